@@ -1,0 +1,129 @@
+#pragma once
+// The dialog service: every message box, question, file dialog, folder picker and colour
+// dialog goes through the one provider installed here. The widgets layer installs the Qt
+// provider at start-up; tests install a TScriptedDialogs that answers and records.
+
+#include "platform/core/Colors.h"
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+
+enum TMsgDlgBtn : unsigned {
+    mbYes = 1u << 0,
+    mbNo = 1u << 1,
+    mbOK = 1u << 2,
+    mbCancel = 1u << 3,
+    mbAbort = 1u << 4,
+    mbRetry = 1u << 5,
+    mbIgnore = 1u << 6,
+    mbAll = 1u << 7,
+    mbNoToAll = 1u << 8,
+    mbYesToAll = 1u << 9,
+    mbHelp = 1u << 10,
+};
+using TMsgDlgButtons = unsigned;
+constexpr TMsgDlgButtons mbYesNoCancel = mbYes | mbNo | mbCancel;
+constexpr TMsgDlgButtons mbOKCancel = mbOK | mbCancel;
+
+/** The toolkit's modal results. */
+enum TModalResult : int {
+    mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
+    mrYes = 6, mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10,
+};
+
+/** A file dialog's settings. Filter is in the toolkit's form "Text (*.Ext)|*.Ext|..."; the
+ *  providers match extensions without regard to case. */
+struct TFileDialogOptions {
+    QString Title;
+    QString InitialDir;
+    QString FileName;
+    QString Filter;
+    int FilterIndex = 1;      // 1-based, as the toolkit counts
+    QString DefaultExt;       // without the dot
+    bool OverwritePrompt = false;
+    bool FileMustExist = false;
+};
+
+class IDialogProvider {
+public:
+    virtual ~IDialogProvider() = default;
+    virtual int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext) = 0;
+    virtual void ShowMessage(const QString& message) = 0;
+    virtual std::optional<QString> OpenFileName(const TFileDialogOptions& options) = 0;
+    virtual std::optional<QString> SaveFileName(const TFileDialogOptions& options) = 0;
+    virtual std::optional<QString> PickFolder(const QString& title, const QString& initialDir) = 0;
+    virtual std::optional<TColor> PickColor(TColor initial) = 0;
+};
+
+/** The installed provider; a provider that answers mrCancel / nothing is used until one is set. */
+IDialogProvider& DialogProvider();
+/** Installs a provider and answers the previous one. */
+std::unique_ptr<IDialogProvider> SetDialogProvider(std::unique_ptr<IDialogProvider> provider);
+
+int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext = 0);
+void ShowMessage(const QString& message);
+std::optional<QString> OpenFileName(const TFileDialogOptions& options);
+std::optional<QString> SaveFileName(const TFileDialogOptions& options);
+std::optional<QString> PickFolder(const QString& title, const QString& initialDir);
+std::optional<TColor> PickColor(TColor initial);
+
+/** Splits a toolkit filter "A (*.a)|*.a|B|*.b;*.c" into (description, patterns) pairs. */
+std::vector<std::pair<QString, QStringList>> ParseDialogFilter(const QString& filter);
+/** True when fileName matches one of the patterns, extensions without regard to case. */
+bool MatchesDialogPatterns(const QString& fileName, const QStringList& patterns);
+
+/** A provider for tests: answers from a queue and records every call. With an empty queue a
+ *  question answers mrCancel and a file dialog nothing. */
+class TScriptedDialogs : public IDialogProvider {
+public:
+    struct Call {
+        QString Kind;     // "MessageDlg", "ShowMessage", "OpenFileName", "SaveFileName", "PickFolder", "PickColor"
+        QString Text;     // the message or the dialog's title
+        TMsgDlgType Type = TMsgDlgType::mtCustom;
+        TMsgDlgButtons Buttons = 0;
+        TFileDialogOptions Options;
+    };
+    using Answer = std::variant<int, std::optional<QString>, std::optional<TColor>>;
+
+    void QueueResult(int modalResult) { FAnswers.emplace_back(modalResult); }
+    void QueueFileName(std::optional<QString> name) { FAnswers.emplace_back(std::move(name)); }
+    void QueueColor(std::optional<TColor> color) { FAnswers.emplace_back(color); }
+
+    const std::vector<Call>& Calls() const { return FCalls; }
+    /** The texts of every call in order. */
+    QStringList Texts() const;
+    void ClearCalls() { FCalls.clear(); }
+    bool AnswersLeft() const { return !FAnswers.empty(); }
+
+    int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext) override;
+    void ShowMessage(const QString& message) override;
+    std::optional<QString> OpenFileName(const TFileDialogOptions& options) override;
+    std::optional<QString> SaveFileName(const TFileDialogOptions& options) override;
+    std::optional<QString> PickFolder(const QString& title, const QString& initialDir) override;
+    std::optional<TColor> PickColor(TColor initial) override;
+
+private:
+    std::optional<QString> NextFileName();
+    std::deque<Answer> FAnswers;
+    std::vector<Call> FCalls;
+};
+
+/** Installs a TScriptedDialogs for the lifetime of the guard (tests). */
+class TScriptedDialogsGuard {
+public:
+    TScriptedDialogsGuard();
+    ~TScriptedDialogsGuard();
+    TScriptedDialogs& operator*() { return *FDialogs; }
+    TScriptedDialogs* operator->() { return FDialogs; }
+
+private:
+    TScriptedDialogs* FDialogs;
+    std::unique_ptr<IDialogProvider> FPrevious;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// Path helpers with the toolkit's meaning. Both "\" and "/" separate folders in names read
+// from documents; paths the system builds are joined with "/".
+
+#include <QByteArray>
+#include <QString>
+
+/** ".x" of "a.x", "." of "pic.", "" of "a" and of "dir.d/a". */
+QString ExtractFileExt(const QString& fileName);
+/** Replaces (or adds) the extension; extension includes its dot or is empty. */
+QString ChangeFileExt(const QString& fileName, const QString& extension);
+/** The name after the last separator. */
+QString ExtractFileName(const QString& fileName);
+/** The folder with its trailing separator ("a/b/" of "a/b/c.x"). */
+QString ExtractFilePath(const QString& fileName);
+/** The folder without its trailing separator. */
+QString ExtractFileDir(const QString& fileName);
+/** The name without folder and extension. */
+QString ExtractFileBaseName(const QString& fileName);
+QString IncludeTrailingPathDelimiter(const QString& path);
+QString ExcludeTrailingPathDelimiter(const QString& path);
+/** Turns "\" into "/". */
+QString NormalizeSeparators(const QString& path);
+/** Joins a folder and a name with one "/". */
+QString JoinPath(const QString& folder, const QString& name);
+
+/** True when name is one safe path component: not empty, not "." or "..", no "/", "\",
+ *  NUL or other control character, not only blanks and dots. */
+bool IsSafePathComponent(const QString& name);
+
+/** The program folder (the executable's, unless a test set another). */
+QString ProgramFolder();
+void SetProgramFolder(const QString& folder);
+
+/** Writes bytes to a temporary file in the target's folder and renames it over the target;
+ *  raises "Cannot create file "<name>". <reason>" and leaves the old file whole on failure. */
+void WriteFileAtomically(const QString& fileName, const QByteArray& bytes);
+/** Reads a whole file, at most maxBytes; raises "Cannot open file ..." when it cannot. */
+QByteArray ReadWholeFile(const QString& fileName, qint64 maxBytes = qint64(1) << 30);
+/** An existing file name whose letters may differ in case from the given one; empty when none. */
+QString FindFileIgnoringCase(const QString& fileName);

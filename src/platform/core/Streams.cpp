@@ -1,0 +1,153 @@
+#include "platform/core/Streams.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Paths.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+int64_t TMemoryStream::Read(void* buffer, int64_t count)
+{
+    if (count <= 0 || FPosition >= Size())
+        return 0;
+    const int64_t n = std::min(count, Remaining());
+    std::memcpy(buffer, FData.constData() + FPosition, size_t(n));
+    FPosition += n;
+    return n;
+}
+
+void TMemoryStream::ReadBuffer(void* buffer, int64_t count)
+{
+    if (count < 0 || count > Remaining())
+        RaiseStreamReadError();
+    if (count > 0)
+        Read(buffer, count);
+}
+
+QByteArray TMemoryStream::ReadBytes(int64_t count)
+{
+    if (count < 0 || count > Remaining())
+        RaiseStreamReadError();
+    QByteArray out = FData.mid(FPosition, count);
+    FPosition += count;
+    return out;
+}
+
+void TMemoryStream::Write(const void* buffer, int64_t count)
+{
+    if (count <= 0)
+        return;
+    if (FPosition + count > std::numeric_limits<int>::max())
+        throw EStreamError(SysTexts::StreamWrite);
+    if (FPosition + count > Size())
+        FData.resize(FPosition + count);
+    std::memcpy(FData.data() + FPosition, buffer, size_t(count));
+    FPosition += count;
+}
+
+int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
+{
+    int64_t base = 0;
+    switch (origin) {
+    case TSeekOrigin::soBeginning: base = 0; break;
+    case TSeekOrigin::soCurrent: base = FPosition; break;
+    case TSeekOrigin::soEnd: base = Size(); break;
+    }
+    SetPosition(base + offset);
+    return FPosition;
+}
+
+void TMemoryStream::SetPosition(int64_t position)
+{
+    // Like the toolkit, a position past the end is allowed; reads there answer nothing.
+    FPosition = std::max<int64_t>(0, position);
+}
+
+void TMemoryStream::SetSize(int64_t size)
+{
+    if (size < 0 || size > std::numeric_limits<int>::max())
+        throw EStreamError(SysTexts::StreamWrite);
+    FData.resize(size);
+    FPosition = std::min(FPosition, size);
+}
+
+void TMemoryStream::Clear()
+{
+    FData.clear();
+    FPosition = 0;
+}
+
+void TMemoryStream::LoadFromFile(const QString& fileName)
+{
+    FData = ReadWholeFile(fileName);
+    FPosition = 0;
+}
+
+void TMemoryStream::SaveToFile(const QString& fileName) const { WriteFileAtomically(fileName, FData); }
+
+uint8_t TMemoryStream::ReadU8()
+{
+    uint8_t b[1];
+    ReadBuffer(b, 1);
+    return b[0];
+}
+
+uint16_t TMemoryStream::ReadU16()
+{
+    uint8_t b[2];
+    ReadBuffer(b, 2);
+    return LE::U16(b);
+}
+
+uint32_t TMemoryStream::ReadU32()
+{
+    uint8_t b[4];
+    ReadBuffer(b, 4);
+    return LE::U32(b);
+}
+
+uint64_t TMemoryStream::ReadU64()
+{
+    uint8_t b[8];
+    ReadBuffer(b, 8);
+    return uint64_t(LE::U32(b)) | (uint64_t(LE::U32(b + 4)) << 32);
+}
+
+void TMemoryStream::WriteU8(uint8_t v) { Write(&v, 1); }
+
+void TMemoryStream::WriteU16(uint16_t v)
+{
+    uint8_t b[2];
+    LE::Put16(b, v);
+    Write(b, 2);
+}
+
+void TMemoryStream::WriteU32(uint32_t v)
+{
+    uint8_t b[4];
+    LE::Put32(b, v);
+    Write(b, 4);
+}
+
+void TMemoryStream::WriteU64(uint64_t v)
+{
+    uint8_t b[8];
+    LE::Put32(b, uint32_t(v));
+    LE::Put32(b + 4, uint32_t(v >> 32));
+    Write(b, 8);
+}
+
+namespace LE {
+void Append16(QByteArray& out, uint16_t v)
+{
+    out.append(char(v & 0xFF));
+    out.append(char(v >> 8));
+}
+
+void Append32(QByteArray& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.append(char((v >> (8 * i)) & 0xFF));
+}
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The BMP codec (the toolkit's bitmap stream form).
+
+#include "platform/gfx/Bitmap32.h"
+
+#include <QByteArray>
+
+/** Pixel formats for written bitmap files. */
+enum class TPixelFormat { pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit };
+
+/** Largest width or height accepted when reading. */
+constexpr int MaxBmpDimension = 32768;
+
+/** The 32-bit file image with alpha: BITMAPFILEHEADER + BITMAPINFOHEADER, BI_RGB, bottom-up,
+ *  alpha in the fourth byte. */
+QByteArray EncodeBmp32(const TBitmap32& bitmap);
+/** A file image of the chosen pixel format (see the .cpp for palettes and 15/16-bit layouts). */
+QByteArray EncodeBmp(const TBitmap32& bitmap, TPixelFormat format);
+/** Reads one file image at the stream's position, consuming exactly its bytes; 1/4/8/16/24/32
+ *  bits, BI_RGB, BI_BITFIELDS, RLE4/RLE8, top-down or bottom-up, V4/V5 headers. Formats without
+ *  alpha read as opaque; a 32-bit BI_RGB image whose alpha bytes are all 0 reads as opaque.
+ *  Raises "Stream read error" for a truncated image, "Bitmap image is not valid" otherwise. */
+void DecodeBmp(TMemoryStream& stream, TBitmap32& bitmap);
+/** Whole-buffer form of DecodeBmp (fuzz entry point). */
+void DecodeBmp(const QByteArray& bytes, TBitmap32& bitmap);
