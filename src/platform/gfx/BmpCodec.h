@@ -18,7 +18,7 @@ QByteArray EncodeBmp32(const TBitmap32& bitmap);
 QByteArray EncodeBmp(const TBitmap32& bitmap, TPixelFormat format);
 /** Reads one file image at the stream's position, consuming exactly its bytes; 1/4/8/16/24/32
  *  bits, BI_RGB, BI_BITFIELDS, RLE4/RLE8, top-down or bottom-up, V4/V5 headers. Formats without
- *  alpha read as opaque; a 32-bit BI_RGB image whose alpha bytes are all 0 reads as opaque.
+ *  alpha read as opaque; a 32-bit image keeps its fourth byte as alpha.
  *  Raises "Stream read error" for a truncated image, "Bitmap image is not valid" otherwise. */
 void DecodeBmp(TMemoryStream& stream, TBitmap32& bitmap);
 /** Whole-buffer form of DecodeBmp (fuzz entry point). */

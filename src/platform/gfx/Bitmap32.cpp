@@ -1,0 +1,1 @@
+#include "platform/gfx/Bitmap32.h"

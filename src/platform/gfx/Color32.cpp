@@ -1,0 +1,1 @@
+#include "platform/gfx/Color32.h"
