@@ -1,0 +1,7 @@
+#include "platform/widgets/HourGlass.h"
+
+#include <QGuiApplication>
+
+THourGlass::THourGlass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+
+THourGlass::~THourGlass() { QGuiApplication::restoreOverrideCursor(); }
