@@ -47,6 +47,9 @@ QStringList SplitLines(const QString& text)
 }
 }
 
+// The line a key is written as: "key=value", or a kept line without "=" as it was.
+QString TMemIniFile::LineOf(const Key& key) { return key.PlainLine ? key.Name : key.Name + QLatin1Char('=') + key.Value; }
+
 TMemIniFile::TMemIniFile(const QString& fileName)
     : FFileName(fileName)
 {
@@ -160,7 +163,7 @@ QStringList TMemIniFile::ReadSectionValues(const QString& section) const
     QStringList lines;
     if (const Section* s = FindSection(section))
         for (const Key& key : s->Keys)
-            lines.append(key.PlainLine ? key.Name : key.Name + QLatin1Char('=') + key.Value);
+            lines.append(LineOf(key));
     return lines;
 }
 
@@ -191,7 +194,7 @@ QStringList TMemIniFile::GetStrings() const
     for (const Section& section : FSections) {
         lines.append(QLatin1Char('[') + section.Name + QLatin1Char(']'));
         for (const Key& key : section.Keys)
-            lines.append(key.PlainLine ? key.Name : key.Name + QLatin1Char('=') + key.Value);
+            lines.append(LineOf(key));
         lines.append(QString());
     }
     return lines;

@@ -64,6 +64,7 @@ protected:
         QString Name;
         std::vector<Key> Keys;
     };
+    static QString LineOf(const Key& key);
     const Section* FindSection(const QString& name) const;
     Section* FindSection(const QString& name);
     Section& AddSection(const QString& name);
