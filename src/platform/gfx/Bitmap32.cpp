@@ -347,14 +347,19 @@ void TBitmap32::SaveToStream(TMemoryStream& stream) const
 
 void TBitmap32::LoadFromStream(TMemoryStream& stream)
 {
-    // Decode into a fresh bitmap so a damaged image leaves this one as it was.
-    TBitmap32 fresh;
-    DecodeBmp(stream, fresh);
-    BeginUpdate();
-    FBits.swap(fresh.FBits);
-    FWidth = fresh.FWidth;
-    FHeight = fresh.FHeight;
-    EndUpdate();
+    // The decoder reads into a fresh bitmap: a damaged image leaves this one as it was.
+    DecodeBmp(stream, *this);
+}
+
+void TBitmap32::TakePixels(TBitmap32& source)
+{
+    if (&source == this)
+        return;
+    FBits = std::move(source.FBits);
+    FWidth = source.FWidth;
+    FHeight = source.FHeight;
+    source.FBits.clear();
+    source.FWidth = source.FHeight = 0;
     Changed();
 }
 
