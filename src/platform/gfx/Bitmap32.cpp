@@ -9,8 +9,9 @@
 
 namespace {
 
-// Files larger than this are not bitmaps we read (the decoder caps pixels further).
-constexpr qint64 MaxBitmapFileBytes = qint64(1) << 31;
+// Twice the largest pixel data the decoder accepts (MaxBmpPixels at 32 bits): anything larger
+// is not a bitmap we read, so it is not read into memory either.
+constexpr qint64 MaxBitmapFileBytes = qint64(MaxBmpPixels) * 4 * 2;
 
 } // namespace
 

@@ -529,3 +529,51 @@ TEST(BmpWrite, AnotherReaderAgrees)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BmpRead, DamagedBytesNeverCrash)
+{
+    // Every byte of small fixtures of each kind replaced by a few values, and every
+    // truncation: each read either succeeds or raises one of the two errors.
+    TFixture rle;
+    rle.Width = 4;
+    rle.Height = 2;
+    rle.BitCount = 8;
+    rle.Compression = 1;
+    rle.ClrUsed = 3;
+    rle.Extra = Zeros(12);
+    rle.Pixels = Bytes({3, 1, 1, 2, 0, 0, 0, 2, 1, 0, 0, 3, 2, 1, 2, 0, 0, 1});
+    TFixture rle4 = rle;
+    rle4.BitCount = 4;
+    rle4.Compression = 2;
+    TFixture fields;
+    fields.HeaderSize = 124;
+    fields.Width = 2;
+    fields.BitCount = 16;
+    fields.Compression = 3;
+    fields.HeaderTail = Bytes({0x00, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0});
+    fields.Pixels = Zeros(4);
+    for (const QByteArray& good : {rle.Build(), rle4.Build(), fields.Build(), EncodeBmp(SamplePicture(), TPixelFormat::pf4bit)}) {
+        std::vector<QByteArray> damaged;
+        for (int i = 0; i < good.size(); ++i) {
+            damaged.push_back(good.left(i));
+            for (int value : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
+                QByteArray d = good;
+                d[i] = char(value);
+                damaged.push_back(d);
+            }
+        }
+        for (const QByteArray& d : damaged) {
+            TBitmap32 b;
+            try {
+                DecodeBmp(d, b);
+            } catch (const Exception& e) {
+                EXPECT_TRUE(e.Message() == QLatin1String(ReadError) || e.Message() == QLatin1String(NotValid))
+                    << e.what();
+            }
+        }
+    }
+}
+
+} // namespace
