@@ -100,7 +100,8 @@ TEST(Color32, ToolkitColoursBothWays)
     EXPECT_EQ(Color32(clBtnFace), 0xFFD4D0C8u);
     EXPECT_EQ(WinColor(0x80112233u), TColor(0x00332211));
     EXPECT_EQ(WinColor(Color32(clBlue)), clBlue);
-    EXPECT_EQ(Intensity(clWhite32), 254); // the weights sum to 255, then >> 8
+    EXPECT_EQ(Intensity(clWhite32), 255); // the weights sum to 256
+    EXPECT_EQ(Intensity(Color32(0, 255, 0)), 173);
 }
 
 } // namespace
