@@ -1,5 +1,5 @@
 #pragma once
-// The toolkit's class registry: classes findable by name (RegisterClass, GetClass, FindClass).
+// The toolkit's class registry: classes findable by name (RegisterClass, UnRegisterClass, GetClass).
 
 #include "platform/core/ClassRef.h"
 
