@@ -117,7 +117,8 @@ void DecodePsp(const QByteArray& bytes, TBitmap32& bitmap)
                 // blend mode, flags (bit 0 visible).
                 int64_t infoEnd = 0;
                 if (major > 3) {
-                    infoEnd = in.Position() + in.U32LE();
+                    const int64_t infoStart = in.Position();
+                    infoEnd = infoStart + in.U32LE();
                     in.Skip(in.U16LE());
                 } else {
                     in.Skip(256);
