@@ -2,8 +2,6 @@
 
 #include "platform/core/Convert.h"
 
-#include <QFileInfo>
-
 QString ColorToIniString(TColor color)
 {
     return QStringLiteral("$") + IntToHex(uint32_t(color), 8);
@@ -17,14 +15,8 @@ TColor IniStringToColor(const QString& text)
 void TSuperMemINI::LoadFromFile(const QString& fileName)
 {
     SetFileName(fileName);
-    if (!QFileInfo(fileName).isFile()) {
-        Clear();
-        return;
-    }
-    // Read into a fresh INI first: a file that fails to load leaves the settings whole.
-    TSuperMemINI fresh;
-    fresh.TMemIniFile::LoadFromFile(fileName);
-    FSections = std::move(fresh.FSections);
+    // The whole file is read before the content is replaced, so a read error keeps it.
+    TMemIniFile::LoadFromFile(fileName);
 }
 
 void TSuperMemINI::SaveToFile(const QString& fileName)
