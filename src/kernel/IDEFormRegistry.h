@@ -89,7 +89,8 @@ void ShowStartupIDEForms();
 void CloseAllEditorForms();
 /** Every visible editor window gets CloseIfEditing(obj). */
 void CloseEditorsForObject(TPersistent* obj);
-/** Frees every hidden window that belongs to an object, last first. */
+/** Frees every hidden window that belongs to an object, last first. Such windows are made
+ *  by the registry (or owned by a Qt parent), never held by a caller's unique_ptr. */
 void FreeHiddenObjectEditors();
 
 /** Writes the tool position into "General", every made window's layout into its section,

@@ -41,6 +41,7 @@ QSize ScreenSize()
 TCommonIDEForm::TCommonIDEForm(QWidget* parent)
     : QDialog(parent)
 {
+    SetBorderStyle(FBorderStyle);
     LiveForms().push_back(this);
 }
 
@@ -53,9 +54,17 @@ TCommonIDEForm::~TCommonIDEForm()
 void TCommonIDEForm::SetBorderStyle(TFormBorderStyle style)
 {
     FBorderStyle = style;
-    const bool tool = style == TFormBorderStyle::bsToolWindow || style == TFormBorderStyle::bsSizeToolWin;
-    setWindowFlag(Qt::Tool, tool);
-    setWindowFlag(Qt::FramelessWindowHint, style == TFormBorderStyle::bsNone);
+    // The window type decides the decoration: a tool window's small caption, a dialog's
+    // frame without minimise and maximise, a plain window otherwise.
+    Qt::WindowFlags flags = windowFlags() & ~Qt::WindowType_Mask;
+    if (style == TFormBorderStyle::bsToolWindow || style == TFormBorderStyle::bsSizeToolWin)
+        flags |= Qt::Tool;
+    else if (style == TFormBorderStyle::bsDialog)
+        flags |= Qt::Dialog;
+    else
+        flags |= Qt::Window;
+    flags.setFlag(Qt::FramelessWindowHint, style == TFormBorderStyle::bsNone);
+    setWindowFlags(flags);
 }
 
 bool TCommonIDEForm::IsSizeable() const

@@ -52,7 +52,11 @@ struct TExecuteCall {
 class TProbeForm : public TCommonIDEForm {
     Q_OBJECT
 public:
-    TProbeForm() { resize(300, 200); }
+    explicit TProbeForm(QWidget* parent = nullptr)
+        : TCommonIDEForm(parent)
+    {
+        resize(300, 200);
+    }
     int ExecuteFor(TPersistent* obj, int arg1, int arg2, int arg3) override
     {
         Calls.push_back({obj, arg1, arg2, arg3});
@@ -80,7 +84,11 @@ class TOtherProbeForm : public TProbeForm {
 class TFixedProbeForm : public TProbeForm {
     Q_OBJECT
 public:
-    TFixedProbeForm() { SetBorderStyle(TFormBorderStyle::bsDialog); }
+    explicit TFixedProbeForm(QWidget* parent = nullptr)
+        : TProbeForm(parent)
+    {
+        SetBorderStyle(TFormBorderStyle::bsDialog);
+    }
 };
 
 // One window per object: it belongs to the object it is opened for.
@@ -246,6 +254,19 @@ TEST_F(IDEFormRegistryTest, AFixedBorderKeepsItsDesignedSize)
     ShowIDEForm(QStringLiteral("DlgIDESettings"), nullptr, 0, 0, 0);
     TCommonIDEForm* form = GetIDEForm(QStringLiteral("DlgIDESettings"), nullptr);
     EXPECT_EQ(Placement(form), QRect(11, 12, 300, 200));
+}
+
+TEST_F(IDEFormRegistryTest, EveryBorderStyleKeepsAWindowWithAnOwnerTopLevel)
+{
+    QWidget owner;
+    TFixedProbeForm form(&owner);
+    for (TFormBorderStyle style : {TFormBorderStyle::bsDialog, TFormBorderStyle::bsSizeToolWin,
+             TFormBorderStyle::bsSingle, TFormBorderStyle::bsToolWindow, TFormBorderStyle::bsNone,
+             TFormBorderStyle::bsSizeable}) {
+        form.SetBorderStyle(style);
+        EXPECT_TRUE(form.isWindow()) << int(style);
+    }
+    EXPECT_TRUE(form.IsSizeable());
 }
 
 TEST_F(IDEFormRegistryTest, ASharedToolPositionIsTakenEveryTimeAndStoresOnlyTheSize)
