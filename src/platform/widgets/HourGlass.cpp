@@ -1,5 +1,6 @@
 #include "platform/widgets/HourGlass.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 
 THourGlass::THourGlass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
