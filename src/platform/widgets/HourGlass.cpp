@@ -3,6 +3,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-THourGlass::THourGlass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+THourGlass::THourGlass() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
 
 THourGlass::~THourGlass() { QGuiApplication::restoreOverrideCursor(); }
