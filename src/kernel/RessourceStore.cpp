@@ -62,6 +62,11 @@ QByteArray InflatePrefix(const QByteArray& stored, int64_t limit)
     return out;
 }
 
+[[noreturn]] void RaiseDuplicateItemName(const QString& name)
+{
+    throw ERessourceStoreError(QStringLiteral("Item name \"%1\" already exists !").arg(name));
+}
+
 } // namespace
 
 QString StoreModeName(TStoreMode mode)
@@ -145,7 +150,7 @@ void TPackedItem::SetName(const QString& value)
 {
     for (const auto& other : FCollection->FItems) {
         if (other->FID != FID && other->FName.compare(value, Qt::CaseInsensitive) == 0)
-            throw ERessourceStoreError(QStringLiteral("Item name \"%1\" already exists !").arg(value));
+            RaiseDuplicateItemName(value);
     }
     FName = value;
 }
@@ -284,7 +289,7 @@ void TRessourceStore::LoadFromImage(std::span<const TPackedItemImage> items)
         const QString name = QString::fromUtf16(image.Name);
         for (std::size_t j = 0; j < i; ++j)
             if (name.compare(QString::fromUtf16(items[j].Name), Qt::CaseInsensitive) == 0)
-                throw ERessourceStoreError(QStringLiteral("Item name \"%1\" already exists !").arg(name));
+                RaiseDuplicateItemName(name);
     }
     FItems.Clear();
     FLoading = true;
