@@ -1,6 +1,7 @@
 #include "brixel/BrixelCompiler.h"
 
 #include "brixel/BrixelBmp.h"
+#include "brixel/BrixelFiles.h"
 #include "brixel/BrixelSourceLine.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Paths.h"
@@ -10,6 +11,7 @@
 #include <QHash>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace {
 using enum TKvnArgType;
@@ -17,9 +19,8 @@ using enum TKvnArgType;
 enum class TSourceKind { skIndex, skPage, skPopUp };
 enum class TSkinKey { kTitle, kAuthor, kComment, kUiColors, kPage, kPopUp, kFullScreen, kLocation, kBehaviour };
 
-constexpr TKvnArgDef kTitleArgs[] = {{"TITLE", atText, 0, BrixelMaxTextLength}};
-constexpr TKvnArgDef kAuthorArgs[] = {{"AUTHOR", atText, 0, BrixelMaxTextLength}};
-constexpr TKvnArgDef kCommentArgs[] = {{"COMMENT", atText, 0, BrixelMaxTextLength}};
+// TITLE, AUTHOR and COMMENT.
+constexpr TKvnArgDef kSkinTextArgs[] = {{"value", atText, 0, BrixelMaxTextLength}};
 constexpr TKvnArgDef kColourArgs[] = {{"colour", atColour}, {"colour", atColour}, {"colour", atColour},
                                       {"colour", atColour}, {"colour", atColour}, {"colour", atColour}};
 constexpr TKvnArgDef kPageArgs[] = {{"number", atInt}, {"FILENAME", atText}, {"NAME", atText}};
@@ -39,9 +40,9 @@ struct TSkinKeyDef {
 };
 
 constexpr TSkinKeyDef kSkinKeys[] = {
-    {"TITLE", TSkinKey::kTitle, TSourceKind::skIndex, kTitleArgs, 1, true},
-    {"AUTHOR", TSkinKey::kAuthor, TSourceKind::skIndex, kAuthorArgs, 1, true},
-    {"COMMENT", TSkinKey::kComment, TSourceKind::skIndex, kCommentArgs, 1, true},
+    {"TITLE", TSkinKey::kTitle, TSourceKind::skIndex, kSkinTextArgs, 1, true},
+    {"AUTHOR", TSkinKey::kAuthor, TSourceKind::skIndex, kSkinTextArgs, 1, true},
+    {"COMMENT", TSkinKey::kComment, TSourceKind::skIndex, kSkinTextArgs, 1, true},
     {"UICOLORS", TSkinKey::kUiColors, TSourceKind::skIndex, kColourArgs, 1, true},
     {"PAGE", TSkinKey::kPage, TSourceKind::skIndex, kPageArgs, 3, false},
     {"POPUP", TSkinKey::kPopUp, TSourceKind::skIndex, kPopUpArgs, 3, false},
@@ -86,7 +87,7 @@ struct TSourceEntry {
 class TSkinSourceCompiler {
 public:
     explicit TSkinSourceCompiler(const QString& indexFile)
-        : FIndexFile(indexFile), FIndexPath(NormalizeSeparators(indexFile)), FFolder(ExtractFilePath(FIndexPath)) {}
+        : FIndexFile(ExtractFileName(NormalizeSeparators(indexFile))), FIndexPath(NormalizeSeparators(indexFile)), FFolder(ExtractFilePath(FIndexPath)) {}
 
     TBrixelResult Run();
 
@@ -96,8 +97,9 @@ private:
 
     void Problem(const QString& message) { FResult.Problems.push_back({FFile, FLine, message}); }
     bool LoadLines(const QString& path, std::vector<QString>& lines);
+    /** Reads one source; seen receives every keyword that stands in its right source, valid or not. */
     bool CompileSource(TSourceKind kind, const QString& path, const TKeyHandler& onKey,
-                       const TObjectHandler& onObject);
+                       const TObjectHandler& onObject, std::set<QString>& seen);
     bool ConvertArgs(const QString& keyword, std::span<const TKvnArgDef> defs, size_t minArgs,
                      const TSourceLine& line, std::vector<TKvnValue>& values);
     std::optional<TKvnValue> ConvertArg(const QString& keyword, const TKvnArgDef& def, const TSourceArg& arg);
@@ -108,7 +110,7 @@ private:
     void CompilePopUp(const TSourceEntry& entry);
     QString SourcePath(const TSourceEntry& entry, const char* keyword);
 
-    QString FIndexFile;  // as given, for the messages
+    QString FIndexFile;  // its name without folder, for the messages
     QString FIndexPath;
     QString FFolder;     // the index source's folder with its separator, or empty for the current one
     QString FFile;
@@ -124,7 +126,7 @@ bool TSkinSourceCompiler::LoadLines(const QString& path, std::vector<QString>& l
 {
     QByteArray bytes;
     try {
-        bytes = ReadWholeFile(path, BrixelMaxSourceBytes);
+        bytes = ReadBrixelFile(path, BrixelMaxSourceBytes);
     } catch (const Exception& e) {
         Problem(e.Message());
         return false;
@@ -142,7 +144,7 @@ bool TSkinSourceCompiler::LoadLines(const QString& path, std::vector<QString>& l
 }
 
 bool TSkinSourceCompiler::CompileSource(TSourceKind kind, const QString& path, const TKeyHandler& onKey,
-                                        const TObjectHandler& onObject)
+                                        const TObjectHandler& onObject, std::set<QString>& seen)
 {
     std::vector<QString> lines;
     FLine = 0;
@@ -182,6 +184,7 @@ bool TSkinSourceCompiler::CompileSource(TSourceKind kind, const QString& path, c
             Problem(QStringLiteral("%1 is not allowed in a page source").arg(keyword));
             continue;
         }
+        seen.insert(keyword);
         if (key ? key->Single : object->SingleInstance) {
             const auto [it, fresh] = firstLine.emplace(keyword, FLine);
             if (!fresh) {
@@ -300,7 +303,7 @@ std::optional<uint32_t> TSkinSourceCompiler::Bitmap(const QString& keyword, cons
     QString failure = FBitmapFailure.value(found);
     if (failure.isEmpty()) {
         try {
-            const TBrixelBmpImage image = DecodeBrixelBmp(ReadWholeFile(found, KvnMaxBitmapBytes + (qint64(1) << 20)));
+            const TBrixelBmpImage image = DecodeBrixelBmp(ReadBrixelFile(found, KvnMaxBitmapBytes + (qint64(1) << 20)));
             FResult.Skin.Bitmaps.push_back(PackKvnBitmap(ExtractFileBaseName(pathText), image.SourceBits,
                                                          image.Width, image.Height, image.Pixels));
             const auto index = uint32_t(FResult.Skin.Bitmaps.size() - 1);
@@ -342,11 +345,9 @@ QString TSkinSourceCompiler::SourcePath(const TSourceEntry& entry, const char* k
 void TSkinSourceCompiler::CompileIndex()
 {
     TKvnSkin& skin = FResult.Skin;
-    bool titled = false;
     const auto onKey = [&](TSkinKey key, std::vector<TKvnValue>& values) {
         switch (key) {
         case TSkinKey::kTitle:
-            titled = true;
             skin.TITLE = values[0].Text;
             if (!CanNameFile(skin.TITLE))
                 Problem(QStringLiteral("TITLE \"%1\" cannot name a file").arg(skin.TITLE));
@@ -381,11 +382,12 @@ void TSkinSourceCompiler::CompileIndex()
         Problem(QStringLiteral("the skin index source does not exist"));
         return;
     }
-    if (!CompileSource(TSourceKind::skIndex, FIndexPath, onKey, [](TKvnObject&&) {}))
+    std::set<QString> seen;
+    if (!CompileSource(TSourceKind::skIndex, FIndexPath, onKey, [](TKvnObject&&) {}, seen))
         return;
-    if (!titled)
+    if (!seen.count(QStringLiteral("TITLE")))
         Problem(QStringLiteral("missing TITLE line"));
-    if (FPages.empty())
+    if (!seen.count(QStringLiteral("PAGE")))
         Problem(QStringLiteral("the skin has no pages"));
 }
 
@@ -397,16 +399,15 @@ void TSkinSourceCompiler::CompilePage(const TSourceEntry& entry)
     const QString path = SourcePath(entry, "PAGE");
     if (path.isEmpty())
         return;
-    bool screenType = false;
     const auto onKey = [&](TSkinKey key, std::vector<TKvnValue>& values) {
-        if (key == TSkinKey::kFullScreen) {
+        if (key == TSkinKey::kFullScreen)
             page.SCREENTYPE = uint8_t(values[0].Number);
-            screenType = true;
-        }
     };
-    if (!CompileSource(TSourceKind::skPage, path, onKey, [&](TKvnObject&& o) { page.Objects.push_back(std::move(o)); }))
+    std::set<QString> seen;
+    if (!CompileSource(TSourceKind::skPage, path, onKey, [&](TKvnObject&& o) { page.Objects.push_back(std::move(o)); },
+                       seen))
         return;
-    if (!screenType)
+    if (!seen.count(QStringLiteral("FULLSCREEN")))
         Problem(QStringLiteral("missing FULLSCREEN line"));
     FResult.Skin.Pages.push_back(std::move(page));
 }
@@ -418,7 +419,6 @@ void TSkinSourceCompiler::CompilePopUp(const TSourceEntry& entry)
     const QString path = SourcePath(entry, "POPUP");
     if (path.isEmpty())
         return;
-    bool behaviour = false;
     const auto onKey = [&](TSkinKey key, std::vector<TKvnValue>& values) {
         if (key == TSkinKey::kLocation) {
             popup.Left = int32_t(values[0].Number);
@@ -426,16 +426,17 @@ void TSkinSourceCompiler::CompilePopUp(const TSourceEntry& entry)
             popup.Width = int32_t(values[2].Number);
             popup.Height = int32_t(values[3].Number);
         } else if (key == TSkinKey::kBehaviour) {
-            behaviour = true;
             popup.CLOSE_ANYCOMMAND = uint8_t(values[0].Number);
             popup.CLOSE_FOCUSLOST = uint8_t(values[1].Number);
             popup.CLOSE_OTHERPOPUPS = uint8_t(values[2].Number);
             popup.CLOSE_INDICATOR = uint8_t(values[3].Number);
         }
     };
-    if (!CompileSource(TSourceKind::skPopUp, path, onKey, [&](TKvnObject&& o) { popup.Objects.push_back(std::move(o)); }))
+    std::set<QString> seen;
+    if (!CompileSource(TSourceKind::skPopUp, path, onKey, [&](TKvnObject&& o) { popup.Objects.push_back(std::move(o)); },
+                       seen))
         return;
-    if (!behaviour)
+    if (!seen.count(QStringLiteral("POPUP_BEHAVIOUR")))
         Problem(QStringLiteral("missing POPUP_BEHAVIOUR line"));
     FResult.Skin.PopUps.push_back(std::move(popup));
 }
