@@ -33,8 +33,8 @@ int Compile(const QString& indexFile, QTextStream& out, QTextStream& err)
     try {
         const QByteArray bytes = EncodeKvn(skin);
         WriteFileAtomically(target, bytes);
-        out << "Brixel: wrote " << target << " (" << skin.Pages.size() << " pages, " << skin.PopUps.size()
-            << " popups, " << skin.Bitmaps.size() << " bitmaps, " << bytes.size() << " bytes)" << Qt::endl;
+        out << "Brixel: wrote " << target << " (pages " << skin.Pages.size() << ", popups " << skin.PopUps.size()
+            << ", bitmaps " << skin.Bitmaps.size() << ", bytes " << bytes.size() << ")" << Qt::endl;
     } catch (const Exception& e) {
         err << target << ": error: " << e.Message() << Qt::endl;
         return BrixelFileError;
