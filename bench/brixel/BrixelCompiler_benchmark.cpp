@@ -2,7 +2,7 @@
 // against reading and decoding the same bitmap files alone.
 #include "brixel/BrixelBmp.h"
 #include "brixel/BrixelCompiler.h"
-#include "brixel/BrixelFiles.h"
+#include "platform/core/Paths.h"
 #include "brixel/support/BuildFolder.h"
 
 #include <QDir>
@@ -49,7 +49,7 @@ void BM_DecodeTheBitmapsAlone(benchmark::State& state)
     const QStringList names = bitmaps.entryList(QDir::Files);
     for (auto _ : state)
         for (const QString& name : names)
-            benchmark::DoNotOptimize(DecodeBrixelBmp(ReadBrixelFile(bitmaps.filePath(name), qint64(1) << 20)));
+            benchmark::DoNotOptimize(DecodeBrixelBmp(ReadWholeFile(bitmaps.filePath(name), qint64(1) << 20)));
 }
 BENCHMARK(BM_DecodeTheBitmapsAlone)->Unit(benchmark::kMillisecond);
 }

@@ -1,7 +1,6 @@
 #include "brixel/BrixelCompiler.h"
 
 #include "brixel/BrixelBmp.h"
-#include "brixel/BrixelFiles.h"
 #include "brixel/BrixelSourceLine.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Paths.h"
@@ -126,7 +125,7 @@ bool TSkinSourceCompiler::LoadLines(const QString& path, std::vector<QString>& l
 {
     QByteArray bytes;
     try {
-        bytes = ReadBrixelFile(path, BrixelMaxSourceBytes);
+        bytes = ReadWholeFile(path, BrixelMaxSourceBytes);
     } catch (const Exception& e) {
         Problem(e.Message());
         return false;
@@ -303,7 +302,7 @@ std::optional<uint32_t> TSkinSourceCompiler::Bitmap(const QString& keyword, cons
     QString failure = FBitmapFailure.value(found);
     if (failure.isEmpty()) {
         try {
-            const TBrixelBmpImage image = DecodeBrixelBmp(ReadBrixelFile(found, KvnMaxBitmapBytes + (qint64(1) << 20)));
+            const TBrixelBmpImage image = DecodeBrixelBmp(ReadWholeFile(found, KvnMaxBitmapBytes + (qint64(1) << 20)));
             FResult.Skin.Bitmaps.push_back(PackKvnBitmap(ExtractFileBaseName(pathText), image.SourceBits,
                                                          image.Width, image.Height, image.Pixels));
             const auto index = uint32_t(FResult.Skin.Bitmaps.size() - 1);

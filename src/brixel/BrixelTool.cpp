@@ -1,7 +1,6 @@
 #include "brixel/BrixelTool.h"
 
 #include "brixel/BrixelCompiler.h"
-#include "brixel/BrixelFiles.h"
 #include "brixel/KvnFormat.h"
 #include "brixel/KvnListing.h"
 #include "platform/core/Exceptions.h"
@@ -45,7 +44,7 @@ int Compile(const QString& indexFile, QTextStream& out, QTextStream& err)
 int List(const QString& fileName, QTextStream& out, QTextStream& err)
 {
     try {
-        out << KvnListing(DecodeKvn(ReadBrixelFile(fileName, qint64(1) << 31))) << Qt::flush;
+        out << KvnListing(DecodeKvn(ReadWholeFile(fileName, qint64(1) << 31))) << Qt::flush;
         return BrixelOk;
     } catch (const Exception& e) {
         err << fileName << ": error: " << e.Message() << Qt::endl;
