@@ -3,6 +3,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Streams.h"
+#include "platform/gfx/BmpCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,35 @@ TEST(BrixelBmp, EveryPixelFormatDecodesToTopFirstBgra)
         EXPECT_EQ(image.Height, c.Height) << c.Name;
         EXPECT_EQ(image.SourceBits, c.Bits) << c.Name;
         EXPECT_EQ(image.Pixels.toHex().toUpper().toStdString(), std::string(c.Pixels)) << c.Name;
+    }
+}
+
+TEST(BrixelBmp, ReadsEveryPixelFormatTheDesignersBuildWrites)
+{
+    // Colours whose channels are 0 or 255 survive every format unchanged (1 bit: black and white only).
+    const TColor32 corners[] = {0xFF000000u, 0xFFFFFFFFu, 0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu,
+                                0xFFFFFF00u, 0xFFFF00FFu, 0xFF00FFFFu};
+    const struct {
+        TPixelFormat Format;
+        int Bits;
+        int Colours;
+    } formats[] = {{TPixelFormat::pf1bit, 1, 2},   {TPixelFormat::pf4bit, 4, 8},   {TPixelFormat::pf8bit, 8, 8},
+                   {TPixelFormat::pf15bit, 16, 8}, {TPixelFormat::pf16bit, 16, 8}, {TPixelFormat::pf24bit, 24, 8},
+                   {TPixelFormat::pf32bit, 32, 8}};
+    for (const auto& f : formats) {
+        TBitmap32 bitmap(5, 3);
+        QByteArray expected;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) {
+                TColor32 c = corners[(x + 2 * y) % f.Colours];
+                if (f.Format == TPixelFormat::pf32bit)
+                    c = (c & 0x00FFFFFFu) | (uint32_t(40 * x + y) << 24);
+                bitmap.SetPixel(x, y, c);
+                LE::Append32(expected, c);
+            }
+        const TBrixelBmpImage image = DecodeBrixelBmp(EncodeBmp(bitmap, f.Format));
+        EXPECT_EQ(image.SourceBits, f.Bits);
+        EXPECT_EQ(image.Pixels.toHex().toStdString(), expected.toHex().toStdString()) << f.Bits;
     }
 }
 
