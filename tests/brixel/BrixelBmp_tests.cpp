@@ -1,7 +1,7 @@
 // The compiler's bitmap reader on hand-made files of every pixel format the designer writes.
 #include "brixel/BrixelBmp.h"
 
-#include "platform/core/Exceptions.h"
+#include "brixel/support/ExpectRefused.h"
 #include "platform/core/Streams.h"
 #include "platform/gfx/BmpCodec.h"
 
@@ -135,13 +135,7 @@ TEST(BrixelBmp, DamagedAndUnsupportedFilesAreRefusedWithTheReason)
         {Bmp(40, 1, 1, 8, 0, 0, Hex("01020300"), {}), "the bitmap file is truncated"},
         {Bmp(40, 1, 1, 16, 3, 0, Hex("00F8"), {}), "the bitmap file is truncated"},
     };
-    for (const auto& c : cases) {
-        try {
-            DecodeBrixelBmp(c.File);
-            ADD_FAILURE() << "accepted: " << c.Message;
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.Message().toStdString(), c.Message);
-        }
-    }
+    for (const auto& c : cases)
+        ExpectRefused([&] { DecodeBrixelBmp(c.File); }, c.Message);
 }
 }

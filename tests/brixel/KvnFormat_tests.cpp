@@ -2,7 +2,7 @@
 #include "brixel/KvnFormat.h"
 
 #include "brixel/KvnListing.h"
-#include "platform/core/Exceptions.h"
+#include "brixel/support/ExpectRefused.h"
 #include "platform/core/Streams.h"
 
 #include <gtest/gtest.h>
@@ -120,13 +120,7 @@ TEST(KvnFormat, DamagedFilesAreRefusedWithTheReason)
         {changed(objectPage, objectAt + 5 + 3 + 2 + 4, "02000000"), "The skin file is damaged: the pixels of bitmap b are damaged."},
     };
     ASSERT_NO_THROW(DecodeKvn(objectPage));
-    for (const auto& c : cases) {
-        try {
-            DecodeKvn(c.File);
-            ADD_FAILURE() << "accepted: " << c.Message;
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.Message().toStdString(), c.Message);
-        }
-    }
+    for (const auto& c : cases)
+        ExpectRefused([&] { DecodeKvn(c.File); }, c.Message);
 }
 }
