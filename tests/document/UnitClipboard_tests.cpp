@@ -50,7 +50,9 @@ TEST_F(ClipboardTest, LockIconGoesToPagesButNotToPopups)
     EXPECT_EQ(pasted->X(), 7);
     EXPECT_EQ(Shown().size(), 1);
 
-    EXPECT_FALSE(Clipboard.PasteObject(&page, 2)) << "neither page nor popup";
+    TPageObjectsList other;
+    EXPECT_FALSE(Clipboard.PasteObject(&other, 2)) << "neither page nor popup";
+    EXPECT_EQ(other.Count(), 0);
     EXPECT_FALSE(Clipboard.PasteObject(nullptr, ptPage));
     EXPECT_EQ(Shown().size(), 1);
     EXPECT_EQ(TVelmoranClipboard::NotAllowedMessage(QStringLiteral("TODAY"), ptPage),

@@ -433,3 +433,36 @@ TEST(SkinPage, PublishedPropertiesAndWhatIsStored)
 }
 
 } // namespace
+
+namespace {
+
+// Every byte of a small payload damaged, and every truncation of it: the reader answers or
+// raises, never crashes, and never reads beyond its data (the sanitizers watch).
+TEST(PageFileFromBytes, DamagedPayloadSweep)
+{
+    TSkinPage page;
+    page.SetNAME(QStringLiteral("Sweep"));
+    auto* label = static_cast<TPageLABEL*>(page.Objects().Add(TPageLABEL::StaticClass()));
+    label->SetTextArgument(QStringLiteral("x"));
+    auto* button = static_cast<TUserMaskedButton*>(page.Objects().Add(TUserMaskedButton::StaticClass()));
+    FillPattern(button->Bitmap, 2, 2, 1);
+    FillPattern(button->PressedBitmap, 1, 3, 2);
+    page.Objects().Add(TPageLABEL::StaticClass());
+    const QByteArray file = Saved(page);
+    const QByteArray header = file.left(88);
+    const QByteArray payload = Inflated(file);
+    ASSERT_TRUE(LoadPageFileFromBytes(file));
+
+    for (int i = 0; i < payload.size(); ++i)
+        for (char value : {'\x00', '\x7F', '\xFF', char(payload[i] ^ 0x01)}) {
+            QByteArray damaged = payload;
+            damaged[i] = value;
+            LoadPageFileFromBytes(header + Deflated(damaged));
+        }
+    for (int size = 0; size < payload.size(); ++size)
+        EXPECT_FALSE(LoadPageFileFromBytes(header + Deflated(payload.left(size)))) << size;
+    for (int size = 0; size < file.size(); ++size)
+        EXPECT_FALSE(LoadPageFileFromBytes(file.left(size))) << size;
+}
+
+} // namespace
