@@ -80,7 +80,7 @@ TEST(QtDialogProvider, SaveDialogAddsTheDefaultExtension)
         auto* edit = fileDialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(edit, nullptr);
         edit->setText(QStringLiteral("MySkin"));
-        fileDialog.accept();
+        QMetaObject::invokeMethod(&fileDialog, "accept");
     });
     TFileDialogOptions options;
     options.Title = QStringLiteral("Save Skin Project");
