@@ -1,37 +1,23 @@
 #include "document/XSkinXButtonCommands.h"
 
+#include "document/SlotTables.h"
+
 namespace {
-std::array<TButtonCommandRec, MaxButtonCommands>& Table()
+struct TCommandTraits {
+    static bool Used(const TButtonCommandRec& rec) { return !rec.Name.isEmpty(); }
+    static bool SameKey(const TButtonCommandRec& a, const TButtonCommandRec& b)
+    {
+        return a.Name.compare(b.Name, Qt::CaseInsensitive) == 0;
+    }
+};
+using TCommandTable = TSlotTable<TButtonCommandRec, MaxButtonCommands, TCommandTraits>;
+
+void FillDefaults(TCommandTable& table);
+
+TCommandTable& Table()
 {
-    static std::array<TButtonCommandRec, MaxButtonCommands> table;
+    static TCommandTable table(FillDefaults);
     return table;
-}
-
-bool& DefaultsRegistered()
-{
-    static bool registered = false;
-    return registered;
-}
-
-void EnsureDefaults()
-{
-    if (!DefaultsRegistered())
-        InitButtonCommands();
-}
-
-void RegisterRaw(const QString& name, int command, const QString& uid, int level)
-{
-    if (name.isEmpty())
-        return;
-    auto& table = Table();
-    for (const TButtonCommandRec& rec : table)
-        if (rec.Name.compare(name, Qt::CaseInsensitive) == 0)
-            return;
-    for (TButtonCommandRec& rec : table)
-        if (rec.Name.isEmpty()) {
-            rec = {name, command, uid, level};
-            return;
-        }
 }
 
 struct TFixedCommand {
@@ -102,44 +88,35 @@ constexpr TApplicationCommand ApplicationCommands[] = {
 };
 
 constexpr int NumberedCommandCount = 20;
+
+
+void FillDefaults(TCommandTable& table)
+{
+    for (const TFixedCommand& c : PlainCommands)
+        table.Add({QString::fromLatin1(c.Name), c.Command, QString(), c.Level});
+    for (int n = 1; n <= NumberedCommandCount; ++n)
+        table.Add({QStringLiteral("Go to page %1").arg(n), ButtonCommandGoToPage, QString::number(n), 300});
+    for (int n = 1; n <= NumberedCommandCount; ++n)
+        table.Add({QStringLiteral("Show Popup Menu %1").arg(n), ButtonCommandShowPopUp, QString::number(n), 400});
+    for (const TApplicationCommand& c : ApplicationCommands)
+        table.Add({QString::fromLatin1(c.Name), ButtonCommandStartApplication, QString::fromLatin1(c.UID), 300});
+}
 }
 
-const std::array<TButtonCommandRec, MaxButtonCommands>& ButtonCommandTable()
-{
-    EnsureDefaults();
-    return Table();
-}
+const std::array<TButtonCommandRec, MaxButtonCommands>& ButtonCommandTable() { return Table().Slots(); }
 
 void RegisterButtonCommand(const QString& name, int command, const QString& uid, int level)
 {
-    EnsureDefaults();
-    RegisterRaw(name, command, uid, level);
+    if (!name.isEmpty())
+        Table().Add({name, command, uid, level});
 }
 
-void InitButtonCommands()
-{
-    if (DefaultsRegistered())
-        return;
-    DefaultsRegistered() = true;
-    for (const TFixedCommand& c : PlainCommands)
-        RegisterRaw(QString::fromLatin1(c.Name), c.Command, QString(), c.Level);
-    for (int n = 1; n <= NumberedCommandCount; ++n)
-        RegisterRaw(QStringLiteral("Go to page %1").arg(n), ButtonCommandGoToPage, QString::number(n), 300);
-    for (int n = 1; n <= NumberedCommandCount; ++n)
-        RegisterRaw(QStringLiteral("Show Popup Menu %1").arg(n), ButtonCommandShowPopUp, QString::number(n), 400);
-    for (const TApplicationCommand& c : ApplicationCommands)
-        RegisterRaw(QString::fromLatin1(c.Name), ButtonCommandStartApplication, QString::fromLatin1(c.UID), 300);
-}
+void InitButtonCommands() { Table().Slots(); }
 
 int FindButtonCommand(const QString& name)
 {
-    EnsureDefaults();
-    int found = -1;
-    const auto& table = Table();
-    for (size_t i = 0; i < table.size(); ++i)
-        if (!table[i].Name.isEmpty() && table[i].Name.compare(name, Qt::CaseInsensitive) == 0)
-            found = int(i);
-    return found;
+    return Table().LastIndexWhere(
+        [&](const TButtonCommandRec& rec) { return rec.Name.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
 QString DescribeButtonCommand(int command, const QString& uid)

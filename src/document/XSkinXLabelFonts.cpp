@@ -1,72 +1,29 @@
 #include "document/XSkinXLabelFonts.h"
 
+#include "document/SlotTables.h"
+
 #include <algorithm>
 
 namespace {
-std::array<TFontsRec, MaxLabelFonts>& Table()
+struct TFontTraits {
+    static bool Used(const TFontsRec& rec) { return !rec.Name.isEmpty(); }
+    static bool SameKey(const TFontsRec& a, const TFontsRec& b) { return a.Name.compare(b.Name, Qt::CaseInsensitive) == 0; }
+};
+using TFontTable = TSlotTable<TFontsRec, MaxLabelFonts, TFontTraits>;
+
+TFontsRec MakeFont(const QString& name, std::span<const int> sizes, const QString& faceName, std::span<const int> drawSizes)
 {
-    static std::array<TFontsRec, MaxLabelFonts> table;
-    return table;
+    TFontsRec rec;
+    rec.Name = name;
+    rec.FaceName = faceName;
+    rec.SizeCount = int(std::min({sizes.size(), drawSizes.size(), size_t(MaxLabelFontSizes)}));
+    std::copy_n(sizes.begin(), rec.SizeCount, rec.Sizes.begin());
+    std::copy_n(drawSizes.begin(), rec.SizeCount, rec.DrawSizes.begin());
+    return rec;
 }
 
-bool& DefaultsRegistered()
+void FillDefaults(TFontTable& table)
 {
-    static bool registered = false;
-    return registered;
-}
-
-void EnsureDefaults()
-{
-    if (!DefaultsRegistered())
-        RegisterDefaultLabelFonts();
-}
-
-void RegisterLabelFontRaw(const QString& name, std::span<const int> sizes, const QString& faceName,
-                          std::span<const int> drawSizes)
-{
-    if (name.isEmpty())
-        return;
-    auto& table = Table();
-    for (const TFontsRec& rec : table)
-        if (rec.Name.compare(name, Qt::CaseInsensitive) == 0)
-            return;
-    for (TFontsRec& rec : table) {
-        if (!rec.Name.isEmpty())
-            continue;
-        rec.Name = name;
-        rec.FaceName = faceName;
-        rec.SizeCount = int(std::min({sizes.size(), drawSizes.size(), size_t(MaxLabelFontSizes)}));
-        std::copy_n(sizes.begin(), rec.SizeCount, rec.Sizes.begin());
-        std::copy_n(drawSizes.begin(), rec.SizeCount, rec.DrawSizes.begin());
-        return;
-    }
-}
-
-const TFontsRec* FindFont(const QString& name)
-{
-    const int index = IndexOfLabelFont(name);
-    return index >= 0 ? &Table()[size_t(index)] : nullptr;
-}
-}
-
-const std::array<TFontsRec, MaxLabelFonts>& LabelFonts()
-{
-    EnsureDefaults();
-    return Table();
-}
-
-void RegisterLabelFont(const QString& name, std::span<const int> sizes, const QString& faceName,
-                       std::span<const int> drawSizes)
-{
-    EnsureDefaults();
-    RegisterLabelFontRaw(name, sizes, faceName, drawSizes);
-}
-
-void RegisterDefaultLabelFonts()
-{
-    if (DefaultsRegistered())
-        return;
-    DefaultsRegistered() = true;
     struct TDefault {
         const char* Name;
         std::initializer_list<int> Sizes;
@@ -84,20 +41,38 @@ void RegisterDefaultLabelFonts()
     };
     for (const TDefault& d : defaults) {
         const QString name = QString::fromLatin1(d.Name);
-        RegisterLabelFontRaw(name, std::span(d.Sizes.begin(), d.Sizes.size()), name,
-                             std::span(d.DrawSizes.begin(), d.DrawSizes.size()));
+        table.Add(MakeFont(name, std::span(d.Sizes.begin(), d.Sizes.size()), name,
+                           std::span(d.DrawSizes.begin(), d.DrawSizes.size())));
     }
 }
 
+TFontTable& Table()
+{
+    static TFontTable table(FillDefaults);
+    return table;
+}
+
+const TFontsRec* FindFont(const QString& name)
+{
+    const int index = IndexOfLabelFont(name);
+    return index >= 0 ? &Table().Slots()[size_t(index)] : nullptr;
+}
+}
+
+const std::array<TFontsRec, MaxLabelFonts>& LabelFonts() { return Table().Slots(); }
+
+void RegisterLabelFont(const QString& name, std::span<const int> sizes, const QString& faceName,
+                       std::span<const int> drawSizes)
+{
+    if (!name.isEmpty())
+        Table().Add(MakeFont(name, sizes, faceName, drawSizes));
+}
+
+void RegisterDefaultLabelFonts() { Table().Slots(); }
+
 int IndexOfLabelFont(const QString& name)
 {
-    EnsureDefaults();
-    int found = -1;
-    const auto& table = Table();
-    for (size_t i = 0; i < table.size(); ++i)
-        if (!table[i].Name.isEmpty() && table[i].Name.compare(name, Qt::CaseInsensitive) == 0)
-            found = int(i);
-    return found;
+    return Table().LastIndexWhere([&](const TFontsRec& rec) { return rec.Name.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
 int ValidLabelFontSize(const QString& name, int size)

@@ -1,73 +1,30 @@
 #include "document/XSkinXLabelTextArguments.h"
 
+#include "document/SlotTables.h"
+
 #include <algorithm>
 
 namespace {
-std::array<TTextArgumentRec, MaxLabelTypes>& Table()
-{
-    static std::array<TTextArgumentRec, MaxLabelTypes> table;
-    return table;
-}
+struct TTypeTraits {
+    static bool Used(const TTextArgumentRec& rec) { return !rec.Description.isEmpty(); }
+    static bool SameKey(const TTextArgumentRec& a, const TTextArgumentRec& b) { return a.ID == b.ID; }
+};
+using TTypeTable = TSlotTable<TTextArgumentRec, MaxLabelTypes, TTypeTraits>;
 
-bool& DefaultsRegistered()
-{
-    static bool registered = false;
-    return registered;
-}
-
-void EnsureDefaults()
-{
-    if (!DefaultsRegistered())
-        RegisterDefaultLabelTypes();
-}
-
-void RegisterLabelTypeRaw(int id, const QString& description, std::span<const QString> formats,
+TTextArgumentRec MakeType(int id, const QString& description, std::span<const QString> formats,
                           std::span<const QString> examples)
 {
-    if (description.isEmpty())
-        return;
-    auto& table = Table();
-    for (const TTextArgumentRec& rec : table)
-        if (!rec.Description.isEmpty() && rec.ID == id)
-            return;
-    for (TTextArgumentRec& rec : table) {
-        if (!rec.Description.isEmpty())
-            continue;
-        rec.ID = id;
-        rec.Description = description;
-        rec.FormatCount = int(std::min({formats.size(), examples.size(), size_t(MaxLabelTypeFormats)}));
-        std::copy_n(formats.begin(), rec.FormatCount, rec.Formats.begin());
-        std::copy_n(examples.begin(), rec.FormatCount, rec.Examples.begin());
-        return;
-    }
+    TTextArgumentRec rec;
+    rec.ID = id;
+    rec.Description = description;
+    rec.FormatCount = int(std::min({formats.size(), examples.size(), size_t(MaxLabelTypeFormats)}));
+    std::copy_n(formats.begin(), rec.FormatCount, rec.Formats.begin());
+    std::copy_n(examples.begin(), rec.FormatCount, rec.Examples.begin());
+    return rec;
 }
 
-/** The date type's record: the type registered in the slot of its own ID. */
-const TTextArgumentRec& DateType()
+void FillDefaults(TTypeTable& table)
 {
-    EnsureDefaults();
-    return Table()[LabelTypeCustomDate];
-}
-}
-
-const std::array<TTextArgumentRec, MaxLabelTypes>& LabelTypes()
-{
-    EnsureDefaults();
-    return Table();
-}
-
-void RegisterLabelType(int id, const QString& description, std::span<const QString> formats,
-                       std::span<const QString> examples)
-{
-    EnsureDefaults();
-    RegisterLabelTypeRaw(id, description, formats, examples);
-}
-
-void RegisterDefaultLabelTypes()
-{
-    if (DefaultsRegistered())
-        return;
-    DefaultsRegistered() = true;
     static const char* const descriptions[] = {
         "Display the TextArgument",
         "Display current TIME",
@@ -77,7 +34,7 @@ void RegisterDefaultLabelTypes()
         "Shows free D: Drive space value",
     };
     for (int id = 0; id < 6; ++id)
-        RegisterLabelTypeRaw(id, QString::fromLatin1(descriptions[id]), {}, {});
+        table.Add(MakeType(id, QString::fromLatin1(descriptions[id]), {}, {}));
 
     // The formats go to the phone shell unchanged; the designer shows only the examples.
     // Examples 2 and 4 are the same text, so looking up that example always finds format 2.
@@ -101,25 +58,39 @@ void RegisterDefaultLabelTypes()
         QStringLiteral("Saturday 14"),
         QStringLiteral("June 2004"),
     };
-    RegisterLabelTypeRaw(LabelTypeCustomDate, QStringLiteral("Customizeble DATE value from TextArgument"), formats,
-                         examples);
+    table.Add(MakeType(LabelTypeCustomDate, QStringLiteral("Customizeble DATE value from TextArgument"), formats, examples));
 }
+
+TTypeTable& Table()
+{
+    static TTypeTable table(FillDefaults);
+    return table;
+}
+
+/** The date type's record: the type registered in the slot of its own ID. */
+const TTextArgumentRec& DateType() { return Table().Slots()[LabelTypeCustomDate]; }
+}
+
+const std::array<TTextArgumentRec, MaxLabelTypes>& LabelTypes() { return Table().Slots(); }
+
+void RegisterLabelType(int id, const QString& description, std::span<const QString> formats,
+                       std::span<const QString> examples)
+{
+    if (!description.isEmpty())
+        Table().Add(MakeType(id, description, formats, examples));
+}
+
+void RegisterDefaultLabelTypes() { Table().Slots(); }
 
 int IndexOfLabelType(int id)
 {
-    EnsureDefaults();
-    int found = -1;
-    const auto& table = Table();
-    for (size_t i = 0; i < table.size(); ++i)
-        if (!table[i].Description.isEmpty() && table[i].ID == id)
-            found = int(i);
-    return found;
+    return Table().LastIndexWhere([id](const TTextArgumentRec& rec) { return rec.ID == id; });
 }
 
 QString GetLabelTypeName(int id)
 {
     const int index = IndexOfLabelType(id);
-    return index >= 0 ? Table()[size_t(index)].Description : QString();
+    return index >= 0 ? Table().Slots()[size_t(index)].Description : QString();
 }
 
 QString GetDateFormatExample(const QString& format)
