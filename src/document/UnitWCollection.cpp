@@ -138,8 +138,6 @@ TWCollectionItem* TWCollection::Add(const TWItemClassRef& itemClass) { return Ap
 
 TWCollectionItem* TWCollection::Append(std::unique_ptr<TWCollectionItem> item)
 {
-    if (item->FCollection && item->FCollection != this)
-        item = item->FCollection->Extract(item.release()); // never owned twice
     Adopt(*item);
     FList.push_back(std::move(item));
     return FList.back().get();

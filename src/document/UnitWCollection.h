@@ -113,7 +113,7 @@ public:
     /** A new item of the class, appended (the class's virtual constructor). Raises
      *  "Assertion failure" when the class has no factory or makes no collection item. */
     TWCollectionItem* Add(const TWItemClassRef& itemClass);
-    /** Takes an item over and appends it; answers it. */
+    /** Takes over an item that stands alone (or was extracted) and appends it; answers it. */
     TWCollectionItem* Append(std::unique_ptr<TWCollectionItem> item);
     /** Removes and destroys the item at index. */
     void Delete(int index);
