@@ -11,6 +11,14 @@ TClassRef::TClassRef(QString name, const TClassRef* parent, Factory factory)
 {
 }
 
+TClassRef::TClassRef(QString name, const TClassRef* parent, Factory factory, std::vector<TPropInfo> properties)
+    : FName(std::move(name))
+    , FParent(parent)
+    , FFactory(std::move(factory))
+    , FProperties(std::move(properties))
+{
+}
+
 bool TClassRef::InheritsFrom(const TClassRef& other) const
 {
     for (const TClassRef* c = this; c; c = c->FParent)

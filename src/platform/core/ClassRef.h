@@ -40,6 +40,8 @@ public:
     using Factory = std::function<std::unique_ptr<TPersistent>()>;
 
     TClassRef(QString name, const TClassRef* parent, Factory factory = {});
+    /** A class with its own published properties, in stream order. */
+    TClassRef(QString name, const TClassRef* parent, Factory factory, std::vector<TPropInfo> properties);
     TClassRef(const TClassRef&) = delete;
     TClassRef& operator=(const TClassRef&) = delete;
 

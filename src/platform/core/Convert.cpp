@@ -3,78 +3,85 @@
 #include "platform/core/Exceptions.h"
 
 #include <limits>
+#include <type_traits>
 
-std::optional<int64_t> TryStrToInt64(const QString& text)
+namespace {
+struct ParsedInteger {
+    bool Negative = false;
+    bool Hex = false;
+    uint64_t Magnitude = 0;
+};
+
+// The toolkit's Val: leading blanks, an optional sign, then decimal digits or "$"/"x"/"0x"
+// hexadecimal; nothing may follow.
+std::optional<ParsedInteger> ParseInteger(const QString& s)
 {
-    // The toolkit's Val: leading blanks, an optional sign, then decimal digits or
-    // "$"/"0x"/"x" hexadecimal; nothing may follow.
-    const QString s = text;
-    int i = 0;
-    const int n = s.size();
+    ParsedInteger result;
+    qsizetype i = 0;
+    const qsizetype n = s.size();
     while (i < n && s[i] == QLatin1Char(' '))
         ++i;
-    bool negative = false;
     if (i < n && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+'))) {
-        negative = s[i] == QLatin1Char('-');
+        result.Negative = s[i] == QLatin1Char('-');
         ++i;
     }
-    int base = 10;
-    if (i < n && s[i] == QLatin1Char('$')) {
-        base = 16;
+    if (i < n && (s[i] == QLatin1Char('$') || s[i] == QLatin1Char('x') || s[i] == QLatin1Char('X'))) {
+        result.Hex = true;
         ++i;
     } else if (i + 1 < n && s[i] == QLatin1Char('0') && (s[i + 1] == QLatin1Char('x') || s[i + 1] == QLatin1Char('X'))) {
-        base = 16;
+        result.Hex = true;
         i += 2;
     }
     if (i >= n)
         return std::nullopt;
-    uint64_t value = 0;
+    const uint64_t base = result.Hex ? 16 : 10;
     for (; i < n; ++i) {
-        const QChar ch = s[i];
-        int digit;
-        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
-            digit = ch.unicode() - '0';
-        else if (base == 16 && ch >= QLatin1Char('a') && ch <= QLatin1Char('f'))
-            digit = ch.unicode() - 'a' + 10;
-        else if (base == 16 && ch >= QLatin1Char('A') && ch <= QLatin1Char('F'))
-            digit = ch.unicode() - 'A' + 10;
+        const char16_t ch = s[i].unicode();
+        uint64_t digit;
+        if (ch >= '0' && ch <= '9')
+            digit = ch - '0';
+        else if (result.Hex && ch >= 'a' && ch <= 'f')
+            digit = ch - 'a' + 10;
+        else if (result.Hex && ch >= 'A' && ch <= 'F')
+            digit = ch - 'A' + 10;
         else
             return std::nullopt;
-        if (value > (std::numeric_limits<uint64_t>::max() - uint64_t(digit)) / uint64_t(base))
+        if (result.Magnitude > (std::numeric_limits<uint64_t>::max() - digit) / base)
             return std::nullopt;
-        value = value * uint64_t(base) + uint64_t(digit);
+        result.Magnitude = result.Magnitude * base + digit;
     }
-    if (base == 16) {
-        // Hexadecimal texts denote the bit pattern: "$FFFFFFFF" is -1 as a 32-bit value.
-        if (value > std::numeric_limits<uint64_t>::max())
+    return result;
+}
+
+// Hexadecimal texts denote a bit pattern of the target's width ("$FFFFFFFF" is -1 as a 32-bit
+// value); decimal texts must fit the signed range.
+template <typename T>
+std::optional<T> ToSigned(const ParsedInteger& p)
+{
+    using U = std::make_unsigned_t<T>;
+    if (p.Hex) {
+        if (p.Magnitude > std::numeric_limits<U>::max())
             return std::nullopt;
-        const int64_t v = int64_t(value);
-        return negative ? -v : v;
+        const U pattern = U(p.Magnitude);
+        return T(p.Negative ? U(U(0) - pattern) : pattern);
     }
-    if (!negative && value > uint64_t(std::numeric_limits<int64_t>::max()))
+    const uint64_t limit = uint64_t(std::numeric_limits<T>::max()) + (p.Negative ? 1 : 0);
+    if (p.Magnitude > limit)
         return std::nullopt;
-    if (negative && value > uint64_t(std::numeric_limits<int64_t>::max()) + 1)
-        return std::nullopt;
-    return negative ? int64_t(0 - value) : int64_t(value);
+    return T(p.Negative ? U(U(0) - U(p.Magnitude)) : U(p.Magnitude));
+}
+}
+
+std::optional<int64_t> TryStrToInt64(const QString& text)
+{
+    const auto parsed = ParseInteger(text);
+    return parsed ? ToSigned<int64_t>(*parsed) : std::nullopt;
 }
 
 std::optional<int32_t> TryStrToInt(const QString& text)
 {
-    const auto v = TryStrToInt64(text);
-    if (!v)
-        return std::nullopt;
-    const bool hex = text.contains(QLatin1Char('$')) || text.contains(QLatin1Char('x'), Qt::CaseInsensitive);
-    if (hex) {
-        // A hexadecimal text of up to eight digits is the 32-bit pattern.
-        const int64_t m = *v < 0 ? -*v : *v;
-        if (m > 0xFFFFFFFFll)
-            return std::nullopt;
-        const int32_t pattern = int32_t(uint32_t(m));
-        return *v < 0 ? int32_t(0u - uint32_t(pattern)) : pattern;
-    }
-    if (*v < std::numeric_limits<int32_t>::min() || *v > std::numeric_limits<int32_t>::max())
-        return std::nullopt;
-    return int32_t(*v);
+    const auto parsed = ParseInteger(text);
+    return parsed ? ToSigned<int32_t>(*parsed) : std::nullopt;
 }
 
 int32_t StrToInt(const QString& text)

@@ -85,7 +85,7 @@ class TScriptedDialogs : public IDialogProvider {
 public:
     struct Call {
         QString Kind;     // "MessageDlg", "ShowMessage", "OpenFileName", "SaveFileName", "PickFolder", "PickColor"
-        QString Text;     // the message or the dialog's title
+        QString Text;     // the message, the dialog's title, or for PickColor the initial colour's text
         TMsgDlgType Type = TMsgDlgType::mtCustom;
         TMsgDlgButtons Buttons = 0;
         TFileDialogOptions Options;

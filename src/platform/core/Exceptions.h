@@ -31,6 +31,10 @@ class EListError : public Exception { using Exception::Exception; };
 class EAssertionFailed : public Exception { using Exception::Exception; };
 /** "Cannot assign a %s to a %s", "'%s' is not a valid integer value", ... */
 class EConvertError : public Exception { using Exception::Exception; };
+/** "Division by zero" from the toolkit's div. */
+class EDivByZero : public Exception { using Exception::Exception; };
+/** "Integer overflow" from the toolkit's div. */
+class EIntOverflow : public Exception { using Exception::Exception; };
 /** Invalid operations on objects in the wrong state. */
 class EInvalidOperation : public Exception { using Exception::Exception; };
 

@@ -1,1 +1,281 @@
 #include "platform/core/IniFiles.h"
+
+#include "platform/core/Convert.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Win1252.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+// INI files are small text files; anything larger is not one of ours.
+constexpr qint64 kMaxIniFileBytes = qint64(64) << 20;
+
+// The toolkit's Trim: every character up to the blank counts, nothing beyond (a no-break
+// space, byte $A0, is text).
+QString ToolkitTrim(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first].unicode() <= 0x20)
+        ++first;
+    while (last > first && text[last - 1].unicode() <= 0x20)
+        --last;
+    return text.mid(first, last - first);
+}
+
+bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+QStringList SplitLines(const QString& text)
+{
+    // CR LF, LF alone and CR alone all end a line, as the toolkit's string lists take them.
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append(text.mid(start));
+    return lines;
+}
+}
+
+// The line a key is written as: "key=value", or a kept line without "=" as it was.
+QString TMemIniFile::LineOf(const Key& key) { return key.PlainLine ? key.Name : key.Name + QLatin1Char('=') + key.Value; }
+
+TMemIniFile::TMemIniFile(const QString& fileName)
+    : FFileName(fileName)
+{
+    LoadFromFile(fileName);
+}
+
+const TMemIniFile::Section* TMemIniFile::FindSection(const QString& name) const
+{
+    for (const Section& section : FSections)
+        if (SameText(section.Name, name))
+            return &section;
+    return nullptr;
+}
+
+TMemIniFile::Section* TMemIniFile::FindSection(const QString& name)
+{
+    return const_cast<Section*>(std::as_const(*this).FindSection(name));
+}
+
+TMemIniFile::Section& TMemIniFile::AddSection(const QString& name)
+{
+    FSections.push_back(Section{name, {}});
+    return FSections.back();
+}
+
+namespace {
+template <typename SectionT>
+auto FindKey(SectionT& section, const QString& ident) -> decltype(&section.Keys.front())
+{
+    for (auto& key : section.Keys)
+        if (!key.PlainLine && SameText(key.Name, ident))
+            return &key;
+    return nullptr;
+}
+}
+
+QString TMemIniFile::ReadString(const QString& section, const QString& ident, const QString& fallback) const
+{
+    if (const Section* s = FindSection(section))
+        if (const Key* key = FindKey(*s, ident))
+            return key->Value;
+    return fallback;
+}
+
+void TMemIniFile::WriteString(const QString& section, const QString& ident, const QString& value)
+{
+    Section* s = FindSection(section);
+    if (!s)
+        s = &AddSection(section);
+    // As the toolkit does, a rewritten key takes the letter case of the new write.
+    if (Key* key = FindKey(*s, ident)) {
+        key->Name = ident;
+        key->Value = value;
+    } else {
+        s->Keys.push_back(Key{ident, value});
+    }
+}
+
+int TMemIniFile::ReadInteger(const QString& section, const QString& ident, int fallback) const
+{
+    return StrToIntDef(ReadString(section, ident, QString()), fallback);
+}
+
+void TMemIniFile::WriteInteger(const QString& section, const QString& ident, int value)
+{
+    WriteString(section, ident, IntToStr(value));
+}
+
+bool TMemIniFile::ReadBool(const QString& section, const QString& ident, bool fallback) const
+{
+    return ReadInteger(section, ident, fallback ? 1 : 0) != 0;
+}
+
+void TMemIniFile::WriteBool(const QString& section, const QString& ident, bool value)
+{
+    WriteString(section, ident, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool TMemIniFile::SectionExists(const QString& section) const
+{
+    // The toolkit answers from the section's keys: a section without keys does not exist.
+    return !ReadSection(section).isEmpty();
+}
+
+bool TMemIniFile::ValueExists(const QString& section, const QString& ident) const
+{
+    const Section* s = FindSection(section);
+    return s && FindKey(*s, ident);
+}
+
+QStringList TMemIniFile::ReadSections() const
+{
+    QStringList names;
+    for (const Section& section : FSections)
+        names.append(section.Name);
+    return names;
+}
+
+QStringList TMemIniFile::ReadSection(const QString& section) const
+{
+    QStringList names;
+    if (const Section* s = FindSection(section))
+        for (const Key& key : s->Keys)
+            if (!key.PlainLine)
+                names.append(key.Name);
+    return names;
+}
+
+QStringList TMemIniFile::ReadSectionValues(const QString& section) const
+{
+    QStringList lines;
+    if (const Section* s = FindSection(section))
+        for (const Key& key : s->Keys)
+            lines.append(LineOf(key));
+    return lines;
+}
+
+void TMemIniFile::EraseSection(const QString& section)
+{
+    const auto it = std::find_if(FSections.begin(), FSections.end(),
+                                 [&](const Section& s) { return SameText(s.Name, section); });
+    if (it != FSections.end())
+        FSections.erase(it);
+}
+
+void TMemIniFile::DeleteKey(const QString& section, const QString& ident)
+{
+    Section* s = FindSection(section);
+    if (!s)
+        return;
+    const auto it = std::find_if(s->Keys.begin(), s->Keys.end(),
+                                 [&](const Key& k) { return !k.PlainLine && SameText(k.Name, ident); });
+    if (it != s->Keys.end())
+        s->Keys.erase(it);
+}
+
+void TMemIniFile::Clear() { FSections.clear(); }
+
+QStringList TMemIniFile::GetStrings() const
+{
+    QStringList lines;
+    for (const Section& section : FSections) {
+        lines.append(QLatin1Char('[') + section.Name + QLatin1Char(']'));
+        for (const Key& key : section.Keys)
+            lines.append(LineOf(key));
+        lines.append(QString());
+    }
+    return lines;
+}
+
+void TMemIniFile::SetStrings(const QStringList& lines)
+{
+    // Parsed into a fresh list first, so the content changes only as a whole.
+    std::vector<Section> sections;
+    Section* current = nullptr;
+    for (const QString& raw : lines) {
+        const QString line = ToolkitTrim(raw);
+        if (line.isEmpty() || line.front() == QLatin1Char(';'))
+            continue;
+        if (line.front() == QLatin1Char('[') && line.back() == QLatin1Char(']')) {
+            const QString name = ToolkitTrim(line.mid(1, line.size() - 2));
+            // A section that appears again continues the first one of that name.
+            const auto it = std::find_if(sections.begin(), sections.end(),
+                                         [&](const Section& s) { return SameText(s.Name, name); });
+            if (it != sections.end()) {
+                current = &*it;
+            } else {
+                sections.push_back(Section{name, {}});
+                current = &sections.back();
+            }
+            continue;
+        }
+        // Lines before the first section belong to none and are dropped, as the toolkit does.
+        if (!current)
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            current->Keys.push_back(Key{line, QString(), true});
+        else
+            current->Keys.push_back(Key{ToolkitTrim(line.left(eq)), ToolkitTrim(line.mid(eq + 1))});
+    }
+    FSections = std::move(sections);
+}
+
+QString TMemIniFile::Text() const
+{
+    QString text;
+    for (const QString& line : GetStrings())
+        text += line + QLatin1String("\r\n");
+    return text;
+}
+
+void TMemIniFile::SetText(const QString& text) { SetStrings(SplitLines(text)); }
+
+void TMemIniFile::LoadFromFile(const QString& fileName)
+{
+    if (!QFileInfo(fileName).isFile()) {
+        Clear();
+        return;
+    }
+    SetText(FromAnsi(ReadWholeFile(fileName, kMaxIniFileBytes)));
+}
+
+void TMemIniFile::SaveToFile(const QString& fileName) const { WriteFileAtomically(fileName, ToAnsi(Text())); }
+
+void TMemIniFile::UpdateFile() const { SaveToFile(FFileName); }
+
+TIniFile::TIniFile(const QString& fileName)
+    : TMemIniFile(fileName)
+{
+}
+
+void TIniFile::WriteString(const QString& section, const QString& ident, const QString& value)
+{
+    TMemIniFile::WriteString(section, ident, value);
+    UpdateFile();
+}
+
+void TIniFile::EraseSection(const QString& section)
+{
+    TMemIniFile::EraseSection(section);
+    UpdateFile();
+}
+
+void TIniFile::DeleteKey(const QString& section, const QString& ident)
+{
+    TMemIniFile::DeleteKey(section, ident);
+    UpdateFile();
+}

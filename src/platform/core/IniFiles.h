@@ -38,7 +38,7 @@ public:
     virtual void DeleteKey(const QString& section, const QString& ident);
     void Clear();
 
-    /** The whole file as lines ("[Section]", "key=value"), in order. */
+    /** The whole file as lines ("[Section]", "key=value", an empty line after each section), in order. */
     QStringList GetStrings() const;
     /** Replaces the content with parsed lines (blank lines and ";" comments are dropped). */
     void SetStrings(const QStringList& lines);
@@ -57,11 +57,14 @@ protected:
     struct Key {
         QString Name;
         QString Value;
+        /** A line without "=" inside a section: kept and written back, never found as a key. */
+        bool PlainLine = false;
     };
     struct Section {
         QString Name;
         std::vector<Key> Keys;
     };
+    static QString LineOf(const Key& key);
     const Section* FindSection(const QString& name) const;
     Section* FindSection(const QString& name);
     Section& AddSection(const QString& name);

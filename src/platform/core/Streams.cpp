@@ -40,8 +40,10 @@ void TMemoryStream::Write(const void* buffer, int64_t count)
         return;
     if (FPosition + count > std::numeric_limits<int>::max())
         throw EStreamError(SysTexts::StreamWrite);
+    // A write after a seek past the end fills the gap with zeros, so saved bytes never
+    // depend on uninitialised memory.
     if (FPosition + count > Size())
-        FData.resize(FPosition + count);
+        FData.resize(FPosition + count, '\0');
     std::memcpy(FData.data() + FPosition, buffer, size_t(count));
     FPosition += count;
 }
@@ -68,7 +70,7 @@ void TMemoryStream::SetSize(int64_t size)
 {
     if (size < 0 || size > std::numeric_limits<int>::max())
         throw EStreamError(SysTexts::StreamWrite);
-    FData.resize(size);
+    FData.resize(size, '\0');
     FPosition = std::min(FPosition, size);
 }
 

@@ -44,14 +44,15 @@ public:
     void WriteListEnd() { WriteValue(TValueType::vaNull); }
     /** Tag 2, 3 or 4: the smallest form that holds the value. */
     void WriteInteger(int32_t value);
-    /** Tag 19 always. */
+    /** A 64-bit value: tags 2, 3, 4 inside the 32-bit range, tag 19 outside it. */
     void WriteInt64(int64_t value);
     /** An 8-bit text: tag 6 (plain 7-bit, at most 255 bytes), tag 12 (longer), else tag 20. */
     void WriteString(const QString& value);
     /** A wide text: tag 18 unless its UTF-8 form is shorter than twice its length. */
     void WriteWideString(const QString& value);
     void WriteBoolean(bool value) { WriteValue(value ? TValueType::vaTrue : TValueType::vaFalse); }
-    /** Tag 7 with up to 255 bytes of Latin-1 identifier text. */
+    /** Tag 7 with up to 255 bytes of ANSI identifier text; "False", "True" and "nil" (any case)
+     *  are written as tags 8, 9 and 13, as the toolkit does. */
     void WriteIdent(const QString& ident);
     /** Tag 10: 4-byte length and the bytes. */
     void WriteBinary(const QByteArray& data);

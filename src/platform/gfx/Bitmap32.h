@@ -105,6 +105,9 @@ public:
     void LoadFromStream(TMemoryStream& stream);
     void SaveToFile(const QString& fileName) const;
     void LoadFromFile(const QString& fileName);
+    /** Takes over source's size and pixels (source is left empty), keeping this bitmap's
+     *  drawing properties; signals the change. Decoders hand over a finished image this way. */
+    void TakePixels(TBitmap32& source);
 
 private:
     std::vector<TColor32> FBits;

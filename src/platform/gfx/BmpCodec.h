@@ -10,6 +10,9 @@ enum class TPixelFormat { pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf3
 
 /** Largest width or height accepted when reading. */
 constexpr int MaxBmpDimension = 32768;
+/** Largest pixel count accepted when reading (256 MiB of 32-bit pixels); an RLE image can
+ *  claim a large canvas with a few bytes, so the canvas is capped, not only the data. */
+constexpr int64_t MaxBmpPixels = int64_t(1) << 26;
 
 /** The 32-bit file image with alpha: BITMAPFILEHEADER + BITMAPINFOHEADER, BI_RGB, bottom-up,
  *  alpha in the fourth byte. */

@@ -17,10 +17,10 @@ constexpr uint8_t RedComponent(TColor32 c) { return uint8_t(c >> 16); }
 constexpr uint8_t GreenComponent(TColor32 c) { return uint8_t(c >> 8); }
 constexpr uint8_t BlueComponent(TColor32 c) { return uint8_t(c); }
 constexpr TColor32 SetAlpha(TColor32 c, uint8_t a) { return (c & 0x00FFFFFFu) | (TColor32(a) << 24); }
-/** The library's intensity: (R * 61 + G * 174 + B * 20) >> 8. */
+/** The library's intensity: (R * 61 + G * 174 + B * 21) >> 8. */
 constexpr uint8_t Intensity(TColor32 c)
 {
-    return uint8_t((RedComponent(c) * 61 + GreenComponent(c) * 174 + BlueComponent(c) * 20) >> 8);
+    return uint8_t((RedComponent(c) * 61 + GreenComponent(c) * 174 + BlueComponent(c) * 21) >> 8);
 }
 
 /** A toolkit colour ($00BBGGRR, system colours resolved through the fixed table) as an

@@ -1,0 +1,8 @@
+#include "platform/widgets/HourGlass.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+THourGlass::THourGlass() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+
+THourGlass::~THourGlass() { QGuiApplication::restoreOverrideCursor(); }

@@ -1,0 +1,164 @@
+#include "platform/widgets/QtDialogProvider.h"
+
+#include "platform/core/Paths.h"
+#include "platform/widgets/ModalRunner.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+struct ButtonMap {
+    TMsgDlgBtn Button;
+    QMessageBox::StandardButton Qt;
+    int Result;
+};
+
+// In the toolkit's order, which is also the order the buttons appear in.
+const ButtonMap kButtons[] = {
+    {mbYes, QMessageBox::Yes, mrYes},
+    {mbNo, QMessageBox::No, mrNo},
+    {mbOK, QMessageBox::Ok, mrOk},
+    {mbCancel, QMessageBox::Cancel, mrCancel},
+    {mbAbort, QMessageBox::Abort, mrAbort},
+    {mbRetry, QMessageBox::Retry, mrRetry},
+    {mbIgnore, QMessageBox::Ignore, mrIgnore},
+    {mbAll, QMessageBox::YesToAll, mrAll},
+    {mbNoToAll, QMessageBox::NoToAll, mrNoToAll},
+    {mbYesToAll, QMessageBox::YesToAll, mrYesToAll},
+    {mbHelp, QMessageBox::Help, mrNone},
+};
+
+QMessageBox::Icon IconFor(TMsgDlgType type)
+{
+    switch (type) {
+    case TMsgDlgType::mtWarning: return QMessageBox::Warning;
+    case TMsgDlgType::mtError: return QMessageBox::Critical;
+    case TMsgDlgType::mtInformation: return QMessageBox::Information;
+    case TMsgDlgType::mtConfirmation: return QMessageBox::Question;
+    case TMsgDlgType::mtCustom: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Messages built with a carriage return (the toolkit's line break) show as lines here.
+QString DisplayText(const QString& message)
+{
+    QString text = message;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+std::optional<QString> RunFileDialog(const TFileDialogOptions& options, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(DialogParent(), options.Title, options.InitialDir);
+    // Qt's own dialog: its name filters match without regard to case, as the toolkit's did.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (mode == QFileDialog::AcceptSave && !options.OverwritePrompt)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!options.DefaultExt.isEmpty())
+        dialog.setDefaultSuffix(options.DefaultExt);
+    const QString filters = ToQtNameFilters(options.Filter);
+    if (!filters.isEmpty()) {
+        const QStringList list = filters.split(QStringLiteral(";;"));
+        dialog.setNameFilters(list);
+        const int index = options.FilterIndex - 1;
+        if (index >= 0 && index < list.size())
+            dialog.selectNameFilter(list[index]);
+    }
+    if (!options.FileName.isEmpty())
+        dialog.selectFile(options.FileName);
+    if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+}
+
+QWidget* DialogParent() { return QApplication::activeWindow(); }
+
+QString MessageDlgCaption(TMsgDlgType type)
+{
+    switch (type) {
+    case TMsgDlgType::mtWarning: return QStringLiteral("Warning");
+    case TMsgDlgType::mtError: return QStringLiteral("Error");
+    case TMsgDlgType::mtInformation: return QStringLiteral("Information");
+    case TMsgDlgType::mtConfirmation: return QStringLiteral("Confirm");
+    case TMsgDlgType::mtCustom: break;
+    }
+    return QApplication::applicationName();
+}
+
+QString ToQtNameFilters(const QString& toolkitFilter)
+{
+    QStringList out;
+    for (const auto& [description, patterns] : ParseDialogFilter(toolkitFilter)) {
+        const QString joined = patterns.join(QLatin1Char(' '));
+        // Qt reads the patterns from the last parentheses of the text; keep the description
+        // as it is and add the patterns when it does not already end with them.
+        if (description.endsWith(QLatin1Char(')')) && description.contains(QLatin1Char('(')))
+            out << description.left(description.lastIndexOf(QLatin1Char('('))).trimmed() + QStringLiteral(" (") + joined + QLatin1Char(')');
+        else
+            out << description + QStringLiteral(" (") + joined + QLatin1Char(')');
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+int TQtDialogProvider::MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int)
+{
+    QMessageBox box(IconFor(type), MessageDlgCaption(type), DisplayText(message), QMessageBox::NoButton, DialogParent());
+    std::vector<std::pair<QAbstractButton*, int>> results;
+    for (const ButtonMap& b : kButtons)
+        if (buttons & b.Button)
+            results.emplace_back(box.addButton(b.Qt), b.Result);
+    if (results.empty())
+        results.emplace_back(box.addButton(QMessageBox::Ok), mrOk);
+    RunModal(box);
+    for (const auto& [button, result] : results)
+        if (box.clickedButton() == button)
+            return result;
+    // Closed with Escape or the window's close button: the toolkit answers Cancel.
+    return mrCancel;
+}
+
+void TQtDialogProvider::ShowMessage(const QString& message)
+{
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), DisplayText(message), QMessageBox::Ok, DialogParent());
+    RunModal(box);
+}
+
+std::optional<QString> TQtDialogProvider::OpenFileName(const TFileDialogOptions& options)
+{
+    return RunFileDialog(options, QFileDialog::AcceptOpen);
+}
+
+std::optional<QString> TQtDialogProvider::SaveFileName(const TFileDialogOptions& options)
+{
+    return RunFileDialog(options, QFileDialog::AcceptSave);
+}
+
+std::optional<QString> TQtDialogProvider::PickFolder(const QString& title, const QString& initialDir)
+{
+    QFileDialog dialog(DialogParent(), title, initialDir);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return IncludeTrailingPathDelimiter(dialog.selectedFiles().constFirst());
+}
+
+std::optional<TColor> TQtDialogProvider::PickColor(TColor initial)
+{
+    const TColor rgb = ColorToRGB(initial);
+    QColorDialog dialog(QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF), DialogParent());
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (RunModal(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    const QColor c = dialog.selectedColor();
+    return TColor(c.red() | (c.green() << 8) | (c.blue() << 16));
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The dialog service's provider on Qt Widgets: message boxes, file dialogs, the folder
+// picker and the colour dialog, installed by the program at start-up.
+
+#include "platform/core/Dialogs.h"
+
+#include <QString>
+
+class QWidget;
+
+class TQtDialogProvider : public IDialogProvider {
+public:
+    int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext) override;
+    void ShowMessage(const QString& message) override;
+    std::optional<QString> OpenFileName(const TFileDialogOptions& options) override;
+    std::optional<QString> SaveFileName(const TFileDialogOptions& options) override;
+    std::optional<QString> PickFolder(const QString& title, const QString& initialDir) override;
+    std::optional<TColor> PickColor(TColor initial) override;
+};
+
+/** The toolkit's captions of the message dialog types ("Warning", "Error", ...). */
+QString MessageDlgCaption(TMsgDlgType type);
+/** A toolkit filter "A (*.a)|*.a|B (*.b)|*.b;*.c" in Qt's form: "A (*.a);;B (*.b *.c)". */
+QString ToQtNameFilters(const QString& toolkitFilter);
+/** The window dialogs are parented to: the active window, else none. */
+QWidget* DialogParent();

@@ -1,0 +1,111 @@
+#include "platform/core/Dialogs.h"
+
+#include "platform/core/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Dialogs, DefaultProviderAnswersCancelAndNothing)
+{
+    EXPECT_EQ(MessageDlg(QStringLiteral("Save?"), TMsgDlgType::mtConfirmation, mbYesNoCancel), mrCancel);
+    ShowMessage(QStringLiteral("hello"));
+    EXPECT_EQ(OpenFileName({}), std::nullopt);
+    EXPECT_EQ(SaveFileName({}), std::nullopt);
+    EXPECT_EQ(PickFolder(QStringLiteral("t"), QString()), std::nullopt);
+    EXPECT_EQ(PickColor(clRed), std::nullopt);
+}
+
+TEST(Dialogs, ScriptedProviderAnswersInOrderAndRecords)
+{
+    TScriptedDialogsGuard dialogs;
+    dialogs->QueueResult(mrYes);
+    dialogs->QueueFileName(QStringLiteral("/tmp/a.Spf"));
+    dialogs->QueueFileName(std::nullopt);
+    dialogs->QueueColor(clBlue);
+
+    EXPECT_EQ(MessageDlg(QStringLiteral("Save changes?"), TMsgDlgType::mtConfirmation, mbYesNoCancel), mrYes);
+    ShowMessage(QStringLiteral("Done"));
+    TFileDialogOptions options;
+    options.Title = QStringLiteral("Open page");
+    options.Filter = QStringLiteral("Page (*.Spf)|*.Spf");
+    EXPECT_EQ(OpenFileName(options), QStringLiteral("/tmp/a.Spf"));
+    EXPECT_EQ(PickFolder(QStringLiteral("Output"), QStringLiteral("/tmp")), std::nullopt);
+    EXPECT_EQ(PickColor(clBtnFace), clBlue);
+    EXPECT_FALSE(dialogs->AnswersLeft());
+    // With the queue empty, questions answer Cancel.
+    EXPECT_EQ(MessageDlg(QStringLiteral("Again?"), TMsgDlgType::mtWarning, mbOKCancel), mrCancel);
+    EXPECT_EQ(SaveFileName(options), std::nullopt);
+
+    EXPECT_EQ(dialogs->Texts(), (QStringList{QStringLiteral("Save changes?"), QStringLiteral("Done"), QStringLiteral("Open page"),
+                                             QStringLiteral("Output"), QStringLiteral("clBtnFace"), QStringLiteral("Again?"),
+                                             QStringLiteral("Open page")}));
+    const auto& calls = dialogs->Calls();
+    EXPECT_EQ(calls[0].Kind, QStringLiteral("MessageDlg"));
+    EXPECT_EQ(calls[0].Type, TMsgDlgType::mtConfirmation);
+    EXPECT_EQ(calls[0].Buttons, mbYesNoCancel);
+    EXPECT_EQ(calls[2].Options.Filter, options.Filter);
+    EXPECT_EQ(calls[3].Options.InitialDir, QStringLiteral("/tmp"));
+    EXPECT_EQ(calls[6].Kind, QStringLiteral("SaveFileName"));
+    dialogs->ClearCalls();
+    EXPECT_TRUE(dialogs->Calls().empty());
+}
+
+TEST(Dialogs, AnswerOfTheWrongKindIsATestError)
+{
+    TScriptedDialogsGuard dialogs;
+    dialogs->QueueFileName(QStringLiteral("x"));
+    try {
+        MessageDlg(QStringLiteral("Q"), TMsgDlgType::mtConfirmation, mbYesNoCancel);
+        FAIL();
+    } catch (const EAssertionFailed& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Scripted dialogs: MessageDlg was called but the next queued answer is a file or folder name"));
+    }
+    dialogs->QueueResult(mrOk);
+    EXPECT_THROW(PickColor(clRed), EAssertionFailed);
+}
+
+TEST(Dialogs, GuardRestoresThePreviousProvider)
+{
+    {
+        TScriptedDialogsGuard outer;
+        outer->QueueResult(mrNo);
+        {
+            TScriptedDialogsGuard inner;
+            inner->QueueResult(mrYes);
+            EXPECT_EQ(MessageDlg(QStringLiteral("i"), TMsgDlgType::mtCustom, mbYes), mrYes);
+        }
+        EXPECT_EQ(MessageDlg(QStringLiteral("o"), TMsgDlgType::mtCustom, mbNo), mrNo);
+        EXPECT_EQ(outer->Texts(), QStringList{QStringLiteral("o")});
+    }
+    EXPECT_EQ(MessageDlg(QStringLiteral("d"), TMsgDlgType::mtCustom, mbOK), mrCancel);
+}
+
+TEST(Dialogs, FilterParsing)
+{
+    const auto parsed = ParseDialogFilter(QStringLiteral("A (*.a)|*.a|B|*.b;*.c"));
+    ASSERT_EQ(parsed.size(), 2u);
+    EXPECT_EQ(parsed[0].first, QStringLiteral("A (*.a)"));
+    EXPECT_EQ(parsed[0].second, QStringList{QStringLiteral("*.a")});
+    EXPECT_EQ(parsed[1].first, QStringLiteral("B"));
+    EXPECT_EQ(parsed[1].second, (QStringList{QStringLiteral("*.b"), QStringLiteral("*.c")}));
+    EXPECT_TRUE(ParseDialogFilter(QString()).empty());
+    // A description without its patterns is dropped.
+    EXPECT_EQ(ParseDialogFilter(QStringLiteral("A|*.a|Lonely")).size(), 1u);
+}
+
+TEST(Dialogs, PatternsMatchWithoutRegardToCase)
+{
+    const QStringList spf{QStringLiteral("*.Spf")};
+    EXPECT_TRUE(MatchesDialogPatterns(QStringLiteral("/x/page.spf"), spf));
+    EXPECT_TRUE(MatchesDialogPatterns(QStringLiteral("PAGE.SPF"), spf));
+    EXPECT_FALSE(MatchesDialogPatterns(QStringLiteral("page.spfx"), spf));
+    EXPECT_FALSE(MatchesDialogPatterns(QStringLiteral("spf.dir/page"), spf));
+    EXPECT_TRUE(MatchesDialogPatterns(QStringLiteral("noext"), QStringList{QStringLiteral("*.*")}));
+    EXPECT_TRUE(MatchesDialogPatterns(QStringLiteral("a.b"), QStringList{QStringLiteral("*")}));
+    EXPECT_TRUE(MatchesDialogPatterns(QStringLiteral("img1.bmp"), QStringList{QStringLiteral("img?.BMP")}));
+    EXPECT_TRUE(MatchesDialogPatterns(QStringLiteral("a.jpeg"), (QStringList{QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")})));
+    EXPECT_FALSE(MatchesDialogPatterns(QStringLiteral("a.jpeg"), QStringList{}));
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include "platform/core/Paths.h"
+
+#include "platform/core/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(Paths, ExtensionsWithTheToolkitMeaning)
+{
+    struct Case {
+        const char* Name;
+        const char* Ext;
+    };
+    const Case cases[] = {
+        {"a.x", ".x"}, {"pic.", "."}, {"a", ""}, {"dir.d/a", ""}, {"dir.d\\a", ""},
+        {"a.tar.gz", ".gz"}, {".hidden", ".hidden"}, {"c:\\skins\\Page.Spf", ".Spf"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExtractFileExt(QLatin1String(c.Name)), QLatin1String(c.Ext)) << c.Name;
+
+    EXPECT_EQ(ChangeFileExt(QStringLiteral("a/b.bmp"), QStringLiteral(".png")), QStringLiteral("a/b.png"));
+    EXPECT_EQ(ChangeFileExt(QStringLiteral("a.d/b"), QStringLiteral(".png")), QStringLiteral("a.d/b.png"));
+    EXPECT_EQ(ChangeFileExt(QStringLiteral("pic."), QString()), QStringLiteral("pic"));
+}
+
+TEST(Paths, NamesAndFoldersWithBothSeparators)
+{
+    EXPECT_EQ(ExtractFileName(QStringLiteral("a/b\\c.x")), QStringLiteral("c.x"));
+    EXPECT_EQ(ExtractFilePath(QStringLiteral("a\\b/c.x")), QStringLiteral("a\\b/"));
+    EXPECT_EQ(ExtractFileDir(QStringLiteral("a\\b/c.x")), QStringLiteral("a\\b"));
+    EXPECT_EQ(ExtractFileDir(QStringLiteral("/c.x")), QStringLiteral("/"));
+    EXPECT_EQ(ExtractFileDir(QStringLiteral("c.x")), QString());
+    EXPECT_EQ(ExtractFileBaseName(QStringLiteral("x\\Skin.Page.Spf")), QStringLiteral("Skin.Page"));
+    EXPECT_EQ(ExtractFileName(QStringLiteral("folder/")), QString());
+}
+
+TEST(Paths, TrailingSeparators)
+{
+    EXPECT_EQ(IncludeTrailingPathDelimiter(QStringLiteral("a")), QStringLiteral("a/"));
+    EXPECT_EQ(IncludeTrailingPathDelimiter(QStringLiteral("a/")), QStringLiteral("a/"));
+    EXPECT_EQ(IncludeTrailingPathDelimiter(QStringLiteral("a\\")), QStringLiteral("a\\"));
+    EXPECT_EQ(ExcludeTrailingPathDelimiter(QStringLiteral("a/")), QStringLiteral("a"));
+    EXPECT_EQ(ExcludeTrailingPathDelimiter(QStringLiteral("a\\")), QStringLiteral("a"));
+    EXPECT_EQ(ExcludeTrailingPathDelimiter(QStringLiteral("a")), QStringLiteral("a"));
+    EXPECT_EQ(ExcludeTrailingPathDelimiter(QStringLiteral("/")), QStringLiteral("/"));
+    EXPECT_EQ(NormalizeSeparators(QStringLiteral("a\\b\\c")), QStringLiteral("a/b/c"));
+    EXPECT_EQ(JoinPath(QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("a/b"));
+    EXPECT_EQ(JoinPath(QStringLiteral("a/"), QStringLiteral("b")), QStringLiteral("a/b"));
+    EXPECT_EQ(JoinPath(QString(), QStringLiteral("b")), QStringLiteral("b"));
+}
+
+TEST(Paths, SafePathComponent)
+{
+    struct Case {
+        QString Name;
+        bool Safe;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Skin1"), true},
+        {QStringLiteral("My Skin.Spf"), true},
+        {QStringLiteral("..a"), true},
+        {QString::fromUtf8("Käse"), true},
+        {QString(), false},
+        {QStringLiteral("."), false},
+        {QStringLiteral(".."), false},
+        {QStringLiteral(" . "), false},
+        {QStringLiteral("   "), false},
+        {QStringLiteral("a/b"), false},
+        {QStringLiteral("a\\b"), false},
+        {QStringLiteral("../x"), false},
+        {QStringLiteral("/etc"), false},
+        {QStringLiteral("a\nb"), false},
+        {QString(QChar(0)) + QStringLiteral("a"), false},
+        {QStringLiteral("a\x7F"), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsSafePathComponent(c.Name), c.Safe) << c.Name.toStdString();
+}
+
+TEST(Paths, ProgramFolderCanBeSet)
+{
+    SetProgramFolder(QStringLiteral("/tmp/velmoran-test"));
+    EXPECT_EQ(ProgramFolder(), QStringLiteral("/tmp/velmoran-test/"));
+    SetProgramFolder(QString());
+    EXPECT_TRUE(ProgramFolder().endsWith(QLatin1Char('/')));
+}
+
+TEST(Paths, WholeFilesAndCaseInsensitiveLookup)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("Velmoran.CHM"));
+    WriteFileAtomically(name, QByteArray("old"));
+    WriteFileAtomically(name, QByteArray("new bytes"));
+    EXPECT_EQ(ReadWholeFile(name), QByteArray("new bytes"));
+    EXPECT_EQ(FindFileIgnoringCase(dir.filePath(QStringLiteral("velmoran.chm"))), name);
+    EXPECT_EQ(FindFileIgnoringCase(dir.filePath(QStringLiteral("other.chm"))), QString());
+    EXPECT_THROW(ReadWholeFile(name, 3), EFOpenError);
+    EXPECT_THROW(ReadWholeFile(dir.filePath(QStringLiteral("missing"))), EFOpenError);
+    // Only the complete file is ever in place: no temporary file stays behind.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+#include "platform/widgets/QtDialogProvider.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/widgets/HourGlass.h"
+#include "platform/widgets/ModalRunner.h"
+#include "platform/widgets/UiBoundary.h"
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+// Installs a modal hook for one test and removes it afterwards.
+struct ModalHookScope {
+    explicit ModalHookScope(TModalHook hook) { SetModalHook(std::move(hook)); }
+    ~ModalHookScope() { SetModalHook({}); }
+};
+
+QAbstractButton* ButtonWithText(QMessageBox& box, const QString& text)
+{
+    for (QAbstractButton* b : box.buttons())
+        if (b->text().remove(QLatin1Char('&')) == text)
+            return b;
+    return nullptr;
+}
+}
+
+TEST(QtDialogProvider, MessageDlgAnswersTheClickedButton)
+{
+    struct Case {
+        TMsgDlgButtons Buttons;
+        QString Click;
+        int Expected;
+    };
+    const Case cases[] = {
+        {mbYesNoCancel, QStringLiteral("Yes"), mrYes},
+        {mbYesNoCancel, QStringLiteral("No"), mrNo},
+        {mbYesNoCancel, QStringLiteral("Cancel"), mrCancel},
+        {mbOK, QStringLiteral("OK"), mrOk},
+    };
+    TQtDialogProvider provider;
+    for (const Case& c : cases) {
+        QString seenCaption;
+        ModalHookScope scope([&](QDialog& dialog) {
+            auto& box = static_cast<QMessageBox&>(dialog);
+            seenCaption = box.windowTitle();
+            QAbstractButton* button = ButtonWithText(box, c.Click);
+            ASSERT_NE(button, nullptr) << c.Click.toStdString();
+            button->click();
+        });
+        EXPECT_EQ(provider.MessageDlg(QStringLiteral("Question?"), TMsgDlgType::mtConfirmation, c.Buttons, 0), c.Expected);
+        EXPECT_EQ(seenCaption, QStringLiteral("Confirm"));
+    }
+}
+
+TEST(QtDialogProvider, MessageDlgClosedWithEscapeAnswersCancelAndShowsLineBreaks)
+{
+    TQtDialogProvider provider;
+    QString shownText;
+    ModalHookScope scope([&](QDialog& dialog) {
+        shownText = static_cast<QMessageBox&>(dialog).text();
+        dialog.reject();
+    });
+    EXPECT_EQ(provider.MessageDlg(QStringLiteral("Save changes\rto this project?"), TMsgDlgType::mtWarning, mbYes | mbNo, 0), mrCancel);
+    EXPECT_EQ(shownText, QStringLiteral("Save changes\nto this project?"));
+}
+
+TEST(QtDialogProvider, SaveDialogAddsTheDefaultExtension)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TQtDialogProvider provider;
+    ModalHookScope scope([&](QDialog& dialog) {
+        auto& fileDialog = static_cast<QFileDialog&>(dialog);
+        auto* edit = fileDialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QStringLiteral("MySkin"));
+        QMetaObject::invokeMethod(&fileDialog, "accept");
+    });
+    TFileDialogOptions options;
+    options.Title = QStringLiteral("Save Skin Project");
+    options.InitialDir = dir.path();
+    options.Filter = QStringLiteral("Skin project (*.Qvx)|*.Qvx");
+    options.DefaultExt = QStringLiteral("Qvx");
+    const auto name = provider.SaveFileName(options);
+    ASSERT_TRUE(name.has_value());
+    EXPECT_EQ(*name, dir.filePath(QStringLiteral("MySkin.Qvx")));
+}
+
+TEST(QtDialogProvider, CancelledFileDialogAnswersNothing)
+{
+    TQtDialogProvider provider;
+    ModalHookScope scope([](QDialog& dialog) { dialog.reject(); });
+    EXPECT_FALSE(provider.OpenFileName(TFileDialogOptions{}).has_value());
+    EXPECT_FALSE(provider.PickFolder(QStringLiteral("Folder"), QString()).has_value());
+    EXPECT_FALSE(provider.PickColor(clRed).has_value());
+}
+
+TEST(QtDialogProvider, ToolkitFiltersBecomeQtFilters)
+{
+    struct Case {
+        QString In;
+        QString Out;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Skin project (*.Qvx)|*.Qvx"), QStringLiteral("Skin project (*.Qvx)")},
+        {QStringLiteral("Pictures|*.bmp;*.png|All files (*.*)|*.*"), QStringLiteral("Pictures (*.bmp *.png);;All files (*.*)")},
+        {QString(), QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ToQtNameFilters(c.In), c.Out) << c.In.toStdString();
+}
+
+TEST(HourGlass, CursorIsRestoredWhenAnExceptionPasses)
+{
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    try {
+        THourGlass wait;
+        EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+        RaiseAssertion();
+    } catch (const EAssertionFailed&) {
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(UiBoundary, RunGuardedShowsTheMessageInAnErrorBox)
+{
+    TScriptedDialogsGuard dialogs;
+    dialogs->QueueResult(mrOk);
+    EXPECT_FALSE(RunGuarded([] { RaiseListIndexError(3); }));
+    ASSERT_EQ(dialogs->Calls().size(), 1u);
+    EXPECT_EQ(dialogs->Calls()[0].Text, QStringLiteral("List index out of bounds (3)"));
+    EXPECT_EQ(dialogs->Calls()[0].Type, TMsgDlgType::mtError);
+    EXPECT_TRUE(RunGuarded([] {}));
+    EXPECT_EQ(dialogs->Calls().size(), 1u);
+}
