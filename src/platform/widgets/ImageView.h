@@ -188,7 +188,7 @@ private:
     QRect FPaintToRect;
     int FUpdateCount = 0;
     bool FChangedInUpdate = false;
-    QSize FLastBitmapSize;
+    QSize FLastBitmapSize{0, 0};
     mutable TCoordXForm FXForm;
 };
 

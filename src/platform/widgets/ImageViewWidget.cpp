@@ -1,8 +1,7 @@
 #include "platform/widgets/ImageViewWidget.h"
 
-#include "platform/core/Dialogs.h"
-#include "platform/core/Exceptions.h"
 #include "platform/widgets/Cursors.h"
+#include "platform/widgets/UiBoundary.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -96,20 +95,9 @@ void TImage32Widget::SyncScrollBars()
     FSyncing = false;
 }
 
-void TImage32Widget::RunGuarded(const std::function<void()>& action)
-{
-    // No exception leaves an event handler: the message goes to the error box.
-    try {
-        action();
-    } catch (const Exception& e) {
-        MessageDlg(e.Message(), TMsgDlgType::mtError, mbOK);
-    } catch (const std::exception& e) {
-        MessageDlg(QString::fromUtf8(e.what()), TMsgDlgType::mtError, mbOK);
-    }
-}
-
 void TImage32Widget::paintEvent(QPaintEvent*)
 {
+    // No exception leaves an event handler: RunGuarded shows it in the error box.
     RunGuarded([this] {
         FImage->SetSize(viewport()->width(), viewport()->height());
         TBitmap32& buffer = FImage->PaintBuffer();

@@ -34,7 +34,6 @@ protected:
 private:
     void Bind();
     void SyncScrollBars();
-    void RunGuarded(const std::function<void()>& action);
 
     std::unique_ptr<TCustomImage32> FImage;
     bool FSyncing = false;

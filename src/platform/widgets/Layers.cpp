@@ -278,11 +278,22 @@ TCustomLayer* TLayerCollection::FindLayerAtPos(int x, int y, uint32_t optionsMas
     return nullptr;
 }
 
+TCustomLayer* TLayerCollection::FindMouseTarget(int x, int y) const
+{
+    // Hidden layers never take the mouse, whatever their options say.
+    for (int i = Count() - 1; i >= 0; --i) {
+        TCustomLayer* layer = FItems[size_t(i)].get();
+        if (layer->Visible() && layer->MouseEvents() && layer->HitTest(x, y))
+            return layer;
+    }
+    return nullptr;
+}
+
 TCustomLayer* TLayerCollection::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
     TCustomLayer* target = FMouseListener.get();
     if (!target)
-        target = FindLayerAtPos(x, y, LOB_MOUSE_EVENTS);
+        target = FindMouseTarget(x, y);
     if (!target)
         return nullptr;
     if ((target->LayerOptions() & LOB_NO_CAPTURE) == 0)
@@ -296,7 +307,7 @@ TCustomLayer* TLayerCollection::MouseMove(TShiftState shift, int x, int y)
 {
     TCustomLayer* target = FMouseListener.get();
     if (!target)
-        target = FindLayerAtPos(x, y, LOB_MOUSE_EVENTS);
+        target = FindMouseTarget(x, y);
     if (!target)
         return nullptr;
     const TLayerRef<TCustomLayer> ref(target);
@@ -308,7 +319,7 @@ TCustomLayer* TLayerCollection::MouseUp(TMouseButton button, TShiftState shift, 
 {
     TCustomLayer* target = FMouseListener.get();
     if (!target)
-        target = FindLayerAtPos(x, y, LOB_MOUSE_EVENTS);
+        target = FindMouseTarget(x, y);
     FMouseListener.reset();
     if (!target)
         return nullptr;

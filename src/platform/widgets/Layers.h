@@ -172,8 +172,8 @@ public:
     /** The topmost layer whose options share a bit with mask and whose hit test passes. */
     TCustomLayer* FindLayerAtPos(int x, int y, uint32_t optionsMask) const;
 
-    /** Mouse routing: a captured layer (mouse listener) gets every event; otherwise the layer
-     *  under the point. A mouse-down captures unless the layer has LOB_NO_CAPTURE; a mouse-up
+    /** Mouse routing: a captured layer (mouse listener) gets every event; otherwise the topmost
+     *  visible layer with LOB_MOUSE_EVENTS under the point. A mouse-down captures unless the layer has LOB_NO_CAPTURE; a mouse-up
      *  releases. Each answers the layer that received the event, or nullptr when there was none
      *  or it was freed by its own handler. */
     TCustomLayer* MouseDown(TMouseButton button, TShiftState shift, int x, int y);
@@ -198,6 +198,9 @@ public:
     std::function<void()> OnChange;
 
 private:
+    /** The topmost visible layer that takes mouse events and is hit. */
+    TCustomLayer* FindMouseTarget(int x, int y) const;
+
     std::vector<std::unique_ptr<TCustomLayer>> FItems;
     TCustomImage32* FOwner;
     TLayerRef<TCustomLayer> FMouseListener;
