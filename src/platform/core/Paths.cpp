@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace {
 bool IsSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
@@ -138,9 +139,18 @@ QByteArray ReadWholeFile(const QString& fileName, qint64 maxBytes)
         RaiseCannotOpenFile(fileName, file.errorString());
     if (file.size() > maxBytes)
         RaiseCannotOpenFile(fileName, QStringLiteral("The file is too large."));
-    QByteArray data = file.read(maxBytes + 1);
-    if (data.size() > maxBytes)
-        RaiseCannotOpenFile(fileName, QStringLiteral("The file is too large."));
+    // Read in pieces: a single read sized by the limit would allocate the whole limit.
+    QByteArray data;
+    for (;;) {
+        const QByteArray piece = file.read(std::min<qint64>(qint64(1) << 20, maxBytes + 1 - data.size()));
+        if (piece.isEmpty())
+            break;
+        data += piece;
+        if (data.size() > maxBytes)
+            RaiseCannotOpenFile(fileName, QStringLiteral("The file is too large."));
+    }
+    if (file.error() != QFileDevice::NoError)
+        RaiseCannotOpenFile(fileName, file.errorString());
     return data;
 }
 
