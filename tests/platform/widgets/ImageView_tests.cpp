@@ -1,5 +1,7 @@
 #include "platform/widgets/ImageView.h"
 
+#include "support/ViewFixtures.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -142,12 +144,9 @@ TEST(ImageView, BufferShowsBitmapLayersAndBackground)
 {
     TCustomImage32 view;
     view.SetColor(clBlack);
-    view.Bitmap().SetSize(2, 2, clRed32);
+    ShowAtZoom(view, 2, 2, 5, 5, 2.0f);
+    view.Bitmap().Clear(clRed32);
     view.Bitmap().SetPixel(1, 1, clGreen32);
-    view.SetSize(5, 5);
-    view.SetScaleMode(TScaleMode::smScale);
-    view.SetScale(2.0f);
-    view.SetBitmapAlign(TBitmapAlign::baTopLeft);
     // A layer in control pixels (not scaled) at the bottom-right corner.
     TBitmapLayer* corner = view.Layers().Add<TBitmapLayer>();
     corner->Bitmap().SetSize(1, 1, clBlue32);

@@ -3,6 +3,8 @@
 #include "platform/core/Exceptions.h"
 #include "platform/widgets/ImageView.h"
 
+#include "support/ViewFixtures.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -208,11 +210,7 @@ TEST_F(LayersTest, NotificationMayFreeFurtherLayers)
 TEST(BitmapLayer, FollowsTheViewMappingWhenScaled)
 {
     TCustomImage32 view;
-    view.Bitmap().SetSize(10, 10, clWhite32);
-    view.SetSize(40, 40);
-    view.SetScaleMode(TScaleMode::smScale);
-    view.SetScale(2.0f);
-    view.SetBitmapAlign(TBitmapAlign::baTopLeft);
+    ShowAtZoom(view, 10, 10, 40, 40, 2.0f);
     TBitmapLayer* layer = view.Layers().Add<TBitmapLayer>();
     layer->SetLayerOptions(LOB_VISIBLE | LOB_MOUSE_EVENTS);
     layer->Bitmap().SetSize(2, 2, clRed32);

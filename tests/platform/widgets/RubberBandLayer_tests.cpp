@@ -2,6 +2,8 @@
 
 #include "platform/widgets/ImageView.h"
 
+#include "support/ViewFixtures.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -187,11 +189,7 @@ TEST(RubberBandHooks, OverriddenDragStateAndLocation)
 TEST(RubberBandScaled, DragsInBitmapPixelsThroughTheViewMapping)
 {
     TCustomImage32 view;
-    view.Bitmap().SetSize(100, 100, clWhite32);
-    view.SetSize(200, 200);
-    view.SetScaleMode(TScaleMode::smScale);
-    view.SetScale(2.0f);
-    view.SetBitmapAlign(TBitmapAlign::baTopLeft);
+    ShowAtZoom(view, 100, 100, 200, 200, 2.0f);
     TBitmapLayer* child = view.Layers().Add<TBitmapLayer>();
     child->SetScaled(true);
     child->Bitmap().SetSize(20, 20, clRed32);
