@@ -1,0 +1,21 @@
+#pragma once
+// Where a remembered IDE window is put: a pure function of the stored values, the window's
+// current size and the screen size, so it can be checked without a display.
+
+/** The window's left, top, width and height. */
+struct TFormRect {
+    int X = 0;
+    int Y = 0;
+    int W = 0;
+    int H = 0;
+    friend bool operator==(const TFormRect&, const TFormRect&) = default;
+};
+
+/** Corrects a stored place (already defaulted to the window's current values where a key
+ *  was missing, and replaced by the shared tool position for shared windows):
+ *  - a width or height below 1 takes the current size, centred on the screen;
+ *  - X beyond screenWidth - 50 or Y beyond screenHeight - 60 centres that axis with the
+ *    stored size;
+ *  - a negative X or Y centres that axis with the current size.
+ *  Centring rounds to the nearest integer with halves to even (361.5 gives 362). */
+TFormRect PlaceIDEForm(TFormRect stored, int currentWidth, int currentHeight, int screenWidth, int screenHeight);

@@ -1,0 +1,202 @@
+#include "kernel/TCommonIDEForm.h"
+
+#include "kernel/IDEFormPlacement.h"
+#include "kernel/IDEFormRegistry.h"
+#include "kernel/MBaseSuperMemINI.h"
+#include "platform/core/ClassRef.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QShowEvent>
+#include <algorithm>
+#include <vector>
+
+namespace {
+const QString kVisible = QStringLiteral("Visible");
+const QString kPosX = QStringLiteral("PosX");
+const QString kPosY = QStringLiteral("PosY");
+const QString kPosW = QStringLiteral("PosW");
+const QString kPosH = QStringLiteral("PosH");
+
+std::vector<TCommonIDEForm*>& LiveForms()
+{
+    static std::vector<TCommonIDEForm*> forms;
+    return forms;
+}
+
+QPointer<QWidget>& MainForm()
+{
+    static QPointer<QWidget> form;
+    return form;
+}
+
+QSize ScreenSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize(1024, 768);
+}
+}
+
+TCommonIDEForm::TCommonIDEForm(QWidget* parent)
+    : QDialog(parent)
+{
+    SetBorderStyle(FBorderStyle);
+    LiveForms().push_back(this);
+}
+
+TCommonIDEForm::~TCommonIDEForm()
+{
+    auto& forms = LiveForms();
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+}
+
+void TCommonIDEForm::SetBorderStyle(TFormBorderStyle style)
+{
+    FBorderStyle = style;
+    // The window type decides the decoration: a tool window's small caption, a dialog's
+    // frame without minimise and maximise, a plain window otherwise.
+    Qt::WindowFlags flags = windowFlags() & ~Qt::WindowType_Mask;
+    if (style == TFormBorderStyle::bsToolWindow || style == TFormBorderStyle::bsSizeToolWin)
+        flags |= Qt::Tool;
+    else if (style == TFormBorderStyle::bsDialog)
+        flags |= Qt::Dialog;
+    else
+        flags |= Qt::Window;
+    flags.setFlag(Qt::FramelessWindowHint, style == TFormBorderStyle::bsNone);
+    setWindowFlags(flags);
+}
+
+bool TCommonIDEForm::IsSizeable() const
+{
+    return FBorderStyle == TFormBorderStyle::bsSizeable || FBorderStyle == TFormBorderStyle::bsSizeToolWin;
+}
+
+int TCommonIDEForm::ExecuteFor(TPersistent*, int, int, int)
+{
+    return 0;
+}
+
+void TCommonIDEForm::CloseIfEditing(TPersistent* obj)
+{
+    if (!FEditedObject || !obj || !FEditedIsComponent || FEditedObject == obj)
+        close();
+}
+
+void TCommonIDEForm::CloseAllEditedObjects() {}
+
+void TCommonIDEForm::SetEditedObject(TPersistent* obj)
+{
+    FEditedObject = obj;
+    FEditedIsComponent = IsComponentObject(obj);
+}
+
+void TCommonIDEForm::SaveFormPosition(TSuperMemINI* ini, const TIDEFormClassRec& rec)
+{
+    if (!ini)
+        return;
+    if (!rec.SharedToolPosition) {
+        ini->WriteBool(rec.Name, kVisible, isVisible());
+        ini->WriteInteger(rec.Name, kPosX, x());
+        ini->WriteInteger(rec.Name, kPosY, y());
+    }
+    ini->WriteInteger(rec.Name, kPosW, width());
+    ini->WriteInteger(rec.Name, kPosH, height());
+}
+
+void TCommonIDEForm::LoadFormPosition(TSuperMemINI* ini, TIDEFormClassRec& rec)
+{
+    if (!ini || (!rec.SharedToolPosition && rec.Positioned))
+        return;
+    if (static_cast<QWidget*>(rec.Instance.data()) != ApplicationMainForm())
+        FPosition = TPosition::poDesigned;
+    TFormRect stored{x(), y(), width(), height()};
+    if (!rec.SharedToolPosition) {
+        rec.VisibleAtStart = ini->ReadBool(rec.Name, kVisible, false);
+        stored.X = ini->ReadInteger(rec.Name, kPosX, x());
+        stored.Y = ini->ReadInteger(rec.Name, kPosY, y());
+    }
+    stored.W = ini->ReadInteger(rec.Name, kPosW, width());
+    stored.H = ini->ReadInteger(rec.Name, kPosH, height());
+    if (rec.SharedToolPosition) {
+        stored.X = ToolsFormsX();
+        stored.Y = ToolsFormsY();
+    }
+    const QSize screen = ScreenSize();
+    const TFormRect placed = PlaceIDEForm(stored, width(), height(), screen.width(), screen.height());
+    move(placed.X, placed.Y);
+    if (IsSizeable())
+        resize(placed.W, placed.H);
+    if (rec.SharedToolPosition)
+        SetToolsFormsPosition(placed.X, placed.Y);
+    rec.Positioned = true;
+}
+
+void TCommonIDEForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (FShownOnce || event->spontaneous())
+        return;
+    FShownOnce = true;
+    // A fixed border keeps the designed size.
+    if (!IsSizeable())
+        setFixedSize(size());
+    if (FPosition == TPosition::poScreenCenter || FPosition == TPosition::poDesktopCenter
+        || FPosition == TPosition::poMainFormCenter || FPosition == TPosition::poOwnerFormCenter) {
+        const QSize screen = ScreenSize();
+        move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+    }
+}
+
+void TCommonIDEForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool IsComponentObject(const TPersistent* obj)
+{
+    if (!obj)
+        return false;
+    // Matched by name, so whichever layer declares the component class is recognised.
+    for (const TClassRef* c = &obj->ClassType(); c; c = c->ClassParent())
+        if (c->ClassName() == QLatin1String("TComponent"))
+            return true;
+    return false;
+}
+
+QList<TCommonIDEForm*> ScreenIDEForms()
+{
+    const auto& forms = LiveForms();
+    return QList<TCommonIDEForm*>(forms.begin(), forms.end());
+}
+
+QWidget* ApplicationMainForm()
+{
+    return MainForm();
+}
+
+void SetApplicationMainForm(QWidget* form)
+{
+    MainForm() = form;
+}
+
+TIDEFormClassRef::TIDEFormClassRef(QString className, const std::type_info& type, Factory factory)
+    : FClassName(std::move(className))
+    , FType(type)
+    , FFactory(std::move(factory))
+{
+}
+
+bool TIDEFormClassRef::IsClassOf(const TCommonIDEForm* form) const
+{
+    return form && std::type_index(typeid(*form)) == FType;
+}
+
+std::unique_ptr<TCommonIDEForm> TIDEFormClassRef::NewInstance() const
+{
+    return FFactory ? FFactory() : nullptr;
+}

@@ -1,0 +1,442 @@
+#include "kernel/TCommonIDEForm.h"
+
+#include "kernel/IDEFormPlacement.h"
+#include "kernel/IDEFormRegistry.h"
+#include "kernel/MBaseSuperMemINI.h"
+#include "platform/core/ClassRef.h"
+#include "kernel/support/KernelTestSupport.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+// Edited objects: a plain persistent object, and a component (a class named TComponent
+// and one derived from it), as the closing routines tell them apart.
+class TPlainObject : public TPersistent {
+    DECLARE_CLASSREF()
+};
+const TClassRef& TPlainObject::StaticClass()
+{
+    static const TClassRef ref(QStringLiteral("TPlainObject"), &TPersistent::StaticClass());
+    return ref;
+}
+
+const TClassRef& ComponentClass()
+{
+    static const TClassRef ref(QStringLiteral("TComponent"), &TPersistent::StaticClass());
+    return ref;
+}
+
+class TTestComponent : public TPersistent {
+    DECLARE_CLASSREF()
+};
+const TClassRef& TTestComponent::StaticClass()
+{
+    static const TClassRef ref(QStringLiteral("TTestComponent"), &ComponentClass());
+    return ref;
+}
+
+struct TExecuteCall {
+    TPersistent* Obj;
+    int Arg1;
+    int Arg2;
+    int Arg3;
+};
+
+} // namespace
+
+// A tool window that records how it was opened and shows itself, as the tool windows do.
+class TProbeForm : public TCommonIDEForm {
+    Q_OBJECT
+public:
+    explicit TProbeForm(QWidget* parent = nullptr)
+        : TCommonIDEForm(parent)
+    {
+        resize(300, 200);
+    }
+    int ExecuteFor(TPersistent* obj, int arg1, int arg2, int arg3) override
+    {
+        Calls.push_back({obj, arg1, arg2, arg3});
+        show();
+        return Answer;
+    }
+    void CloseAllEditedObjects() override { ++LetGoCount; }
+
+    void BecomeEditor(TCommonIDEFormType type, TPersistent* edited)
+    {
+        SetIDEFormType(type);
+        SetEditedObject(edited);
+    }
+
+    std::vector<TExecuteCall> Calls;
+    int Answer = 42;
+    int LetGoCount = 0;
+};
+
+class TOtherProbeForm : public TProbeForm {
+    Q_OBJECT
+};
+
+// A dialog with a fixed border: only its position is taken from the settings.
+class TFixedProbeForm : public TProbeForm {
+    Q_OBJECT
+public:
+    explicit TFixedProbeForm(QWidget* parent = nullptr)
+        : TProbeForm(parent)
+    {
+        SetBorderStyle(TFormBorderStyle::bsDialog);
+    }
+};
+
+// One window per object: it belongs to the object it is opened for.
+class TPerObjectProbeForm : public TProbeForm {
+    Q_OBJECT
+public:
+    int ExecuteFor(TPersistent* obj, int arg1, int arg2, int arg3) override
+    {
+        SetOwnerObject(obj);
+        return TProbeForm::ExecuteFor(obj, arg1, arg2, arg3);
+    }
+};
+
+// The main window: made by the program, never by the registry.
+class TMainProbeForm : public TProbeForm {
+    Q_OBJECT
+public:
+    explicit TMainProbeForm(int) {}
+};
+
+namespace {
+
+class IDEFormRegistryTest : public ::testing::Test {
+protected:
+    void TearDown() override { SetApplicationMainForm(nullptr); }
+
+    static TProbeForm* Probe(TCommonIDEForm* form) { return qobject_cast<TProbeForm*>(form); }
+    static QSize Screen() { return QGuiApplication::primaryScreen()->geometry().size(); }
+    // Left and top of the frame (as the settings keep them) with the window's size.
+    static QRect Placement(const QWidget* form) { return QRect(form->pos(), form->size()); }
+
+    TTempProgramFolder Folder;
+};
+
+TEST_F(IDEFormRegistryTest, UnknownNamesAnswerMinusOneAndNoWindow)
+{
+    EXPECT_EQ(ShowIDEForm(QStringLiteral("Nothing"), nullptr, 0, -1, 0), -1);
+    EXPECT_EQ(GetIDEForm(QStringLiteral("Nothing"), nullptr), nullptr);
+    RegisterIDEForm(QStringLiteral("SkinBuild"), IDEFormClass<TProbeForm>(), 0, 0, 0);
+    EXPECT_EQ(ShowIDEForm(QStringLiteral("SkinBuilder"), nullptr, 0, -1, 0), -1);
+    EXPECT_TRUE(ScreenIDEForms().isEmpty());
+}
+
+TEST_F(IDEFormRegistryTest, ShowIDEFormMakesTheWindowOnceAndPassesTheArgumentsThrough)
+{
+    RegisterIDEForm(QStringLiteral("SkinBuild"), IDEFormClass<TProbeForm>(), 0, 0, 0);
+    TPlainObject obj;
+    EXPECT_EQ(ShowIDEForm(QStringLiteral("skinbuild"), &obj, 7, 8, 9), 42);
+    TProbeForm* form = Probe(GetIDEForm(QStringLiteral("SKINBUILD"), nullptr));
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    Probe(form)->Answer = 1;
+    EXPECT_EQ(ShowIDEForm(QStringLiteral("SkinBuild"), nullptr, 0, -1, 0), 1);
+    ASSERT_EQ(form->Calls.size(), 2u);
+    EXPECT_EQ(form->Calls[0].Obj, &obj);
+    EXPECT_EQ(form->Calls[0].Arg1, 7);
+    EXPECT_EQ(form->Calls[0].Arg2, 8);
+    EXPECT_EQ(form->Calls[0].Arg3, 9);
+    EXPECT_EQ(form->Calls[1].Arg2, -1);
+    EXPECT_EQ(ScreenIDEForms().size(), 1);
+    EXPECT_EQ(FindIDEFormClassRec(IDEFormClass<TProbeForm>())->Instance, form);
+}
+
+TEST_F(IDEFormRegistryTest, OneRecordPerClassAndNameInAnyCase)
+{
+    RegisterIDEForm(QStringLiteral("EditPicture"), IDEFormClass<TProbeForm>(), 0, 0, 0);
+    RegisterIDEForm(QStringLiteral("EDITPICTURE"), IDEFormClass<TProbeForm>(), 0, 0, 0);
+    RegisterIDEForm(QString(), IDEFormClass<TProbeForm>(), 0, 0, 0);
+    RegisterIDEForm(QStringLiteral("Nil"), nullptr, 0, 0, 0);
+    EXPECT_EQ(GetIDEFormsClassesList().Count(), 1);
+
+    RegisterIDEForm(QStringLiteral("EditMasked"), IDEFormClass<TProbeForm>(), 0, 0, 0);
+    ASSERT_EQ(GetIDEFormsClassesList().Count(), 2);
+    EXPECT_EQ(FindIDEFormClassRec(IDEFormClass<TProbeForm>())->Name, QStringLiteral("EditPicture"));
+    ShowIDEForm(QStringLiteral("EditPicture"), nullptr, 0, -1, 0);
+    ShowIDEForm(QStringLiteral("EditMasked"), nullptr, 0, -1, 0);
+    EXPECT_EQ(ScreenIDEForms().size(), 2);
+
+    const QString file = Folder.File(QStringLiteral("layout.log"));
+    SaveIDELayout(file);
+    EXPECT_TRUE(GetSettingsIni()->SectionExists(QStringLiteral("EditPicture")));
+    EXPECT_TRUE(GetSettingsIni()->SectionExists(QStringLiteral("EditMasked")));
+    EXPECT_EQ(GetSettingsIni()->FileName(), file);
+}
+
+TEST_F(IDEFormRegistryTest, ASingleExistingWindowIsFoundNotMade)
+{
+    RegisterIDEForm(QStringLiteral("VLMMainWindow"), IDEFormClass<TMainProbeForm>(), 0, 0, 1);
+    EXPECT_EQ(GetIDEForm(QStringLiteral("VLMMainWindow"), nullptr), nullptr);
+    EXPECT_EQ(ShowIDEForm(QStringLiteral("VLMMainWindow"), nullptr, 0, -1, 0), -1);
+    FreeIDEGlobals();
+
+    TMainProbeForm main(0);
+    SetApplicationMainForm(&main);
+    RegisterIDEForm(QStringLiteral("VLMMainWindow"), IDEFormClass<TMainProbeForm>(), 0, 0, 1);
+    EXPECT_EQ(GetIDEForm(QStringLiteral("VLMMainWindow"), nullptr), &main);
+    GetSettingsIni()->WriteInteger(QStringLiteral("VLMMainWindow"), QStringLiteral("PosX"), 30);
+    GetSettingsIni()->WriteInteger(QStringLiteral("VLMMainWindow"), QStringLiteral("PosY"), 40);
+    EXPECT_EQ(ShowIDEForm(QStringLiteral("VLMMainWindow"), nullptr, 0, -1, 0), 42);
+    EXPECT_EQ(main.pos(), QPoint(30, 40));
+
+    // Offered placement again while visible, but a window is placed once per run.
+    main.move(50, 60);
+    ShowIDEForm(QStringLiteral("VLMMainWindow"), nullptr, 0, -1, 0);
+    EXPECT_EQ(main.pos(), QPoint(50, 60));
+    EXPECT_EQ(main.Calls.size(), 2u);
+}
+
+TEST_F(IDEFormRegistryTest, AHiddenWindowIsPlacedFromItsSectionOncePerRun)
+{
+    RegisterIDEForm(QStringLiteral("DlgSkinTester"), IDEFormClass<TProbeForm>(), 0, 0, 0);
+    TSuperMemINI* ini = GetSettingsIni();
+    const QString section = QStringLiteral("DlgSkinTester");
+    ini->WriteInteger(section, QStringLiteral("PosX"), 15);
+    ini->WriteInteger(section, QStringLiteral("PosY"), 25);
+    ini->WriteInteger(section, QStringLiteral("PosW"), 333);
+    ini->WriteInteger(section, QStringLiteral("PosH"), 222);
+    ini->WriteBool(section, QStringLiteral("Visible"), true);
+    ShowIDEForm(section, nullptr, 0, -1, 0);
+    TCommonIDEForm* form = GetIDEForm(section, nullptr);
+    EXPECT_EQ(form->pos(), QPoint(15, 25));
+    EXPECT_EQ(form->size(), QSize(333, 222));
+    EXPECT_EQ(form->Position(), TPosition::poDesigned);
+    EXPECT_TRUE(FindIDEFormClassRecByName(section)->Positioned);
+    EXPECT_TRUE(FindIDEFormClassRecByName(section)->VisibleAtStart);
+
+    form->hide();
+    form->move(70, 80);
+    ShowIDEForm(section, nullptr, 0, -1, 0);
+    EXPECT_EQ(form->pos(), QPoint(70, 80));
+}
+
+TEST_F(IDEFormRegistryTest, OffScreenAndEmptySizesAreCorrectedOnTheRealScreen)
+{
+    RegisterIDEForm(QStringLiteral("Far"), IDEFormClass<TProbeForm>(), 0, 0, 0);
+    RegisterIDEForm(QStringLiteral("Empty"), IDEFormClass<TOtherProbeForm>(), 0, 0, 0);
+    TSuperMemINI* ini = GetSettingsIni();
+    const QSize screen = Screen();
+    ini->WriteInteger(QStringLiteral("Far"), QStringLiteral("PosX"), screen.width() + 100);
+    ini->WriteInteger(QStringLiteral("Far"), QStringLiteral("PosY"), -10);
+    ini->WriteInteger(QStringLiteral("Far"), QStringLiteral("PosW"), 301);
+    ini->WriteInteger(QStringLiteral("Far"), QStringLiteral("PosH"), 201);
+    ini->WriteInteger(QStringLiteral("Empty"), QStringLiteral("PosW"), 0);
+
+    ShowIDEForm(QStringLiteral("Far"), nullptr, 0, -1, 0);
+    ShowIDEForm(QStringLiteral("Empty"), nullptr, 0, -1, 0);
+    const TFormRect far = PlaceIDEForm({screen.width() + 100, -10, 301, 201}, 300, 200, screen.width(), screen.height());
+    TCommonIDEForm* farForm = GetIDEForm(QStringLiteral("Far"), nullptr);
+    EXPECT_EQ(Placement(farForm), QRect(far.X, far.Y, 301, 201));
+    TCommonIDEForm* emptyForm = GetIDEForm(QStringLiteral("Empty"), nullptr);
+    EXPECT_EQ(emptyForm->size(), QSize(300, 200));
+    EXPECT_EQ(emptyForm->pos(), QPoint((screen.width() - 300) / 2, (screen.height() - 200) / 2));
+}
+
+TEST_F(IDEFormRegistryTest, AFixedBorderKeepsItsDesignedSize)
+{
+    RegisterIDEForm(QStringLiteral("DlgIDESettings"), IDEFormClass<TFixedProbeForm>(), 0, 0, 0);
+    TSuperMemINI* ini = GetSettingsIni();
+    ini->WriteInteger(QStringLiteral("DlgIDESettings"), QStringLiteral("PosX"), 11);
+    ini->WriteInteger(QStringLiteral("DlgIDESettings"), QStringLiteral("PosY"), 12);
+    ini->WriteInteger(QStringLiteral("DlgIDESettings"), QStringLiteral("PosW"), 500);
+    ini->WriteInteger(QStringLiteral("DlgIDESettings"), QStringLiteral("PosH"), 400);
+    ShowIDEForm(QStringLiteral("DlgIDESettings"), nullptr, 0, 0, 0);
+    TCommonIDEForm* form = GetIDEForm(QStringLiteral("DlgIDESettings"), nullptr);
+    EXPECT_EQ(Placement(form), QRect(11, 12, 300, 200));
+}
+
+TEST_F(IDEFormRegistryTest, EveryBorderStyleKeepsAWindowWithAnOwnerTopLevel)
+{
+    QWidget owner;
+    TFixedProbeForm form(&owner);
+    for (TFormBorderStyle style : {TFormBorderStyle::bsDialog, TFormBorderStyle::bsSizeToolWin,
+             TFormBorderStyle::bsSingle, TFormBorderStyle::bsToolWindow, TFormBorderStyle::bsNone,
+             TFormBorderStyle::bsSizeable}) {
+        form.SetBorderStyle(style);
+        EXPECT_TRUE(form.isWindow()) << int(style);
+    }
+    EXPECT_TRUE(form.IsSizeable());
+}
+
+TEST_F(IDEFormRegistryTest, ASharedToolPositionIsTakenEveryTimeAndStoresOnlyTheSize)
+{
+    RegisterIDEForm(QStringLiteral("ToolA"), IDEFormClass<TProbeForm>(), 0, 1, 0);
+    SetToolsFormsPosition(40, 50);
+    TSuperMemINI* ini = GetSettingsIni();
+    ini->WriteInteger(QStringLiteral("ToolA"), QStringLiteral("PosX"), 900);
+    ini->WriteInteger(QStringLiteral("ToolA"), QStringLiteral("PosW"), 320);
+    ShowIDEForm(QStringLiteral("ToolA"), nullptr, 0, -1, 0);
+    TCommonIDEForm* form = GetIDEForm(QStringLiteral("ToolA"), nullptr);
+    EXPECT_EQ(Placement(form), QRect(40, 50, 320, 200));
+
+    form->hide();
+    SetToolsFormsPosition(60, 70);
+    ShowIDEForm(QStringLiteral("ToolA"), nullptr, 0, -1, 0);
+    EXPECT_EQ(form->pos(), QPoint(60, 70));
+
+    SetToolsFormsPosition(-5, 70);
+    form->hide();
+    ShowIDEForm(QStringLiteral("ToolA"), nullptr, 0, -1, 0);
+    EXPECT_EQ(ToolsFormsX(), form->x());
+    EXPECT_GE(ToolsFormsX(), 0);
+
+    ini->Clear();
+    SaveIDELayout(Folder.File(QStringLiteral("layout.log")));
+    EXPECT_EQ(ini->ReadSection(QStringLiteral("ToolA")), (QStringList{QStringLiteral("PosW"), QStringLiteral("PosH")}));
+    EXPECT_EQ(ini->ReadSection(QStringLiteral("General")),
+        (QStringList{QStringLiteral("ToolsFormsX"), QStringLiteral("ToolsFormsY")}));
+}
+
+TEST_F(IDEFormRegistryTest, CloseAllEditorFormsClosesVisibleEditorsOnly)
+{
+    RegisterIDEForm(QStringLiteral("Editor"), IDEFormClass<TProbeForm>(), 0, 0, 0);
+    RegisterIDEForm(QStringLiteral("Multi"), IDEFormClass<TOtherProbeForm>(), 0, 0, 0);
+    RegisterIDEForm(QStringLiteral("Tool"), IDEFormClass<TFixedProbeForm>(), 0, 0, 0);
+    RegisterIDEForm(QStringLiteral("None"), IDEFormClass<TPerObjectProbeForm>(), 0, 0, 0);
+    for (const char* name : {"Editor", "Multi", "Tool", "None"})
+        ShowIDEForm(QString::fromLatin1(name), nullptr, 0, -1, 0);
+    TPlainObject edited;
+    TProbeForm* editor = Probe(GetIDEForm(QStringLiteral("Editor"), nullptr));
+    TProbeForm* multi = Probe(GetIDEForm(QStringLiteral("Multi"), nullptr));
+    TProbeForm* tool = Probe(GetIDEForm(QStringLiteral("Tool"), nullptr));
+    TProbeForm* none = Probe(GetIDEForm(QStringLiteral("None"), nullptr));
+    editor->BecomeEditor(TCommonIDEFormType::CFTEditor, &edited);
+    multi->BecomeEditor(TCommonIDEFormType::CFTMultiEditor, &edited);
+    tool->BecomeEditor(TCommonIDEFormType::CFTTool, &edited);
+    none->BecomeEditor(TCommonIDEFormType::CFTNone, &edited);
+
+    CloseAllEditorForms();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(multi->isVisible());
+    EXPECT_EQ(multi->LetGoCount, 1);
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_TRUE(none->isVisible());
+
+    // Hidden windows are left alone.
+    multi->hide();
+    CloseAllEditorForms();
+    EXPECT_EQ(multi->LetGoCount, 1);
+}
+
+TEST_F(IDEFormRegistryTest, CloseEditorsForObjectSparesOnlyEditorsOfAnotherComponent)
+{
+    const char* names[] = {"OnPlain", "OnOtherComponent", "OnThisComponent", "OnNothing", "NoneOnThis"};
+    TPlainObject plain;
+    TTestComponent thisComponent;
+    TTestComponent otherComponent;
+    std::vector<TProbeForm*> forms;
+    for (size_t i = 0; i < std::size(names); ++i) {
+        forms.push_back(new TProbeForm);
+        forms.back()->show();
+    }
+    forms[0]->BecomeEditor(TCommonIDEFormType::CFTEditor, &plain);
+    forms[1]->BecomeEditor(TCommonIDEFormType::CFTEditor, &otherComponent);
+    forms[2]->BecomeEditor(TCommonIDEFormType::CFTEditor, &thisComponent);
+    forms[3]->BecomeEditor(TCommonIDEFormType::CFTEditor, nullptr);
+    forms[4]->BecomeEditor(TCommonIDEFormType::CFTNone, &thisComponent);
+
+    CloseEditorsForObject(&thisComponent);
+    EXPECT_FALSE(forms[0]->isVisible()) << names[0];
+    EXPECT_TRUE(forms[1]->isVisible()) << names[1];
+    EXPECT_FALSE(forms[2]->isVisible()) << names[2];
+    EXPECT_FALSE(forms[3]->isVisible()) << names[3];
+    EXPECT_TRUE(forms[4]->isVisible()) << names[4];
+
+    CloseEditorsForObject(nullptr);
+    EXPECT_FALSE(forms[1]->isVisible());
+    for (TProbeForm* form : forms)
+        delete form;
+}
+
+TEST_F(IDEFormRegistryTest, PerObjectWindowsAreFoundByOwnerAndFreedWhenHidden)
+{
+    RegisterIDEForm(QStringLiteral("PerObject"), IDEFormClass<TPerObjectProbeForm>(), 1, 0, 0);
+    TPlainObject first;
+    TPlainObject second;
+    ShowIDEForm(QStringLiteral("PerObject"), &first, 0, 0, 0);
+    QPointer<TCommonIDEForm> firstForm = GetIDEForm(QStringLiteral("PerObject"), &first);
+    ASSERT_TRUE(firstForm);
+    EXPECT_EQ(firstForm->OwnerObject(), &first);
+    EXPECT_EQ(GetIDEForm(QStringLiteral("PerObject"), &first), firstForm);
+
+    ShowIDEForm(QStringLiteral("PerObject"), &second, 0, 0, 0);
+    QPointer<TCommonIDEForm> secondForm = GetIDEForm(QStringLiteral("PerObject"), &second);
+    ASSERT_TRUE(secondForm);
+    EXPECT_NE(secondForm, firstForm);
+
+    // The next opening frees the hidden per-object window; the record no longer reaches it.
+    firstForm->hide();
+    TIDEFormClassRec* rec = FindIDEFormClassRecByName(QStringLiteral("PerObject"));
+    rec->Instance = firstForm.data();
+    ShowIDEForm(QStringLiteral("PerObject"), &second, 0, 0, 0);
+    EXPECT_TRUE(firstForm.isNull());
+    EXPECT_TRUE(rec->Instance.isNull());
+    EXPECT_TRUE(secondForm);
+    EXPECT_EQ(ScreenIDEForms().size(), 1);
+}
+
+TEST_F(IDEFormRegistryTest, WindowsOpenAtExitAreReopenedAtTheNextStart)
+{
+    const QString file = Folder.File(QStringLiteral("VelmoranSettings.log"));
+    WriteTextFile(file, {QStringLiteral("[Unopened]"), QStringLiteral("Visible=0"), QStringLiteral("PosX=5")});
+    LoadIDELayout(file);
+    RegisterIDEForm(QStringLiteral("SkinBuild"), IDEFormClass<TProbeForm>(), 0, 0, 0);
+    RegisterIDEForm(QStringLiteral("Unopened"), IDEFormClass<TOtherProbeForm>(), 0, 0, 0);
+    RegisterIDEForm(QStringLiteral("Closed"), IDEFormClass<TFixedProbeForm>(), 0, 0, 0);
+    ShowIDEForm(QStringLiteral("SkinBuild"), nullptr, 0, -1, 0);
+    ShowIDEForm(QStringLiteral("Closed"), nullptr, 0, -1, 0);
+    TCommonIDEForm* build = GetIDEForm(QStringLiteral("SkinBuild"), nullptr);
+    build->move(120, 90);
+    build->resize(333, 222);
+    GetIDEForm(QStringLiteral("Closed"), nullptr)->hide();
+    SetToolsFormsPosition(3, 4);
+    SaveIDELayout(file);
+    FreeIDEGlobals();
+    EXPECT_TRUE(ScreenIDEForms().isEmpty());
+
+    // The next run.
+    RegisterIDEForm(QStringLiteral("SkinBuild"), IDEFormClass<TProbeForm>(), 0, 0, 0);
+    RegisterIDEForm(QStringLiteral("Unopened"), IDEFormClass<TOtherProbeForm>(), 0, 0, 0);
+    RegisterIDEForm(QStringLiteral("Closed"), IDEFormClass<TFixedProbeForm>(), 0, 0, 0);
+    LoadIDELayout(file);
+    EXPECT_EQ(ToolsFormsX(), 3);
+    EXPECT_EQ(ToolsFormsY(), 4);
+    EXPECT_EQ(GetSettingsIni()->ReadInteger(QStringLiteral("Unopened"), QStringLiteral("PosX"), 0), 5);
+    ShowStartupIDEForms();
+    ASSERT_EQ(ScreenIDEForms().size(), 1);
+    TProbeForm* reopened = Probe(GetIDEForm(QStringLiteral("SkinBuild"), nullptr));
+    ASSERT_EQ(reopened->Calls.size(), 1u);
+    EXPECT_EQ(reopened->Calls[0].Obj, nullptr);
+    EXPECT_EQ(reopened->Calls[0].Arg1, 0);
+    EXPECT_EQ(reopened->Calls[0].Arg2, -1);
+    EXPECT_EQ(reopened->Calls[0].Arg3, 0);
+    EXPECT_EQ(Placement(reopened), QRect(120, 90, 333, 222));
+}
+
+TEST_F(IDEFormRegistryTest, CentredWindowsAreCentredAtTheirFirstShowingOnly)
+{
+    TProbeForm form;
+    form.SetPosition(TPosition::poScreenCenter);
+    form.show();
+    const QSize screen = Screen();
+    EXPECT_EQ(form.pos(), QPoint((screen.width() - 300) / 2, (screen.height() - 200) / 2));
+    form.hide();
+    form.move(5, 6);
+    form.show();
+    EXPECT_EQ(form.pos(), QPoint(5, 6));
+}
+
+} // namespace
+
+#include "TCommonIDEForm_guitests.moc"
