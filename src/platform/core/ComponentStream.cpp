@@ -333,7 +333,8 @@ void WriteComponentStream(TWriter& writer, const TPersistent& root, const QStrin
 TComponentHeader ReadComponentStream(TReader& reader, TPersistent& root, const TStreamClasses& classes)
 {
     TMemoryStream& stream = reader.Stream();
-    if (stream.Remaining() < 4 || stream.ReadBytes(4) != ComponentStreamTexts::Signature.toLatin1())
+    // Too short for a signature is an early end, as the toolkit's buffered read reports it.
+    if (stream.ReadBytes(4) != ComponentStreamTexts::Signature.toLatin1())
         RaiseRead(ComponentStreamTexts::InvalidStreamFormat);
     const auto readPrefix = [&] {
         const uint8_t flags = uint8_t(reader.NextValue());

@@ -368,7 +368,7 @@ TEST(ComponentStreamReader, DamagedStreamsGiveTheirErrors)
     };
     const std::vector<Case> cases = {
         {"wrong signature", B().raw("TPF1")("TStreamTestRoot")("")({0, 0}).bytes, QStringLiteral("Invalid stream format")},
-        {"too short for a signature", QByteArray("TP"), QStringLiteral("Invalid stream format")},
+        {"too short for a signature", QByteArray("TP"), QStringLiteral("Stream read error")},
         {"unknown property", body([](B& b) { b("Nope")({2, 1}); }), QStringLiteral("Property Nope does not exist")},
         {"unknown path", body([](B& b) { b("Title.Depth")({2, 1}); }), QStringLiteral("Property Title.Depth does not exist")},
         {"text where an integer belongs", body([](B& b) { b("Tag")({6})("x"); }), QStringLiteral("Invalid property value")},
@@ -403,8 +403,7 @@ TEST(ComponentStreamReader, EveryTruncationRaisesAReadError)
     EXPECT_EQ(ReadError(whole), QString());
     for (qsizetype n = 0; n < whole.size(); ++n) {
         const QString error = ReadError(whole.left(n));
-        EXPECT_TRUE(error == QStringLiteral("Stream read error") || error == QStringLiteral("Invalid stream format"))
-            << n << " " << error.toStdString();
+        EXPECT_EQ(error, QStringLiteral("Stream read error")) << n;
     }
 }
 
