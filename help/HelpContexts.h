@@ -1,0 +1,17 @@
+#define IDH_1 1
+#define IDH_100 100
+#define IDH_10000 10000
+#define IDH_10033 10033
+#define IDH_15000 15000
+#define IDH_1001 1001
+#define IDH_1003 1003
+#define IDH_10010 10010
+#define IDH_29508 29508
+#define IDH_30060 30060
+#define IDH_30070 30070
+#define IDH_30190 30190
+#define IDH_30110 30110
+#define IDH_30090 30090
+#define IDH_30080 30080
+#define IDH_30100 30100
+#define IDH_30130 30130

@@ -1,0 +1,257 @@
+#include "kernel/ChmHelpWindow.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kScheme = QStringLiteral("chm");
+
+/** "a/../b.htm" -> "/b.htm"; empty when the path leaves the file's root. */
+QString CleanTopicPath(const QString& path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!p.startsWith(QLatin1Char('/')))
+        p.prepend(QLatin1Char('/'));
+    p = QDir::cleanPath(p);
+    return p.startsWith(QLatin1String("/..")) ? QString() : p;
+}
+
+QUrl TopicUrl(const QString& path, const QString& fragment = QString())
+{
+    QUrl url;
+    url.setScheme(kScheme);
+    url.setPath(path);
+    if (!fragment.isEmpty())
+        url.setFragment(fragment);
+    return url;
+}
+
+} // namespace
+
+// ---- browser ----
+
+THelpBrowser::THelpBrowser(const TChmHelpFile& file, QWidget* parent) : QTextBrowser(parent), FFile(file)
+{
+    setOpenExternalLinks(false);
+    setOpenLinks(false);
+}
+
+QVariant THelpBrowser::loadResource(int type, const QUrl& name)
+{
+    // Everything outside the help file is refused, pictures and style sheets included.
+    QUrl url = name.isRelative() ? source().resolved(name) : name;
+    if (url.scheme() != kScheme)
+        return QVariant();
+    const QString path = CleanTopicPath(url.path());
+    if (path.isEmpty())
+        return QVariant();
+    const auto data = FFile.ReadObject(path);
+    if (!data)
+        return QVariant();
+    if (type == QTextDocument::ImageResource) {
+        QImage image;
+        image.loadFromData(*data);
+        return image;
+    }
+    return *data;
+}
+
+QString THelpBrowser::InternalTarget(const QUrl& link) const
+{
+    const QUrl url = link.isRelative() ? source().resolved(link) : link;
+    if (url.scheme() != kScheme || !url.host().isEmpty())
+        return QString();
+    const QString path = CleanTopicPath(url.path());
+    if (path.isEmpty() || !FFile.HasObject(path))
+        return QString();
+    return url.hasFragment() ? path + QLatin1Char('#') + url.fragment() : path;
+}
+
+// ---- window ----
+
+TChmHelpWindow::TChmHelpWindow(std::unique_ptr<TChmHelpFile> file, QWidget* parent)
+    : QWidget(parent, Qt::Window), FFile(std::move(file))
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowTitle(FFile->Title().isEmpty() ? QStringLiteral("Help") : FFile->Title());
+    resize(900, 640);
+    FContextMap = FFile->ContextMap();
+
+    auto* splitter = new QSplitter(this);
+    FTabs = new QTabWidget(splitter);
+    FContents = new QTreeWidget(FTabs);
+    FContents->setHeaderHidden(true);
+    FTabs->addTab(FContents, QStringLiteral("Contents"));
+    auto* indexPage = new QWidget(FTabs);
+    auto* indexLayout = new QVBoxLayout(indexPage);
+    FIndexFilter = new QLineEdit(indexPage);
+    FIndex = new QListWidget(indexPage);
+    indexLayout->addWidget(FIndexFilter);
+    indexLayout->addWidget(FIndex);
+    FTabs->addTab(indexPage, QStringLiteral("Index"));
+    FBrowser = new THelpBrowser(*FFile, splitter);
+    splitter->addWidget(FTabs);
+    splitter->addWidget(FBrowser);
+    splitter->setStretchFactor(1, 3);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter);
+
+    FillContents();
+    FillIndex();
+    connect(FBrowser, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { FollowLink(url); });
+    connect(FContents, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        ShowTopic(item->data(0, Qt::UserRole).toString());
+    });
+    connect(FContents, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        ShowTopic(item->data(0, Qt::UserRole).toString());
+    });
+    connect(FIndex, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        ShowTopic(item->data(Qt::UserRole).toString());
+    });
+    connect(FIndexFilter, &QLineEdit::textEdited, this, [this](const QString& text) { FilterIndex(text); });
+    if (!FFile->DefaultTopic().isEmpty())
+        ShowTopic(FFile->DefaultTopic());
+}
+
+TChmHelpWindow::~TChmHelpWindow() = default;
+
+void TChmHelpWindow::FillContents()
+{
+    std::vector<QTreeWidgetItem*> parents;
+    for (const TSitemapEntry& entry : FFile->Contents()) {
+        parents.resize(std::min<std::size_t>(parents.size(), std::size_t(entry.Depth)));
+        auto* item = parents.empty() ? new QTreeWidgetItem(FContents) : new QTreeWidgetItem(parents.back());
+        item->setText(0, entry.Name);
+        item->setData(0, Qt::UserRole, entry.Local);
+        parents.push_back(item);
+    }
+    FContents->expandAll();
+}
+
+void TChmHelpWindow::FillIndex()
+{
+    for (const TSitemapEntry& entry : FFile->Index()) {
+        auto* item = new QListWidgetItem(entry.Name, FIndex);
+        item->setData(Qt::UserRole, entry.Local);
+    }
+}
+
+void TChmHelpWindow::FilterIndex(const QString& text)
+{
+    for (int i = 0; i < FIndex->count(); ++i) {
+        QListWidgetItem* item = FIndex->item(i);
+        if (item->text().startsWith(text, Qt::CaseInsensitive)) {
+            FIndex->setCurrentItem(item);
+            FIndex->scrollToItem(item);
+            return;
+        }
+    }
+}
+
+bool TChmHelpWindow::ShowTopic(const QString& topic)
+{
+    if (topic.isEmpty())
+        return false;
+    const qsizetype hash = topic.indexOf(QLatin1Char('#'));
+    const QString path = CleanTopicPath(hash < 0 ? topic : topic.left(hash));
+    if (path.isEmpty() || !FFile->HasObject(path))
+        return false;
+    FBrowser->setSource(TopicUrl(path, hash < 0 ? QString() : topic.mid(hash + 1)), QTextDocument::HtmlResource);
+    return true;
+}
+
+bool TChmHelpWindow::ShowContext(quint32 context)
+{
+    const auto it = FContextMap.constFind(context);
+    return it != FContextMap.constEnd() && ShowTopic(*it);
+}
+
+void TChmHelpWindow::ShowContentsTab() { FTabs->setCurrentIndex(0); }
+
+void TChmHelpWindow::ShowIndex(const QString& keyword)
+{
+    FTabs->setCurrentIndex(1);
+    FIndexFilter->setText(keyword);
+    FilterIndex(keyword);
+    if (QListWidgetItem* item = FIndex->currentItem())
+        ShowTopic(item->data(Qt::UserRole).toString());
+}
+
+QString TChmHelpWindow::CurrentTopic() const { return FBrowser->source().path(); }
+
+void TChmHelpWindow::FollowLink(const QUrl& link)
+{
+    const QString target = FBrowser->InternalTarget(link);
+    if (!target.isEmpty())
+        ShowTopic(target);
+}
+
+// ---- library ----
+
+TChmHelpLibrary::~TChmHelpLibrary()
+{
+    for (const auto& window : std::as_const(FWindows))
+        delete window.data();
+}
+
+TChmHelpWindow* TChmHelpLibrary::Window(const QString& file) const { return FWindows.value(file).data(); }
+
+TChmHelpWindow* TChmHelpLibrary::WindowFor(const QString& file)
+{
+    if (TChmHelpWindow* window = Window(file))
+        return window;
+    auto chm = TChmHelpFile::Open(file);
+    if (!chm)
+        return nullptr;
+    auto* window = new TChmHelpWindow(std::move(chm));
+    FWindows.insert(file, window);
+    return window;
+}
+
+void TChmHelpLibrary::HtmlHelp(const THtmlHelpCall& call)
+{
+    if (call.Command == THHCommand::HH_CLOSE_ALL) {
+        for (const auto& window : std::as_const(FWindows))
+            delete window.data();
+        FWindows.clear();
+        return;
+    }
+    QString file = call.File;
+    QString topic;
+    if (const qsizetype sep = file.indexOf(QStringLiteral("::/")); sep >= 0) {
+        topic = file.mid(sep + 3);
+        file.truncate(sep);
+    }
+    TChmHelpWindow* window = WindowFor(file);
+    if (!window)
+        return;
+    switch (call.Command) {
+    case THHCommand::HH_DISPLAY_TOPIC: window->ShowTopic(topic); break;
+    case THHCommand::HH_DISPLAY_TOC: window->ShowContentsTab(); break;
+    case THHCommand::HH_DISPLAY_INDEX: window->ShowIndex(call.Keyword); break;
+    case THHCommand::HH_HELP_CONTEXT: window->ShowContext(call.Context); break;
+    case THHCommand::HH_CLOSE_ALL: break;
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+std::unique_ptr<IHtmlHelpLibrary> LoadChmHelpLibrary()
+{
+#ifdef VELMORAN_HAVE_LIBCHM
+    return std::make_unique<TChmHelpLibrary>();
+#else
+    return nullptr;
+#endif
+}
