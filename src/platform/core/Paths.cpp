@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace {
 bool IsSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
@@ -138,9 +139,19 @@ QByteArray ReadWholeFile(const QString& fileName, qint64 maxBytes)
         RaiseCannotOpenFile(fileName, file.errorString());
     if (file.size() > maxBytes)
         RaiseCannotOpenFile(fileName, QStringLiteral("The file is too large."));
-    QByteArray data = file.read(maxBytes + 1);
-    if (data.size() > maxBytes)
-        RaiseCannotOpenFile(fileName, QStringLiteral("The file is too large."));
+    // Read in pieces up to what the file holds: a generous cap must not become an allocation
+    // of its own size (a read of maxBytes + 1 at once reserves that much first).
+    constexpr qint64 kPiece = qint64(1) << 20;
+    QByteArray data;
+    data.reserve(qsizetype(file.size()));
+    for (;;) {
+        const QByteArray piece = file.read(std::min(kPiece, maxBytes + 1 - qint64(data.size())));
+        if (piece.isEmpty())
+            break;
+        data += piece;
+        if (data.size() > maxBytes)
+            RaiseCannotOpenFile(fileName, QStringLiteral("The file is too large."));
+    }
     return data;
 }
 
