@@ -139,19 +139,18 @@ QByteArray ReadWholeFile(const QString& fileName, qint64 maxBytes)
         RaiseCannotOpenFile(fileName, file.errorString());
     if (file.size() > maxBytes)
         RaiseCannotOpenFile(fileName, QStringLiteral("The file is too large."));
-    // Read in pieces up to what the file holds: a generous cap must not become an allocation
-    // of its own size (a read of maxBytes + 1 at once reserves that much first).
-    constexpr qint64 kPiece = qint64(1) << 20;
+    // Read in pieces: a single read sized by the limit would allocate the whole limit.
     QByteArray data;
-    data.reserve(qsizetype(file.size()));
     for (;;) {
-        const QByteArray piece = file.read(std::min(kPiece, maxBytes + 1 - qint64(data.size())));
+        const QByteArray piece = file.read(std::min<qint64>(qint64(1) << 20, maxBytes + 1 - data.size()));
         if (piece.isEmpty())
             break;
         data += piece;
         if (data.size() > maxBytes)
             RaiseCannotOpenFile(fileName, QStringLiteral("The file is too large."));
     }
+    if (file.error() != QFileDevice::NoError)
+        RaiseCannotOpenFile(fileName, file.errorString());
     return data;
 }
 
