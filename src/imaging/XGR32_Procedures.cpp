@@ -5,6 +5,7 @@
 #include "platform/core/Rounding.h"
 #include "platform/formats/ImagingGraphics.h"
 #include "platform/gfx/Picture.h"
+#include "platform/gfx/Resamplers.h"
 #include "platform/system/SystemClipboard.h"
 
 #include <QFileInfo>
@@ -402,4 +403,57 @@ void PaintCheckerboard(TBitmap32& Buffer, QPoint TopLeft, QPoint BottomRight, in
     Buffer.FillRectT(l - 1, t, l, b, UnUsedRectColorGlobal);
     Buffer.FillRectT(r, t, r + 1, b, UnUsedRectColorGlobal);
     Buffer.SetCombineMode(oldMode);
+}
+
+// --- operations on an image view and on bitmap sizes ---------------------------------------
+
+void ResizeBitmap32(TBitmap32* Bitmap, int NewWidth, int NewHeight, int Mode)
+{
+    if (!Bitmap)
+        return;
+    TBitmap32 copy;
+    copy.Assign(*Bitmap); // keeps the bitmap's own stretch filter
+    Bitmap->SetSize(NewWidth, NewHeight);
+    Bitmap->Clear(clTransparentWhite32);
+    // The anchor modes (0..8) of the resize dialog and the layer panel's 0 give the new size
+    // without drawing the old content.
+    if (Mode == -1 && !copy.Empty() && !Bitmap->Empty()) {
+        copy.SetDrawMode(TDrawMode::dmOpaque);
+        StretchDraw(copy, *Bitmap, QRect(0, 0, NewWidth, NewHeight));
+    }
+}
+
+void FlattenImageViewTo(TCustomImage32* View, TBitmap32* Target)
+{
+    if (!View || !Target)
+        return;
+    if (Target->Empty())
+        Target->Assign(View->Bitmap());
+    View->PaintTo(*Target, QRect(0, 0, View->Bitmap().Width(), View->Bitmap().Height()));
+}
+
+bool GetImageViewColorAt(TCustomImage32* View, int X, int Y, TColor& Color)
+{
+    if (!View || View->Bitmap().Empty())
+        return false;
+    const QPoint p = View->ControlToBitmap(QPoint(X, Y));
+    if (p.x() < 0 || p.y() < 0 || p.x() >= View->Bitmap().Width() || p.y() >= View->Bitmap().Height())
+        return false;
+    Color = WinColor(View->Bitmap().Pixel(p.x(), p.y()));
+    return true;
+}
+
+void EnableCustomBackgroundStage(TCustomImage32* View)
+{
+    if (View && View->PaintStages().Count() > 0 && View->PaintStages().Items(0).Stage == PST_CLEAR_BACKGND)
+        View->PaintStages().Items(0).Stage = PST_CUSTOM;
+}
+
+void PaintCheckerboardStage(TCustomImage32* View, TBitmap32& Buffer, int /*Stage*/, int CellShift)
+{
+    if (!View)
+        return;
+    const QPoint topLeft = View->BitmapToControl(QPoint(0, 0));
+    const QPoint bottomRight = View->BitmapToControl(QPoint(View->Bitmap().Width(), View->Bitmap().Height()));
+    PaintCheckerboard(Buffer, topLeft, bottomRight, CellShift);
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Dialogs.h"
 #include "platform/gfx/Bitmap32.h"
 #include "platform/gfx/BmpCodec.h"
+#include "platform/widgets/ImageView.h"
 
 #include <QPoint>
 #include <QRect>
@@ -99,6 +100,19 @@ void DrawMaskedBitmap32(const TBitmap32* Source, TBitmap32* Dest, const TBitmap3
 /** A fading drop shadow under the pixels whose alpha is at least Threshold. */
 void MakeShadow(TBitmap32* Bitmap, int OffsetX, int OffsetY, int Steps, float Angle, TColor32 ShadowColor,
                 uint8_t Threshold);
+/** New size, cleared to $00FFFFFF; Mode -1 draws the old content stretched over it with the
+ *  bitmap's own stretch filter; the anchor modes 0..8 (and the layer panel's 0) do not draw it. */
+void ResizeBitmap32(TBitmap32* Bitmap, int NewWidth, int NewHeight, int Mode);
+/** Paints the view's base bitmap and visible layers into Target at scale 1; an empty Target
+ *  first becomes a copy of the base bitmap. */
+void FlattenImageViewTo(TCustomImage32* View, TBitmap32* Target);
+/** The toolkit colour of the base-bitmap pixel under the control point; false outside it. */
+bool GetImageViewColorAt(TCustomImage32* View, int X, int Y, TColor& Color);
+/** Turns a first background-clearing stage into a custom stage (the view's paint-stage
+ *  event then draws the background). */
+void EnableCustomBackgroundStage(TCustomImage32* View);
+/** The paint-stage event's checkerboard (see PaintCheckerboard), corners from the view's mapping. */
+void PaintCheckerboardStage(TCustomImage32* View, TBitmap32& Buffer, int Stage, int CellShift);
 /** The checkerboard background of an image view's buffer: cells of 2^CellShift pixels
  *  (CellShift clamped to 1..10), then the unused-area colour outside the image whose control
  *  corners are TopLeft (bitmap point 0, 0) and BottomRight (bitmap width, height), then the frame. */

@@ -355,3 +355,57 @@ TEST(BitmapOperations, CheckerboardCellsFillAndFrame)
 }
 
 }
+
+namespace {
+
+TEST(ViewOperations, ResizeStretchesOnlyWithModeMinusOne)
+{
+    TBitmap32 bitmap(2, 2);
+    bitmap.SetStretchFilter(TStretchFilter::sfNearest);
+    bitmap.SetPixel(0, 0, clRed32);
+    bitmap.SetPixel(1, 0, clGreen32);
+    bitmap.SetPixel(0, 1, clBlue32);
+    bitmap.SetPixel(1, 1, clWhite32);
+    ResizeBitmap32(&bitmap, 4, 4, -1);
+    ASSERT_EQ(bitmap.Width(), 4);
+    EXPECT_EQ(bitmap.Pixel(0, 0), clRed32);
+    EXPECT_EQ(bitmap.Pixel(1, 1), clRed32); // nearest: no smoothing
+    EXPECT_EQ(bitmap.Pixel(2, 1), clGreen32);
+    EXPECT_EQ(bitmap.Pixel(3, 3), clWhite32);
+    ResizeBitmap32(&bitmap, 3, 1, 4);
+    ASSERT_EQ(bitmap.Width(), 3);
+    EXPECT_EQ(bitmap.Pixel(0, 0), clTransparentWhite32);
+}
+
+TEST(ViewOperations, FlattenColourUnderPointAndCustomStage)
+{
+    TCustomImage32 view;
+    view.SetSize(50, 50);
+    view.Bitmap().SetSize(4, 3);
+    view.Bitmap().Clear(0xFF112233u);
+    view.Bitmap().SetPixel(3, 2, 0xFF445566u);
+    TBitmap32 flat;
+    FlattenImageViewTo(&view, &flat);
+    ASSERT_EQ(flat.Width(), 4);
+    EXPECT_EQ(flat.Pixel(3, 2), 0xFF445566u);
+
+    TColor colour = 0;
+    const QPoint inside = view.BitmapToControl(QPoint(3, 2));
+    ASSERT_TRUE(GetImageViewColorAt(&view, inside.x(), inside.y(), colour));
+    EXPECT_EQ(colour, TColor(0x00665544));
+    const QPoint right = view.BitmapToControl(QPoint(4, 0)), below = view.BitmapToControl(QPoint(0, 3));
+    EXPECT_FALSE(GetImageViewColorAt(&view, right.x(), right.y(), colour));
+    EXPECT_FALSE(GetImageViewColorAt(&view, below.x(), below.y(), colour));
+    EXPECT_FALSE(GetImageViewColorAt(nullptr, 0, 0, colour));
+
+    ASSERT_EQ(view.PaintStages().Items(0).Stage, PST_CLEAR_BACKGND);
+    EnableCustomBackgroundStage(&view);
+    EXPECT_EQ(view.PaintStages().Items(0).Stage, PST_CUSTOM);
+
+    TBitmap32 buffer(50, 50);
+    PaintCheckerboardStage(&view, buffer, 0, 3);
+    const QPoint tl = view.BitmapToControl(QPoint(0, 0));
+    EXPECT_EQ(buffer.Pixel(tl.x() - 1, tl.y() + 1), UnUsedRectColorGlobal);
+}
+
+}
