@@ -1,0 +1,26 @@
+#pragma once
+// Stretching a rectangle of one bitmap into a rectangle of another with the library's stretch
+// filters (nearest, draft, linear, cosine, spline, Lanczos, Mitchell), clipped.
+
+#include "platform/gfx/Bitmap32.h"
+#include "platform/gfx/SpanTransfer.h"
+
+/** Draws srcRect of src stretched over dstRect of dst, writing only inside dstClip and dst's
+ *  bounds; each resampled row is written by the transfer (draw mode). Equal sizes copy the
+ *  pixels unfiltered, whatever the filter. Source rows and columns outside srcRect are never
+ *  read: a kernel reaching past its edge repeats the edge pixel. Does not raise dst's change. */
+void StretchTransfer(TBitmap32& dst, const QRect& dstRect, const QRect& dstClip, const TBitmap32& src,
+                     const QRect& srcRect, TStretchFilter filter, const TSpanTransfer& transfer);
+
+/** The whole of src over dstRect with src's own stretch filter and draw properties; raises
+ *  dst's change once. */
+void StretchDraw(const TBitmap32& src, TBitmap32& dst, const QRect& dstRect);
+/** srcRect of src over dstRect, clipped to dstClip, with src's own filter and draw properties;
+ *  raises dst's change once. */
+void StretchDraw(const TBitmap32& src, TBitmap32& dst, const QRect& dstRect, const QRect& dstClip,
+                 const QRect& srcRect);
+
+/** The kernel of a filter at distance x (in source pixels, unscaled) and its radius; the
+ *  nearest filter has none (radius 0). Draft is a box when shrinking and linear when growing. */
+double StretchFilterWeight(TStretchFilter filter, double x, bool shrinking);
+double StretchFilterRadius(TStretchFilter filter, bool shrinking);

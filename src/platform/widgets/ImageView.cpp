@@ -1,0 +1,555 @@
+#include "platform/widgets/ImageView.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Rounding.h"
+#include "platform/gfx/Resamplers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Floor division for a possibly negative numerator and a positive denominator.
+int64_t FloorDiv(int64_t n, int64_t d)
+{
+    int64_t q = n / d;
+    if ((n % d != 0) && ((n < 0) != (d < 0)))
+        --q;
+    return q;
+}
+
+int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TPaintStages
+
+TPaintStage& TPaintStages::Items(int index)
+{
+    if (index < 0 || index >= Count())
+        RaiseListIndexError(index);
+    return FItems[size_t(index)];
+}
+
+const TPaintStage& TPaintStages::Items(int index) const
+{
+    if (index < 0 || index >= Count())
+        RaiseListIndexError(index);
+    return FItems[size_t(index)];
+}
+
+TPaintStage& TPaintStages::Add()
+{
+    FItems.emplace_back();
+    return FItems.back();
+}
+
+TPaintStage& TPaintStages::Insert(int index)
+{
+    if (index < 0 || index > Count())
+        RaiseListIndexError(index);
+    return *FItems.insert(FItems.begin() + index, TPaintStage{});
+}
+
+void TPaintStages::Delete(int index)
+{
+    if (index < 0 || index >= Count())
+        RaiseListIndexError(index);
+    FItems.erase(FItems.begin() + index);
+}
+
+void TPaintStages::MoveStage(int currentIndex, int newIndex)
+{
+    const TPaintStage stage = Items(currentIndex);
+    FItems.erase(FItems.begin() + currentIndex);
+    newIndex = std::clamp(newIndex, 0, Count());
+    FItems.insert(FItems.begin() + newIndex, stage);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TCustomImage32
+
+TCustomImage32::TCustomImage32() : FLayers(this)
+{
+    FBitmap.OnChange = [this](TBitmap32&) { BitmapChanged(); };
+    FLayers.OnChange = [this] { Changed(); };
+    InitDefaultStages();
+}
+
+TCustomImage32::~TCustomImage32()
+{
+    FLayers.OnChange = nullptr;
+    FLayers.Clear();
+    FBitmap.OnChange = nullptr;
+}
+
+void TCustomImage32::InitDefaultStages()
+{
+    FPaintStages.Clear();
+    FPaintStages.Add().Stage = PST_CLEAR_BACKGND;
+    FPaintStages.Add().Stage = PST_DRAW_BITMAP;
+    TPaintStage& layers = FPaintStages.Add();
+    layers.Stage = PST_DRAW_LAYERS;
+    layers.Parameter = LOB_VISIBLE;
+    TPaintStage& controlFrame = FPaintStages.Add();
+    controlFrame.Stage = PST_CONTROL_FRAME;
+    controlFrame.DsgnTime = true;
+    controlFrame.RunTime = false;
+    TPaintStage& bitmapFrame = FPaintStages.Add();
+    bitmapFrame.Stage = PST_BITMAP_FRAME;
+    bitmapFrame.DsgnTime = true;
+    bitmapFrame.RunTime = false;
+}
+
+void TCustomImage32::SetSize(int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == FWidth && height == FHeight)
+        return;
+    FWidth = width;
+    FHeight = height;
+    Invalidate();
+    if (OnResize)
+        OnResize(*this);
+}
+
+void TCustomImage32::SetColor(TColor color)
+{
+    if (color == FColor)
+        return;
+    FColor = color;
+    Changed();
+}
+
+void TCustomImage32::SetScaleMode(TScaleMode mode)
+{
+    if (mode == FScaleMode)
+        return;
+    FScaleMode = mode;
+    Changed();
+}
+
+void TCustomImage32::SetScale(float scale)
+{
+    scale = std::max(scale, 0.001f);
+    if (scale == FScale)
+        return;
+    FScale = scale;
+    if (OnScaleChange)
+        OnScaleChange(*this);
+    Changed();
+}
+
+void TCustomImage32::SetBitmapAlign(TBitmapAlign align)
+{
+    if (align == FBitmapAlign)
+        return;
+    FBitmapAlign = align;
+    Changed();
+}
+
+void TCustomImage32::SetOffsetHorz(float offset)
+{
+    if (offset == FOffsetHorz)
+        return;
+    FOffsetHorz = offset;
+    if (FBitmapAlign == TBitmapAlign::baCustom)
+        Changed();
+}
+
+void TCustomImage32::SetOffsetVert(float offset)
+{
+    if (offset == FOffsetVert)
+        return;
+    FOffsetVert = offset;
+    if (FBitmapAlign == TBitmapAlign::baCustom)
+        Changed();
+}
+
+QSize TCustomImage32::BitmapSizeIn(int width, int height) const
+{
+    if (FBitmap.Empty())
+        return QSize(0, 0);
+    const double bw = FBitmap.Width();
+    const double bh = FBitmap.Height();
+    double s = 1.0;
+    switch (FScaleMode) {
+    case TScaleMode::smNormal:
+    case TScaleMode::smResize:
+        break;
+    case TScaleMode::smStretch:
+        return QSize(width, height);
+    case TScaleMode::smScale:
+        s = FScale;
+        break;
+    case TScaleMode::smOptimal:
+        if (bw > width || bh > height)
+            s = std::min(width / bw, height / bh);
+        break;
+    case TScaleMode::smOptimalScaled:
+        s = FScale;
+        if (bw * s > width || bh * s > height)
+            s = std::min(width / bw, height / bh);
+        break;
+    }
+    return QSize(int(Round(bw * s)), int(Round(bh * s)));
+}
+
+QSize TCustomImage32::GetBitmapSize() const { return BitmapSizeIn(FWidth, FHeight); }
+
+QRect TCustomImage32::GetBitmapRect() const
+{
+    if (FPaintToMode)
+        return FPaintToRect;
+    if (FBitmap.Empty())
+        return QRect();
+    const QSize size = GetBitmapSize();
+    QPoint topLeft(0, 0);
+    switch (FBitmapAlign) {
+    case TBitmapAlign::baTopLeft:
+    case TBitmapAlign::baTile:
+        break;
+    case TBitmapAlign::baCenter:
+        // The toolkit's div: truncation toward zero, also for a bitmap wider than the control.
+        topLeft = QPoint((FWidth - size.width()) / 2, (FHeight - size.height()) / 2);
+        break;
+    case TBitmapAlign::baCustom:
+        topLeft = QPoint(int(Round(double(FOffsetHorz))), int(Round(double(FOffsetVert))));
+        break;
+    }
+    return QRect(topLeft, size);
+}
+
+const TCoordXForm& TCustomImage32::CoordXForm() const
+{
+    const QRect r = GetBitmapRect();
+    FXForm = TCoordXForm{};
+    FXForm.ShiftX = r.left();
+    FXForm.ShiftY = r.top();
+    if (!FBitmap.Empty() && r.width() > 0 && r.height() > 0) {
+        FXForm.ScaleX = MulDiv(r.width(), FixedOne, FBitmap.Width());
+        FXForm.ScaleY = MulDiv(r.height(), FixedOne, FBitmap.Height());
+        FXForm.RevScaleX = MulDiv(FBitmap.Width(), FixedOne, r.width());
+        FXForm.RevScaleY = MulDiv(FBitmap.Height(), FixedOne, r.height());
+    }
+    return FXForm;
+}
+
+QPoint TCustomImage32::ControlToBitmap(const QPoint& p) const
+{
+    const QRect r = GetBitmapRect();
+    if (FBitmap.Empty() || r.width() <= 0 || r.height() <= 0)
+        return p - r.topLeft();
+    return QPoint(int(FloorDiv(int64_t(p.x() - r.left()) * FBitmap.Width(), r.width())),
+                  int(FloorDiv(int64_t(p.y() - r.top()) * FBitmap.Height(), r.height())));
+}
+
+QPoint TCustomImage32::BitmapToControl(const QPoint& p) const
+{
+    const QRect r = GetBitmapRect();
+    if (FBitmap.Empty() || r.width() <= 0 || r.height() <= 0)
+        return p + r.topLeft();
+    return QPoint(r.left() + int(CeilDiv(int64_t(p.x()) * r.width(), FBitmap.Width())),
+                  r.top() + int(CeilDiv(int64_t(p.y()) * r.height(), FBitmap.Height())));
+}
+
+TFloatPoint TCustomImage32::ControlToBitmap(const TFloatPoint& p) const
+{
+    const QRect r = GetBitmapRect();
+    if (FBitmap.Empty() || r.width() <= 0 || r.height() <= 0)
+        return {p.X - r.left(), p.Y - r.top()};
+    return {TFloat((double(p.X) - r.left()) * FBitmap.Width() / r.width()),
+            TFloat((double(p.Y) - r.top()) * FBitmap.Height() / r.height())};
+}
+
+TFloatPoint TCustomImage32::BitmapToControl(const TFloatPoint& p) const
+{
+    const QRect r = GetBitmapRect();
+    if (FBitmap.Empty() || r.width() <= 0 || r.height() <= 0)
+        return {p.X + r.left(), p.Y + r.top()};
+    return {TFloat(double(p.X) * r.width() / FBitmap.Width() + r.left()),
+            TFloat(double(p.Y) * r.height() / FBitmap.Height() + r.top())};
+}
+
+void TCustomImage32::PaintTo(TBitmap32& dest, const QRect& destRect)
+{
+    struct TModeGuard {
+        TCustomImage32& View;
+        ~TModeGuard() { View.FPaintToMode = false; }
+    } guard{*this};
+    FPaintToMode = true;
+    FPaintToRect = destRect;
+    for (int i = 0; i < FPaintStages.Count(); ++i)
+        if (FPaintStages.Items(i).RunTime)
+            ExecStage(dest, i);
+}
+
+TBitmap32& TCustomImage32::PaintBuffer()
+{
+    if (FBuffer.Width() != FWidth || FBuffer.Height() != FHeight) {
+        FBuffer.SetSize(FWidth, FHeight);
+        FBufferValid = false;
+    }
+    if (!FBufferValid) {
+        // Valid before the stages run: a change made while painting asks for the next paint.
+        FBufferValid = true;
+        for (int i = 0; i < FPaintStages.Count(); ++i)
+            if (FPaintStages.Items(i).RunTime)
+                ExecStage(FBuffer, i);
+    }
+    return FBuffer;
+}
+
+void TCustomImage32::Invalidate()
+{
+    FBufferValid = false;
+    if (OnInvalidate)
+        OnInvalidate(*this);
+}
+
+void TCustomImage32::Changed()
+{
+    if (FUpdateCount > 0) {
+        FChangedInUpdate = true;
+        return;
+    }
+    Invalidate();
+    if (OnChange)
+        OnChange(*this);
+}
+
+void TCustomImage32::EndUpdate()
+{
+    if (FUpdateCount > 0 && --FUpdateCount == 0 && FChangedInUpdate) {
+        FChangedInUpdate = false;
+        Changed();
+    }
+}
+
+void TCustomImage32::ExecStage(TBitmap32& dest, int stageNum)
+{
+    const TPaintStage stage = FPaintStages.Items(stageNum);
+    switch (stage.Stage) {
+    case PST_CUSTOM:
+        if (OnPaintStage)
+            OnPaintStage(*this, dest, stageNum);
+        break;
+    case PST_CLEAR_BUFFER: ExecClearBuffer(dest); break;
+    case PST_CLEAR_BACKGND: ExecClearBackgnd(dest); break;
+    case PST_DRAW_BITMAP: ExecDrawBitmap(dest); break;
+    case PST_DRAW_LAYERS: ExecDrawLayers(dest, stage.Parameter); break;
+    case PST_BITMAP_FRAME: ExecBitmapFrame(dest); break;
+    case PST_CONTROL_FRAME:   // the widget shows focus itself
+    default: break;
+    }
+}
+
+void TCustomImage32::ExecClearBuffer(TBitmap32& dest) { dest.Clear(Color32(FColor)); }
+
+void TCustomImage32::ExecClearBackgnd(TBitmap32& dest)
+{
+    const TColor32 c = Color32(FColor);
+    // A bitmap that blends (or none) shows what lies under it: the whole area is cleared.
+    if (FBitmap.Empty() || FBitmap.DrawMode() != TDrawMode::dmOpaque) {
+        dest.Clear(c);
+        return;
+    }
+    if (FBitmapAlign == TBitmapAlign::baTile && !FPaintToMode)
+        return;   // the tiles cover everything
+    const QRect r = GetBitmapRect();
+    const int w = dest.Width();
+    const int h = dest.Height();
+    const int right = r.left() + r.width();
+    const int bottom = r.top() + r.height();
+    dest.FillRect(0, 0, w, r.top(), c);
+    dest.FillRect(0, bottom, w, h, c);
+    dest.FillRect(0, r.top(), r.left(), bottom, c);
+    dest.FillRect(right, r.top(), w, bottom, c);
+}
+
+void TCustomImage32::ExecDrawBitmap(TBitmap32& dest)
+{
+    if (FBitmap.Empty())
+        return;
+    const QRect r = GetBitmapRect();
+    const TSpanTransfer transfer = TSpanTransfer::For(FBitmap);
+    if (FBitmapAlign == TBitmapAlign::baTile && !FPaintToMode && r.width() > 0 && r.height() > 0) {
+        for (int y = 0; y < dest.Height(); y += r.height())
+            for (int x = 0; x < dest.Width(); x += r.width())
+                StretchTransfer(dest, QRect(x, y, r.width(), r.height()), dest.BoundsRect(), FBitmap,
+                                FBitmap.BoundsRect(), FBitmap.StretchFilter(), transfer);
+        return;
+    }
+    StretchTransfer(dest, r, dest.BoundsRect(), FBitmap, FBitmap.BoundsRect(), FBitmap.StretchFilter(), transfer);
+}
+
+void TCustomImage32::ExecDrawLayers(TBitmap32& dest, uint32_t optionsMask)
+{
+    for (int i = 0; i < FLayers.Count(); ++i) {
+        TCustomLayer* layer = FLayers.Items(i);
+        if ((layer->LayerOptions() & optionsMask) != 0)
+            layer->DoPaint(dest);
+    }
+}
+
+void TCustomImage32::ExecBitmapFrame(TBitmap32& dest)
+{
+    const QRect r = GetBitmapRect().adjusted(-1, -1, 1, 1);
+    dest.FrameRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height(), clBlack32);
+}
+
+void TCustomImage32::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    TCustomLayer* layer = FLayers.MouseEvents() ? FLayers.MouseDown(button, shift, x, y) : nullptr;
+    if (OnMouseDown) {
+        const auto handler = OnMouseDown;
+        handler(*this, button, shift, x, y, layer);
+    }
+}
+
+void TCustomImage32::MouseMove(TShiftState shift, int x, int y)
+{
+    TCustomLayer* layer = FLayers.MouseEvents() ? FLayers.MouseMove(shift, x, y) : nullptr;
+    UpdateCurrentCursor(layer);
+    if (OnMouseMove) {
+        const auto handler = OnMouseMove;
+        handler(*this, shift, x, y, layer);
+    }
+}
+
+void TCustomImage32::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+    TCustomLayer* layer = FLayers.MouseEvents() ? FLayers.MouseUp(button, shift, x, y) : nullptr;
+    if (OnMouseUp) {
+        const auto handler = OnMouseUp;
+        handler(*this, button, shift, x, y, layer);
+    }
+}
+
+bool TCustomImage32::MouseWheel(TShiftState shift, int delta, const QPoint& pos)
+{
+    bool handled = false;
+    if (OnMouseWheel)
+        OnMouseWheel(*this, shift, delta, pos, handled);
+    if (!handled && delta < 0 && OnMouseWheelDown)
+        OnMouseWheelDown(*this, shift, pos, handled);
+    if (!handled && delta > 0 && OnMouseWheelUp)
+        OnMouseWheelUp(*this, shift, pos, handled);
+    if (!handled)
+        handled = DefaultMouseWheel(shift, delta, pos);
+    return handled;
+}
+
+bool TCustomImage32::DefaultMouseWheel(TShiftState, int, const QPoint&) { return false; }
+
+void TCustomImage32::SetCursor(TCursor cursor)
+{
+    FCursor = cursor;
+    UpdateCurrentCursor(nullptr);
+}
+
+void TCustomImage32::UpdateCurrentCursor(TCustomLayer* layer)
+{
+    const TCursor cursor = layer && layer->Cursor() != crDefault ? layer->Cursor() : FCursor;
+    if (cursor == FCurrentCursor)
+        return;
+    FCurrentCursor = cursor;
+    if (OnCursorChange)
+        OnCursorChange(*this, cursor);
+}
+
+void TCustomImage32::BitmapChanged()
+{
+    const QSize size(FBitmap.Width(), FBitmap.Height());
+    if (size != FLastBitmapSize) {
+        FLastBitmapSize = size;
+        if (OnBitmapResize)
+            OnBitmapResize(*this);
+    }
+    Changed();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TImgView32
+
+TImgView32::TImgView32() { SetScaleMode(TScaleMode::smScale); }
+
+void TImgView32::SetCentered(bool centered)
+{
+    if (centered == FCentered)
+        return;
+    FCentered = centered;
+    Changed();
+}
+
+QSize TImgView32::ScrollRange() const
+{
+    const QSize size = GetBitmapSize();
+    return QSize(std::max(0, size.width() - Width()), std::max(0, size.height() - Height()));
+}
+
+int TImgView32::ScrollPosX() const { return std::clamp(FScrollX, 0, ScrollRange().width()); }
+int TImgView32::ScrollPosY() const { return std::clamp(FScrollY, 0, ScrollRange().height()); }
+
+void TImgView32::SetScrollPos(int x, int y)
+{
+    const QSize range = ScrollRange();
+    x = std::clamp(x, 0, range.width());
+    y = std::clamp(y, 0, range.height());
+    if (x == ScrollPosX() && y == ScrollPosY() && x == FScrollX && y == FScrollY)
+        return;
+    FScrollX = x;
+    FScrollY = y;
+    Changed();
+    if (OnScroll)
+        OnScroll(*this);
+}
+
+void TImgView32::Scroll(int dx, int dy) { SetScrollPos(ScrollPosX() + dx, ScrollPosY() + dy); }
+
+void TImgView32::ScrollToCenter(TFloat bitmapX, TFloat bitmapY)
+{
+    if (Bitmap().Empty())
+        return;
+    const QSize size = GetBitmapSize();
+    const double sx = double(size.width()) / Bitmap().Width();
+    const double sy = double(size.height()) / Bitmap().Height();
+    SetScrollPos(int(Round(bitmapX * sx - Width() / 2.0)), int(Round(bitmapY * sy - Height() / 2.0)));
+}
+
+void TImgView32::SetScale(float scale)
+{
+    const TFloatPoint centre = ControlToBitmap(TFloatPoint{TFloat(Width() / 2.0), TFloat(Height() / 2.0)});
+    const float before = Scale();
+    TCustomImage32::SetScale(scale);
+    if (Scale() == before)
+        return;
+    ScrollToCenter(centre.X, centre.Y);
+    if (OnScroll)
+        OnScroll(*this);
+}
+
+QRect TImgView32::GetBitmapRect() const
+{
+    if (PaintToMode() || Bitmap().Empty())
+        return TCustomImage32::GetBitmapRect();
+    const QSize size = GetBitmapSize();
+    auto place = [&](int shown, int control, int pos) {
+        if (shown <= control)
+            return FCentered ? (control - shown) / 2 : 0;
+        return -pos;
+    };
+    return QRect(place(size.width(), Width(), ScrollPosX()), place(size.height(), Height(), ScrollPosY()), size.width(),
+                 size.height());
+}
+
+bool TImgView32::DefaultMouseWheel(TShiftState, int delta, const QPoint&)
+{
+    if (ScrollRange().height() <= 0)
+        return false;
+    // One notch (120) scrolls 30 pixels.
+    Scroll(0, -delta / 4);
+    return true;
+}

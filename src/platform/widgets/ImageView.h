@@ -1,0 +1,226 @@
+#pragma once
+// The image view model: a base bitmap shown at a scale and offset in a control-sized buffer,
+// a layer collection drawn over it, and the paint stages that compose the buffer. It has no
+// widget: TImage32Widget (ImageViewWidget.h) shows the buffer and feeds it the mouse, and tests
+// drive it directly.
+
+#include "platform/core/Colors.h"
+#include "platform/gfx/Bitmap32.h"
+#include "platform/gfx/FloatTypes.h"
+#include "platform/widgets/Layers.h"
+#include "platform/widgets/MouseInput.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <functional>
+#include <vector>
+
+/** How the bitmap's shown size is found: smNormal (and smResize) 1:1; smStretch fills the
+ *  control; smScale uses Scale; smOptimal shrinks a bitmap larger than the control to fit
+ *  (keeping its aspect), smOptimalScaled fits Scale likewise. */
+enum class TScaleMode { smNormal, smStretch, smScale, smResize, smOptimal, smOptimalScaled };
+/** Where the shown bitmap sits: top-left, centred, tiled over the control, or at the offsets. */
+enum class TBitmapAlign { baTopLeft, baCenter, baTile, baCustom };
+
+/** Paint stage kinds (the library's numbers). */
+constexpr int PST_CUSTOM = 1;          // calls OnPaintStage
+constexpr int PST_CLEAR_BUFFER = 2;    // the whole buffer in Color
+constexpr int PST_CLEAR_BACKGND = 3;   // around the bitmap (all of it when the bitmap is not opaque)
+constexpr int PST_DRAW_BITMAP = 4;
+constexpr int PST_DRAW_LAYERS = 5;     // Parameter: layer option mask, LOB_VISIBLE by default
+constexpr int PST_CONTROL_FRAME = 6;
+constexpr int PST_BITMAP_FRAME = 7;
+
+struct TPaintStage {
+    bool DsgnTime = false;
+    bool RunTime = true;
+    int Stage = 0;
+    uint32_t Parameter = 0;
+};
+
+class TPaintStages {
+public:
+    int Count() const { return int(FItems.size()); }
+    /** Raises "List index out of bounds (%d)" for a bad index. */
+    TPaintStage& Items(int index);
+    const TPaintStage& Items(int index) const;
+    TPaintStage& Add();
+    TPaintStage& Insert(int index);
+    void Delete(int index);
+    void Clear() { FItems.clear(); }
+    void MoveStage(int currentIndex, int newIndex);
+
+private:
+    std::vector<TPaintStage> FItems;
+};
+
+class TCustomImage32 {
+public:
+    TCustomImage32();
+    virtual ~TCustomImage32();
+    TCustomImage32(const TCustomImage32&) = delete;
+    TCustomImage32& operator=(const TCustomImage32&) = delete;
+
+    /** The base bitmap; its changes repaint the view. Do not rebind its OnChange. */
+    TBitmap32& Bitmap() { return FBitmap; }
+    const TBitmap32& Bitmap() const { return FBitmap; }
+    TLayerCollection& Layers() { return FLayers; }
+    const TLayerCollection& Layers() const { return FLayers; }
+    TPaintStages& PaintStages() { return FPaintStages; }
+    /** The composed picture, of the control's size, valid after PaintBuffer. */
+    TBitmap32& Buffer() { return FBuffer; }
+
+    /** The control's client size, set by the widget (or a test). */
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    void SetSize(int width, int height);
+
+    /** Background colour of the clearing stages (a toolkit colour). */
+    TColor Color() const { return FColor; }
+    void SetColor(TColor color);
+    TScaleMode ScaleMode() const { return FScaleMode; }
+    void SetScaleMode(TScaleMode mode);
+    /** Single precision, as the toolkit keeps it; values below 0.001 become 0.001. */
+    float Scale() const { return FScale; }
+    virtual void SetScale(float scale);
+    TBitmapAlign BitmapAlign() const { return FBitmapAlign; }
+    void SetBitmapAlign(TBitmapAlign align);
+    /** Position of the bitmap's top-left corner with baCustom, in control pixels. */
+    float OffsetHorz() const { return FOffsetHorz; }
+    float OffsetVert() const { return FOffsetVert; }
+    void SetOffsetHorz(float offset);
+    void SetOffsetVert(float offset);
+
+    /** The bitmap's shown size, each side rounded (halves to even). */
+    virtual QSize GetBitmapSize() const;
+    /** Where the bitmap is shown in the control (empty for an empty bitmap). */
+    virtual QRect GetBitmapRect() const;
+    /** The mapping the layers use (recomputed from the current state). */
+    const TCoordXForm& CoordXForm() const;
+    /** Control pixel to bitmap pixel: floor of the exact ratio, so the first control column of
+     *  a shown pixel maps to that pixel at any zoom; and back: the control pixel where a bitmap
+     *  pixel begins. */
+    QPoint ControlToBitmap(const QPoint& p) const;
+    QPoint BitmapToControl(const QPoint& p) const;
+    TFloatPoint ControlToBitmap(const TFloatPoint& p) const;
+    TFloatPoint BitmapToControl(const TFloatPoint& p) const;
+
+    /** Paints every run-time stage into dest with the bitmap over destRect (flattening: with
+     *  destRect (0, 0, bitmap width, bitmap height) the base bitmap and the layers come out at
+     *  scale 1). Layers see PaintToMode() and the matching mapping meanwhile. */
+    void PaintTo(TBitmap32& dest, const QRect& destRect);
+    bool PaintToMode() const { return FPaintToMode; }
+
+    /** Sizes the buffer to the control and repaints it when invalid; answers it. */
+    TBitmap32& PaintBuffer();
+    bool BufferValid() const { return FBufferValid; }
+    /** The buffer must be repainted: OnInvalidate. */
+    void Invalidate();
+    /** A change of the view or its content: Invalidate and OnChange (held while updating). */
+    void Changed();
+    void BeginUpdate() { ++FUpdateCount; }
+    void EndUpdate();
+    int UpdateCount() const { return FUpdateCount; }
+
+    /** Mouse input in control pixels: routed to the layers (when the collection takes mouse
+     *  events), then the view's own events with the layer that received it (nullptr when none,
+     *  or when the layer freed itself in its handler). */
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void MouseMove(TShiftState shift, int x, int y);
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    /** delta > 0: turned up (away from the user). OnMouseWheel, then OnMouseWheelUp/Down, then
+     *  the view's own default; answers whether anything handled it. */
+    bool MouseWheel(TShiftState shift, int delta, const QPoint& pos);
+
+    /** The view's own cursor; a layer under the mouse with a cursor other than crDefault shows
+     *  its own. */
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor cursor);
+    TCursor CurrentCursor() const { return FCurrentCursor; }
+
+    std::function<void(TCustomImage32& sender)> OnChange;
+    std::function<void(TCustomImage32& sender)> OnInvalidate;
+    std::function<void(TCustomImage32& sender)> OnScaleChange;
+    std::function<void(TCustomImage32& sender)> OnBitmapResize;
+    std::function<void(TCustomImage32& sender)> OnResize;
+    std::function<void(TCustomImage32& sender, TBitmap32& buffer, int stageNum)> OnPaintStage;
+    std::function<void(TCustomImage32& sender, TMouseButton, TShiftState, int x, int y, TCustomLayer* layer)> OnMouseDown;
+    std::function<void(TCustomImage32& sender, TShiftState, int x, int y, TCustomLayer* layer)> OnMouseMove;
+    std::function<void(TCustomImage32& sender, TMouseButton, TShiftState, int x, int y, TCustomLayer* layer)> OnMouseUp;
+    std::function<void(TCustomImage32& sender, TShiftState, int delta, QPoint pos, bool& handled)> OnMouseWheel;
+    std::function<void(TCustomImage32& sender, TShiftState, QPoint pos, bool& handled)> OnMouseWheelUp;
+    std::function<void(TCustomImage32& sender, TShiftState, QPoint pos, bool& handled)> OnMouseWheelDown;
+    std::function<void(TCustomImage32& sender, TCursor cursor)> OnCursorChange;
+
+protected:
+    void InitDefaultStages();
+    virtual void ExecStage(TBitmap32& dest, int stageNum);
+    virtual void ExecClearBuffer(TBitmap32& dest);
+    virtual void ExecClearBackgnd(TBitmap32& dest);
+    virtual void ExecDrawBitmap(TBitmap32& dest);
+    virtual void ExecDrawLayers(TBitmap32& dest, uint32_t optionsMask);
+    virtual void ExecBitmapFrame(TBitmap32& dest);
+    /** What an unhandled wheel does (nothing here; the scrolling view scrolls). */
+    virtual bool DefaultMouseWheel(TShiftState shift, int delta, const QPoint& pos);
+    virtual void BitmapChanged();
+    /** The size the bitmap is shown at when the control is width x height. */
+    QSize BitmapSizeIn(int width, int height) const;
+    void UpdateCurrentCursor(TCustomLayer* layer);
+
+private:
+    TBitmap32 FBitmap;
+    TBitmap32 FBuffer;
+    TLayerCollection FLayers;
+    TPaintStages FPaintStages;
+    int FWidth = 0;
+    int FHeight = 0;
+    TColor FColor = clBtnFace;
+    TScaleMode FScaleMode = TScaleMode::smNormal;
+    float FScale = 1.0f;
+    TBitmapAlign FBitmapAlign = TBitmapAlign::baCenter;
+    float FOffsetHorz = 0;
+    float FOffsetVert = 0;
+    TCursor FCursor = crDefault;
+    TCursor FCurrentCursor = crDefault;
+    bool FBufferValid = false;
+    bool FPaintToMode = false;
+    QRect FPaintToRect;
+    int FUpdateCount = 0;
+    bool FChangedInUpdate = false;
+    QSize FLastBitmapSize{0, 0};
+    mutable TCoordXForm FXForm;
+};
+
+/** The scrolling view: a bitmap larger than the control scrolls (the widget shows scroll
+ *  bars), a smaller one is centred (or at the top-left when not Centered). Scale mode smScale. */
+class TImgView32 : public TCustomImage32 {
+public:
+    TImgView32();
+
+    bool Centered() const { return FCentered; }
+    void SetCentered(bool centered);
+    /** Scroll positions in control pixels, 0..ScrollRange(). */
+    int ScrollPosX() const;
+    int ScrollPosY() const;
+    QSize ScrollRange() const;
+    void SetScrollPos(int x, int y);
+    void Scroll(int dx, int dy);
+    /** Scrolls so that the bitmap point lies at the control's centre (as far as the range
+     *  allows). */
+    void ScrollToCenter(TFloat bitmapX, TFloat bitmapY);
+    /** Keeps the bitmap point under the control's centre while the scale changes. */
+    void SetScale(float scale) override;
+    QRect GetBitmapRect() const override;
+
+    /** Range or position changed: the widget updates its bars. */
+    std::function<void(TImgView32& sender)> OnScroll;
+
+protected:
+    bool DefaultMouseWheel(TShiftState shift, int delta, const QPoint& pos) override;
+
+private:
+    bool FCentered = true;
+    int FScrollX = 0;
+    int FScrollY = 0;
+};
