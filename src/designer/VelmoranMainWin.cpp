@@ -385,22 +385,15 @@ void ImportItem(TSkinComponent& skin, List& list, Name name, Read read)
 
 } // namespace
 
-void TVLMMainWindow::ActionImportSkinPageFromTextfilesExecute()
+void TVLMMainWindow::ImportIntoSkin(const std::function<void(TSkinComponent& skin, const QString& fileName)>& import)
 {
-    if (!FReaders.Page)
-        return;
     const std::optional<QString> fileName = OpenFileName(Module().OpenTextSkinFileDialog);
     if (!fileName)
         return;
     THourGlass hourGlass;
     TSkinComponent* skin = Settings().Skin.get();
     try {
-        ImportItem(*skin, skin->SkinPagesList(),
-            [](TSkinPage& page, int count) {
-                page.SetNAME(QStringLiteral("Page") + QString::number(count));
-                page.SetFILENAME(page.NAME() + QStringLiteral("_File"));
-            },
-            [&](TSkinPage* page) { return FReaders.Page(page, *fileName); });
+        import(*skin, *fileName);
     } catch (...) {
         FExplorer->SetSkin(skin);
         throw;
@@ -408,26 +401,31 @@ void TVLMMainWindow::ActionImportSkinPageFromTextfilesExecute()
     FExplorer->SetSkin(skin);
 }
 
+void TVLMMainWindow::ActionImportSkinPageFromTextfilesExecute()
+{
+    if (!FReaders.Page)
+        return;
+    ImportIntoSkin([this](TSkinComponent& skin, const QString& fileName) {
+        ImportItem(skin, skin.SkinPagesList(),
+            [](TSkinPage& page, int count) {
+                page.SetNAME(QStringLiteral("Page") + QString::number(count));
+                page.SetFILENAME(page.NAME() + QStringLiteral("_File"));
+            },
+            [&](TSkinPage* page) { return FReaders.Page(page, fileName); });
+    });
+}
+
 void TVLMMainWindow::ActionImportSkinPopUpFromTextfilesExecute()
 {
     if (!FReaders.PopUp)
         return;
-    const std::optional<QString> fileName = OpenFileName(Module().OpenTextSkinFileDialog);
-    if (!fileName)
-        return;
-    THourGlass hourGlass;
-    TSkinComponent* skin = Settings().Skin.get();
-    try {
-        ImportItem(*skin, skin->SkinPopUpsList(),
+    ImportIntoSkin([this](TSkinComponent& skin, const QString& fileName) {
+        ImportItem(skin, skin.SkinPopUpsList(),
             [](TSkinPopUp& popUp, int count) {
                 popUp.SetFILENAME(QStringLiteral("PopUp") + QString::number(count) + QStringLiteral("_File"));
             },
-            [&](TSkinPopUp* popUp) { return FReaders.PopUp(popUp, *fileName); });
-    } catch (...) {
-        FExplorer->SetSkin(skin);
-        throw;
-    }
-    FExplorer->SetSkin(skin);
+            [&](TSkinPopUp* popUp) { return FReaders.PopUp(popUp, fileName); });
+    });
 }
 
 void TVLMMainWindow::ActionOpenBuildDlgExecute()

@@ -103,6 +103,9 @@ private:
     /** Before the skin's content is replaced: editor windows closed, editors detached, the
      *  skin reset, and the project untitled until the new content is in. */
     void ResetProject();
+    /** The source dialog; when a file is picked, import runs under the hourglass and the
+     *  explorer shows the skin afterwards, also after a failure. */
+    void ImportIntoSkin(const std::function<void(TSkinComponent& skin, const QString& fileName)>& import);
 
     QStringList FArguments;
     std::unique_ptr<TMRunOnce> FRunOnce;

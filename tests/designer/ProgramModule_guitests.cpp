@@ -113,6 +113,8 @@ TEST(SkinModule, DialogFiltersMatchExtensionsWithoutRegardToCase)
     for (const char* name : {"a.Qvx", "a.qvx", "a.QVX"})
         EXPECT_TRUE(MatchesDialogPatterns(QLatin1String(name), filters[0].second)) << name;
     EXPECT_FALSE(MatchesDialogPatterns(QStringLiteral("a.Spf"), filters[0].second));
+    // the source dialog's filter names no pattern: every file is shown, sources have no extension
+    EXPECT_TRUE(ToQtNameFilters(module.OpenTextSkinFileDialog.Filter).isEmpty());
 }
 
 TEST(SkinModule, ImageListsHaveTheirSizesAndCounts)

@@ -2,6 +2,7 @@
 
 #include "designer/FFrameSkinExplorer.h"
 #include "designer/FVelmoranProgramVars.h"
+#include "designer/ProgramAbout.h"
 #include "designer/ProgramModule.h"
 #include "designer/UnitIDEForms.h"
 #include "document/XSkin.h"
@@ -61,6 +62,15 @@ protected:
         writer->Skin->SetTITLE(title);
         const QString fileName = FFolder.File(name);
         writer->SaveProject(fileName);
+        return fileName;
+    }
+    /** A file with a project's length whose compressed stream is no zlib data. */
+    QString WriteDamagedProject()
+    {
+        const QString fileName = FFolder.File(QStringLiteral("Broken.Qvx"));
+        QFile file(fileName);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(400, 'x'));
         return fileName;
     }
     /** A settings file naming the last project, written as the program writes it. */
@@ -128,6 +138,9 @@ TEST_F(MainWindowTest, ScreenshotOfTheMainWindow)
         colours.insert(bar.pixel(x, bar.height() / 2));
     EXPECT_GT(colours.size(), 8);
     shot.save(QDir::current().filePath(QStringLiteral("MainWindow_screenshot.png")));
+    TDlgAbout about(&window);
+    about.adjustSize();
+    about.grab().toImage().save(QDir::current().filePath(QStringLiteral("About_screenshot.png")));
 }
 
 TEST_F(MainWindowTest, StartWithAProjectAsFirstParameterOpensItAndNamesItInTheCaption)
@@ -165,11 +178,7 @@ TEST_F(MainWindowTest, ReopensTheLastProjectOnlyWithLoadLastProjectOnAndNoParame
 
 TEST_F(MainWindowTest, ADamagedLastProjectIsReportedAndLeavesAnUntitledProject)
 {
-    const QString project = FFolder.File(QStringLiteral("Broken.Qvx"));
-    QFile file(project);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(400, 'x'));
-    file.close();
+    const QString project = WriteDamagedProject();
     WriteSettings(project, true);
     TVLMMainWindow& window = Start();
     EXPECT_TRUE(ErrorShown());
@@ -354,11 +363,7 @@ TEST_F(MainWindowTest, AFailedOpenRestoresTheCursorAndLeavesAnUntitledProject)
     window.ActionProjectOpen->trigger();
     ASSERT_EQ(Skin().TITLE(), QStringLiteral("Previous"));
 
-    const QString broken = FFolder.File(QStringLiteral("Broken.Qvx"));
-    QFile file(broken);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(400, 'x'));
-    file.close();
+    const QString broken = WriteDamagedProject();
     FDialogs->QueueFileName(broken);
     window.ActionProjectOpen->trigger();
     EXPECT_TRUE(ErrorShown());
