@@ -1,13 +1,62 @@
-// The Velmoran skin designer.
-#include <QApplication>
-#include <QMainWindow>
+// The Velmoran skin designer: start-up registrations, the single-instance check, the main
+// window with the data module and the About box, the message loop, and the shutdown in the
+// reverse order of the start-up.
+#include "designer/ProgramAbout.h"
+#include "designer/ProgramModule.h"
+#include "designer/UnitIDEForms.h"
+#include "designer/VelmoranMainWin.h"
+#include "document/XSkinPageObjects.h"
+#include "document/XSkinXButtonCommands.h"
+#include "document/XSkinXLabelFonts.h"
+#include "document/XSkinXLabelTextArguments.h"
+#include "imageeditor/APIForImagesReg.h"
+#include "kernel/FCommonProgramVars.h"
+#include "kernel/IDEFormRegistry.h"
+#include "kernel/MRunOnce.h"
+#include "kernel/WHtmlHelp.h"
+#include "platform/core/Dialogs.h"
+#include "platform/widgets/QtDialogProvider.h"
+#include "platform/widgets/UiBoundary.h"
+
+#include <memory>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Velmoran"));
-    window.resize(1024, 700);
-    window.show();
-    return app.exec();
+    TVelmoranApplication app(argc, argv);
+    TVelmoranApplication::setApplicationName(QStringLiteral("Velmoran"));
+    SetDialogProvider(std::make_unique<TQtDialogProvider>());
+
+    // A second start hands its command line to the running instance and ends before it
+    // registers anything or shows any window (the help library's warning box included).
+    auto runOnce = std::make_unique<TMRunOnce>(TVelmoranApplication::arguments());
+    if (runOnce->Loaded() == TMRunOnce::TRole::LaterInstance)
+        return 0;
+
+    // Start-up registrations, before any window exists.
+    // The tables fill themselves on first use as well; registering again changes nothing.
+    InstallHtmlHelpViewer();
+    CreateIDEGlobals();
+    RegisterDefaultLabelFonts();
+    RegisterDefaultLabelTypes();
+    RegisterImageFormats();
+    RegisterPageObjectClasses();
+    InitButtonCommands();
+    RegisterIDEForms();
+
+    int result = 0;
+    {
+        // The data module first: the main window and the explorer take their icons from it.
+        TSkinModule module;
+        TVLMMainWindow mainWindow(TVelmoranApplication::arguments(), std::move(runOnce));
+        TDlgAbout about(&mainWindow);
+        mainWindow.show();
+        result = TVelmoranApplication::exec();
+    }
+
+    // Shutdown, in the reverse order of the start-up.
+    SetProgramSettings(nullptr);
+    UnregisterImageFormats();
+    FreeIDEGlobals();
+    UninstallHtmlHelpViewer();
+    return result;
 }

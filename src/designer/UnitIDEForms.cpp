@@ -1,0 +1,37 @@
+#include "designer/UnitIDEForms.h"
+
+#include "kernel/IDEFormRegistry.h"
+
+namespace {
+
+struct TToolWindow {
+    const char* Name;
+    const TIDEFormClassRef* (*FormClass)();
+};
+
+// The window classes join this table as they are built; until then an entry has no class.
+// Window captions: "VelmoranImageEditor" none of its own, "DlgIDESettings" "Settings",
+// "SkinBuild" "Skin Builder", "DlgSkinTester" "Skin Tester", "EditPicture" "Picture Object
+// Editor", "EditMaskedButton" "Masked & Pressed Object Editor", "EditButton" "Button Object
+// Editor", "EditMasked" "Masked Object Editor", "EditMasked3StageObj" "Masked Object with
+// 3 Stages Editor".
+const TToolWindow kToolWindows[] = {
+    {"VelmoranImageEditor", nullptr},
+    {"DlgIDESettings", nullptr},
+    {"SkinBuild", nullptr},
+    {"DlgSkinTester", nullptr},
+    {"EditPicture", nullptr},
+    {"EditMaskedButton", nullptr},
+    {"EditButton", nullptr},
+    {"EditMasked", nullptr},
+    {"EditMasked3StageObj", nullptr},
+};
+
+} // namespace
+
+void RegisterIDEForms()
+{
+    for (const TToolWindow& window : kToolWindows)
+        if (window.FormClass)
+            RegisterIDEForm(QLatin1String(window.Name), window.FormClass(), 0, 0, 0);
+}

@@ -1,0 +1,117 @@
+#pragma once
+// The designer's main window: menu, tool bar and the project actions around the skin explorer;
+// the ask-to-save rule, the command line, the first showing and the close query.
+
+#include "kernel/MRunOnce.h"
+#include "kernel/TCommonIDEForm.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenuBar;
+class QToolBar;
+class TFrameSkinExplorer;
+class TProgramSettings;
+class TSkinComponent;
+class TSkinPage;
+class TSkinPopUp;
+
+/** The text-source readers of the import actions; each answers False after a failure it
+ *  reported. An action whose reader is not set stays disabled. */
+struct TSkinSourceReaders {
+    std::function<bool(TSkinComponent* skin, const QString& fileName)> Skin;
+    std::function<bool(TSkinPage* page, const QString& fileName)> Page;
+    std::function<bool(TSkinPopUp* popUp, const QString& fileName)> PopUp;
+};
+
+class TVLMMainWindow : public TCommonIDEForm {
+    Q_OBJECT
+public:
+    static constexpr int MainHelpContext = 10010;
+    /** The two ask-to-save modes: before the program closes, before New and Open. */
+    enum TAskMode { askBeforeClose = 0, askBeforeNextAction = 1 };
+
+    /** FormCreate: the program settings (with the skin and the clipboard), the explorer and the
+     *  menus bound to it. arguments are ParamStr(0) .. ParamStr(ParamCount); runOnce is the
+     *  single-instance component the start-up checked already (may be null in tests). */
+    explicit TVLMMainWindow(QStringList arguments, std::unique_ptr<TMRunOnce> runOnce = nullptr,
+                            TSkinSourceReaders readers = {});
+    ~TVLMMainWindow() override;
+
+    /** True without asking when there is no skin or no change, or for another mode; else the
+     *  question: Yes saves (False when the save is cancelled or fails, the error shown), No
+     *  answers True, Cancel False. */
+    bool AskSaveChanges(int mode);
+    /** "Velmoran Ver 2.350" + "  : " + LastProjectFile. */
+    void UpdateMainCaption();
+    /** False without a parameter; otherwise opens the first parameter when it names a file and
+     *  answers True either way. */
+    bool OpenProjectFromCommandLine();
+
+    void ActionNewExecute();
+    void ActionProjectOpenExecute();
+    /** Answers whether the project was written (False: Save As cancelled). */
+    bool ActionProjectSaveExecute();
+    bool ActionProjectSaveAsExecute();
+    void ActionImportSkinFromTextfilesExecute();
+    void ActionImportSkinPageFromTextfilesExecute();
+    void ActionImportSkinPopUpFromTextfilesExecute();
+    void ActionOpenBuildDlgExecute();
+    void ActionDlgSkinTesterExecute();
+    void ActionDlgImageEditorExecute();
+    void ActionDlgIDESettingsExecute();
+    void ActionAboutExecute();
+    void ActionHelpExecute();
+    void ActionCloseExecute();
+    /** The close query; on True the program settings, the skin and the clipboard are freed. */
+    bool FormCloseQuery();
+    /** Enables the tool-window actions whose window is registered. */
+    void UpdateToolWindowActions();
+
+    TFrameSkinExplorer* Explorer() const { return FExplorer; }
+    QMenuBar* MainMenu1() const { return FMainMenu; }
+    QToolBar* ToolBar1() const { return FToolBar; }
+    TMRunOnce* MRunOnce1() const { return FRunOnce.get(); }
+    const QStringList& Arguments() const { return FArguments; }
+
+    QAction* ActionClose;
+    QAction* ActionNew;
+    QAction* ActionProjectOpen;
+    QAction* ActionProjectSave;
+    QAction* ActionProjectSaveAs;
+    QAction* ActionImportSkinFromTextfiles;
+    QAction* ActionImportSkinPageFromTextfiles;
+    QAction* ActionImportSkinPopUpFromTextfiles;
+    QAction* ActionOpenBuildDlg;
+    QAction* ActionDlgSkinTester;
+    QAction* ActionDlgImageEditor;
+    QAction* ActionDlgIDESettings;
+    QAction* ActionAbout;
+    QAction* ActionHelp;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenuAndToolBar();
+    void FormShow();
+    TProgramSettings& Settings() const;
+    /** Before the skin's content is replaced: editor windows closed, editors detached, the
+     *  skin reset, and the project untitled until the new content is in. */
+    void ResetProject();
+    /** The source dialog; when a file is picked, import runs under the hourglass and the
+     *  explorer shows the skin afterwards, also after a failure. */
+    void ImportIntoSkin(const std::function<void(TSkinComponent& skin, const QString& fileName)>& import);
+
+    QStringList FArguments;
+    std::unique_ptr<TMRunOnce> FRunOnce;
+    TSkinSourceReaders FReaders;
+    TFrameSkinExplorer* FExplorer = nullptr;
+    QMenuBar* FMainMenu = nullptr;
+    QToolBar* FToolBar = nullptr;
+    bool FShown = false;
+};

@@ -1,0 +1,557 @@
+#include "designer/VelmoranMainWin.h"
+
+#include "designer/FFrameSkinExplorer.h"
+#include "designer/FVelmoranProgramVars.h"
+#include "designer/ProgramAbout.h"
+#include "designer/ProgramModule.h"
+#include "designer/UnitIDEForms.h"
+#include "document/XSkin.h"
+#include "document/XSkinPage.h"
+#include "kernel/IDEFormRegistry.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/Exceptions.h"
+#include "support/DesignerTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kUntitledCaption = QStringLiteral("Velmoran Ver 2.350  : Untilted");
+const QString kQuestionNext = QStringLiteral("\"Skin Project\" has Changed \rSave to file before next action?");
+const QString kQuestionClose = QStringLiteral("\"Skin Project\" has Changed \rSave to file before close Velmoran?");
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CreateIDEGlobals();
+        FModule = std::make_unique<TSkinModule>();
+    }
+    void TearDown() override
+    {
+        FWindow.reset();
+        SetProgramSettings(nullptr);
+        FModule.reset();
+        FreeIDEGlobals();
+    }
+
+    TVLMMainWindow& Start(const QStringList& parameters = {}, TSkinSourceReaders readers = {})
+    {
+        FWindow = std::make_unique<TVLMMainWindow>(QStringList{QStringLiteral("velmoran")} + parameters, nullptr,
+                                                   std::move(readers));
+        FWindow->show();
+        return *FWindow;
+    }
+    TProgramSettings& Settings() { return *GetProgramSettings(); }
+    TSkinComponent& Skin() { return *Settings().Skin; }
+
+    /** A project file written by a settings object of its own. */
+    QString WriteProject(const QString& name, const QString& title)
+    {
+        auto writer = TProgramSettings::Create();
+        writer->Skin->SetTITLE(title);
+        const QString fileName = FFolder.File(name);
+        writer->SaveProject(fileName);
+        return fileName;
+    }
+    /** A file with a project's length whose compressed stream is no zlib data. */
+    QString WriteDamagedProject()
+    {
+        const QString fileName = FFolder.File(QStringLiteral("Broken.Qvx"));
+        QFile file(fileName);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(400, 'x'));
+        return fileName;
+    }
+    /** A settings file naming the last project, written as the program writes it. */
+    void WriteSettings(const QString& lastProject, bool loadLastProject)
+    {
+        auto writer = TProgramSettings::Create();
+        writer->LastProjectFile = lastProject;
+        writer->LoadLastProject = loadLastProject;
+        writer->SaveSettings();
+        FreeIDEGlobals();
+        CreateIDEGlobals();
+    }
+    QStringList DialogKinds()
+    {
+        QStringList kinds;
+        for (const auto& call : FDialogs->Calls())
+            kinds << call.Kind;
+        return kinds;
+    }
+    bool ErrorShown()
+    {
+        for (const auto& call : FDialogs->Calls())
+            if (call.Kind == QLatin1String("MessageDlg") && call.Type == TMsgDlgType::mtError)
+                return true;
+        return false;
+    }
+
+    DesignerTest::TProgramFolderScope FFolder;
+    TScriptedDialogsGuard FDialogs;
+    std::unique_ptr<TSkinModule> FModule;
+    std::unique_ptr<TVLMMainWindow> FWindow;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
+TEST_F(MainWindowTest, FirstStartWithoutSettingsFileGivesAnEmptyUntitledProject)
+{
+    ASSERT_FALSE(QFileInfo::exists(FFolder.File(QStringLiteral("VelmoranSettings.log"))));
+    TVLMMainWindow& window = Start();
+    EXPECT_EQ(window.windowTitle(), kUntitledCaption);
+    EXPECT_EQ(Skin().TITLE(), QStringLiteral("NoNameSkin"));
+    EXPECT_EQ(Settings().LastProjectFile, QStringLiteral("Untilted"));
+    EXPECT_EQ(window.Explorer()->Skin(), &Skin());
+    EXPECT_FALSE(Skin().HasChange());
+    EXPECT_TRUE(FDialogs->Calls().empty()) << FDialogs->Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_NE(FindIDEFormClassRecByName(QStringLiteral("VLMMainWindow")), nullptr);
+    // the new skin's folder is the skins folder, the dialogs start in their folders
+    EXPECT_EQ(Skin().SkinDirectory(), Settings().DirForZ208Skins);
+    EXPECT_EQ(FModule->OpenPictureDialog1.InitialDir, Settings().DirForImages);
+    EXPECT_EQ(FModule->OpenTextSkinFileDialog.InitialDir, Settings().ProgramFolder);
+}
+
+TEST_F(MainWindowTest, ScreenshotOfTheMainWindow)
+{
+    TVLMMainWindow& window = Start();
+    window.resize(641, 465);
+    const QImage shot = window.grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GE(shot.width(), 641);
+    // the tool bar shows its glyphs: not a blank strip
+    const QImage bar = window.ToolBar1()->grab().toImage();
+    QSet<QRgb> colours;
+    for (int x = 0; x < bar.width(); ++x)
+        colours.insert(bar.pixel(x, bar.height() / 2));
+    EXPECT_GT(colours.size(), 8);
+    shot.save(QDir::current().filePath(QStringLiteral("MainWindow_screenshot.png")));
+    TDlgAbout about(&window);
+    about.adjustSize();
+    about.grab().toImage().save(QDir::current().filePath(QStringLiteral("About_screenshot.png")));
+}
+
+TEST_F(MainWindowTest, StartWithAProjectAsFirstParameterOpensItAndNamesItInTheCaption)
+{
+    const QString project = WriteProject(QStringLiteral("Alpha.Qvx"), QStringLiteral("Alpha"));
+    TVLMMainWindow& window = Start({project});
+    EXPECT_EQ(Skin().TITLE(), QStringLiteral("Alpha"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmoran Ver 2.350  : ") + project);
+}
+
+TEST_F(MainWindowTest, ReopensTheLastProjectOnlyWithLoadLastProjectOnAndNoParameter)
+{
+    const QString project = WriteProject(QStringLiteral("Last.Qvx"), QStringLiteral("LastOne"));
+    const struct {
+        bool LoadLast;
+        QStringList Parameters;
+        const char* Title;
+    } rows[] = {
+        {true, {}, "LastOne"},
+        {false, {}, "NoNameSkin"},
+        // a parameter that names no file opens nothing and still prevents the reopening
+        {true, {QStringLiteral("/no/such/project.Qvx")}, "NoNameSkin"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Title);
+        WriteSettings(project, row.LoadLast);
+        TVLMMainWindow& window = Start(row.Parameters);
+        EXPECT_EQ(Skin().TITLE(), QLatin1String(row.Title));
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmoran Ver 2.350  : ") +
+                                            (QLatin1String(row.Title) == QLatin1String("LastOne") ? project : QStringLiteral("Untilted")));
+        FWindow.reset();
+        SetProgramSettings(nullptr);
+    }
+}
+
+TEST_F(MainWindowTest, ADamagedLastProjectIsReportedAndLeavesAnUntitledProject)
+{
+    const QString project = WriteDamagedProject();
+    WriteSettings(project, true);
+    TVLMMainWindow& window = Start();
+    EXPECT_TRUE(ErrorShown());
+    // Save must not overwrite the file that could not be read
+    EXPECT_EQ(Settings().LastProjectFile, QStringLiteral("Untilted"));
+    EXPECT_EQ(window.windowTitle(), kUntitledCaption);
+    EXPECT_EQ(window.Explorer()->Skin(), &Skin());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ask to save
+
+TEST_F(MainWindowTest, AskSaveChangesTable)
+{
+    Start();
+    const QString project = FFolder.File(QStringLiteral("Asked.Qvx"));
+    const struct {
+        int Mode;
+        bool Changed;
+        int Answer;          // -1: no question expected
+        bool Result;
+        const QString* Question;
+    } rows[] = {
+        {0, false, -1, true, nullptr},
+        {1, false, -1, true, nullptr},
+        {2, true, -1, true, nullptr},
+        {1, true, mrNo, true, &kQuestionNext},
+        {1, true, mrCancel, false, &kQuestionNext},
+        {1, true, mrYes, true, &kQuestionNext},
+        {0, true, mrNo, true, &kQuestionClose},
+        {0, true, mrCancel, false, &kQuestionClose},
+        {0, true, mrYes, true, &kQuestionClose},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "mode " << row.Mode << " changed " << row.Changed << " answer " << row.Answer);
+        QFile::remove(project);
+        Settings().LastProjectFile = project;
+        Skin().SetHasChange(row.Changed);
+        FDialogs->ClearCalls();
+        if (row.Answer >= 0)
+            FDialogs->QueueResult(row.Answer);
+        EXPECT_EQ(FWindow->AskSaveChanges(row.Mode), row.Result);
+        if (!row.Question) {
+            EXPECT_TRUE(FDialogs->Calls().empty());
+            continue;
+        }
+        ASSERT_EQ(FDialogs->Calls().size(), 1u);
+        EXPECT_EQ(FDialogs->Calls()[0].Text, *row.Question);
+        EXPECT_EQ(FDialogs->Calls()[0].Type, TMsgDlgType::mtConfirmation);
+        EXPECT_EQ(FDialogs->Calls()[0].Buttons, mbYesNoCancel);
+        // Yes saves to the named project and clears the change flags
+        EXPECT_EQ(QFileInfo::exists(project), row.Answer == mrYes);
+        EXPECT_EQ(Skin().HasChange(), row.Answer != mrYes);
+    }
+}
+
+TEST_F(MainWindowTest, NewOnAChangedProjectFollowsTheAnswer)
+{
+    Start();
+    const struct {
+        int Answer;
+        const char* Title;
+    } rows[] = {{mrCancel, "Changed"}, {mrNo, "NoNameSkin"}};
+    for (const auto& row : rows) {
+        Skin().SetTITLE(QStringLiteral("Changed"));
+        Skin().SetHasChange(true);
+        FDialogs->QueueResult(row.Answer);
+        FWindow->ActionNew->trigger();
+        EXPECT_EQ(Skin().TITLE(), QLatin1String(row.Title));
+    }
+}
+
+TEST_F(MainWindowTest, CancelledSaveAsAfterYesStopsNewOpenAndClose)
+{
+    Start();
+    const QString other = WriteProject(QStringLiteral("Other.Qvx"), QStringLiteral("Other"));
+    const struct {
+        const char* Action;
+        std::function<void()> Run;
+    } rows[] = {
+        {"New", [this] { FWindow->ActionNew->trigger(); }},
+        {"Open", [this, other] { FDialogs->QueueFileName(other); FWindow->ActionProjectOpen->trigger(); }},
+        {"Close", [this] { FWindow->ActionClose->trigger(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Action);
+        Skin().SetTITLE(QStringLiteral("Unsaved"));
+        Skin().SetHasChange(true);
+        FDialogs->ClearCalls();
+        // Yes to the question, then Cancel in the Save As dialog of the untitled project
+        FDialogs->QueueResult(mrYes);
+        FDialogs->QueueFileName(std::nullopt);
+        row.Run();
+        EXPECT_TRUE(DialogKinds().contains(QStringLiteral("SaveFileName")));
+        EXPECT_EQ(Skin().TITLE(), QStringLiteral("Unsaved"));
+        EXPECT_TRUE(Skin().HasChange());
+        EXPECT_TRUE(FWindow->isVisible());
+        ASSERT_NE(GetProgramSettings(), nullptr);
+        // an Open that stopped never showed its dialog; its queued answer is still there
+        while (FDialogs->AnswersLeft())
+            OpenFileName({});
+    }
+}
+
+TEST_F(MainWindowTest, AFailingSaveInsideTheQuestionStopsTheActionAndShowsTheError)
+{
+    Start();
+    Skin().SetTITLE(QStringLiteral("Unsaved"));
+    Skin().SetHasChange(true);
+    // a full name whose folder does not exist: Save writes without a dialog and fails
+    Settings().LastProjectFile = FFolder.Path() + QStringLiteral("missing/folder/P.Qvx");
+    FDialogs->QueueResult(mrYes);
+    FWindow->ActionNew->trigger();
+    EXPECT_TRUE(ErrorShown());
+    EXPECT_EQ(Skin().TITLE(), QStringLiteral("Unsaved"));
+    EXPECT_TRUE(Skin().HasChange());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Save and Save As
+
+TEST_F(MainWindowTest, SaveUsesTheProjectFileOnlyWhenItHasAFolderAndAnExtension)
+{
+    Start();
+    const QString full = FFolder.File(QStringLiteral("Full.Qvx"));
+    const struct {
+        QString LastProjectFile;
+        bool Dialog;
+    } rows[] = {
+        {QString(), true},
+        {QStringLiteral("Untilted"), true},
+        {QStringLiteral("UNTILTED"), true},
+        {QStringLiteral("NoFolder.Qvx"), true},
+        {FFolder.File(QStringLiteral("NoExtension")), true},
+        {full, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.LastProjectFile.toStdString());
+        Settings().LastProjectFile = row.LastProjectFile;
+        Skin().SetHasChange(true);
+        FDialogs->ClearCalls();
+        if (row.Dialog)
+            FDialogs->QueueFileName(std::nullopt);
+        EXPECT_EQ(FWindow->ActionProjectSaveExecute(), !row.Dialog);
+        EXPECT_EQ(DialogKinds().contains(QStringLiteral("SaveFileName")), row.Dialog);
+        if (row.Dialog) {
+            const TFileDialogOptions& options = FDialogs->Calls().back().Options;
+            EXPECT_EQ(options.Title, QStringLiteral("Save Skin Project File"));
+            EXPECT_EQ(options.FileName, row.LastProjectFile);
+            EXPECT_EQ(options.InitialDir, Settings().DirforSkinProjects);
+            EXPECT_TRUE(Skin().HasChange());
+        } else {
+            EXPECT_TRUE(QFileInfo::exists(full));
+            EXPECT_FALSE(Skin().HasChange());
+        }
+    }
+}
+
+TEST_F(MainWindowTest, SaveOnANewProjectAsksForAFileThenWritesThereWithoutADialog)
+{
+    TVLMMainWindow& window = Start();
+    const QString file = FFolder.File(QStringLiteral("Saved.Qvx"));
+    Skin().SkinPagesList().Add();
+    Skin().SetHasChange(true);
+    FDialogs->QueueFileName(file);
+    window.ActionProjectSave->trigger();
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_FALSE(Skin().HasChange());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmoran Ver 2.350  : ") + file);
+    QFile::remove(file);
+    FDialogs->ClearCalls();
+    window.ActionProjectSave->trigger();
+    EXPECT_TRUE(FDialogs->Calls().empty());
+    EXPECT_TRUE(QFileInfo::exists(file));
+}
+
+TEST_F(MainWindowTest, AFailedOpenRestoresTheCursorAndLeavesAnUntitledProject)
+{
+    TVLMMainWindow& window = Start();
+    const QString previous = WriteProject(QStringLiteral("Previous.Qvx"), QStringLiteral("Previous"));
+    FDialogs->QueueFileName(previous);
+    window.ActionProjectOpen->trigger();
+    ASSERT_EQ(Skin().TITLE(), QStringLiteral("Previous"));
+
+    const QString broken = WriteDamagedProject();
+    FDialogs->QueueFileName(broken);
+    window.ActionProjectOpen->trigger();
+    EXPECT_TRUE(ErrorShown());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Settings().LastProjectFile, QStringLiteral("Untilted"));
+    EXPECT_EQ(window.windowTitle(), kUntitledCaption);
+    EXPECT_EQ(window.Explorer()->Skin(), &Skin());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Imports
+
+TEST_F(MainWindowTest, ImportActionsAreDisabledWithoutTheirReaders)
+{
+    TVLMMainWindow& window = Start();
+    EXPECT_FALSE(window.ActionImportSkinFromTextfiles->isEnabled());
+    EXPECT_FALSE(window.ActionImportSkinPageFromTextfiles->isEnabled());
+    EXPECT_FALSE(window.ActionImportSkinPopUpFromTextfiles->isEnabled());
+}
+
+TEST_F(MainWindowTest, WholeSkinImportNamesTheProjectAfterTheSourceFile)
+{
+    TSkinSourceReaders readers;
+    QString readFrom;
+    readers.Skin = [&readFrom](TSkinComponent* skin, const QString& fileName) {
+        readFrom = fileName;
+        skin->SetTITLE(QStringLiteral("Imported"));
+        return true;
+    };
+    TVLMMainWindow& window = Start({}, readers);
+    ASSERT_TRUE(window.ActionImportSkinFromTextfiles->isEnabled());
+    Skin().SetHasChange(true);
+    const QString source = FFolder.File(QStringLiteral("MySkin"));
+    FDialogs->QueueFileName(source);
+    window.ActionImportSkinFromTextfiles->trigger();
+    // no question before the import
+    ASSERT_EQ(FDialogs->Calls().size(), 1u);
+    EXPECT_EQ(FDialogs->Calls()[0].Options.Title, QStringLiteral("Open Skin Source File"));
+    EXPECT_EQ(readFrom, source);
+    EXPECT_EQ(Skin().TITLE(), QStringLiteral("Imported"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmoran Ver 2.350  : MySkin"));
+    EXPECT_EQ(Skin().SkinDirectory(), Settings().DirForZ208Skins);
+    // the next Save opens Save As with that name
+    FDialogs->ClearCalls();
+    FDialogs->QueueFileName(std::nullopt);
+    window.ActionProjectSave->trigger();
+    ASSERT_EQ(FDialogs->Calls().size(), 1u);
+    EXPECT_EQ(FDialogs->Calls()[0].Kind, QStringLiteral("SaveFileName"));
+    EXPECT_EQ(FDialogs->Calls()[0].Options.FileName, QStringLiteral("MySkin"));
+}
+
+TEST_F(MainWindowTest, PageAndPopUpImportsAddOnlyWhatTheReaderAccepts)
+{
+    enum class TReply { Accept, Refuse, Fail };
+    TReply reply = TReply::Accept;
+    auto answer = [&reply]() {
+        if (reply == TReply::Fail)
+            throw Exception(QStringLiteral("Stream read error"));
+        return reply == TReply::Accept;
+    };
+    TSkinSourceReaders readers;
+    readers.Page = [&](TSkinPage*, const QString&) { return answer(); };
+    readers.PopUp = [&](TSkinPopUp*, const QString&) { return answer(); };
+    TVLMMainWindow& window = Start({}, readers);
+    const QString source = FFolder.File(QStringLiteral("PageSource"));
+
+    for (TReply r : {TReply::Refuse, TReply::Fail}) {
+        reply = r;
+        FDialogs->QueueFileName(source);
+        window.ActionImportSkinPageFromTextfiles->trigger();
+        FDialogs->QueueFileName(source);
+        window.ActionImportSkinPopUpFromTextfiles->trigger();
+        EXPECT_EQ(Skin().SkinPagesList().Count(), 0);
+        EXPECT_EQ(Skin().SkinPopUpsList().Count(), 0);
+        EXPECT_FALSE(Skin().HasChange());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_TRUE(ErrorShown());
+
+    reply = TReply::Accept;
+    FDialogs->QueueFileName(source);
+    window.ActionImportSkinPageFromTextfiles->trigger();
+    FDialogs->QueueFileName(source);
+    window.ActionImportSkinPopUpFromTextfiles->trigger();
+    ASSERT_EQ(Skin().SkinPagesList().Count(), 1);
+    EXPECT_EQ(Skin().SkinPagesList().Items(0)->NAME(), QStringLiteral("Page1"));
+    EXPECT_EQ(Skin().SkinPagesList().Items(0)->FILENAME(), QStringLiteral("Page1_File"));
+    ASSERT_EQ(Skin().SkinPopUpsList().Count(), 1);
+    EXPECT_EQ(Skin().SkinPopUpsList().Items(0)->FILENAME(), QStringLiteral("PopUp1_File"));
+    EXPECT_TRUE(Skin().HasChange());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menus, tool windows, close
+
+TEST_F(MainWindowTest, MenusAreBoundToTheExplorersDisabledActions)
+{
+    TVLMMainWindow& window = Start();
+    const QList<QAction*> menus = window.MainMenu1()->actions();
+    ASSERT_EQ(menus.size(), 4);
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("File"));
+    EXPECT_EQ(menus[3]->text(), QStringLiteral("Help"));
+    const QList<QAction*> edit = menus[1]->menu()->actions();
+    EXPECT_EQ(edit[0], window.Explorer()->ActionPageAdd);
+    EXPECT_EQ(edit[3]->text(), QStringLiteral("Delete Selected Object"));
+    TFrameSkinExplorer* e = window.Explorer();
+    for (QAction* a : {e->ActionPageAddFromFile, e->ActionPopUpAddFromFile, e->ActionPageAdd, e->ActionPopUpAdd,
+                       e->ActionDelete, e->ActionClear, e->ActionCopy, e->ActionPaste, e->ActionMoveUp, e->ActionMoveDown})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_EQ(window.ActionNew->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(window.ActionProjectSaveAs->text(), QStringLiteral("Save Skin Project to file As.."));
+}
+
+TEST_F(MainWindowTest, ToolWindowActionsAreEnabledOnlyForRegisteredWindows)
+{
+    RegisterIDEForms();
+    TVLMMainWindow& window = Start();
+    EXPECT_EQ(window.ActionOpenBuildDlg->isEnabled(), FindIDEFormClassRecByName(QStringLiteral("SkinBuild")) != nullptr);
+    EXPECT_EQ(window.ActionDlgSkinTester->isEnabled(), FindIDEFormClassRecByName(QStringLiteral("DlgSkinTester")) != nullptr);
+    EXPECT_EQ(window.ActionDlgImageEditor->isEnabled(),
+              FindIDEFormClassRecByName(QStringLiteral("VelmoranImageEditor")) != nullptr);
+    EXPECT_EQ(window.ActionDlgIDESettings->isEnabled(), FindIDEFormClassRecByName(QStringLiteral("DlgIDESettings")) != nullptr);
+}
+
+TEST_F(MainWindowTest, CloseWithCancelKeepsProgramProjectAndSettings)
+{
+    TVLMMainWindow& window = Start();
+    Skin().SetTITLE(QStringLiteral("Keep"));
+    Skin().SetHasChange(true);
+    TProgramSettings* before = GetProgramSettings();
+    FDialogs->QueueResult(mrCancel);
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(GetProgramSettings(), before);
+    EXPECT_EQ(Skin().TITLE(), QStringLiteral("Keep"));
+    EXPECT_TRUE(Skin().HasChange());
+    EXPECT_EQ(window.Explorer()->Skin(), &Skin());
+    ASSERT_EQ(FDialogs->Calls().size(), 1u);
+    EXPECT_EQ(FDialogs->Calls()[0].Text, kQuestionClose);
+    // the settings are written in any case
+    EXPECT_TRUE(QFileInfo::exists(FFolder.File(QStringLiteral("VelmoranSettings.log"))));
+}
+
+TEST_F(MainWindowTest, CloseWithNoFreesTheSettingsAndWritesTheSettingsFile)
+{
+    TVLMMainWindow& window = Start();
+    Skin().SetHasChange(true);
+    FDialogs->QueueResult(mrNo);
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(GetProgramSettings(), nullptr);
+    EXPECT_EQ(window.Explorer()->Skin(), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(FFolder.File(QStringLiteral("VelmoranSettings.log"))));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The program: a second start hands over and ends with 0
+
+TEST(VelmoranProgram, ASecondStartHandsOverToTheRunningInstanceAndEndsWithZero)
+{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    auto start = [&env](QProcess& p, const QStringList& args) {
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(VELMORAN_PROGRAM), args);
+        return p.waitForStarted(10000);
+    };
+    QProcess first;
+    ASSERT_TRUE(start(first, {}));
+    // the running instance listens once its channel appears in the runtime folder
+    const QDir channel(runtime.filePath(QStringLiteral("velmoran")));
+    for (int i = 0; i < 300 && channel.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).isEmpty(); ++i)
+        QThread::msleep(100);
+    QThread::msleep(1500);
+    ASSERT_EQ(first.state(), QProcess::Running);
+
+    QProcess second;
+    ASSERT_TRUE(start(second, {QStringLiteral("Some.Qvx")}));
+    EXPECT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished(10000);
+}
+
+} // namespace
