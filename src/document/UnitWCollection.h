@@ -1,0 +1,178 @@
+#pragma once
+// Class-tagged collections: an ordered list of items of mixed registered classes that owns
+// them, copies them and streams them tagged by class, and the process-wide registry of the
+// item classes with their display records.
+
+#include "platform/core/ClassRef.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TReader;
+class TWriter;
+class TWCollection;
+
+/** The class reference of a collection item: adds the class functions that answer without an
+ *  instance. A class that does not answer one inherits its base's answer. */
+class TWItemClassRef : public TClassRef {
+public:
+    struct TClassAnswers {
+        std::optional<QString> Description;
+        std::optional<QString> Hint;
+        std::optional<bool> SingleInstance;
+    };
+
+    TWItemClassRef(QString name, const TClassRef* parent, Factory factory, TClassAnswers answers);
+
+    /** A long description of the kind. */
+    QString Description() const;
+    /** A short text of the kind; by default Description. */
+    QString Hint() const;
+    /** Always empty; no kind overrides it. */
+    QString InfoText() const { return {}; }
+    /** True when a collection may hold at most one item of the kind. */
+    bool SingleInstance() const;
+    /** The item class reference of another class reference; null when it is not one. */
+    static const TWItemClassRef* From(const TClassRef* cls);
+
+private:
+    const TWItemClassRef* ItemParent() const { return From(ClassParent()); }
+    TClassAnswers FAnswers;
+};
+
+/** Declares the item class reference of a TWCollectionItem descendant. */
+#define DECLARE_WITEMCLASS()                                                   \
+public:                                                                        \
+    static const TWItemClassRef& StaticClass();                                \
+    const TClassRef& ClassType() const override { return StaticClass(); }     \
+                                                                               \
+private:
+
+/** One item of a collection; it streams its own fields (version 0 first). */
+class TWCollectionItem : public TPersistent {
+    DECLARE_WITEMCLASS()
+public:
+    TWCollectionItem() = default;
+    TWCollectionItem(const TWCollectionItem&) = delete;
+    TWCollectionItem& operator=(const TWCollectionItem&) = delete;
+    ~TWCollectionItem() override = default;
+
+    const TWItemClassRef& ItemClassType() const { return static_cast<const TWItemClassRef&>(ClassType()); }
+
+    /** The owning collection; null while the item stands alone. */
+    TWCollection* Collection() const { return FCollection; }
+    const QString& Name() const { return FName; }
+    virtual void SetName(const QString& value) { FName = value; }
+
+    /** From another item copies Name; subclasses copy their own part first. */
+    void Assign(const TPersistent* source) override;
+    /** Integer 0 (the format version) and Name; subclasses add their fields after it. */
+    virtual void WriteData(TWriter& writer) const;
+    /** Reads the version (anything but 0 raises "Assertion failure") and Name. */
+    virtual void ReadData(TReader& reader);
+
+    /** Position in the collection; -1 without one. */
+    int GetIndex() const;
+    void MoveUp();
+    void MoveDown();
+    TPersistent* GetOwner() const override;
+    QString GetNamePath() const override;
+
+    // Class answers through the item's class reference.
+    QString Description() const { return ItemClassType().Description(); }
+    QString Hint() const { return ItemClassType().Hint(); }
+    QString InfoText() const { return ItemClassType().InfoText(); }
+    bool SingleInstance() const { return ItemClassType().SingleInstance(); }
+
+private:
+    friend class TWCollection;
+    TWCollection* FCollection = nullptr;
+    QString FName;
+};
+
+/** The ordered items of one owner; owns them. */
+class TWCollection : public TPersistent {
+    DECLARE_CLASSREF()
+public:
+    explicit TWCollection(TPersistent* owner = nullptr) : FOwner(owner) {}
+    TWCollection(const TWCollection&) = delete;
+    TWCollection& operator=(const TWCollection&) = delete;
+    ~TWCollection() override;
+
+    TPersistent* Owner() const { return FOwner; }
+    TPersistent* GetOwner() const override { return FOwner; }
+    /** The class every item must be of (or derive from). */
+    virtual const TWItemClassRef& ItemClass() const;
+
+    int Count() const { return int(FList.size()); }
+    /** Raises "List index out of bounds (%d)" outside 0..Count-1. */
+    TWCollectionItem* Items(int index) const;
+
+    /** A new item of the class, appended (the class's virtual constructor). Raises
+     *  "Assertion failure" when the class has no factory or makes no collection item. */
+    TWCollectionItem* Add(const TWItemClassRef& itemClass);
+    /** Takes over an item that stands alone (or was extracted) and appends it; answers it. */
+    TWCollectionItem* Append(std::unique_ptr<TWCollectionItem> item);
+    /** Removes and destroys the item at index. */
+    void Delete(int index);
+    /** Removes the item and hands it to the caller; null when it is not in this collection. */
+    std::unique_ptr<TWCollectionItem> Extract(TWCollectionItem* item);
+    int IndexOf(const TWCollectionItem* item) const;
+    void Clear();
+    void Exchange(int i, int j);
+    /** The first item of the class or of a class derived from it; -1 when none. */
+    int IndexOfClass(const TClassRef& itemClass) const;
+    /** The first item of the class, or a new one; the class must derive from ItemClass
+     *  ("Assertion failure" otherwise). */
+    TWCollectionItem* FindOrAdd(const TWItemClassRef& itemClass);
+    /** False when a single-instance rule forbids one more item of the class. */
+    virtual bool CanAddClass(const TWItemClassRef& itemClass) const;
+
+    /** From a collection of exactly this class: copies of every item; nil clears. */
+    void Assign(const TPersistent* source) override;
+
+    /** The item count, then per item the class name at its first occurrence (else its index
+     *  among the classes named so far) and the item's data. */
+    void WriteItems(TWriter& writer) const;
+    /** Reads a list written by WriteItems. The items are read into a fresh list that replaces
+     *  the current items only when the whole list was read, so a failure changes nothing. */
+    void ReadItems(TReader& reader);
+
+    QString GetNamePath() const override;
+
+    /** Takes over the items of another collection, giving it ours (both item classes must match). */
+    void SwapItems(TWCollection& other);
+
+private:
+    void Adopt(TWCollectionItem& item) { item.FCollection = this; }
+
+    TPersistent* FOwner;
+    std::vector<std::unique_ptr<TWCollectionItem>> FList;
+};
+
+/** Display data of one registered item class. */
+struct TWPageObjectRec {
+    QString DisplayName;
+    QString MenuGroup;
+    QString MenuSubGroup;
+    int ImageIndex = 0;
+    bool InPages = false;
+    bool InPopups = false;
+};
+
+/** Records are kept for the first 50 registered classes only. */
+constexpr int MaxWItemClassInfos = 50;
+
+/** Registers a class; a class already registered is ignored (its record stays). */
+void RegisterWItemClass(const TWItemClassRef& itemClass, const QString& displayName, const QString& menuGroup,
+                        const QString& menuSubGroup, int imageIndex, bool inPages, bool inPopups);
+/** The registered class of exactly that name (case-sensitive); null when none. */
+const TWItemClassRef* FindWItemClass(const QString& className);
+/** Copies the record of the class of exactly that name into rec; rec is left unchanged when no
+ *  class matches or the class has no record. */
+void GetWItemClassInfo(const QString& className, TWPageObjectRec& rec);
+/** The registered classes, in registration order, that are baseClass or derive from it; null
+ *  means every collection item class. */
+std::vector<const TWItemClassRef*> GetWItemClasses(const TClassRef* baseClass = nullptr);

@@ -1,0 +1,475 @@
+#include "document/XSkinPage.h"
+
+#include "document/MBaseZIP.h"
+#include "document/PublishedProperties.h"
+#include "document/XSkinPageObjects.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Streams.h"
+#include "platform/core/ValueStream.h"
+#include "platform/core/Win1252.h"
+#include "platform/gfx/Bitmap32.h"
+
+#include <QFileInfo>
+
+namespace PP = PublishedProperties;
+
+// ---------------------------------------------------------------------------------------------
+// TPageObject and its list
+
+void TPageObject::Assign(const TPersistent* source)
+{
+    if (const auto* object = ClassCast<TPageObject>(source)) {
+        FX = object->FX;
+        FY = object->FY;
+    }
+    TWCollectionItem::Assign(source);
+}
+
+void TPageObject::WriteData(TWriter& writer) const
+{
+    TWCollectionItem::WriteData(writer);
+    writer.WriteInteger(FX);
+    writer.WriteInteger(FY);
+}
+
+void TPageObject::ReadData(TReader& reader)
+{
+    TWCollectionItem::ReadData(reader);
+    FX = reader.ReadInteger();
+    FY = reader.ReadInteger();
+}
+
+std::vector<const TBitmap32*> TPageObject::ConstPictures() const
+{
+    const std::vector<TBitmap32*> pictures = const_cast<TPageObject*>(this)->Pictures();
+    return {pictures.begin(), pictures.end()};
+}
+
+const TClassRef& TPageObjectsList::StaticClass()
+{
+    static const TClassRef ref(QStringLiteral("TPageObjectsList"), &TWCollection::StaticClass(),
+                               [] { return std::make_unique<TPageObjectsList>(); });
+    return ref;
+}
+
+TPageObjectsList::TPageObjectsList(TPersistent* owner)
+    : TWCollection(owner)
+{
+    // A list read from a file finds its kinds by name, so they must be known before any read.
+    static const bool registered = (RegisterPageObjectClasses(), true);
+    (void)registered;
+}
+
+const TWItemClassRef& TPageObjectsList::ItemClass() const { return TPageObject::StaticClass(); }
+
+// ---------------------------------------------------------------------------------------------
+// Picture block
+
+namespace {
+// Bitmap file header (14 bytes) and information header (40 bytes).
+constexpr int BmpHeadersSize = 54;
+constexpr int BmpFileHeaderSize = 14;
+
+/** The form of an empty image: a 32-bit bitmap file of zero width and height with no pixel
+ *  data. Readers before this form wrote nothing for an empty image, which shifted every later
+ *  image; files of theirs never hold this form, so they read as before. */
+QByteArray EmptyBitmapImage()
+{
+    QByteArray bytes(BmpHeadersSize, '\0');
+    auto* p = reinterpret_cast<uint8_t*>(bytes.data());
+    p[0] = 'B';
+    p[1] = 'M';
+    LE::Put32(p + 2, BmpHeadersSize);  // file size
+    LE::Put32(p + 10, BmpHeadersSize); // offset of the (absent) pixels
+    LE::Put32(p + 14, 40);             // information header size
+    LE::Put32(p + 18, 0);              // width
+    LE::Put32(p + 22, 0);              // height
+    LE::Put16(p + 26, 1);              // planes
+    LE::Put16(p + 28, 32);             // bits per pixel
+    return bytes;                      // BI_RGB, no image size, no palette
+}
+
+void WritePicture(const TBitmap32& bitmap, TMemoryStream& stream)
+{
+    if (bitmap.Empty())
+        stream.WriteBytes(EmptyBitmapImage());
+    else
+        bitmap.SaveToStream(stream);
+}
+
+void ReadPicture(TBitmap32& bitmap, TMemoryStream& stream)
+{
+    if (stream.Remaining() < BmpHeadersSize)
+        RaiseStreamReadError();
+    const QByteArray& data = stream.Data();
+    const auto* p = reinterpret_cast<const uint8_t*>(data.constData()) + stream.Position();
+    if (p[0] == 'B' && p[1] == 'M' && LE::U32(p + BmpFileHeaderSize) >= 40) {
+        const int64_t width = int32_t(LE::U32(p + 18));
+        const int64_t height = int32_t(LE::U32(p + 22));
+        if (width == 0 || height == 0) {
+            const int64_t declared = LE::U32(p + 2);
+            const int64_t size = declared >= BmpHeadersSize && declared <= stream.Remaining() ? declared : BmpHeadersSize;
+            stream.Seek(size, TSeekOrigin::soCurrent);
+            bitmap.Delete();
+            return;
+        }
+        // Uncompressed pixels must be there before anything is allocated for them.
+        const uint32_t compression = LE::U32(p + 30);
+        const int64_t bits = LE::U16(p + 28);
+        if ((compression == 0 || compression == 3) && bits > 0 && width > 0) {
+            const int64_t rowBytes = (width * bits + 31) / 32 * 4;
+            const int64_t rows = height < 0 ? -height : height;
+            if (rowBytes * rows > stream.Remaining())
+                RaiseStreamReadError();
+        }
+    }
+    bitmap.LoadFromStream(stream);
+}
+}
+
+void WritePictureBlock(const TPageObjectsList& objects, TMemoryStream& stream)
+{
+    for (int i = 0; i < objects.Count(); ++i)
+        for (const TBitmap32* picture : objects.Items(i)->ConstPictures())
+            WritePicture(*picture, stream);
+}
+
+void ReadPictureBlock(TPageObjectsList& objects, TMemoryStream& stream)
+{
+    for (int i = 0; i < objects.Count(); ++i)
+        for (TBitmap32* picture : objects.Items(i)->Pictures())
+            ReadPicture(*picture, stream);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TSkinCollectionItem
+
+namespace {
+constexpr int FileHeaderSize = 88;
+constexpr int FileSignatureField = 72;
+constexpr int FileKindOffset = 72;
+constexpr int FileVersionOffset = 76;
+constexpr int32_t FileVersion = 101;
+
+QByteArray FileHeader(const QString& signature, int32_t kind)
+{
+    QByteArray header(FileHeaderSize, '\0');
+    const QByteArray text = ToAnsi(signature).left(FileSignatureField - 1);
+    header[0] = char(text.size());
+    header.replace(1, text.size(), text);
+    auto* p = reinterpret_cast<uint8_t*>(header.data());
+    LE::Put32(p + FileKindOffset, uint32_t(kind));
+    LE::Put32(p + FileVersionOffset, uint32_t(FileVersion));
+    return header;
+}
+}
+
+const TClassRef& TSkinCollectionItem::StaticClass()
+{
+    static const TClassRef ref(QStringLiteral("TCollectionItem"), &TPersistent::StaticClass());
+    return ref;
+}
+
+TSkinCollectionItem::TSkinCollectionItem(TSkinCollection* collection)
+    : FCollection(collection)
+    , FObjects(std::make_unique<TPageObjectsList>(this))
+{
+}
+
+TSkinCollectionItem::~TSkinCollectionItem() = default;
+
+int TSkinCollectionItem::Index() const { return FCollection ? FCollection->IndexOfItem(this) : -1; }
+
+TPersistent* TSkinCollectionItem::GetOwner() const { return FCollection; }
+
+void TSkinCollectionItem::SetFILENAME(const QString& value)
+{
+    QString name = value;
+    name.remove(QLatin1Char(' '));
+    if (name.isEmpty())
+        name = DefaultFileNamePrefix() + QString::number(Index() + 1);
+    FFILENAME = name;
+}
+
+void TSkinCollectionItem::WriteObjects(TMemoryStream& stream) const
+{
+    TWriter writer(stream);
+    FObjects->WriteItems(writer);
+    WritePictureBlock(*FObjects, stream);
+}
+
+void TSkinCollectionItem::ReadObjects(TMemoryStream& stream)
+{
+    TPageObjectsList fresh(this);
+    TReader reader(stream);
+    fresh.ReadItems(reader);
+    ReadPictureBlock(fresh, stream);
+    FObjects->SwapItems(fresh);
+}
+
+bool TSkinCollectionItem::SaveToStream(TMemoryStream* stream) const
+{
+    if (!stream)
+        return false;
+    stream->WriteBytes(FileHeader(FileSignature(), FileKind()));
+    TMemoryStream payload;
+    WriteObjects(payload);
+    TWriter writer(payload);
+    WriteTrailer(writer);
+    CompressStream(payload, *stream);
+    return true;
+}
+
+bool TSkinCollectionItem::LoadFromStream(TMemoryStream* stream)
+{
+    if (!stream || stream->Remaining() < FileHeaderSize)
+        return false;
+    const QByteArray header = stream->ReadBytes(FileHeaderSize);
+    // Only the kind number is tested; the text and the number at offset 76 are not.
+    if (int32_t(LE::U32(reinterpret_cast<const uint8_t*>(header.constData()) + FileKindOffset)) != FileKind())
+        return false;
+
+    TMemoryStream payload;
+    DecompressStream(*stream, payload);
+    std::unique_ptr<TSkinCollectionItem> fresh = NewBlank();
+    fresh->ReadObjects(payload);
+    TReader reader(payload);
+    fresh->ReadTrailer(reader);
+
+    FObjects->SwapItems(*fresh->FObjects);
+    TakeTrailer(*fresh);
+    return true;
+}
+
+bool TSkinCollectionItem::SaveToFile(const QString& fileName) const
+{
+    if (fileName.isEmpty())
+        return false;
+    TMemoryStream image;
+    const bool saved = SaveToStream(&image);
+    WriteFileAtomically(fileName, image.Data());
+    return saved;
+}
+
+bool TSkinCollectionItem::LoadFromFile(const QString& fileName)
+{
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+        return false;
+    return LoadFromBytes(ReadWholeFile(fileName, MaxFileSize));
+}
+
+bool TSkinCollectionItem::LoadFromBytes(const QByteArray& bytes)
+{
+    TMemoryStream stream(bytes);
+    return LoadFromStream(&stream);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TSkinPage
+
+const QString TSkinPage::FileSignatureText = QStringLiteral("Velmoran Page File");
+
+namespace {
+/** The object list: shown read-only, never stored by property (it travels as "xObjects"). */
+template <typename T>
+TPropInfo ObjectsProperty()
+{
+    TPropInfo info;
+    info.Name = QStringLiteral("Objects");
+    info.TypeName = QStringLiteral("TPageObjectsList");
+    info.Kind = TTypeKind::tkClass;
+    info.GetObject = [](TPersistent& item) -> TPersistent* { return &static_cast<T&>(item).Objects(); };
+    info.Stored = PP::NeverStored();
+    return info;
+}
+}
+
+const TClassRef& TSkinPage::StaticClass()
+{
+    static TClassRef ref(QStringLiteral("TSkinPage"), &TSkinCollectionItem::StaticClass(),
+                         [] { return std::make_unique<TSkinPage>(); });
+    static const bool published = [] {
+        using T = TSkinPage;
+        ref.AddProperty(ObjectsProperty<T>());
+        ref.AddProperty(PP::WithStored(PP::String<T>(QStringLiteral("NAME"), &T::NAME, &T::SetNAME),
+                                       PP::StoredWhenNotEmpty<T>(&T::NAME)));
+        ref.AddProperty(PP::WithStored(PP::String<T>(QStringLiteral("FILENAME"), &T::FILENAME, &T::SetFILENAME),
+                                       PP::StoredWhenNotEmpty<T>(&T::FILENAME)));
+        ref.AddProperty(PP::WithStored(PP::Boolean<T>(QStringLiteral("FULLSCREEN"), &T::FULLSCREEN, &T::SetFULLSCREEN),
+                                       PP::NeverStored()));
+        ref.AddProperty(PP::Integer<T>(QStringLiteral("SCREENTYPE"), &T::SCREENTYPE, &T::SetSCREENTYPE));
+        ref.AddProperty(PP::WithStored(PP::Boolean<T>(QStringLiteral("HasChange"), &T::HasChange, &T::SetHasChange),
+                                       PP::NeverStored()));
+        return true;
+    }();
+    (void)published;
+    return ref;
+}
+
+TSkinPage::TSkinPage(TSkinCollection* collection)
+    : TSkinCollectionItem(collection)
+{
+    Reset();
+}
+
+void TSkinPage::Reset()
+{
+    Objects().Clear();
+    FFULLSCREEN = false;
+    FSCREENTYPE = 0;
+    SetHasChange(false);
+}
+
+void TSkinPage::Assign(const TPersistent* source)
+{
+    const auto* page = ClassCast<TSkinPage>(source);
+    if (!page) {
+        TPersistent::Assign(source);
+        return;
+    }
+    if (page == this)
+        return;
+    Reset();
+    AssignObjects(*page);
+    FNAME = page->FNAME;
+    SetFILENAME(page->FILENAME());
+    FSCREENTYPE = page->FSCREENTYPE;
+}
+
+std::unique_ptr<TSkinCollectionItem> TSkinPage::NewBlank() const { return std::make_unique<TSkinPage>(); }
+
+void TSkinPage::WriteTrailer(TWriter& writer) const
+{
+    writer.WriteWideString(FNAME);
+    writer.WriteWideString(FILENAME());
+    writer.WriteInteger(FSCREENTYPE);
+}
+
+void TSkinPage::ReadTrailer(TReader& reader)
+{
+    FNAME = reader.ReadWideString();
+    SetRawFILENAME(reader.ReadWideString());
+    FSCREENTYPE = reader.ReadInteger();
+}
+
+void TSkinPage::TakeTrailer(const TSkinCollectionItem& loaded)
+{
+    const auto& page = static_cast<const TSkinPage&>(loaded);
+    FNAME = page.FNAME;
+    SetFILENAME(page.FILENAME());
+    FSCREENTYPE = page.FSCREENTYPE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TSkinPopUp
+
+const QString TSkinPopUp::FileSignatureText = QStringLiteral("Velmoran PopUp File");
+
+const TClassRef& TSkinPopUp::StaticClass()
+{
+    static TClassRef ref(QStringLiteral("TSkinPopUp"), &TSkinCollectionItem::StaticClass(),
+                         [] { return std::make_unique<TSkinPopUp>(); });
+    static const bool published = [] {
+        using T = TSkinPopUp;
+        ref.AddProperty(ObjectsProperty<T>());
+        ref.AddProperty(PP::WithStored(PP::String<T>(QStringLiteral("FILENAME"), &T::FILENAME, &T::SetFILENAME),
+                                       PP::StoredWhenNotEmpty<T>(&T::FILENAME)));
+        ref.AddProperty(PP::WithStored(PP::Boolean<T>(QStringLiteral("HasChange"), &T::HasChange, &T::SetHasChange),
+                                       PP::NeverStored()));
+        ref.AddProperty(PP::Integer<T>(QStringLiteral("Left"), &T::Left, &T::SetLeft));
+        ref.AddProperty(PP::Integer<T>(QStringLiteral("Top"), &T::Top, &T::SetTop));
+        ref.AddProperty(PP::Integer<T>(QStringLiteral("Width"), &T::Width, &T::SetWidth));
+        ref.AddProperty(PP::Integer<T>(QStringLiteral("Height"), &T::Height, &T::SetHeight));
+        ref.AddProperty(PP::Integer<T>(QStringLiteral("CLOSE_ANYCOMMAND"), &T::CLOSE_ANYCOMMAND, &T::SetCLOSE_ANYCOMMAND));
+        ref.AddProperty(PP::Integer<T>(QStringLiteral("CLOSE_FOCUSLOST"), &T::CLOSE_FOCUSLOST, &T::SetCLOSE_FOCUSLOST));
+        ref.AddProperty(PP::Integer<T>(QStringLiteral("CLOSE_OTHERPOPUPS"), &T::CLOSE_OTHERPOPUPS, &T::SetCLOSE_OTHERPOPUPS));
+        ref.AddProperty(PP::Integer<T>(QStringLiteral("CLOSE_INDICATOR"), &T::CLOSE_INDICATOR, &T::SetCLOSE_INDICATOR));
+        return true;
+    }();
+    (void)published;
+    return ref;
+}
+
+TSkinPopUp::TSkinPopUp(TSkinCollection* collection)
+    : TSkinCollectionItem(collection)
+{
+    Reset();
+}
+
+void TSkinPopUp::Reset()
+{
+    Objects().Clear();
+    FLeft = 0;
+    FTop = 0;
+    FWidth = 80;
+    FHeight = 80;
+    FCLOSE_ANYCOMMAND = 1;
+    FCLOSE_FOCUSLOST = 1;
+    FCLOSE_OTHERPOPUPS = 1;
+    FCLOSE_INDICATOR = 0;
+}
+
+void TSkinPopUp::CopyGeometry(const TSkinPopUp& source)
+{
+    FLeft = source.FLeft;
+    FTop = source.FTop;
+    FWidth = source.FWidth;
+    FHeight = source.FHeight;
+    FCLOSE_ANYCOMMAND = source.FCLOSE_ANYCOMMAND;
+    FCLOSE_FOCUSLOST = source.FCLOSE_FOCUSLOST;
+    FCLOSE_OTHERPOPUPS = source.FCLOSE_OTHERPOPUPS;
+    FCLOSE_INDICATOR = source.FCLOSE_INDICATOR;
+}
+
+void TSkinPopUp::Assign(const TPersistent* source)
+{
+    const auto* popup = ClassCast<TSkinPopUp>(source);
+    if (!popup) {
+        TPersistent::Assign(source);
+        return;
+    }
+    if (popup == this)
+        return;
+    Reset();
+    AssignObjects(*popup);
+    SetFILENAME(popup->FILENAME());
+    CopyGeometry(*popup);
+}
+
+std::unique_ptr<TSkinCollectionItem> TSkinPopUp::NewBlank() const { return std::make_unique<TSkinPopUp>(); }
+
+void TSkinPopUp::WriteTrailer(TWriter& writer) const
+{
+    writer.WriteWideString(FILENAME());
+    for (int value : {FLeft, FTop, FWidth, FHeight, FCLOSE_ANYCOMMAND, FCLOSE_FOCUSLOST, FCLOSE_OTHERPOPUPS,
+                      FCLOSE_INDICATOR})
+        writer.WriteInteger(value);
+}
+
+void TSkinPopUp::ReadTrailer(TReader& reader)
+{
+    SetRawFILENAME(reader.ReadWideString());
+    for (int* value : {&FLeft, &FTop, &FWidth, &FHeight, &FCLOSE_ANYCOMMAND, &FCLOSE_FOCUSLOST, &FCLOSE_OTHERPOPUPS,
+                       &FCLOSE_INDICATOR})
+        *value = reader.ReadInteger();
+}
+
+void TSkinPopUp::TakeTrailer(const TSkinCollectionItem& loaded)
+{
+    const auto& popup = static_cast<const TSkinPopUp&>(loaded);
+    SetFILENAME(popup.FILENAME());
+    CopyGeometry(popup);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool LoadPageFileFromBytes(const QByteArray& bytes)
+{
+    try {
+        TSkinPage page;
+        return page.LoadFromBytes(bytes);
+    } catch (const Exception&) {
+        return false;
+    }
+}

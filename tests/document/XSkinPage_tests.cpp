@@ -1,0 +1,468 @@
+#include "document/XSkinPage.h"
+
+#include "document/MBaseZIP.h"
+#include "document/XSkin.h"
+#include "document/XSkinPageObjects.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Streams.h"
+#include "document/support/DocumentTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace DocumentTest;
+
+namespace {
+
+QByteArray PageHeader(const char* text, const char* kind)
+{
+    QByteArray header(88, '\0');
+    header[0] = char(qstrlen(text));
+    header.replace(1, int(qstrlen(text)), text);
+    header.replace(72, 8, Hex(kind));
+    return header;
+}
+
+QByteArray Inflated(const QByteArray& file)
+{
+    TMemoryStream source(file.mid(88));
+    TMemoryStream dest;
+    DecompressStream(source, dest);
+    return dest.Data();
+}
+
+QByteArray Deflated(const QByteArray& payload)
+{
+    TMemoryStream source(payload);
+    TMemoryStream dest;
+    CompressStream(source, dest);
+    return dest.Data();
+}
+
+QByteArray Saved(const TSkinCollectionItem& item)
+{
+    TMemoryStream stream;
+    EXPECT_TRUE(item.SaveToStream(&stream));
+    return stream.Data();
+}
+
+/** A hand-written 1 x 1 bitmap file image at 32 bits per pixel: blue, green, red, fourth byte. */
+QByteArray OnePixelBmp(const char* bgra)
+{
+    return Cat({Hex("42 4D 3A 00 00 00 00 00 00 00 36 00 00 00"), // "BM", file size 58, pixels at 54
+                Hex("28 00 00 00 01 00 00 00 01 00 00 00 01 00 20 00 00 00 00 00 04 00 00 00"
+                    "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"),
+                Hex(bgra)});
+}
+
+// The empty image's form: a bitmap file header of zero width and height.
+const QByteArray EmptyImageForm = Hex("42 4D 36 00 00 00 00 00 00 00 36 00 00 00"
+                                      "28 00 00 00 00 00 00 00 00 00 00 00 01 00 20 00 00 00 00 00 00 00 00 00"
+                                      "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+
+class SkinPageFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(Folder.isValid()); }
+    QString PathOf(const char* name) const { return Folder.filePath(QLatin1String(name)); }
+
+    QTemporaryDir Folder;
+};
+
+TEST_F(SkinPageFileTest, HeaderOfPagesAndPopups)
+{
+    TSkinPage page;
+    EXPECT_EQ(Saved(page).left(88), PageHeader("Velmoran Page File", "FB 26 01 00 65 00 00 00"));
+    TSkinPopUp popup;
+    EXPECT_EQ(Saved(popup).left(88), PageHeader("Velmoran PopUp File", "05 27 01 00 65 00 00 00"));
+    EXPECT_EQ(uint8_t(Saved(page)[88]), 0x78) << "a zlib stream follows the header";
+}
+
+TEST_F(SkinPageFileTest, EmptyPagePayload)
+{
+    TSkinPage page;
+    page.SetNAME(QStringLiteral("Home"));
+    page.SetFILENAME(QStringLiteral("home"));
+    page.SetSCREENTYPE(2);
+    EXPECT_EQ(Inflated(Saved(page)), Cat({Hex("02 00"), ShortText("Home"), ShortText("home"), Hex("02 02")}));
+
+    // The empty wide text is tag 18 with count 0; a text beyond 7 bits is UTF-8 (tag 20) while
+    // that form is shorter than twice its length, else UTF-16 (tag 18).
+    TSkinPage other;
+    other.SetNAME(QStringLiteral("\u00C9t\u00E9"));
+    other.SetFILENAME(QStringLiteral("\u65E5"));
+    EXPECT_EQ(Inflated(Saved(other)), Hex("02 00 14 05 00 00 00 C3 89 74 C3 A9 12 01 00 00 00 E5 65 02 00"));
+    TSkinPage unnamed;
+    EXPECT_EQ(Inflated(Saved(unnamed)), Hex("02 00 12 00 00 00 00 12 00 00 00 00 02 00"));
+}
+
+TEST_F(SkinPageFileTest, PopupPayloadTrailer)
+{
+    TSkinPopUp popup;
+    popup.SetFILENAME(QStringLiteral("menu"));
+    popup.SetLeft(10);
+    popup.SetTop(300);
+    popup.SetCLOSE_INDICATOR(1);
+    EXPECT_EQ(Inflated(Saved(popup)),
+              Cat({Hex("02 00"), ShortText("menu"), Hex("02 0A 03 2C 01 02 50 02 50 02 01 02 01 02 01 02 01")}));
+}
+
+TEST_F(SkinPageFileTest, PicturesFollowTheListInObjectOrder)
+{
+    TSkinPage page;
+    page.Objects().Add(TPageLABEL::StaticClass());
+    page.Objects().Add(TPageTODAY::StaticClass());
+    auto* picture = static_cast<TPagePicture*>(page.Objects().Add(TPagePicture::StaticClass()));
+    FillPattern(picture->Bitmap, 1, 1, 3);
+    picture->Bitmap.SetPixel(0, 0, 0x80112233);
+
+    TMemoryStream stream;
+    page.WriteObjects(stream);
+    const QByteArray list = WrittenItems(page.Objects());
+    ASSERT_TRUE(stream.Data().startsWith(list));
+    const QByteArray block = stream.Data().mid(list.size());
+    ASSERT_EQ(block.size(), 58) << "exactly one image: a label and a TODAY list have none";
+    EXPECT_EQ(block.left(2), QByteArray("BM"));
+    EXPECT_EQ(block.mid(54), Hex("33 22 11 80")) << "blue, green, red, alpha";
+}
+
+TEST_F(SkinPageFileTest, HandWrittenBitmapImageReadsWithItsAlpha)
+{
+    TSkinPage page;
+    auto* picture = static_cast<TPagePicture*>(page.Objects().Add(TPagePicture::StaticClass()));
+    TMemoryStream stream(Cat({WrittenItems(page.Objects()), OnePixelBmp("33 22 11 80")}));
+    TSkinPage read;
+    read.ReadObjects(stream);
+    ASSERT_EQ(read.Objects().Count(), 1);
+    const auto* back = static_cast<TPagePicture*>(read.Objects().Items(0));
+    ASSERT_EQ(back->Bitmap.Width(), 1);
+    EXPECT_EQ(back->Bitmap.Pixel(0, 0), 0x80112233u);
+    EXPECT_EQ(stream.Remaining(), 0);
+    (void)picture;
+}
+
+TEST_F(SkinPageFileTest, RoundTripKeepsObjectsPositionsPixelsAndAlpha)
+{
+    TSkinPage page;
+    page.SetNAME(QStringLiteral("Main"));
+    page.SetFILENAME(QStringLiteral("main"));
+    page.SetSCREENTYPE(1);
+    auto* label = static_cast<TPageLABEL*>(page.Objects().Add(TPageLABEL::StaticClass()));
+    label->SetX(12);
+    label->SetY(34);
+    label->SetTextArgument(QStringLiteral("Hello"));
+    auto* button = static_cast<TUserMaskedButton*>(page.Objects().Add(TUserMaskedButton::StaticClass()));
+    button->SetX(50);
+    button->SetCommand(101);
+    FillPattern(button->Bitmap, 5, 3, 10);
+    FillPattern(button->PressedBitmap, 4, 4, 11);
+    FillPattern(button->MaskBitmap, 3, 2, 12);
+    FillPattern(button->MaskPressedBitmap, 2, 7, 13);
+    auto* indicator = static_cast<TPageTODAYINDICATOR*>(page.Objects().Add(TPageTODAYINDICATOR::StaticClass()));
+    std::vector<TBitmap32*> stages = indicator->Pictures();
+    for (size_t i = 0; i < stages.size(); ++i)
+        FillPattern(*stages[i], int(i) + 1, 2, uint32_t(20 + i));
+
+    const QString path = PathOf("main.Spf");
+    ASSERT_TRUE(page.SaveToFile(path));
+    TSkinPage read;
+    ASSERT_TRUE(read.LoadFromFile(path));
+    EXPECT_EQ(read.NAME(), QStringLiteral("Main"));
+    EXPECT_EQ(read.FILENAME(), QStringLiteral("main"));
+    EXPECT_EQ(read.SCREENTYPE(), 1);
+    ASSERT_EQ(read.Objects().Count(), 3);
+    const auto* label2 = ClassCast<TPageLABEL>(read.Objects().Items(0));
+    ASSERT_NE(label2, nullptr);
+    EXPECT_EQ(label2->X(), 12);
+    EXPECT_EQ(label2->Y(), 34);
+    EXPECT_EQ(label2->TextArgument(), QStringLiteral("Hello"));
+    auto* button2 = ClassCast<TUserMaskedButton>(read.Objects().Items(1));
+    ASSERT_NE(button2, nullptr);
+    EXPECT_EQ(button2->X(), 50);
+    EXPECT_EQ(button2->Command(), 101);
+    const std::vector<TBitmap32*> before = button->Pictures(), after = button2->Pictures();
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_TRUE(SamePixels(*before[i], *after[i])) << "button image " << i;
+    auto* indicator2 = ClassCast<TPageTODAYINDICATOR>(read.Objects().Items(2));
+    ASSERT_NE(indicator2, nullptr);
+    const std::vector<TBitmap32*> stages2 = indicator2->Pictures();
+    for (size_t i = 0; i < stages.size(); ++i)
+        EXPECT_TRUE(SamePixels(*stages[i], *stages2[i])) << "stage image " << i;
+}
+
+TEST_F(SkinPageFileTest, EmptyImagesKeepLaterPicturesInPlace)
+{
+    TSkinPopUp popup;
+    auto* first = static_cast<TPageMaskedPicture*>(popup.Objects().Add(TPageMaskedPicture::StaticClass()));
+    FillPattern(first->Bitmap, 2, 2, 1); // the mask stays empty
+    auto* second = static_cast<TPagePicture*>(popup.Objects().Add(TPagePicture::StaticClass()));
+    FillPattern(second->Bitmap, 3, 1, 2);
+
+    TMemoryStream stream;
+    popup.WriteObjects(stream);
+    const QByteArray list = WrittenItems(popup.Objects());
+    const QByteArray block = stream.Data().mid(list.size());
+    const int firstImage = 54 + 2 * 2 * 4;
+    EXPECT_EQ(block.mid(firstImage, 54), EmptyImageForm);
+
+    stream.SetPosition(0);
+    TSkinPopUp read;
+    read.ReadObjects(stream);
+    const auto* first2 = ClassCast<TPageMaskedPicture>(read.Objects().Items(0));
+    const auto* second2 = ClassCast<TPagePicture>(read.Objects().Items(1));
+    ASSERT_TRUE(first2 && second2);
+    EXPECT_TRUE(SamePixels(first2->Bitmap, first->Bitmap));
+    EXPECT_TRUE(first2->MaskBitmap.Empty());
+    EXPECT_TRUE(SamePixels(second2->Bitmap, second->Bitmap));
+    EXPECT_EQ(stream.Remaining(), 0);
+}
+
+TEST_F(SkinPageFileTest, ShortOrForeignFilesAnswerFalseAndChangeNothing)
+{
+    TSkinPopUp popup;
+    popup.SetFILENAME(QStringLiteral("pop"));
+    popup.Objects().Add(TPageLABEL::StaticClass());
+    const QByteArray popupFile = Saved(popup);
+
+    TSkinPage page;
+    page.SetNAME(QStringLiteral("Keep"));
+    page.Objects().Add(TPagePicture::StaticClass());
+
+    TMemoryStream foreign(popupFile);
+    EXPECT_FALSE(page.LoadFromStream(&foreign));
+    EXPECT_EQ(foreign.Position(), 88);
+
+    TMemoryStream shortFile(popupFile.left(87));
+    EXPECT_FALSE(page.LoadFromStream(&shortFile));
+    EXPECT_EQ(shortFile.Position(), 0);
+
+    EXPECT_FALSE(page.LoadFromStream(nullptr));
+    EXPECT_FALSE(page.SaveToStream(nullptr));
+    EXPECT_FALSE(page.LoadFromFile(QString()));
+    EXPECT_FALSE(page.LoadFromFile(PathOf("missing.Spf")));
+    EXPECT_FALSE(page.SaveToFile(QString()));
+
+    EXPECT_EQ(page.NAME(), QStringLiteral("Keep"));
+    ASSERT_EQ(page.Objects().Count(), 1);
+    EXPECT_NE(ClassCast<TPagePicture>(page.Objects().Items(0)), nullptr);
+}
+
+TEST_F(SkinPageFileTest, DamagedPayloadRaisesAndLeavesThePageWhole)
+{
+    TSkinPage source;
+    source.SetNAME(QStringLiteral("Other"));
+    source.Objects().Add(TPageLABEL::StaticClass());
+    auto* picture = static_cast<TPagePicture*>(source.Objects().Add(TPagePicture::StaticClass()));
+    FillPattern(picture->Bitmap, 4, 4, 5);
+    const QByteArray file = Saved(source);
+    const QByteArray payload = Inflated(file);
+    const QByteArray header = file.left(88);
+
+    struct Case {
+        const char* Label;
+        QByteArray File;
+        QString Message; // empty: any error
+    };
+    const Case cases[] = {
+        {"zlib data cut short", file.left(file.size() - 6), QString()},
+        {"zlib data damaged", header + QByteArray(40, '\x55'), QString()},
+        {"picture block cut inside the image", header + Deflated(payload.left(payload.size() - 20)),
+         QStringLiteral("Stream read error")},
+        {"unknown class", header + Deflated(Cat({Hex("02 01"), ShortText("TFoo")})),
+         QStringLiteral("Class TFoo unknown. Add the relevant unit to your \"uses\".")},
+        {"trailer missing", header + Deflated(Hex("02 00")), QStringLiteral("Stream read error")},
+        {"image too large for the data",
+         header + Deflated(Cat({WrittenItems(source.Objects()),
+                                Hex("42 4D 00 00 00 00 00 00 00 00 36 00 00 00 28 00 00 00 00 80 00 00 00 80 00 00"
+                                    "01 00 20 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
+                                    "00 00")})),
+         QStringLiteral("Stream read error")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        TSkinPage page;
+        page.SetNAME(QStringLiteral("Keep"));
+        page.SetSCREENTYPE(2);
+        auto* kept = page.Objects().Add(TPageTODAY::StaticClass());
+        QString message;
+        try {
+            page.LoadFromBytes(c.File);
+            message = QStringLiteral("<no exception>");
+        } catch (const Exception& e) {
+            message = e.Message();
+        }
+        EXPECT_NE(message, QStringLiteral("<no exception>"));
+        if (!c.Message.isEmpty()) {
+            EXPECT_EQ(message, c.Message);
+        }
+        EXPECT_EQ(page.NAME(), QStringLiteral("Keep"));
+        EXPECT_EQ(page.SCREENTYPE(), 2);
+        ASSERT_EQ(page.Objects().Count(), 1);
+        EXPECT_EQ(page.Objects().Items(0), kept);
+        EXPECT_FALSE(LoadPageFileFromBytes(c.File));
+    }
+}
+
+TEST_F(SkinPageFileTest, LoadingTakesTheTrailerButNotTheChangeFlag)
+{
+    TSkinPagesList list;
+    list.Add();
+    TSkinPage* target = list.Add();
+    target->SetHasChange(true);
+    target->SetFULLSCREEN(true);
+    TSkinPage source;
+    source.SetNAME(QStringLiteral("N"));
+    source.SetSCREENTYPE(1);
+    EXPECT_TRUE(target->LoadFromBytes(Saved(source)));
+    EXPECT_EQ(target->NAME(), QStringLiteral("N"));
+    EXPECT_EQ(target->FILENAME(), QStringLiteral("File_Page2")) << "an empty name passes the setter";
+    EXPECT_EQ(target->SCREENTYPE(), 1);
+    EXPECT_TRUE(target->HasChange());
+    EXPECT_TRUE(target->FULLSCREEN());
+    EXPECT_TRUE(LoadPageFileFromBytes(Saved(source)));
+}
+
+TEST_F(SkinPageFileTest, SavingReplacesTheFileWholeOrNotAtAll)
+{
+    const QString path = PathOf("page.Spf");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old content that is longer than nothing");
+    }
+    TSkinPage page;
+    ASSERT_TRUE(page.SaveToFile(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), Saved(page));
+    EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("page.Spf")})
+        << "no temporary file left behind";
+
+    EXPECT_THROW(page.SaveToFile(PathOf("missing-folder/page.Spf")), EFCreateError);
+}
+
+TEST(SkinPage, SetFILENAME)
+{
+    TSkinPagesList pages;
+    pages.Add();
+    TSkinPage* second = pages.Add();
+    second->SetFILENAME(QStringLiteral(" my page 2 "));
+    EXPECT_EQ(second->FILENAME(), QStringLiteral("mypage2"));
+    second->SetFILENAME(QStringLiteral("   "));
+    EXPECT_EQ(second->FILENAME(), QStringLiteral("File_Page2"));
+
+    TSkinPopUpsList popups;
+    popups.Add();
+    TSkinPopUp* popup = popups.Add();
+    popup->SetFILENAME(QString());
+    EXPECT_EQ(popup->FILENAME(), QStringLiteral("Popup_2"));
+
+    TSkinPage alone;
+    alone.SetFILENAME(QString());
+    EXPECT_EQ(alone.FILENAME(), QStringLiteral("File_Page0")) << "without a list the position is -1";
+}
+
+TEST(SkinPage, AssignAndReset)
+{
+    TSkinPage source;
+    source.SetNAME(QStringLiteral("A"));
+    source.SetFILENAME(QStringLiteral("a"));
+    source.SetSCREENTYPE(2);
+    source.SetHasChange(true);
+    auto* picture = static_cast<TPagePicture*>(source.Objects().Add(TPagePicture::StaticClass()));
+    FillPattern(picture->Bitmap, 2, 2, 9);
+
+    TSkinPage copy;
+    copy.Objects().Add(TPageLABEL::StaticClass());
+    copy.Assign(&source);
+    EXPECT_EQ(copy.NAME(), QStringLiteral("A"));
+    EXPECT_EQ(copy.FILENAME(), QStringLiteral("a"));
+    EXPECT_EQ(copy.SCREENTYPE(), 2);
+    EXPECT_FALSE(copy.HasChange());
+    ASSERT_EQ(copy.Objects().Count(), 1);
+    const auto* copied = ClassCast<TPagePicture>(copy.Objects().Items(0));
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, picture);
+    EXPECT_TRUE(SamePixels(copied->Bitmap, picture->Bitmap));
+
+    TSkinPopUp popup;
+    EXPECT_THROW(copy.Assign(&popup), EConvertError);
+
+    copy.SetFULLSCREEN(true);
+    copy.SetHasChange(true);
+    copy.Reset();
+    EXPECT_EQ(copy.Objects().Count(), 0);
+    EXPECT_FALSE(copy.FULLSCREEN());
+    EXPECT_EQ(copy.SCREENTYPE(), 0);
+    EXPECT_FALSE(copy.HasChange());
+    EXPECT_EQ(copy.NAME(), QStringLiteral("A"));
+
+    popup.SetHasChange(true);
+    popup.SetWidth(5);
+    popup.Reset();
+    EXPECT_TRUE(popup.HasChange()) << "a popup's Reset keeps the flag";
+    EXPECT_EQ(popup.Width(), 80);
+    EXPECT_EQ(popup.CLOSE_ANYCOMMAND(), 1);
+    EXPECT_EQ(popup.CLOSE_INDICATOR(), 0);
+}
+
+TEST(SkinPage, PublishedPropertiesAndWhatIsStored)
+{
+    QStringList names;
+    for (const TPropInfo* p : TSkinPage::StaticClass().Properties())
+        names << p->Name;
+    EXPECT_EQ(names, QStringList({"Objects", "NAME", "FILENAME", "FULLSCREEN", "SCREENTYPE", "HasChange"}));
+    names.clear();
+    for (const TPropInfo* p : TSkinPopUp::StaticClass().Properties())
+        names << p->Name;
+    EXPECT_EQ(names, QStringList({"Objects", "FILENAME", "HasChange", "Left", "Top", "Width", "Height",
+                                  "CLOSE_ANYCOMMAND", "CLOSE_FOCUSLOST", "CLOSE_OTHERPOPUPS", "CLOSE_INDICATOR"}));
+
+    TSkinPage page;
+    const TClassRef& cls = TSkinPage::StaticClass();
+    EXPECT_FALSE(cls.FindProperty(QStringLiteral("NAME"))->IsStored(page));
+    page.SetNAME(QStringLiteral("x"));
+    EXPECT_TRUE(cls.FindProperty(QStringLiteral("NAME"))->IsStored(page));
+    EXPECT_FALSE(cls.FindProperty(QStringLiteral("FULLSCREEN"))->IsStored(page));
+    EXPECT_TRUE(cls.FindProperty(QStringLiteral("SCREENTYPE"))->IsStored(page));
+    EXPECT_TRUE(cls.FindProperty(QStringLiteral("Objects"))->ReadOnly());
+    EXPECT_EQ(cls.FindProperty(QStringLiteral("Objects"))->GetObject(page), &page.Objects());
+    cls.FindProperty(QStringLiteral("FILENAME"))->Set(page, QStringLiteral("a b"));
+    EXPECT_EQ(page.FILENAME(), QStringLiteral("ab"));
+}
+
+} // namespace
+
+namespace {
+
+// Every byte of a small payload damaged, and every truncation of it: the reader answers or
+// raises, never crashes, and never reads beyond its data (the sanitizers watch).
+TEST(PageFileFromBytes, DamagedPayloadSweep)
+{
+    TSkinPage page;
+    page.SetNAME(QStringLiteral("Sweep"));
+    auto* label = static_cast<TPageLABEL*>(page.Objects().Add(TPageLABEL::StaticClass()));
+    label->SetTextArgument(QStringLiteral("x"));
+    auto* button = static_cast<TUserMaskedButton*>(page.Objects().Add(TUserMaskedButton::StaticClass()));
+    FillPattern(button->Bitmap, 2, 2, 1);
+    FillPattern(button->PressedBitmap, 1, 3, 2);
+    page.Objects().Add(TPageLABEL::StaticClass());
+    const QByteArray file = Saved(page);
+    const QByteArray header = file.left(88);
+    const QByteArray payload = Inflated(file);
+    ASSERT_TRUE(LoadPageFileFromBytes(file));
+
+    for (int i = 0; i < payload.size(); ++i)
+        for (char value : {'\x00', '\x7F', '\xFF', char(payload[i] ^ 0x01)}) {
+            QByteArray damaged = payload;
+            damaged[i] = value;
+            LoadPageFileFromBytes(header + Deflated(damaged));
+        }
+    for (int size = 0; size < payload.size(); ++size)
+        EXPECT_FALSE(LoadPageFileFromBytes(header + Deflated(payload.left(size)))) << size;
+    for (int size = 0; size < file.size(); ++size)
+        EXPECT_FALSE(LoadPageFileFromBytes(file.left(size))) << size;
+}
+
+} // namespace
