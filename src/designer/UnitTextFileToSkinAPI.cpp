@@ -642,6 +642,8 @@ void TSkinParser::ApplyTodayIndicator(TPageTODAYINDICATOR* Object, const QString
 
 QString SourcePicturePath(const QString& Folder, const QString& Path)
 {
+    if (Path.isEmpty())
+        return QString(); // a line without the argument: no picture to load
     const QStringList parts = NormalizeSeparators(Path).split(u'/');
     for (const QString& part : parts)
         if (!IsSafePathComponent(part))

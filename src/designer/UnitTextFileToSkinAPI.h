@@ -131,8 +131,9 @@ private:
     bool FLastTokenStartsLine = false;
 };
 
-/** The full path of a picture argument inside Folder ("\" and "/" separate folders); raises
- *  ESkinSourceError when a part of it is no plain name, so the path cannot leave Folder. */
+/** The full path of a picture argument inside Folder ("\" and "/" separate folders; empty
+ *  for an empty argument); raises ESkinSourceError when a part of it is no plain name, so the
+ *  path cannot leave Folder. */
 QString SourcePicturePath(const QString& Folder, const QString& Path);
 
 /** Reads a skin index source and every page and popup source it lists into Skin (which the
