@@ -1,0 +1,200 @@
+#include "designer/FVelmoranProgramVars.h"
+
+#include "document/UnitClipboard.h"
+#include "document/XSkin.h"
+#include "kernel/MBaseSuperMemINI.h"
+#include "kernel/WHtmlHelp.h"
+#include "platform/core/Paths.h"
+
+#include <QFileInfo>
+
+namespace {
+const QString kDirectories = QStringLiteral("Directories");
+const QString kEditors = QStringLiteral("Editors");
+
+using S = TProgramSettings;
+
+struct TFolderKey {
+    const char* Key;
+    QString S::*Field;
+};
+// Stored in this order in the section "Directories", after the inherited DirForExecutables.
+const TFolderKey kFolderKeys[] = {
+    {"DirforSkinProjects", &S::DirforSkinProjects},
+    {"DirForZ208Skins", &S::DirForZ208Skins},
+    {"DirForImages", &S::DirForImages},
+};
+
+struct TSplitterKey {
+    const char* Key;
+    int S::*Field;
+};
+const TSplitterKey kSplitterKeys[] = {
+    {"EditorPageSplitPosTop", &S::EditorPageSplitPosTop},
+    {"EditorPageSplitPosLeft", &S::EditorPageSplitPosLeft},
+    {"EditorPopUpSplitPosTop", &S::EditorPopUpSplitPosTop},
+    {"EditorPopUpSplitPosLeft", &S::EditorPopUpSplitPosLeft},
+};
+
+struct THelpContext {
+    int Id;
+    int Context;
+};
+const THelpContext kHelpContexts[] = {
+    {-101, 10000}, {-104, 1001}, {-105, 1003}, {-106, 15000}, {-107, 10033}, {-108, 100},
+};
+constexpr int kDefaultHelpContext = 1;
+
+/** The sub-folder of the program folder, or the program folder when it does not exist. */
+QString FolderOrProgramFolder(const QString& programFolder, const char* name)
+{
+    const QString folder = programFolder + QLatin1String(name) + QLatin1Char('/');
+    return QFileInfo(folder).isDir() ? folder : programFolder;
+}
+
+void CallHook(const TEditorHook& hook, int code)
+{
+    if (hook)
+        hook(code);
+}
+}
+
+const QString TProgramSettings::UntitledProject = QStringLiteral("Untilted");
+
+const TClassRef& TProgramSettings::StaticClass()
+{
+    static TClassRef ref(QStringLiteral("TProgramSettings"), &TCommonProgramSettings::StaticClass(),
+                         []() -> std::unique_ptr<TPersistent> { return Create(); });
+    static const bool published = [] {
+        for (const TFolderKey& folder : kFolderKeys) {
+            TPropInfo info;
+            info.Name = QLatin1String(folder.Key);
+            info.TypeName = QStringLiteral("string");
+            info.Kind = TTypeKind::tkString;
+            const auto field = folder.Field;
+            info.Get = [field](const TPersistent& p) { return QVariant(static_cast<const S&>(p).*field); };
+            info.Set = [field](TPersistent& p, const QVariant& v) { static_cast<S&>(p).*field = v.toString(); };
+            ref.AddProperty(std::move(info));
+        }
+        return true;
+    }();
+    (void)published;
+    return ref;
+}
+
+TProgramSettings::TProgramSettings() = default;
+
+TProgramSettings::~TProgramSettings() = default;
+
+void TProgramSettings::AfterConstruction()
+{
+    TCommonProgramSettings::AfterConstruction();
+    ProductName = QStringLiteral("Velmoran");
+    ProductVersion = QStringLiteral("2.350");
+    SettingsFileName = QStringLiteral("VelmoranSettings.log");
+    Skin = std::make_unique<TSkinComponent>();
+    Clipboard = std::make_unique<TVelmoranClipboard>();
+    SetDefaults();
+    EditorPageSplitPosTop = 0;
+    EditorPageSplitPosLeft = 0;
+    EditorPopUpSplitPosTop = 0;
+    EditorPopUpSplitPosLeft = 0;
+}
+
+void TProgramSettings::SetDefaults()
+{
+    TCommonProgramSettings::SetDefaults();
+    ProgramFolder = IncludeTrailingPathDelimiter(::ProgramFolder());
+    SettingsPath = ProgramFolder + SettingsFileName;
+    LastProjectFile = UntitledProject;
+    LoadLastProject = false;
+    DirforSkinProjects = FolderOrProgramFolder(ProgramFolder, "Skin Projects");
+    DirForZ208Skins = FolderOrProgramFolder(ProgramFolder, "Skins");
+    DirForImages = FolderOrProgramFolder(ProgramFolder, "Images");
+    DirForTextures = DirForImages;
+    LibrariesFolder = FolderOrProgramFolder(ProgramFolder, "Libraries");
+}
+
+void TProgramSettings::SaveToIni(TSuperMemINI* ini)
+{
+    TCommonProgramSettings::SaveToIni(ini);
+    if (!ini)
+        return;
+    for (const TFolderKey& folder : kFolderKeys)
+        ini->WriteString(kDirectories, QLatin1String(folder.Key), this->*folder.Field);
+    for (const TSplitterKey& splitter : kSplitterKeys)
+        ini->WriteInteger(kEditors, QLatin1String(splitter.Key), this->*splitter.Field);
+}
+
+void TProgramSettings::LoadFromIni(TSuperMemINI* ini)
+{
+    TCommonProgramSettings::LoadFromIni(ini);
+    if (!ini)
+        return;
+    for (const TFolderKey& folder : kFolderKeys)
+        this->*folder.Field = ini->ReadString(kDirectories, QLatin1String(folder.Key), this->*folder.Field);
+    for (const TSplitterKey& splitter : kSplitterKeys)
+        this->*splitter.Field = ini->ReadInteger(kEditors, QLatin1String(splitter.Key), this->*splitter.Field);
+}
+
+int TProgramSettings::HelpContextFor(int id)
+{
+    for (const THelpContext& entry : kHelpContexts)
+        if (entry.Id == id)
+            return entry.Context;
+    return kDefaultHelpContext;
+}
+
+void TProgramSettings::ShowHelpContext(int id) { ApplicationHelpContext(HelpContextFor(id)); }
+
+void TProgramSettings::ShowHelpTopic(const QString& topic) { ApplicationHelpJump(topic + QStringLiteral(".htm")); }
+
+void TProgramSettings::InitProjectHeader() { ::InitProjectHeader(ProjectHeader); }
+
+void TProgramSettings::SaveProject(const QString& fileName)
+{
+    if (!Skin || fileName.isEmpty())
+        return;
+    WriteFileAtomically(fileName, BuildProjectFile(ProjectHeader, *Skin));
+    LastProjectFile = fileName;
+}
+
+void TProgramSettings::LoadProject(const QString& fileName)
+{
+    if (!Skin || fileName.isEmpty() || !QFileInfo(fileName).isFile())
+        return;
+    // Everything is read and checked before anything is taken: a damaged file changes nothing.
+    const TProjectImage image = ReadProjectFile(ReadWholeFile(fileName, SkinProjectFile::MaxFileSize));
+    ReadSkinComponentStream(image.Components, *Skin);
+    ProjectHeader = image.Header;
+    LastProjectFile = fileName;
+}
+
+bool TProgramSettings::ReopenLastProject()
+{
+    if (LoadLastProject && QFileInfo(LastProjectFile).isFile()) {
+        LoadProject(LastProjectFile);
+        return true;
+    }
+    LastProjectFile = UntitledProject;
+    return false;
+}
+
+TProgramSettings* GetProgramSettings() { return ClassCast<TProgramSettings>(ProgramSettings()); }
+
+void StorePageEditorLayers(int code) { CallHook(PageEditorStoreHook, code); }
+void RefreshPageEditor(int code) { CallHook(PageEditorRefreshHook, code); }
+void StorePopUpEditorLayers(int code) { CallHook(PopUpEditorStoreHook, code); }
+void RefreshPopUpEditor(int code) { CallHook(PopUpEditorRefreshHook, code); }
+
+void StoreEditorLayers(int code)
+{
+    StorePageEditorLayers(code);
+    StorePopUpEditorLayers(code);
+}
+
+void RefreshEditors(int code)
+{
+    RefreshPageEditor(code);
+    RefreshPopUpEditor(code);
+}

@@ -1,0 +1,383 @@
+#include "designer/SkinProjectFile.h"
+
+#include "designer/FVelmoranProgramVars.h"
+#include "document/XSkin.h"
+#include "document/XSkinPageObjects.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Streams.h"
+#include "designer/support/DesignerTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace DesignerTest;
+
+namespace {
+
+QByteArray FileBytes(const QString& fileName) { return ReadWholeFile(fileName); }
+
+// A plain write: the test's own inputs need no safe replacement.
+void WriteBytes(const QString& fileName, const QByteArray& bytes)
+{
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray HeaderBytes(const TProjectHeader& header)
+{
+    return QByteArray(reinterpret_cast<const char*>(header.data()), qsizetype(header.size()));
+}
+
+// The header of a new project, from its table: everything not listed is 0.
+QByteArray NewProjectHeader()
+{
+    QByteArray h(352, '\0');
+    h.replace(0, 18, Short(QStringLiteral("Skin Project File")));
+    h.replace(52, 4, Hex("A1 86 01 00"));                    // 100001
+    for (int i = 0; i < 6; ++i)
+        h.replace(68 + 4 * i, 4, Hex("F1 D8 FF FF"));        // -9999
+    h.replace(92, 4, Hex("89 79 00 00"));                    // 31113
+    return h;
+}
+
+QByteArray Ident(const char* text) { return Cat({Hex("07"), Short(QLatin1String(text))}); }
+QByteArray Text(const QString& text) { return Cat({Hex("06"), Short(text)}); }
+QByteArray Name(const char* text) { return Short(QLatin1String(text)); }
+
+class ProjectFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterPageObjectClasses();
+        FSettings = TProgramSettings::Create();
+    }
+
+    TSkinComponent& Skin() { return *FSettings->Skin; }
+
+    TProgramFolderScope FFolder;
+    std::unique_ptr<TProgramSettings> FSettings;
+};
+
+TEST_F(ProjectFile, NewProjectGoldenBytes)
+{
+    FSettings->InitProjectHeader();
+    const QString file = FFolder.File(QStringLiteral("New.Qvx"));
+    FSettings->SaveProject(file);
+    EXPECT_EQ(FSettings->LastProjectFile, file);
+
+    const QByteArray bytes = FileBytes(file);
+    ASSERT_GT(bytes.size(), 352);
+    EXPECT_EQ(bytes.left(352), NewProjectHeader());
+    // A zlib stream: CMF 78, then the flags of level 9.
+    EXPECT_EQ(uint8_t(bytes.at(352)), 0x78);
+
+    const QByteArray expected = Cat({
+        QByteArray("TPF0"), Name("TSkinComponent"), Hex("00"),
+        Name("TITLE"), Text(QStringLiteral("NoNameSkin")),
+        Name("ColorForBackground"), Ident("clNone"),
+        Name("ColorForForeground"), Ident("clNone"),
+        Name("ColorForHighlight"), Ident("clNone"),
+        Name("ColorForHighlightText"), Ident("clNone"),
+        Name("ColorForDialogBackground"), Ident("clNone"),
+        Name("ColorForButtonFace"), Ident("clNone"),
+        Name("SkinDirectory"), Text(FFolder.Path()),
+        Name("SkinPagesList"), Hex("0E 00"),
+        Name("SkinPopUpsList"), Hex("0E 00"),
+        Name("PixelFormat"), Ident("pf24bit"),
+        Hex("00 00"),
+    });
+    EXPECT_EQ(Inflate(bytes.mid(352)), expected);
+}
+
+TEST(ProjectHeader, InitKeepsReservedBytesAndCutsTheShortText)
+{
+    TProjectHeader header{};
+    for (size_t i = 0; i < header.size(); ++i)
+        header[i] = uint8_t(0xC0 + i % 50);
+    header[56] = 9; // a short text longer than its five characters
+    TProjectHeader expected = header;
+    InitProjectHeader(header);
+
+    const QByteArray fresh = NewProjectHeader();
+    // Written fields: the title's 18 bytes, 52..55, the length at 56, 62..96.
+    for (int i : {0, 17, 52, 55, 62, 67, 68, 91, 92, 95, 96})
+        expected[size_t(i)] = uint8_t(fresh.at(i));
+    for (int i = 0; i < 18; ++i)
+        expected[size_t(i)] = uint8_t(fresh.at(i));
+    for (int i = 52; i < 56; ++i)
+        expected[size_t(i)] = uint8_t(fresh.at(i));
+    for (int i = 62; i < 97; ++i)
+        expected[size_t(i)] = uint8_t(fresh.at(i));
+    expected[56] = 5;
+    EXPECT_EQ(HeaderBytes(header), HeaderBytes(expected));
+}
+
+// A skin that holds every kind of object on a page and in a popup.
+void FillSkin(TSkinComponent& skin)
+{
+    skin.SetTITLE(QStringLiteral("My Phone Skin"));
+    skin.SetAUTHOR(QStringLiteral("Zoë Author")); // beyond 7 bits: a UTF-8 text
+    skin.SetCOMMENT(QString(300, QLatin1Char('c'))); // longer than 255: a long text
+    skin.SetColorForBackground(clRed);
+    skin.SetColorForForeground(0x00123456); // no identifier: an integer
+    skin.SetColorForHighlight(clBtnFace);
+    skin.SetColorForHighlightText(clWhite);
+    skin.SetColorForDialogBackground(0x00ABCDEF);
+    skin.SetColorForButtonFace(clBlack);
+    skin.SetSkinDirectory(QStringLiteral("/skins/out/"));
+    skin.SetPixelFormat(TSkinPixelFormat::pf8bit);
+
+    TSkinPage* page = skin.SkinPagesList().Add();
+    page->SetNAME(QStringLiteral("Main"));
+    page->SetFILENAME(QStringLiteral("main page"));
+    page->SetSCREENTYPE(2);
+    uint32_t seed = 1;
+    for (const TWItemClassRef* cls : GetWItemClasses(nullptr)) {
+        auto* object = static_cast<TPageObject*>(page->Objects().Add(*cls));
+        object->SetX(int(seed));
+        object->SetY(int(seed * 3));
+        for (TBitmap32* picture : object->Pictures()) {
+            picture->SetSize(3, 2);
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 3; ++x)
+                    picture->SetPixel(x, y, TColor32(0x01020304u * (seed + uint32_t(x + 3 * y))));
+            ++seed;
+        }
+        ++seed;
+    }
+    if (auto* label = ClassCast<TPageLABEL>(page->Objects().Items(page->Objects().IndexOfClass(TPageLABEL::StaticClass()))))
+        label->SetTextArgument(QStringLiteral("Hello"));
+
+    TSkinPage* empty = skin.SkinPagesList().Add();
+    empty->SetNAME(QStringLiteral("Second"));
+
+    TSkinPopUp* popup = skin.SkinPopUpsList().Add();
+    popup->SetFILENAME(QStringLiteral("pop"));
+    popup->SetLeft(10);
+    popup->SetTop(-20);
+    popup->SetWidth(150);
+    popup->SetHeight(1000);
+    popup->SetCLOSE_ANYCOMMAND(0);
+    popup->SetCLOSE_FOCUSLOST(0);
+    popup->SetCLOSE_OTHERPOPUPS(1);
+    popup->SetCLOSE_INDICATOR(1);
+    popup->Objects().Assign(&page->Objects());
+}
+
+QByteArray ObjectsBytes(const TSkinCollectionItem& item)
+{
+    TMemoryStream stream;
+    item.WriteObjects(stream);
+    return stream.Data();
+}
+
+TEST_F(ProjectFile, RoundTripOfEveryKindCarriesTheHeaderByteForByte)
+{
+    FillSkin(Skin());
+    for (size_t i = 0; i < FSettings->ProjectHeader.size(); ++i)
+        FSettings->ProjectHeader[i] = uint8_t(i * 7 ^ 0x5A);
+    const QString file = FFolder.File(QStringLiteral("Full.Qvx"));
+    FSettings->SaveProject(file);
+
+    auto other = TProgramSettings::Create();
+    other->LoadProject(file);
+    const TSkinComponent& back = *other->Skin;
+    EXPECT_EQ(HeaderBytes(other->ProjectHeader), HeaderBytes(FSettings->ProjectHeader));
+    EXPECT_EQ(other->LastProjectFile, file);
+
+    EXPECT_EQ(back.TITLE(), QStringLiteral("MyPhoneSkin"));
+    EXPECT_EQ(back.AUTHOR(), QStringLiteral("Zoë Author"));
+    EXPECT_EQ(back.COMMENT(), Skin().COMMENT());
+    EXPECT_EQ(back.ColorForBackground(), clRed);
+    EXPECT_EQ(back.ColorForForeground(), 0x00123456);
+    EXPECT_EQ(back.ColorForHighlight(), clBtnFace);
+    EXPECT_EQ(back.ColorForHighlightText(), clWhite);
+    EXPECT_EQ(back.ColorForDialogBackground(), 0x00ABCDEF);
+    EXPECT_EQ(back.ColorForButtonFace(), clBlack);
+    EXPECT_EQ(back.SkinDirectory(), QStringLiteral("/skins/out/"));
+    EXPECT_EQ(back.PixelFormat(), TSkinPixelFormat::pf8bit);
+
+    ASSERT_EQ(back.SkinPagesList().Count(), 2);
+    const TSkinPage& page = *back.SkinPagesList().Items(0);
+    EXPECT_EQ(page.NAME(), QStringLiteral("Main"));
+    EXPECT_EQ(page.FILENAME(), QStringLiteral("mainpage"));
+    EXPECT_EQ(page.SCREENTYPE(), 2);
+    ASSERT_EQ(page.Objects().Count(), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(page.Objects().Items(i)->ClassName(), Skin().SkinPagesList().Items(0)->Objects().Items(i)->ClassName());
+    EXPECT_EQ(ObjectsBytes(page), ObjectsBytes(*Skin().SkinPagesList().Items(0)));
+    EXPECT_EQ(back.SkinPagesList().Items(1)->Objects().Count(), 0);
+
+    ASSERT_EQ(back.SkinPopUpsList().Count(), 1);
+    const TSkinPopUp& popup = *back.SkinPopUpsList().Items(0);
+    EXPECT_EQ(popup.FILENAME(), QStringLiteral("pop"));
+    EXPECT_EQ(popup.Left(), 10);
+    EXPECT_EQ(popup.Top(), -20);
+    EXPECT_EQ(popup.Width(), 150);
+    EXPECT_EQ(popup.Height(), 1000);
+    EXPECT_EQ(popup.CLOSE_ANYCOMMAND(), 0);
+    EXPECT_EQ(popup.CLOSE_FOCUSLOST(), 0);
+    EXPECT_EQ(popup.CLOSE_OTHERPOPUPS(), 1);
+    EXPECT_EQ(popup.CLOSE_INDICATOR(), 1);
+    EXPECT_EQ(ObjectsBytes(popup), ObjectsBytes(*Skin().SkinPopUpsList().Items(0)));
+
+    // Saved again, the same component stream.
+    EXPECT_EQ(WriteSkinComponentStream(back), WriteSkinComponentStream(Skin()));
+    EXPECT_FALSE(back.HasChange());
+}
+
+TEST_F(ProjectFile, OnlyItemsWithObjectsCarryXObjects)
+{
+    FillSkin(Skin());
+    const QByteArray stream = WriteSkinComponentStream(Skin());
+    // The first page and the popup have objects, the second page none.
+    EXPECT_EQ(stream.count(Name("xObjects") + Hex("0A")), 2);
+    // The second page: NAME, no FILENAME (empty), SCREENTYPE, and the item ends.
+    const QByteArray secondPage
+        = Cat({Hex("01"), Name("NAME"), Text(QStringLiteral("Second")), Name("SCREENTYPE"), Hex("02 00"), Hex("00 00")});
+    EXPECT_GT(stream.indexOf(secondPage), 0);
+}
+
+TEST_F(ProjectFile, LoadKeepsWhatTheStreamLeavesOut)
+{
+    Skin().SetAUTHOR(QStringLiteral("kept"));
+    Skin().SkinPagesList().Add()->SetNAME(QStringLiteral("old page"));
+    Skin().SetHasChange(true);
+    const QByteArray stream = Cat({QByteArray("TPF0"), Name("TSkinComponent"), Name("Loaded"),
+                                   Name("title"), Text(QStringLiteral("New Title")),
+                                   Name("COLORFORBACKGROUND"), Hex("04 FF 00 00 00"),
+                                   Name("SkinPagesList"), Hex("0E 00"), Hex("00 00")});
+    const QString file = FFolder.File(QStringLiteral("Partial.Qvx"));
+    WriteBytes(file, NewProjectHeader() + Deflate(stream));
+    FSettings->LoadProject(file);
+    EXPECT_EQ(Skin().Name(), QStringLiteral("Loaded"));
+    EXPECT_EQ(Skin().TITLE(), QStringLiteral("NewTitle"));
+    EXPECT_EQ(Skin().ColorForBackground(), 0xFF);
+    EXPECT_EQ(Skin().AUTHOR(), QStringLiteral("kept"));
+    ASSERT_EQ(Skin().SkinPagesList().Count(), 1);
+    EXPECT_EQ(Skin().SkinPagesList().Items(0)->NAME(), QStringLiteral("old page"));
+    EXPECT_TRUE(Skin().HasChange());
+}
+
+struct DamagedCase {
+    const char* what;
+    QByteArray file;
+    QString error;
+};
+
+QByteArray Stream(std::initializer_list<QByteArray> properties)
+{
+    QByteArray out = Cat({QByteArray("TPF0"), Name("TSkinComponent"), Hex("00")});
+    for (const QByteArray& p : properties)
+        out += p;
+    return out + Hex("00 00");
+}
+
+QByteArray PageWith(const QByteArray& properties)
+{
+    return Cat({Name("SkinPagesList"), Hex("0E 01"), properties, Hex("00 00")});
+}
+
+TEST_F(ProjectFile, DamagedFilesGiveTheirErrorAndChangeNothing)
+{
+    FillSkin(Skin());
+    FSettings->InitProjectHeader();
+    const QString good = FFolder.File(QStringLiteral("Good.Qvx"));
+    FSettings->SaveProject(good);
+    FSettings->ProjectHeader[200] = 0x77; // differs from any header below
+    const QByteArray skinBefore = WriteSkinComponentStream(Skin());
+    const QByteArray headerBefore = HeaderBytes(FSettings->ProjectHeader);
+
+    const QByteArray header = NewProjectHeader();
+    const QByteArray goodFile = FileBytes(good);
+    const QByteArray goodStream = Inflate(goodFile.mid(352));
+    const QByteArray onePage = PageWith(Cat({Name("NAME"), Text(QStringLiteral("P"))}));
+    const std::vector<DamagedCase> cases = {
+        {"shorter than the header", goodFile.left(100), QStringLiteral("Stream read error")},
+        {"header only", header, QStringLiteral("Stream read error")},
+        {"compressed data cut short", goodFile.left(goodFile.size() - 40), QStringLiteral("data error")},
+        {"not compressed", header + goodStream, QStringLiteral("data error")},
+        {"component stream cut short", header + Deflate(goodStream.left(goodStream.size() / 2)),
+         QStringLiteral("Stream read error")},
+        {"wrong signature", header + Deflate(QByteArray("TPF1") + goodStream.mid(4)), QStringLiteral("Invalid stream format")},
+        {"unknown property after a page was read", header + Deflate(Stream({onePage, Name("COLOUR"), Hex("02 01")})),
+         QStringLiteral("Property COLOUR does not exist")},
+        {"unknown page property", header + Deflate(Stream({PageWith(Cat({Name("Depth"), Hex("02 01")}))})),
+         QStringLiteral("Property Depth does not exist")},
+        {"wrong tag for a text", header + Deflate(Stream({Name("TITLE"), Hex("02 05")})),
+         QStringLiteral("Invalid property value")},
+        {"unknown colour", header + Deflate(Stream({Name("ColorForHighlight"), Ident("clPlaid")})),
+         QStringLiteral("Invalid property value")},
+        {"unknown pixel format", header + Deflate(Stream({Name("PixelFormat"), Ident("pf99bit")})),
+         QStringLiteral("Invalid property value")},
+        {"huge object block", header + Deflate(Stream({PageWith(Cat({Name("xObjects"), Hex("0A FF FF FF 7F 02 00")}))})),
+         QStringLiteral("Stream read error")},
+        {"huge text", header + Deflate(Stream({Name("AUTHOR"), Hex("14 00 00 00 80 41")})), QStringLiteral("Stream read error")},
+        {"unregistered object class",
+         header + Deflate(Stream({PageWith(Cat({Name("xObjects"), Hex("0A 08 00 00 00 02 01 06 04"), QByteArray("TFoo")}))})),
+         QStringLiteral("Class TFoo unknown. Add the relevant unit to your \"uses\".")},
+        {"object list without its pictures",
+         header + Deflate(Stream({PageWith(Cat({Name("xObjects"), Hex("0A 02 00 00 00 02 01")}))})),
+         QStringLiteral("Stream read error")},
+    };
+    const QString damaged = FFolder.File(QStringLiteral("Damaged.Qvx"));
+    for (const DamagedCase& c : cases) {
+        WriteBytes(damaged, c.file);
+        QString error;
+        try {
+            FSettings->LoadProject(damaged);
+        } catch (const Exception& e) {
+            error = e.Message();
+        }
+        EXPECT_EQ(error, c.error) << c.what;
+        EXPECT_EQ(WriteSkinComponentStream(Skin()), skinBefore) << c.what;
+        EXPECT_EQ(HeaderBytes(FSettings->ProjectHeader), headerBefore) << c.what;
+        EXPECT_EQ(FSettings->LastProjectFile, good) << c.what;
+    }
+}
+
+TEST_F(ProjectFile, InflatingIsCapped)
+{
+    const QByteArray stream = Stream({Name("COMMENT"), Hex("0C 00 10 00 00"), QByteArray(0x1000, 'x')});
+    const QByteArray file = NewProjectHeader() + Deflate(stream);
+    EXPECT_NO_THROW(ReadProjectFile(file, stream.size()));
+    try {
+        ReadProjectFile(file, stream.size() - 1);
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Decompressed data exceeds %1 bytes").arg(stream.size() - 1));
+    }
+}
+
+TEST_F(ProjectFile, SaveReplacesWholeOrFailsWithoutChange)
+{
+    const QString file = FFolder.File(QStringLiteral("Saved.Qvx"));
+    WriteBytes(file, QByteArray("previous content"));
+    FSettings->SaveProject(file);
+    EXPECT_EQ(FileBytes(file).left(352), HeaderBytes(FSettings->ProjectHeader));
+    EXPECT_EQ(QDir(FFolder.Path()).entryList(QDir::Files), QStringList{QStringLiteral("Saved.Qvx")});
+
+    const QString blocked = FFolder.File(QStringLiteral("no such folder/x.Qvx"));
+    try {
+        FSettings->SaveProject(blocked);
+        ADD_FAILURE() << "no error";
+    } catch (const EFCreateError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(blocked)));
+    }
+    EXPECT_EQ(FSettings->LastProjectFile, file);
+}
+
+TEST_F(ProjectFile, NothingWithoutANameOrAFile)
+{
+    FSettings->SaveProject(QString());
+    EXPECT_EQ(FSettings->LastProjectFile, TProgramSettings::UntitledProject);
+    FSettings->LoadProject(FFolder.File(QStringLiteral("missing.Qvx")));
+    FSettings->LoadProject(QString());
+    EXPECT_EQ(FSettings->LastProjectFile, TProgramSettings::UntitledProject);
+    EXPECT_EQ(Skin().TITLE(), TSkinComponent::DefaultTitle);
+}
+
+} // namespace

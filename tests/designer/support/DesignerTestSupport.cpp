@@ -1,0 +1,59 @@
+#include "designer/support/DesignerTestSupport.h"
+
+#include "document/MBaseZIP.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Streams.h"
+
+#include <QDir>
+
+namespace DesignerTest {
+
+TProgramFolderScope::TProgramFolderScope() { SetProgramFolder(FDir.path()); }
+
+TProgramFolderScope::~TProgramFolderScope() { SetProgramFolder(QString()); }
+
+QString TProgramFolderScope::Path() const { return IncludeTrailingPathDelimiter(FDir.path()); }
+
+QString TProgramFolderScope::MakeFolder(const QString& name) const
+{
+    QDir(FDir.path()).mkpath(name);
+    return Path() + name + QLatin1Char('/');
+}
+
+QString TProgramFolderScope::File(const QString& name) const { return Path() + name; }
+
+QByteArray Hex(const char* text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', QByteArray()));
+}
+
+QByteArray Short(const QString& text)
+{
+    const QByteArray bytes = text.toLatin1();
+    return char(bytes.size()) + bytes;
+}
+
+QByteArray Cat(std::initializer_list<QByteArray> parts)
+{
+    QByteArray out;
+    for (const QByteArray& part : parts)
+        out += part;
+    return out;
+}
+
+QByteArray Inflate(const QByteArray& compressed)
+{
+    TMemoryStream source(compressed);
+    TMemoryStream dest;
+    DecompressStream(source, dest);
+    return dest.Data();
+}
+
+QByteArray Deflate(const QByteArray& bytes)
+{
+    TMemoryStream dest;
+    CompressStream(TMemoryStream(bytes), dest);
+    return dest.Data();
+}
+
+} // namespace DesignerTest

@@ -1,0 +1,40 @@
+#pragma once
+// Shared helpers of the designer tests: a temporary program folder, hand-written bytes.
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <initializer_list>
+
+namespace DesignerTest {
+
+/** A fresh program folder for the life of the object; the previous one comes back after. */
+class TProgramFolderScope {
+public:
+    TProgramFolderScope();
+    ~TProgramFolderScope();
+    TProgramFolderScope(const TProgramFolderScope&) = delete;
+    TProgramFolderScope& operator=(const TProgramFolderScope&) = delete;
+
+    /** The folder with a trailing separator. */
+    QString Path() const;
+    /** Makes a sub-folder and answers its path with a trailing separator. */
+    QString MakeFolder(const QString& name) const;
+    /** A file name inside the folder. */
+    QString File(const QString& name) const;
+
+private:
+    QTemporaryDir FDir;
+};
+
+/** Bytes from a text of hexadecimal pairs; blanks are ignored ("02 00 06 04"). */
+QByteArray Hex(const char* text);
+/** A 1-byte length and the characters (property names, identifiers without their tag). */
+QByteArray Short(const QString& text);
+QByteArray Cat(std::initializer_list<QByteArray> parts);
+/** Inflates a whole zlib stream. */
+QByteArray Inflate(const QByteArray& compressed);
+/** Compresses bytes as the project file does. */
+QByteArray Deflate(const QByteArray& bytes);
+
+} // namespace DesignerTest
