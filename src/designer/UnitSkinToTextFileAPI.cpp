@@ -92,6 +92,13 @@ int AlignmentCode(TLabelAlign align)
     }
 }
 
+// TRASHICON, LOCKICON and PICTURE_MASKED.
+void MaskedPictureArguments(const TPageObject& o, TArgumentList& a)
+{
+    const auto& p = static_cast<const TPageMaskedPicture&>(o);
+    a.Number(p.X()).Number(p.Y()).Bitmap("ImageName", p.ImageName()).Bitmap("MaskedName", p.MaskedName());
+}
+
 // Tested in this order; a descendant counts as its ancestor, so the lock icon must come
 // before the masked picture and the buttons before the picture.
 const std::vector<TObjectLine>& ObjectLines()
@@ -102,10 +109,7 @@ const std::vector<TObjectLine>& ObjectLines()
              a.Bitmap("ImageName", static_cast<const TPagePicture&>(o).ImageName());
          }},
         {TPageTrashIcon::StaticClass(), "TRASHICON", false, false,
-         [](const TPageObject& o, TArgumentList& a) {
-             const auto& p = static_cast<const TPageMaskedPicture&>(o);
-             a.Number(p.X()).Number(p.Y()).Bitmap("ImageName", p.ImageName()).Bitmap("MaskedName", p.MaskedName());
-         }},
+         MaskedPictureArguments},
         {TPageTODAY::StaticClass(), "TODAY", false, false,
          [](const TPageObject& o, TArgumentList& a) {
              const auto& t = static_cast<const TPageTODAY&>(o);
@@ -137,15 +141,9 @@ const std::vector<TObjectLine>& ObjectLines()
              a.Bitmap("ImageName", b.ImageName()).Bitmap("PressedName", b.PressedName());
          }},
         {TPageLockIcon::StaticClass(), "LOCKICON", false, false,
-         [](const TPageObject& o, TArgumentList& a) {
-             const auto& p = static_cast<const TPageMaskedPicture&>(o);
-             a.Number(p.X()).Number(p.Y()).Bitmap("ImageName", p.ImageName()).Bitmap("MaskedName", p.MaskedName());
-         }},
+         MaskedPictureArguments},
         {TPageMaskedPicture::StaticClass(), "PICTURE_MASKED", true, false,
-         [](const TPageObject& o, TArgumentList& a) {
-             const auto& p = static_cast<const TPageMaskedPicture&>(o);
-             a.Number(p.X()).Number(p.Y()).Bitmap("ImageName", p.ImageName()).Bitmap("MaskedName", p.MaskedName());
-         }},
+         MaskedPictureArguments},
         {TPagePicture::StaticClass(), "PICTURE", true, false,
          [](const TPageObject& o, TArgumentList& a) {
              const auto& p = static_cast<const TPagePicture&>(o);

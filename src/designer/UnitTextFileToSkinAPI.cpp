@@ -13,7 +13,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <array>
+#include <functional>
 #include <optional>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
@@ -68,6 +71,46 @@ QString LoadSourceText(const QString& path)
     return lines.join(QStringLiteral("\r\n"));
 }
 
+/** Opens and prepares a source and runs read on it. A refusal (a wrong name or missing file,
+ *  ESkinSourceError) is shown as a warning about the file and answers False; read answers
+ *  False after a warning of its own. */
+bool ReadSource(const QString& fileName, const QString& kind,
+                const std::function<bool(TSkinParser& parser, const QString& folder)>& read)
+{
+    const auto path = OpenSource(fileName, kind);
+    if (!path)
+        return false;
+    TSkinParser parser;
+    parser.SetText(LoadSourceText(*path));
+    try {
+        return read(parser, ExtractFilePath(*path));
+    } catch (const ESkinSourceError& e) {
+        WarnAboutFile(fileName, e.Message());
+        return false;
+    }
+}
+
+// --- line readers --------------------------------------------------------------------------
+
+/** One argument of a line: a number or a quoted text, stored into its record field. */
+template <typename TRec>
+using TLineField = std::variant<int TRec::*, QString TRec::*>;
+
+/** "=" and then the fields in order, each a number or a quoted text; without "=" the record
+ *  stays as it was. */
+template <typename TRec>
+void ReadLine(TSkinParser& parser, TRec& rec, std::type_identity_t<std::initializer_list<TLineField<TRec>>> fields)
+{
+    if (parser.NextToken() != u'=')
+        return;
+    for (const TLineField<TRec>& field : fields) {
+        if (const auto* number = std::get_if<int TRec::*>(&field))
+            rec.*(*number) = parser.ReadInteger();
+        else
+            rec.*std::get<QString TRec::*>(field) = parser.ReadQuoted();
+    }
+}
+
 // --- pictures -------------------------------------------------------------------------------
 
 /** Loads a picture of a source line; its name is the path's file name without extension. */
@@ -97,6 +140,16 @@ void GiveImageAndMaskDefaults(TBitmap32& image, TBitmap32& mask)
     GiveMaskDefault(mask, image);
 }
 
+/** X, Y, the command and its parameter text (unchanged), shared by both button lines. */
+template <typename TRec>
+void SetButtonPlaceAndCommand(TPageCustomButton& button, const TRec& rec)
+{
+    button.SetX(rec.X);
+    button.SetY(rec.Y);
+    button.SetCommand(rec.Command);
+    button.SetCommandUID(rec.CommandUID);
+}
+
 // --- objects --------------------------------------------------------------------------------
 
 template <typename T>
@@ -120,71 +173,62 @@ void ReadBackground(TSkinParser& parser, const QString& folder, TPageObjectsList
     background->SetImageName(LoadPicture(background->Bitmap, folder, path));
 }
 
-template <typename TObject, typename TRec, typename TRead, typename TApply>
-void ReadObjectLines(TSkinParser& parser, const char* keyword, bool every, TRead read, TApply apply,
-                     TPageObjectsList& objects)
+/** Reads the first (or every) line of the keyword, each search from the start, and hands each
+ *  record to made. */
+template <typename TRec, typename TMade>
+void ReadObjectLines(TSkinParser& parser, const char* keyword, bool every, void (TSkinParser::*read)(TRec&), TMade made)
 {
     parser.Reset();
     while (parser.FindKeyword(QLatin1String(keyword))) {
         TRec rec;
         (parser.*read)(rec);
-        apply(objects, rec);
+        made(rec);
         if (!every)
             break;
     }
 }
 
+/** The kinds with pictures: an object is made only when the line names its image. */
+template <typename TObject, typename TRec, typename TTarget>
+void ReadPicturedLines(TSkinParser& parser, const char* keyword, bool every, void (TSkinParser::*read)(TRec&),
+                       void (*apply)(TTarget*, const QString&, const TRec&), const QString& folder,
+                       TPageObjectsList& objects)
+{
+    ReadObjectLines(parser, keyword, every, read, [&](const TRec& rec) {
+        if (!rec.Image.isEmpty())
+            apply(AddObject<TObject>(objects), folder, rec);
+    });
+}
+
 void ReadPictureKinds(TSkinParser& p, const QString& folder, TPageObjectsList& objects)
 {
-    ReadObjectLines<TPagePicture, TPicture_Rec>(p, "PICTURE", true, &TSkinParser::ReadPicture,
-        [&](TPageObjectsList& list, const TPicture_Rec& r) {
-            if (!r.Image.isEmpty())
-                TSkinParser::ApplyPicture(AddObject<TPagePicture>(list), folder, r);
-        }, objects);
-    ReadObjectLines<TPageMaskedPicture, TPicture_Masked_Rec>(p, "PICTURE_MASKED", true, &TSkinParser::ReadMaskedPicture,
-        [&](TPageObjectsList& list, const TPicture_Masked_Rec& r) {
-            if (!r.Image.isEmpty())
-                TSkinParser::ApplyMaskedPicture(AddObject<TPageMaskedPicture>(list), folder, r);
-        }, objects);
-    ReadObjectLines<TUserButton, TButton_rec>(p, "BUTTON", true, &TSkinParser::ReadButton,
-        [&](TPageObjectsList& list, const TButton_rec& r) {
-            if (!r.Image.isEmpty())
-                TSkinParser::ApplyButton(AddObject<TUserButton>(list), folder, r);
-        }, objects);
-    ReadObjectLines<TUserMaskedButton, TButton_Masked_rec>(p, "BUTTON_MASKED", true, &TSkinParser::ReadMaskedButton,
-        [&](TPageObjectsList& list, const TButton_Masked_rec& r) {
-            if (!r.Image.isEmpty())
-                TSkinParser::ApplyMaskedButton(AddObject<TUserMaskedButton>(list), folder, r);
-        }, objects);
-    ReadObjectLines<TPageLABEL, TPageLABEL_rec>(p, "LABEL", true, &TSkinParser::ReadLabel,
-        [&](TPageObjectsList& list, const TPageLABEL_rec& r) {
-            TSkinParser::ApplyLabel(AddObject<TPageLABEL>(list), r);
-        }, objects);
+    using P = TSkinParser;
+    ReadPicturedLines<TPagePicture>(p, "PICTURE", true, &P::ReadPicture, &P::ApplyPicture, folder, objects);
+    ReadPicturedLines<TPageMaskedPicture>(p, "PICTURE_MASKED", true, &P::ReadMaskedPicture, &P::ApplyMaskedPicture,
+                                          folder, objects);
+    ReadPicturedLines<TUserButton>(p, "BUTTON", true, &P::ReadButton, &P::ApplyButton, folder, objects);
+    ReadPicturedLines<TUserMaskedButton>(p, "BUTTON_MASKED", true, &P::ReadMaskedButton, &P::ApplyMaskedButton, folder,
+                                         objects);
+    ReadObjectLines(p, "LABEL", true, &P::ReadLabel,
+                    [&](const TPageLABEL_rec& r) { P::ApplyLabel(AddObject<TPageLABEL>(objects), r); });
 }
 
 void ReadPageOnlyKinds(TSkinParser& p, const QString& folder, TPageObjectsList& objects)
 {
-    ReadObjectLines<TPageTODAY, TPageTODAY_rec>(p, "TODAY", false, &TSkinParser::ReadToday,
-        [&](TPageObjectsList& list, const TPageTODAY_rec& r) { TSkinParser::ApplyToday(AddObject<TPageTODAY>(list), r); },
-        objects);
-    ReadObjectLines<TPageTrashIcon, TPicture_Masked_Rec>(p, "TRASHICON", false, &TSkinParser::ReadMaskedPicture,
-        [&](TPageObjectsList& list, const TPicture_Masked_Rec& r) {
-            if (!r.Image.isEmpty())
-                TSkinParser::ApplyMaskedPicture(AddObject<TPageTrashIcon>(list), folder, r);
-        }, objects);
-    ReadObjectLines<TPageLockIcon, TPicture_Masked_Rec>(p, "LOCKICON", false, &TSkinParser::ReadMaskedPicture,
-        [&](TPageObjectsList& list, const TPicture_Masked_Rec& r) {
-            if (!r.Image.isEmpty())
-                TSkinParser::ApplyMaskedPicture(AddObject<TPageLockIcon>(list), folder, r);
-        }, objects);
+    using P = TSkinParser;
+    ReadObjectLines(p, "TODAY", false, &P::ReadToday,
+                    [&](const TPageTODAY_rec& r) { P::ApplyToday(AddObject<TPageTODAY>(objects), r); });
+    ReadPicturedLines<TPageTrashIcon>(p, "TRASHICON", false, &P::ReadMaskedPicture, &P::ApplyMaskedPicture, folder,
+                                      objects);
+    ReadPicturedLines<TPageLockIcon>(p, "LOCKICON", false, &P::ReadMaskedPicture, &P::ApplyMaskedPicture, folder,
+                                     objects);
 }
 
 void ReadTodayIndicators(TSkinParser& p, const QString& folder, TPageObjectsList& objects)
 {
-    ReadObjectLines<TPageTODAYINDICATOR, TTodayIndicator_rec>(p, "TODAYINDICATOR", true,
-        &TSkinParser::ReadTodayIndicator, [&](TPageObjectsList& list, const TTodayIndicator_rec& r) {
-            TSkinParser::ApplyTodayIndicator(AddObject<TPageTODAYINDICATOR>(list), folder, r);
-        }, objects);
+    ReadObjectLines(p, "TODAYINDICATOR", true, &TSkinParser::ReadTodayIndicator, [&](const TTodayIndicator_rec& r) {
+        TSkinParser::ApplyTodayIndicator(AddObject<TPageTODAYINDICATOR>(objects), folder, r);
+    });
 }
 
 /** Hands the objects read over to the page or popup, at the end of its list. */
@@ -448,91 +492,46 @@ QString TSkinParser::ReadQuoted()
 
 void TSkinParser::ReadPicture(TPicture_Rec& Rec)
 {
-    if (NextToken() != u'=')
-        return;
-    Rec.X = ReadInteger();
-    Rec.Y = ReadInteger();
-    Rec.Image = ReadQuoted();
+    using R = TPicture_Rec;
+    ReadLine(*this, Rec, {&R::X, &R::Y, &R::Image});
 }
 
 void TSkinParser::ReadMaskedPicture(TPicture_Masked_Rec& Rec)
 {
-    if (NextToken() != u'=')
-        return;
-    Rec.X = ReadInteger();
-    Rec.Y = ReadInteger();
-    Rec.Image = ReadQuoted();
-    Rec.Mask = ReadQuoted();
+    using R = TPicture_Masked_Rec;
+    ReadLine(*this, Rec, {&R::X, &R::Y, &R::Image, &R::Mask});
 }
 
 void TSkinParser::ReadButton(TButton_rec& Rec)
 {
-    if (NextToken() != u'=')
-        return;
-    Rec.X = ReadInteger();
-    Rec.Y = ReadInteger();
-    Rec.Command = ReadInteger();
-    Rec.CommandUID = ReadQuoted();
-    Rec.Image = ReadQuoted();
-    Rec.Pressed = ReadQuoted();
+    using R = TButton_rec;
+    ReadLine(*this, Rec, {&R::X, &R::Y, &R::Command, &R::CommandUID, &R::Image, &R::Pressed});
 }
 
 void TSkinParser::ReadMaskedButton(TButton_Masked_rec& Rec)
 {
-    if (NextToken() != u'=')
-        return;
-    Rec.X = ReadInteger();
-    Rec.Y = ReadInteger();
-    Rec.Command = ReadInteger();
-    Rec.CommandUID = ReadQuoted();
-    Rec.Image = ReadQuoted();
-    Rec.Mask = ReadQuoted();
-    Rec.Pressed = ReadQuoted();
-    Rec.PressedMask = ReadQuoted();
+    using R = TButton_Masked_rec;
+    ReadLine(*this, Rec, {&R::X, &R::Y, &R::Command, &R::CommandUID, &R::Image, &R::Mask, &R::Pressed, &R::PressedMask});
 }
 
 void TSkinParser::ReadLabel(TPageLABEL_rec& Rec)
 {
-    if (NextToken() != u'=')
-        return;
-    Rec.X = ReadInteger();
-    Rec.Y = ReadInteger();
-    Rec.Width = ReadInteger();
-    Rec.Height = ReadInteger();
-    Rec.FontName = ReadQuoted();
-    Rec.FontSize = ReadInteger();
-    Rec.TextColor = ReadQuoted();
-    Rec.Alignment = ReadInteger();
-    Rec.Bold = ReadInteger();
-    Rec.LabelType = ReadInteger();
-    Rec.TextArgument = ReadQuoted();
+    using R = TPageLABEL_rec;
+    ReadLine(*this, Rec, {&R::X, &R::Y, &R::Width, &R::Height, &R::FontName, &R::FontSize, &R::TextColor, &R::Alignment,
+                          &R::Bold, &R::LabelType, &R::TextArgument});
 }
 
 void TSkinParser::ReadToday(TPageTODAY_rec& Rec)
 {
-    if (NextToken() != u'=')
-        return;
-    Rec.Y = ReadInteger();
-    Rec.Height = ReadInteger();
-    Rec.TextColor = ReadQuoted();
-    Rec.SelectedTextColor = ReadQuoted();
-    Rec.HighlightColor = ReadQuoted();
-    Rec.HighlightOpacity = ReadInteger();
+    using R = TPageTODAY_rec;
+    ReadLine(*this, Rec, {&R::Y, &R::Height, &R::TextColor, &R::SelectedTextColor, &R::HighlightColor, &R::HighlightOpacity});
 }
 
 void TSkinParser::ReadTodayIndicator(TTodayIndicator_rec& Rec)
 {
-    if (NextToken() != u'=')
-        return;
-    Rec.X = ReadInteger();
-    Rec.Y = ReadInteger();
-    Rec.Sel = ReadQuoted();
-    Rec.SelMask = ReadQuoted();
-    Rec.DeSel = ReadQuoted();
-    Rec.DeSelMask = ReadQuoted();
-    Rec.Pressed = ReadQuoted();
-    Rec.PressedMask = ReadQuoted();
-    Rec.IndicatorType = ReadInteger();
+    using R = TTodayIndicator_rec;
+    ReadLine(*this, Rec, {&R::X, &R::Y, &R::Sel, &R::SelMask, &R::DeSel, &R::DeSelMask, &R::Pressed, &R::PressedMask,
+                          &R::IndicatorType});
 }
 
 void TSkinParser::ApplyPicture(TPagePicture* Object, const QString& Folder, const TPicture_Rec& Rec)
@@ -560,10 +559,7 @@ void TSkinParser::ApplyButton(TUserButton* Object, const QString& Folder, const 
 {
     if (!Object)
         return;
-    Object->SetX(Rec.X);
-    Object->SetY(Rec.Y);
-    Object->SetCommand(Rec.Command);
-    Object->SetCommandUID(Rec.CommandUID);
+    SetButtonPlaceAndCommand(*Object, Rec);
     Object->SetImageName(LoadPicture(Object->Bitmap, Folder, Rec.Image));
     Object->SetPressedName(LoadPicture(Object->PressedBitmap, Folder, Rec.Pressed));
     GiveImageDefault(Object->Bitmap);
@@ -574,10 +570,7 @@ void TSkinParser::ApplyMaskedButton(TUserMaskedButton* Object, const QString& Fo
 {
     if (!Object)
         return;
-    Object->SetX(Rec.X);
-    Object->SetY(Rec.Y);
-    Object->SetCommand(Rec.Command);
-    Object->SetCommandUID(Rec.CommandUID);
+    SetButtonPlaceAndCommand(*Object, Rec);
     Object->SetImageName(LoadPicture(Object->Bitmap, Folder, Rec.Image));
     Object->SetMaskedName(LoadPicture(Object->MaskBitmap, Folder, Rec.Mask));
     Object->SetPressedName(LoadPicture(Object->PressedBitmap, Folder, Rec.Pressed));
@@ -658,16 +651,10 @@ bool ReadPageTextFile(TSkinPage* Page, const QString& FileName)
 {
     if (!Page)
         return false;
-    const QString kind = QStringLiteral("Skin Page");
-    const auto path = OpenSource(FileName, kind);
-    if (!path)
-        return false;
-    const QString folder = ExtractFilePath(*path);
-    TSkinParser p;
-    p.SetText(LoadSourceText(*path));
     TPageObjectsList objects;
     std::optional<int> screenType;
-    try {
+    const QString kind = QStringLiteral("Skin Page");
+    const bool read = ReadSource(FileName, kind, [&](TSkinParser& p, const QString& folder) {
         if (!p.FindKeyword(QStringLiteral("FULLSCREEN"))) {
             WarnAboutFile(FileName, NotSourceText(kind));
             return false;
@@ -679,10 +666,10 @@ bool ReadPageTextFile(TSkinPage* Page, const QString& FileName)
         ReadPageOnlyKinds(p, folder, objects);
         ReadPictureKinds(p, folder, objects);
         ReadTodayIndicators(p, folder, objects);
-    } catch (const ESkinSourceError& e) {
-        WarnAboutFile(FileName, e.Message());
+        return true;
+    });
+    if (!read)
         return false;
-    }
     Page->SetHasChange(true);
     if (screenType)
         Page->SetSCREENTYPE(*screenType);
@@ -694,37 +681,32 @@ bool ReadPopUpTextFile(TSkinPopUp* PopUp, const QString& FileName)
 {
     if (!PopUp)
         return false;
-    const QString kind = QStringLiteral("Skin PopUp");
-    const auto path = OpenSource(FileName, kind);
-    if (!path)
-        return false;
-    const QString folder = ExtractFilePath(*path);
-    TSkinParser p;
-    p.SetText(LoadSourceText(*path));
     TPageObjectsList objects;
-    std::optional<std::array<int, 4>> location;
-    std::array<int, 4> behaviour{};
-    bool behaviourRead = false;
-    try {
+    std::optional<std::array<int, 4>> location, behaviour;
+    const QString kind = QStringLiteral("Skin PopUp");
+    const auto readFour = [](TSkinParser& p) {
+        std::array<int, 4> values{};
+        for (int& value : values)
+            value = p.ReadInteger();
+        return values;
+    };
+    const bool read = ReadSource(FileName, kind, [&](TSkinParser& p, const QString& folder) {
         if (p.FindKeyword(QStringLiteral("LOCATION")) && p.NextToken() == u'=')
-            location = std::array<int, 4>{p.ReadInteger(), p.ReadInteger(), p.ReadInteger(), p.ReadInteger()};
+            location = readFour(p);
         p.Reset();
         if (!p.FindKeyword(QStringLiteral("POPUP_BEHAVIOUR"))) {
             WarnAboutFile(FileName, NotSourceText(kind));
             return false;
         }
-        if (p.NextToken() == u'=') {
-            for (int& rule : behaviour)
-                rule = p.ReadInteger();
-            behaviourRead = true;
-        }
+        if (p.NextToken() == u'=')
+            behaviour = readFour(p);
         p.Reset();
         ReadBackground(p, folder, objects);
         ReadPictureKinds(p, folder, objects);
-    } catch (const ESkinSourceError& e) {
-        WarnAboutFile(FileName, e.Message());
+        return true;
+    });
+    if (!read)
         return false;
-    }
     PopUp->SetHasChange(true);
     if (location) {
         PopUp->SetLeft((*location)[0]);
@@ -732,11 +714,11 @@ bool ReadPopUpTextFile(TSkinPopUp* PopUp, const QString& FileName)
         PopUp->SetWidth((*location)[2]);
         PopUp->SetHeight((*location)[3]);
     }
-    if (behaviourRead) {
-        PopUp->SetCLOSE_ANYCOMMAND(behaviour[0]);
-        PopUp->SetCLOSE_FOCUSLOST(behaviour[1]);
-        PopUp->SetCLOSE_OTHERPOPUPS(behaviour[2]);
-        PopUp->SetCLOSE_INDICATOR(behaviour[3]);
+    if (behaviour) {
+        PopUp->SetCLOSE_ANYCOMMAND((*behaviour)[0]);
+        PopUp->SetCLOSE_FOCUSLOST((*behaviour)[1]);
+        PopUp->SetCLOSE_OTHERPOPUPS((*behaviour)[2]);
+        PopUp->SetCLOSE_INDICATOR((*behaviour)[3]);
     }
     TakeObjects(objects, PopUp->Objects());
     return true;
@@ -746,16 +728,11 @@ bool ReadSkinTextFile(TSkinComponent* Skin, const QString& FileName)
 {
     if (!Skin)
         return false;
-    const QString kind = QStringLiteral("Skin");
-    const auto path = OpenSource(FileName, kind);
-    if (!path)
-        return false;
-    const QString folder = ExtractFilePath(*path);
-    TSkinParser p;
-    p.SetText(LoadSourceText(*path));
     TSkinComponent read;
     CopySkinContent(read, *Skin);
-    try {
+    QString folder;
+    const bool indexRead = ReadSource(FileName, QStringLiteral("Skin"), [&](TSkinParser& p, const QString& sourceFolder) {
+        folder = sourceFolder;
         ReadSkinIndex(p, read);
         // A reset skin is titled "NoNameSkin": no usable TITLE line was found. An empty TITLE
         // would make the build folder the output folder itself.
@@ -766,10 +743,10 @@ bool ReadSkinTextFile(TSkinComponent* Skin, const QString& FileName)
         if (const QString problem = SourceNameProblem(QStringLiteral("The skin's TITLE"), read.TITLE());
             !problem.isEmpty())
             throw ESkinSourceError(problem);
-    } catch (const ESkinSourceError& e) {
-        WarnAboutFile(FileName, e.Message());
+        return true;
+    });
+    if (!indexRead)
         return false;
-    }
     // A page or popup whose source is refused fails the whole import (its own warning says why).
     for (int i = 0; i < read.SkinPagesList().Count(); ++i) {
         TSkinPage* page = read.SkinPagesList().Items(i);
