@@ -798,3 +798,9 @@ TSkinPopUp* ImportPopUpTextFile(TSkinComponent& Skin, const QString& FileName)
     guard.Release();
     return popup;
 }
+
+void TakeImportedSkin(TSkinComponent& Skin, const TSkinComponent& Read)
+{
+    CopySkinContent(Skin, Read);
+    MarkRead(Skin);
+}

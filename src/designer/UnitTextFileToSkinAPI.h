@@ -144,6 +144,9 @@ bool ReadSkinTextFile(TSkinComponent* Skin, const QString& FileName);
 bool ReadPageTextFile(TSkinPage* Page, const QString& FileName);
 bool ReadPopUpTextFile(TSkinPopUp* PopUp, const QString& FileName);
 
+/** Takes over the content of a skin read whole from its sources (title, texts, colours, folder,
+ *  pixel format, pages and popups), marked as changed. */
+void TakeImportedSkin(TSkinComponent& Skin, const TSkinComponent& Read);
 /** The whole-skin import: a reset skin whose SkinDirectory is SkinsFolder, read from the
  *  source, replaces Skin's content only when it was read whole. */
 bool ImportSkinTextFile(TSkinComponent& Skin, const QString& FileName, const QString& SkinsFolder);

@@ -1,5 +1,7 @@
 #include "designer/VelmoranMainWin.h"
 
+#include "designer/UnitTextFileToSkinAPI.h"
+
 #include "designer/FFrameSkinExplorer.h"
 #include "designer/FVelmoranProgramVars.h"
 #include "designer/ProgramAbout.h"
@@ -43,6 +45,11 @@ bool HasFolderAndExtension(const QString& fileName)
 }
 
 } // namespace
+
+TSkinSourceReaders DefaultSkinSourceReaders()
+{
+    return {ReadSkinTextFile, ReadPageTextFile, ReadPopUpTextFile};
+}
 
 TVLMMainWindow::TVLMMainWindow(QStringList arguments, std::unique_ptr<TMRunOnce> runOnce, TSkinSourceReaders readers)
     : FArguments(std::move(arguments))
@@ -347,12 +354,17 @@ void TVLMMainWindow::ActionImportSkinFromTextfilesExecute()
     if (!fileName)
         return;
     THourGlass hourGlass;
-    ResetProject();
     TProgramSettings& settings = Settings();
+    // The sources are read into a skin of their own first: a refused or failed import leaves
+    // the open project, its header and its name as they were.
+    TSkinComponent read;
+    read.SetSkinDirectory(settings.DirForZ208Skins);
+    if (!FReaders.Skin(&read, *fileName))
+        return;
+    ResetProject();
     settings.InitProjectHeader();
-    settings.Skin->SetSkinDirectory(settings.DirForZ208Skins);
     ReplaceProjectContent(*this, *FExplorer, settings.Skin.get(), [&] {
-        FReaders.Skin(settings.Skin.get(), *fileName);
+        TakeImportedSkin(*settings.Skin, read);
         settings.LastProjectFile = ExtractFileBaseName(*fileName);
     });
 }

@@ -26,6 +26,9 @@ struct TSkinSourceReaders {
     std::function<bool(TSkinPopUp* popUp, const QString& fileName)> PopUp;
 };
 
+/** The readers of the text-source import actions (the program's own). */
+TSkinSourceReaders DefaultSkinSourceReaders();
+
 class TVLMMainWindow : public TCommonIDEForm {
     Q_OBJECT
 public:

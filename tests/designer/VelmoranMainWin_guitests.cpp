@@ -415,6 +415,37 @@ TEST_F(MainWindowTest, WholeSkinImportNamesTheProjectAfterTheSourceFile)
     EXPECT_EQ(FDialogs->Calls()[0].Options.FileName, QStringLiteral("MySkin"));
 }
 
+TEST_F(MainWindowTest, RefusedWholeSkinImportKeepsTheOpenProject)
+{
+    TSkinSourceReaders readers;
+    readers.Skin = [](TSkinComponent* skin, const QString&) {
+        skin->SetTITLE(QStringLiteral("Half read"));
+        return false;
+    };
+    TVLMMainWindow& window = Start({}, readers);
+    Skin().SetTITLE(QStringLiteral("Mine"));
+    Skin().SkinPagesList().Add();
+    Skin().SetHasChange(true);
+    const QString captionBefore = window.windowTitle();
+    const QString projectBefore = Settings().LastProjectFile;
+    FDialogs->QueueFileName(FFolder.File(QStringLiteral("Broken")));
+    window.ActionImportSkinFromTextfiles->trigger();
+    EXPECT_EQ(Skin().TITLE(), QStringLiteral("Mine"));
+    EXPECT_EQ(Skin().SkinPagesList().Count(), 1);
+    EXPECT_TRUE(Skin().HasChange());
+    EXPECT_EQ(Settings().LastProjectFile, projectBefore);
+    EXPECT_EQ(window.windowTitle(), captionBefore);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MainWindowTest, ImportActionsAreEnabledWithTheProgramsReaders)
+{
+    TVLMMainWindow& window = Start({}, DefaultSkinSourceReaders());
+    EXPECT_TRUE(window.ActionImportSkinFromTextfiles->isEnabled());
+    EXPECT_TRUE(window.ActionImportSkinPageFromTextfiles->isEnabled());
+    EXPECT_TRUE(window.ActionImportSkinPopUpFromTextfiles->isEnabled());
+}
+
 TEST_F(MainWindowTest, PageAndPopUpImportsAddOnlyWhatTheReaderAccepts)
 {
     enum class TReply { Accept, Refuse, Fail };

@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     {
         // The data module first: the main window and the explorer take their icons from it.
         TSkinModule module;
-        TVLMMainWindow mainWindow(TVelmoranApplication::arguments(), std::move(runOnce));
+        TVLMMainWindow mainWindow(TVelmoranApplication::arguments(), std::move(runOnce), DefaultSkinSourceReaders());
         TDlgAbout about(&mainWindow);
         mainWindow.show();
         result = TVelmoranApplication::exec();
