@@ -264,6 +264,11 @@ std::optional<TKvnValue> TSkinSourceCompiler::ConvertArg(const QString& keyword,
         value.Text = arg.Text;
         return value;
     case atColour:
+        // The designer writes every menu colour position once one is set, "" for one that is not.
+        if (arg.Text.isEmpty() && keyword == QLatin1String("UICOLORS")) {
+            value.Number = KvnNoColour;
+            return value;
+        }
         if (!IsHexDigits(arg.Text, 6, 6)) {
             Problem(QStringLiteral("%1: %2 \"%3\" is not six hexadecimal digits").arg(keyword, name, arg.Text));
             return std::nullopt;

@@ -1,0 +1,405 @@
+#include "imaging/XGR32_Procedures.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Rounding.h"
+#include "platform/formats/ImagingGraphics.h"
+#include "platform/gfx/Picture.h"
+#include "platform/system/SystemClipboard.h"
+
+#include <QFileInfo>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::unique_ptr<TExportSaveDialog>& ExportDialogHolder()
+{
+    static std::unique_ptr<TExportSaveDialog> dialog;
+    return dialog;
+}
+
+// The dialog exists from unit start.
+const bool ExportDialogCreated = (CreateExportDialog(), true);
+
+struct TExportFormat {
+    QString Extension;
+    const TClassRef* GraphicClass;
+};
+
+const TExportFormat& ExportFormatEntry(int format)
+{
+    static const TExportFormat formats[8] = {
+        {u".bmp"_s, &TImagingBitmap::StaticClass()}, {u".tga"_s, &TImagingTarga::StaticClass()},
+        {u".dds"_s, &TImagingDDS::StaticClass()},    {u".png"_s, &TImagingPNG::StaticClass()},
+        {u".mng"_s, &TImagingMNG::StaticClass()},    {u".jng"_s, &TImagingJNG::StaticClass()},
+        {u".gif"_s, &TImagingGIF::StaticClass()},    {u".Jpeg"_s, &TImagingJpeg::StaticClass()},
+    };
+    return formats[std::clamp(format, 1, 8) - 1];
+}
+
+[[noreturn]] void RaiseAlphaBlockError(const QString& what)
+{
+    throw Exception(what + u", PasteBitmap32FromClipboard(const Dest: TBitmap32); (GR32_Extra/XGR32_Procedures)"_s);
+}
+
+// The mask's grey (61 R + 174 G + 21 B) div 256 as the alpha of the colour image: the
+// working bitmap of MergeColorAndMask and DrawMaskedBitmap32.
+void BuildMaskedImage(const TBitmap32& colorImage, const TBitmap32& mask, TBitmap32& work)
+{
+    work.SetSize(colorImage.Width(), colorImage.Height(), 0);
+    TBitmap32 source;
+    source.Assign(colorImage);
+    source.SetDrawMode(TDrawMode::dmBlend);
+    source.DrawTo(work, 0, 0);
+    if (work.Width() != mask.Width() || work.Height() != mask.Height()) {
+        // Sizes that differ are not settled: the colour content keeps its place, clipped.
+        TBitmap32 resized(mask.Width(), mask.Height());
+        resized.Clear(clTransparentWhite32);
+        work.DrawTo(resized, 0, 0);
+        work.Assign(resized);
+    }
+    const size_t n = size_t(mask.Width()) * size_t(mask.Height());
+    for (size_t i = 0; i < n; ++i)
+        work.Bits()[i] = SetAlpha(work.Bits()[i], Intensity(mask.Bits()[i]));
+}
+
+}
+
+// --- files -------------------------------------------------------------------------------
+
+void LoadBitmap32FromFile(TBitmap32* Bitmap, const QString& FileName)
+{
+    if (!Bitmap || FileName.isEmpty() || !QFileInfo(FileName).isFile())
+        return;
+    TPicture picture;
+    picture.LoadFromFile(FileName);
+    CopyBitmapPixels(picture.Graphic()->Bitmap(), *Bitmap);
+    Bitmap->Changed();
+}
+
+void SaveBitmapWithPixelFormat(const TBitmap32* Bitmap, const QString& FileName, TPixelFormat PixelFormat)
+{
+    if (!Bitmap)
+        return;
+    WriteFileAtomically(FileName, EncodeBmp(*Bitmap, PixelFormat));
+}
+
+const QString ExportFilter = u"Windows BitMap 32 bit (*.bmp)|*.bmp|Truevision Targa Image 32bit (*.tga)|*.tga|"
+                             "DirectDraw Surface 32bit (*.dds)|*.dds|Portable Network Graphics 32bit (*.png)|*.png|"
+                             "Multiple Network Graphics 32bit (*.mng)|*.mng|JPEG Network Graphics 32bit (*.jng)|*.jng|"
+                             "Graphics Interchange Format (*.gif)|*.gif|"
+                             "Joint Photographic Experts Group Image (*.Jpeg)|*.Jpeg|"_s;
+
+TExportSaveDialog* ExportSaveDialog() { return ExportDialogHolder().get(); }
+
+void CreateExportDialog()
+{
+    auto& dialog = ExportDialogHolder();
+    if (dialog)
+        return;
+    dialog = std::make_unique<TExportSaveDialog>();
+    dialog->Options.Filter = ExportFilter;
+    dialog->Options.OverwritePrompt = true;
+}
+
+void FreeExportDialog() { ExportDialogHolder().reset(); }
+
+QString ExportExtension(int format) { return ExportFormatEntry(format).Extension; }
+
+TExportTarget ExportTargetFor(const QString& chosenName, int filterIndex)
+{
+    const QString extension = ExtractFileExt(chosenName).toLower();
+    int format = filterIndex;
+    if (!extension.isEmpty())
+        for (int i = 1; i <= 8; ++i)
+            if (extension.compare(ExportExtension(i), Qt::CaseInsensitive) == 0) {
+                format = i;
+                break;
+            }
+    if (format < 1 || format > 8)
+        format = 1;
+    const QString fileName = extension.isEmpty() ? chosenName + ExportExtension(format)
+                                                 : ChangeFileExt(chosenName, ExportExtension(format));
+    return {format, fileName};
+}
+
+QByteArray EncodeExportFormat(const TBitmap32& bitmap, int format)
+{
+    auto instance = ExportFormatEntry(format).GraphicClass->NewInstance();
+    auto* graphic = ClassCast<TGraphic>(instance.get());
+    graphic->Assign(&bitmap);
+    return graphic->SaveToBytes();
+}
+
+void SaveBitmap32AsDialog(const TBitmap32* Bitmap, const QString& FileName, const QString& InitialDir, int FilterIndex)
+{
+    TExportSaveDialog* dialog = ExportSaveDialog();
+    if (!dialog || !Bitmap)
+        return;
+    if (dialog->Options.InitialDir.isEmpty())
+        dialog->Options.InitialDir = InitialDir;
+    dialog->Options.FileName = FileName;
+    dialog->Options.FilterIndex = FilterIndex;
+    const std::optional<QString> chosen = SaveFileName(dialog->Options);
+    if (!chosen)
+        return;
+    const TExportTarget target = ExportTargetFor(*chosen, FilterIndex);
+    // The dialog asked about the typed name only; a replaced extension can point at another
+    // existing file, which is not overwritten without asking.
+    if (target.FileName != *chosen && QFileInfo::exists(target.FileName)
+        && MessageDlg(target.FileName + u" already exists.\nDo you want to replace it?"_s, TMsgDlgType::mtWarning,
+                      mbYes | mbNo)
+            != mrYes)
+        return;
+    WriteFileAtomically(target.FileName, EncodeExportFormat(*Bitmap, target.Format));
+}
+
+// --- clipboard ---------------------------------------------------------------------------
+
+bool ClipboardHasBitmap() { return ClipboardHasImage(); }
+
+QString GetAlphaClipboardFormat() { return AlphaClipboardFormatName(); }
+
+void CopyBitmap32ToClipboard(const TBitmap32* Bitmap)
+{
+    if (!Bitmap || Bitmap->Empty())
+        return;
+    const QImage image = Bitmap->AsQImage();
+    SetClipboardImage(image, GetAlphaClipboardFormat(), EncodeAlphaBlock(image));
+}
+
+void PasteBitmap32FromClipboard(TBitmap32* Dest)
+{
+    if (!Dest || !ClipboardHasBitmap())
+        return;
+    QImage image = ClipboardImage();
+    Dest->BeginUpdate();
+    struct TResume {
+        TBitmap32* Dest;
+        ~TResume()
+        {
+            Dest->EndUpdate();
+            Dest->Changed();
+        }
+    } resume{Dest};
+    Dest->FromQImage(image);
+    const std::optional<QByteArray> block = ClipboardPrivateData(GetAlphaClipboardFormat());
+    if (!block)
+        return;
+    switch (ApplyAlphaBlock(*block, image)) {
+    case TAlphaBlockResult::CountMismatch: RaiseAlphaBlockError(u"Alpha count does not match Bitmap pixel count"_s);
+    case TAlphaBlockResult::Truncated: RaiseAlphaBlockError(u"Alpha block is shorter than its count"_s);
+    case TAlphaBlockResult::Applied: Dest->FromQImage(image); break;
+    }
+}
+
+void RaiseLastOSErrorIfAny()
+{
+    const int code = errno;
+    if (code == 0)
+        return;
+    throw Exception(u"System Error.  Code: %1.\n%2"_s.arg(code).arg(QString::fromLocal8Bit(std::strerror(code))));
+}
+
+// --- bitmap operations -------------------------------------------------------------------
+
+void FitRectKeepAspect(const QRect& Source, const QRect& Target, QRect& Result)
+{
+    const int64_t sw = Source.width(), sh = Source.height(), tw = Target.width(), th = Target.height();
+    if (sw == 0 || sh == 0)
+        return;
+    if (double(tw) / double(th) >= double(sw) / double(sh)) {
+        const int w = int(Round(double(th) * double(sw) / double(sh)));
+        Result = QRect(Target.left() + int((tw - w) / 2), Target.top(), w, int(th));
+    } else {
+        const int h = int(Round(double(tw) * double(sh) / double(sw)));
+        Result = QRect(Target.left(), Target.top() + int((th - h) / 2), int(tw), h);
+    }
+}
+
+bool ColorsMatch(TColor32 A, TColor32 B, int Tolerance)
+{
+    if (Tolerance <= 0)
+        return A == B;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int a = int((A >> shift) & 0xFF), b = int((B >> shift) & 0xFF);
+        if (b < a - Tolerance || b > a + Tolerance)
+            return false;
+    }
+    return true;
+}
+
+void ReplaceMatchingColors(TBitmap32* Bitmap, TColor32 Color, TColor32 FillColor, int Tolerance)
+{
+    if (!Bitmap)
+        return;
+    const size_t n = size_t(Bitmap->Width()) * size_t(Bitmap->Height());
+    for (size_t i = 0; i < n; ++i)
+        if (ColorsMatch(Bitmap->Bits()[i], Color, Tolerance))
+            Bitmap->Bits()[i] = FillColor;
+    Bitmap->Changed();
+}
+
+// The connected fill is a depth-first walk with an explicit stack in the order a recursive
+// fill visits: up, down, right, left, then the diagonals (x+1, y-1), (x-1, y+1), (x+1, y+1),
+// (x-1, y-1). Which pixels the limit leaves unfilled depends on that order.
+void FloodFillBitmap32(TBitmap32* Bitmap, int X, int Y, bool Connected, TColor32 FillColor, int Tolerance)
+{
+    if (!Bitmap)
+        return;
+    const TColor32 start = Bitmap->Pixel(X, Y);
+    if (!Connected) {
+        ReplaceMatchingColors(Bitmap, start, FillColor, Tolerance);
+        return;
+    }
+    if (start == FillColor)
+        return;
+    static const int dx[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+    static const int dy[8] = {-1, 1, 0, 0, -1, 1, 1, -1};
+    struct TFrame {
+        int X, Y, Next;
+    };
+    std::vector<TFrame> stack;
+    int filled = 0;
+    const int w = Bitmap->Width(), h = Bitmap->Height();
+    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h; };
+    auto enter = [&](int x, int y) {
+        if (!inside(x, y) || Bitmap->Pixel(x, y) == FillColor || filled > FloodFillLimit - 1)
+            return;
+        ++filled;
+        Bitmap->SetPixel(x, y, FillColor);
+        stack.push_back({x, y, 0});
+    };
+    enter(X, Y);
+    while (!stack.empty()) {
+        TFrame& top = stack.back();
+        if (top.Next == 8) {
+            stack.pop_back();
+            continue;
+        }
+        const int k = top.Next++;
+        const int nx = top.X + dx[k], ny = top.Y + dy[k];
+        if (inside(nx, ny) && Bitmap->Pixel(nx, ny) != FillColor && ColorsMatch(Bitmap->Pixel(nx, ny), start, Tolerance))
+            enter(nx, ny);
+    }
+}
+
+void MakeColorMask(const TBitmap32* Source, TBitmap32* Dest, TColor Color)
+{
+    if (!Source || !Dest || Source->Empty())
+        return;
+    // The 24-bit device bitmap keeps only the colour bits; the toolkit colour is $00BBGGRR.
+    const TColor32 key = Color32(Color) & 0x00FFFFFFu;
+    Dest->SetSize(Source->Width(), Source->Height());
+    Dest->Clear(clTransparentWhite32);
+    const size_t n = size_t(Source->Width()) * size_t(Source->Height());
+    for (size_t i = 0; i < n; ++i)
+        Dest->Bits()[i] = (Source->Bits()[i] & 0x00FFFFFFu) == key ? clWhite32 : clBlack32;
+    Dest->Changed();
+}
+
+void MergeColorAndMask(TBitmap32* ColorImage, TBitmap32* Dest, TBitmap32* Mask)
+{
+    if (!ColorImage || !Dest || !Mask)
+        return;
+    if (ColorImage->Empty()) {
+        ColorImage->SetSize(20, 20);
+        ColorImage->Clear(clTransparentWhite32);
+    }
+    if (Mask->Empty()) {
+        Mask->SetSize(ColorImage->Width(), ColorImage->Height());
+        Mask->Clear(clBlack32);
+    }
+    TBitmap32 work;
+    BuildMaskedImage(*ColorImage, *Mask, work);
+    Dest->Assign(work);
+}
+
+void DrawMaskedBitmap32(const TBitmap32* Source, TBitmap32* Dest, const TBitmap32* Mask)
+{
+    if (!Source || !Dest || !Mask || Source->Empty() || Mask->Empty())
+        return;
+    TBitmap32 work;
+    BuildMaskedImage(*Source, *Mask, work);
+    work.SetDrawMode(TDrawMode::dmBlend);
+    work.DrawTo(*Dest, 0, 0);
+}
+
+void MakeShadow(TBitmap32* Bitmap, int OffsetX, int OffsetY, int Steps, float Angle, TColor32 ShadowColor,
+                uint8_t Threshold)
+{
+    if (!Bitmap)
+        return;
+    Steps = std::max(Steps, 0);
+    const int w = Bitmap->Width(), h = Bitmap->Height();
+    // Column and row directions by angle; the first range that holds wins.
+    bool leftToRight, topToBottom;
+    if (Angle >= 90 && Angle < 181) { leftToRight = true; topToBottom = true; }
+    else if (Angle >= 181 && Angle < 271) { leftToRight = false; topToBottom = true; }
+    else if (Angle >= 271 && Angle < 361) { leftToRight = false; topToBottom = false; }
+    else if (Angle >= 0 && Angle < 91) { leftToRight = true; topToBottom = false; }
+    else return;
+
+    TBitmap32 kept(w, h), shadow(w, h);
+    kept.Clear(clTransparentWhite32);
+    shadow.Clear(clTransparentWhite32);
+    kept.SetDrawMode(TDrawMode::dmBlend);
+    shadow.SetDrawMode(TDrawMode::dmBlend);
+    const double theta = (double(Angle) + 135.0) * M_PI / 180.0;
+    const double c = std::cos(theta), s = std::sin(theta);
+    const int shadowAlpha = AlphaComponent(ShadowColor);
+    const int step = Steps > 0 ? int(Round(double(shadowAlpha) / Steps)) : 0;
+    for (int i = 0; i < w; ++i) {
+        const int x = leftToRight ? i : w - 1 - i;
+        for (int j = 0; j < h; ++j) {
+            const int y = topToBottom ? j : h - 1 - j;
+            const TColor32 p = Bitmap->Pixel(x, y);
+            if (AlphaComponent(p) < Threshold)
+                continue;
+            kept.SetPixel(x, y, p);
+            int a = shadowAlpha;
+            for (int k = 0; k <= Steps; ++k) {
+                const double d = k / 2.0;
+                const int sx = x + OffsetX - int(Round(d * (c + s)));
+                const int sy = y + OffsetY + int(Round(d * (c - s)));
+                shadow.SetPixelS(sx, sy, SetAlpha(ShadowColor, Clamp255(a)));
+                a = std::max(a - step, 0);
+            }
+        }
+    }
+    shadow.DrawTo(*Bitmap, 0, 0);
+    kept.DrawTo(*Bitmap, 0, 0);
+    Bitmap->Changed();
+}
+
+void PaintCheckerboard(TBitmap32& Buffer, QPoint TopLeft, QPoint BottomRight, int CellShift)
+{
+    const int n = std::clamp(CellShift, 1, 10);
+    const int bw = Buffer.Width(), bh = Buffer.Height();
+    // Row y uses pattern A when bit n of y is set: A(x) = pair[bit n of x], B(x) the other.
+    for (int y = 0; y < bh; ++y) {
+        const int rowBit = (y >> n) & 1;
+        TColor32* row = Buffer.ScanLine(y);
+        for (int x = 0; x < bw; ++x) {
+            const int colBit = (x >> n) & 1;
+            row[x] = CheckerboardColors[rowBit ? colBit : 1 - colBit];
+        }
+    }
+    const int l = TopLeft.x(), t = TopLeft.y(), r = BottomRight.x(), b = BottomRight.y();
+    const TCombineMode oldMode = Buffer.CombineMode();
+    Buffer.SetCombineMode(TCombineMode::cmBlend);
+    Buffer.FillRectT(0, 0, bw - 1, t - 1, UnUsedFillColorGlobal);
+    Buffer.FillRectT(0, b + 1, bw - 1, bh - 1, UnUsedFillColorGlobal);
+    Buffer.FillRectT(0, t - 1, l - 1, b + 1, UnUsedFillColorGlobal);
+    Buffer.FillRectT(r + 1, t - 1, bw - 1, b + 1, UnUsedFillColorGlobal);
+    // The frame: blended like the fill, one pixel just inside (l-1, t-1, r+1, b+1).
+    Buffer.FillRectT(l - 1, t - 1, r + 1, t, UnUsedRectColorGlobal);
+    Buffer.FillRectT(l - 1, b, r + 1, b + 1, UnUsedRectColorGlobal);
+    Buffer.FillRectT(l - 1, t, l, b, UnUsedRectColorGlobal);
+    Buffer.FillRectT(r, t, r + 1, b, UnUsedRectColorGlobal);
+    Buffer.SetCombineMode(oldMode);
+}

@@ -1,0 +1,105 @@
+#pragma once
+// Moving 32-bit images in and out of files and the system clipboard, the shared export
+// dialog, the image editor's three colour settings, and small bitmap operations.
+
+#include "platform/core/Colors.h"
+#include "platform/core/Dialogs.h"
+#include "platform/gfx/Bitmap32.h"
+#include "platform/gfx/BmpCodec.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <memory>
+
+// --- colour settings (the image editor applies its settings into these) ----------------
+
+/** The image editor's background colour. */
+inline TColor32 BackgroundColorGlobal = 0x00FFFFFFu;
+/** Blended over the part of an image view outside the image. */
+inline TColor32 UnUsedFillColorGlobal = 0x7F3F3F3Fu;
+/** The one-pixel frame around the image in that view. */
+inline TColor32 UnUsedRectColorGlobal = 0xFF00FF00u;
+
+/** The checkerboard pair: white and light grey, both opaque. */
+constexpr TColor32 CheckerboardColors[2] = {0xFFFFFFFFu, 0xFFB0B0B0u};
+
+// --- files -------------------------------------------------------------------------------
+
+/** Loads any registered picture format; a missing file (or no bitmap) leaves Bitmap as it
+ *  is. The file's size and pixels replace Bitmap's; decoder errors reach the caller. */
+void LoadBitmap32FromFile(TBitmap32* Bitmap, const QString& FileName);
+/** Writes a Windows bitmap file of the pixel format, whatever extension FileName has. */
+void SaveBitmapWithPixelFormat(const TBitmap32* Bitmap, const QString& FileName, TPixelFormat PixelFormat);
+
+/** The one export dialog of the program. */
+struct TExportSaveDialog {
+    TFileDialogOptions Options;
+};
+/** Made at unit start; null after FreeExportDialog. */
+TExportSaveDialog* ExportSaveDialog();
+/** Makes the dialog (nothing when it exists): the export filter, overwrite prompt on. */
+void CreateExportDialog();
+void FreeExportDialog();
+
+/** The export filter text, formats numbered 1 to 8 in its order. */
+extern const QString ExportFilter;
+/** The extension written for an export format 1..8 (".bmp" ... ".Jpeg"). */
+QString ExportExtension(int format);
+
+struct TExportTarget {
+    int Format = 1;   // 1..8
+    QString FileName; // with the format's extension
+};
+/** The format and final name for a chosen name and filter index: the name's extension picks
+ *  the format when it is one of the eight (without regard to case), else the filter index;
+ *  a format outside 1..8 is 1; the extension is replaced by (or, when empty, gets) the
+ *  format's extension. */
+TExportTarget ExportTargetFor(const QString& chosenName, int filterIndex);
+/** Encodes the bitmap in an export format 1..8 (a new graphic of the format). */
+QByteArray EncodeExportFormat(const TBitmap32& bitmap, int format);
+/** Asks for a name with the export dialog and exports Bitmap. When the final name differs
+ *  from the chosen one and exists, asks before replacing it. */
+void SaveBitmap32AsDialog(const TBitmap32* Bitmap, const QString& FileName, const QString& InitialDir, int FilterIndex);
+
+// --- clipboard ---------------------------------------------------------------------------
+
+/** True when the system clipboard offers an image. */
+bool ClipboardHasBitmap();
+/** The standard image (colours only) plus the alpha block; nothing for an empty bitmap. */
+void CopyBitmap32ToClipboard(const TBitmap32* Bitmap);
+/** Replaces Dest by the clipboard's image and restores its alpha from the alpha block.
+ *  Raises the alpha-count error when the block's count differs from the image's pixel count
+ *  or the block is shorter than its count (Dest then keeps the clipboard image). */
+void PasteBitmap32FromClipboard(TBitmap32* Dest);
+/** The private format's name ("Bitmap32 Alpha Channel"). */
+QString GetAlphaClipboardFormat();
+/** Raises "System Error.  Code: <n>.\n<message>" for the last OS error, when it is not 0. */
+void RaiseLastOSErrorIfAny();
+
+// --- bitmap operations -------------------------------------------------------------------
+
+/** The largest rectangle of Source's aspect centred in Target; Result keeps its value when
+ *  Source has no width or height. */
+void FitRectKeepAspect(const QRect& Source, const QRect& Target, QRect& Result);
+/** With Tolerance <= 0, A = B; otherwise every channel of B within A's +- Tolerance. */
+bool ColorsMatch(TColor32 A, TColor32 B, int Tolerance);
+/** Every pixel matching Color becomes FillColor; the bitmap reports one change. */
+void ReplaceMatchingColors(TBitmap32* Bitmap, TColor32 Color, TColor32 FillColor, int Tolerance);
+/** Most pixels a connected fill changes. */
+constexpr int FloodFillLimit = 30001;
+/** Fills from (X, Y), which must lie in the bitmap; see the .cpp for the visiting order. */
+void FloodFillBitmap32(TBitmap32* Bitmap, int X, int Y, bool Connected, TColor32 FillColor, int Tolerance);
+/** A mask of Source: white (opaque) where the pixel's colour is Color, black elsewhere. */
+void MakeColorMask(const TBitmap32* Source, TBitmap32* Dest, TColor Color);
+/** Dest := ColorImage with the mask's grey as alpha (empty images get their defaults first). */
+void MergeColorAndMask(TBitmap32* ColorImage, TBitmap32* Dest, TBitmap32* Mask);
+/** Draws Source onto Dest at (0, 0), blended, with the mask's grey as alpha. */
+void DrawMaskedBitmap32(const TBitmap32* Source, TBitmap32* Dest, const TBitmap32* Mask);
+/** A fading drop shadow under the pixels whose alpha is at least Threshold. */
+void MakeShadow(TBitmap32* Bitmap, int OffsetX, int OffsetY, int Steps, float Angle, TColor32 ShadowColor,
+                uint8_t Threshold);
+/** The checkerboard background of an image view's buffer: cells of 2^CellShift pixels
+ *  (CellShift clamped to 1..10), then the unused-area colour outside the image whose control
+ *  corners are TopLeft (bitmap point 0, 0) and BottomRight (bitmap width, height), then the frame. */
+void PaintCheckerboard(TBitmap32& Buffer, QPoint TopLeft, QPoint BottomRight, int CellShift);

@@ -1,0 +1,24 @@
+#pragma once
+// The chunk structure shared by PNG, MNG and JNG files: length, type, data, CRC-32.
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+struct TPngChunk {
+    QByteArray Type;
+    QByteArray Data;
+};
+
+/** Splits the chunks after an 8-byte signature, up to and including endType (or the end of
+ *  the data); every length is checked against what remains, CRCs are not. Raises
+ *  "<format> image is not valid" for a chunk that runs past the end. */
+std::vector<TPngChunk> ReadPngChunks(const QByteArray& bytes, const QString& format);
+/** A PNG file of the chunks (signature added). */
+QByteArray AssemblePng(const std::vector<TPngChunk>& chunks);
+/** The PNG chunks of a PNG file without its signature (for embedding). */
+QByteArray PngWithoutSignature(const QByteArray& png);
+
+extern const QByteArray PngSignature;
+extern const QByteArray MngSignature;
+extern const QByteArray JngSignature;

@@ -1,0 +1,357 @@
+#include "imaging/XGR32_Procedures.h"
+
+#include "platform/core/Dialogs.h"
+#include "platform/core/Exceptions.h"
+#include "platform/formats/ImagingGraphics.h"
+#include "platform/formats/PngCodec.h"
+#include "platform/gfx/BmpCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray ReadFile(const QString& name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& name, const QByteArray& bytes)
+{
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+uint32_t Le32At(const QByteArray& b, int at)
+{
+    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16
+        | uint32_t(uint8_t(b[at + 3])) << 24;
+}
+
+// --- export ------------------------------------------------------------------------------
+
+TEST(ExportTarget, NameTable)
+{
+    struct TRow {
+        QString Chosen;
+        int Filter;
+        int Format;
+        QString File;
+    };
+    const TRow rows[] = {
+        {u"pic"_s, 4, 4, u"pic.png"_s},
+        {u"pic.PNG"_s, 1, 4, u"pic.png"_s},
+        {u"pic.jpg"_s, 8, 8, u"pic.Jpeg"_s},  // ".jpg" is no match: the filter decides
+        {u"pic.xyz"_s, 3, 3, u"pic.dds"_s},
+        {u"pic."_s, 2, 2, u"pic.tga"_s},      // "." is an extension that matches nothing
+        {u"pic.JPEG"_s, 1, 8, u"pic.Jpeg"_s},
+        {u"dir.d/pic"_s, 7, 7, u"dir.d/pic.gif"_s},
+        {u"pic"_s, 0, 1, u"pic.bmp"_s},       // outside 1..8: bitmap
+        {u"pic.mng"_s, 9, 5, u"pic.mng"_s},
+        {u"pic.tmp"_s, 9, 1, u"pic.bmp"_s},
+    };
+    for (const TRow& r : rows) {
+        const TExportTarget t = ExportTargetFor(r.Chosen, r.Filter);
+        EXPECT_EQ(t.Format, r.Format) << r.Chosen.toStdString() << " " << r.Filter;
+        EXPECT_EQ(t.FileName, r.File) << r.Chosen.toStdString() << " " << r.Filter;
+    }
+}
+
+class ExportDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FreeExportDialog();
+        CreateExportDialog();
+        Image.SetSize(2, 2);
+        Image.Clear(0x80FF8040u);
+    }
+    QString Path(const QString& name) const { return QDir(Dir.path()).filePath(name); }
+
+    QTemporaryDir Dir;
+    TBitmap32 Image;
+    TScriptedDialogsGuard Dialogs;
+};
+
+TEST_F(ExportDialog, WritesTheFormatOfTheExtensionUnderTheReplacedName)
+{
+    Dialogs->QueueFileName(Path(u"pic.PNG"_s));
+    SaveBitmap32AsDialog(&Image, u"pic"_s, Dir.path(), 1);
+    ASSERT_EQ(Dialogs->Calls().size(), 1u);
+    const TFileDialogOptions& o = Dialogs->Calls()[0].Options;
+    EXPECT_EQ(o.Filter, ExportFilter);
+    EXPECT_EQ(o.FilterIndex, 1);
+    EXPECT_EQ(o.FileName, u"pic"_s);
+    EXPECT_TRUE(o.OverwritePrompt);
+    const QByteArray written = ReadFile(Path(u"pic.png"_s));
+    ASSERT_TRUE(written.startsWith("\x89PNG"));
+    TBitmap32 back;
+    DecodePng(written, back);
+    EXPECT_EQ(back.Pixel(1, 1), 0x80FF8040u);
+}
+
+TEST_F(ExportDialog, KeepsAnInitialFolderGivenEarlier)
+{
+    ExportSaveDialog()->Options.InitialDir = u"/earlier"_s;
+    Dialogs->QueueFileName(std::nullopt);
+    SaveBitmap32AsDialog(&Image, u"pic"_s, Dir.path(), 4);
+    EXPECT_EQ(ExportSaveDialog()->Options.InitialDir, u"/earlier"_s);
+    FreeExportDialog();
+    CreateExportDialog();
+    Dialogs->QueueFileName(std::nullopt);
+    SaveBitmap32AsDialog(&Image, u"pic"_s, Dir.path(), 4);
+    EXPECT_EQ(ExportSaveDialog()->Options.InitialDir, Dir.path());
+    EXPECT_TRUE(QDir(Dir.path()).entryList(QDir::Files).isEmpty()); // cancelled: nothing written
+}
+
+// The dialog asked about "pic.jpg"; the file written is "pic.Jpeg", which exists.
+TEST_F(ExportDialog, AsksBeforeReplacingTheFinalName)
+{
+    WriteFile(Path(u"pic.Jpeg"_s), "old");
+    Dialogs->QueueFileName(Path(u"pic.jpg"_s));
+    Dialogs->QueueResult(mrNo);
+    SaveBitmap32AsDialog(&Image, u"pic"_s, Dir.path(), 8);
+    ASSERT_EQ(Dialogs->Calls().size(), 2u);
+    EXPECT_EQ(Dialogs->Calls()[1].Kind, u"MessageDlg"_s);
+    EXPECT_EQ(Dialogs->Calls()[1].Text, Path(u"pic.Jpeg"_s) + u" already exists.\nDo you want to replace it?"_s);
+    EXPECT_EQ(ReadFile(Path(u"pic.Jpeg"_s)), QByteArray("old"));
+
+    Dialogs->QueueFileName(Path(u"pic.jpg"_s));
+    Dialogs->QueueResult(mrYes);
+    SaveBitmap32AsDialog(&Image, u"pic"_s, Dir.path(), 8);
+    EXPECT_TRUE(ReadFile(Path(u"pic.Jpeg"_s)).startsWith("\xFF\xD8"));
+    EXPECT_FALSE(QFile::exists(Path(u"pic.jpg"_s)));
+}
+
+TEST_F(ExportDialog, EveryFormatWritesItsSignature)
+{
+    const char* signatures[8] = {"BM", "", "DDS ", "\x89PNG", "\x8AMNG", "\x8BJNG", "GIF89a", "\xFF\xD8"};
+    for (int format = 1; format <= 8; ++format) {
+        const QByteArray bytes = EncodeExportFormat(Image, format);
+        EXPECT_TRUE(bytes.startsWith(signatures[format - 1])) << format;
+        EXPECT_GT(bytes.size(), 18) << format;
+    }
+}
+
+// --- files -------------------------------------------------------------------------------
+
+TEST(ImageFiles, LoadThroughTheRegistryAndMissingFilesChangeNothing)
+{
+    // The image editor registers every format at start-up; this layer needs only one.
+    TPicture::RegisterFileFormat(u"png"_s, u" Portable Network Graphics"_s, TImagingPNG::StaticClass());
+    QTemporaryDir dir;
+    TBitmap32 source(3, 1);
+    source.Clear(0x40102030u);
+    WriteFile(dir.filePath(u"x.png"_s), EncodePng(source));
+    TBitmap32 bitmap(1, 1);
+    bitmap.SetDrawMode(TDrawMode::dmBlend);
+    int changes = 0;
+    bitmap.OnChange = [&](TBitmap32&) { ++changes; };
+    LoadBitmap32FromFile(&bitmap, dir.filePath(u"missing.png"_s));
+    EXPECT_EQ(bitmap.Width(), 1);
+    LoadBitmap32FromFile(&bitmap, dir.filePath(u"x.png"_s));
+    EXPECT_EQ(bitmap.Width(), 3);
+    EXPECT_EQ(bitmap.Pixel(2, 0), 0x40102030u);
+    EXPECT_EQ(bitmap.DrawMode(), TDrawMode::dmBlend);
+    EXPECT_GE(changes, 1);
+    WriteFile(dir.filePath(u"bad.png"_s), "\x89PNG\r\n\x1A\n broken");
+    EXPECT_THROW(LoadBitmap32FromFile(&bitmap, dir.filePath(u"bad.png"_s)), Exception);
+    EXPECT_EQ(bitmap.Width(), 3);
+    TPicture::UnregisterGraphicClass(TImagingPNG::StaticClass());
+}
+
+// Header fields of a bitmap file per pixel format, whatever the name's extension.
+TEST(ImageFiles, SaveBitmapWithPixelFormatHeaders)
+{
+    struct TRow {
+        TPixelFormat Format;
+        int Bits;
+        uint32_t Compression;
+        uint32_t OffBits;
+        uint32_t Stride; // for a width of 3
+    };
+    const TRow rows[] = {
+        {TPixelFormat::pf1bit, 1, 0, 14 + 40 + 8, 4},    {TPixelFormat::pf4bit, 4, 0, 14 + 40 + 64, 4},
+        {TPixelFormat::pf8bit, 8, 0, 14 + 40 + 1024, 4}, {TPixelFormat::pf15bit, 16, 0, 54, 8},
+        {TPixelFormat::pf16bit, 16, 3, 54 + 12, 8},      {TPixelFormat::pf24bit, 24, 0, 54, 12},
+        {TPixelFormat::pf32bit, 32, 0, 54, 12},
+    };
+    QTemporaryDir dir;
+    TBitmap32 image(3, 2);
+    image.Clear(0xFF808080u);
+    for (const TRow& r : rows) {
+        const QString name = dir.filePath(u"skin.png"_s);
+        SaveBitmapWithPixelFormat(&image, name, r.Format);
+        const QByteArray b = ReadFile(name);
+        ASSERT_GE(b.size(), 54);
+        EXPECT_EQ(b.left(2), QByteArray("BM"));
+        EXPECT_EQ(Le32At(b, 2), uint32_t(b.size())) << r.Bits;
+        EXPECT_EQ(Le32At(b, 10), r.OffBits) << r.Bits;
+        EXPECT_EQ(Le32At(b, 14), 40u);
+        EXPECT_EQ(Le32At(b, 18), 3u);
+        EXPECT_EQ(Le32At(b, 22), 2u);
+        EXPECT_EQ(uint8_t(b[28]), r.Bits);
+        EXPECT_EQ(Le32At(b, 30), r.Compression) << r.Bits;
+        EXPECT_EQ(uint32_t(b.size()), r.OffBits + 2 * r.Stride) << r.Bits;
+    }
+}
+
+// --- bitmap operations -------------------------------------------------------------------
+
+TEST(FloodFill, ConnectedFillStopsAtTheLimit)
+{
+    TBitmap32 bitmap(300, 300);
+    bitmap.Clear(clWhite32);
+    FloodFillBitmap32(&bitmap, 150, 150, true, clRed32, 0);
+    int filled = 0;
+    for (int i = 0; i < 300 * 300; ++i)
+        filled += bitmap.Bits()[i] == clRed32;
+    EXPECT_EQ(filled, FloodFillLimit);
+    EXPECT_EQ(FloodFillLimit, 30001);
+}
+
+// The walk goes up before anything else: in a column longer than the limit, every pixel
+// above the start is filled and only the rest of the limit goes below it.
+TEST(FloodFill, VisitsUpBeforeDown)
+{
+    TBitmap32 column(1, 40000);
+    column.Clear(clWhite32);
+    FloodFillBitmap32(&column, 0, 20000, true, clRed32, 0);
+    EXPECT_EQ(column.Pixel(0, 0), clRed32);
+    int below = 0;
+    for (int y = 20001; y < 40000; ++y)
+        below += column.Pixel(0, y) == clRed32;
+    EXPECT_EQ(below, FloodFillLimit - 20001);
+    EXPECT_EQ(column.Pixel(0, 20001 + below), clWhite32);
+}
+
+// In a row the walk goes right before left.
+TEST(FloodFill, VisitsRightBeforeLeft)
+{
+    TBitmap32 row(40000, 1);
+    row.Clear(clWhite32);
+    FloodFillBitmap32(&row, 20000, 0, true, clRed32, 0);
+    EXPECT_EQ(row.Pixel(39999, 0), clRed32);
+    EXPECT_EQ(row.Pixel(0, 0), clWhite32);
+    EXPECT_EQ(row.Pixel(20000 - (FloodFillLimit - 20000), 0), clRed32);
+    EXPECT_EQ(row.Pixel(20000 - (FloodFillLimit - 20000) - 1, 0), clWhite32);
+}
+
+TEST(FloodFill, SameColourToleranceAndUnconnected)
+{
+    TBitmap32 bitmap(4, 1);
+    bitmap.SetPixel(0, 0, 0xFF101010u);
+    bitmap.SetPixel(1, 0, 0xFF1A1A1Au); // differs by 10
+    bitmap.SetPixel(2, 0, 0xFF1B1B1Bu); // differs by 11
+    bitmap.SetPixel(3, 0, 0xFF101010u);
+    TBitmap32 copy;
+    copy.Assign(bitmap);
+    FloodFillBitmap32(&copy, 0, 0, true, 0xFF101010u, 10);
+    EXPECT_EQ(copy.Pixel(1, 0), 0xFF1A1A1Au); // fill colour = start colour: nothing
+    FloodFillBitmap32(&copy, 0, 0, true, clRed32, 0);
+    EXPECT_EQ(copy.Pixel(0, 0), clRed32);
+    EXPECT_EQ(copy.Pixel(1, 0), 0xFF1A1A1Au);
+    copy.Assign(bitmap);
+    FloodFillBitmap32(&copy, 0, 0, true, clRed32, 10);
+    EXPECT_EQ(copy.Pixel(1, 0), clRed32);
+    EXPECT_EQ(copy.Pixel(2, 0), 0xFF1B1B1Bu);
+    EXPECT_EQ(copy.Pixel(3, 0), 0xFF101010u); // not connected past (2, 0)
+    copy.Assign(bitmap);
+    int changes = 0;
+    copy.OnChange = [&](TBitmap32&) { ++changes; };
+    FloodFillBitmap32(&copy, 0, 0, false, clRed32, 0);
+    EXPECT_EQ(copy.Pixel(3, 0), clRed32);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(BitmapOperations, FitRectKeepAspect)
+{
+    QRect result(1, 2, 3, 4);
+    FitRectKeepAspect(QRect(0, 0, 100, 50), QRect(0, 0, 300, 300), result);
+    EXPECT_EQ(result, QRect(0, 75, 300, 150));
+    FitRectKeepAspect(QRect(0, 0, 50, 100), QRect(10, 0, 300, 300), result);
+    EXPECT_EQ(result, QRect(10 + 75, 0, 150, 300));
+    const QRect kept = result;
+    FitRectKeepAspect(QRect(0, 0, 0, 100), QRect(0, 0, 300, 300), result);
+    EXPECT_EQ(result, kept);
+}
+
+TEST(BitmapOperations, ColourMaskMergeAndMaskedDraw)
+{
+    TBitmap32 source(2, 1);
+    source.SetPixel(0, 0, 0x00112233u); // alpha is ignored: the colour matches
+    source.SetPixel(1, 0, 0xFF112234u);
+    TBitmap32 mask;
+    MakeColorMask(&source, &mask, TColor(0x00332211));
+    EXPECT_EQ(mask.Pixel(0, 0), clWhite32);
+    EXPECT_EQ(mask.Pixel(1, 0), clBlack32);
+
+    TBitmap32 colour(2, 1), emptyMask, merged;
+    colour.Clear(0xFF405060u);
+    MergeColorAndMask(&colour, &merged, &emptyMask);
+    EXPECT_EQ(emptyMask.Width(), 2);
+    EXPECT_EQ(emptyMask.Pixel(0, 0), clBlack32);
+    EXPECT_EQ(merged.Pixel(1, 0), 0x00405060u);
+    MergeColorAndMask(&colour, &merged, &mask);
+    EXPECT_EQ(merged.Pixel(0, 0), 0xFF405060u);
+    EXPECT_EQ(merged.Pixel(1, 0), 0x00405060u);
+
+    TBitmap32 dest(2, 1);
+    dest.Clear(0xFF000000u);
+    DrawMaskedBitmap32(&colour, &dest, &mask);
+    EXPECT_EQ(dest.Pixel(0, 0), 0xFF405060u);
+    EXPECT_EQ(dest.Pixel(1, 0), 0xFF000000u);
+}
+
+TEST(BitmapOperations, ShadowAnglesAndSteps)
+{
+    TBitmap32 bitmap(5, 5);
+    bitmap.Clear(0x00FFFFFFu);
+    bitmap.SetPixel(1, 1, clRed32);
+    TBitmap32 before;
+    before.Assign(bitmap);
+    for (float angle : {400.0f, -1.0f}) {
+        MakeShadow(&bitmap, 2, 2, 3, angle, 0xFF000000u, 128);
+        for (int i = 0; i < 25; ++i)
+            ASSERT_EQ(bitmap.Bits()[i], before.Bits()[i]) << angle;
+    }
+    MakeShadow(&bitmap, 2, 1, 0, 45.0f, 0xC0000000u, 128);
+    EXPECT_EQ(bitmap.Pixel(1, 1), clRed32);                         // kept on top
+    EXPECT_EQ(AlphaComponent(bitmap.Pixel(3, 2)), 0xC0);            // one shadow pixel, full alpha
+    EXPECT_EQ(bitmap.Pixel(3, 2), 0xC03F3F3Fu); // black blended over transparent white
+    int shadowPixels = 0;
+    for (int i = 0; i < 25; ++i)
+        shadowPixels += AlphaComponent(bitmap.Bits()[i]) != 0;
+    EXPECT_EQ(shadowPixels, 2);
+}
+
+TEST(BitmapOperations, CheckerboardCellsFillAndFrame)
+{
+    UnUsedFillColorGlobal = 0x7F3F3F3Fu;
+    UnUsedRectColorGlobal = 0xFF00FF00u;
+    TBitmap32 buffer(40, 40);
+    PaintCheckerboard(buffer, QPoint(100, 100), QPoint(200, 200), 0); // image outside: all fill
+    EXPECT_NE(buffer.Pixel(0, 0), 0xFFB0B0B0u);
+    PaintCheckerboard(buffer, QPoint(-10, -10), QPoint(100, 100), 0); // cells of 2, image covers all
+    EXPECT_EQ(buffer.Pixel(0, 0), 0xFFB0B0B0u);  // top-left cell grey
+    EXPECT_EQ(buffer.Pixel(1, 1), 0xFFB0B0B0u);
+    EXPECT_EQ(buffer.Pixel(2, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(buffer.Pixel(0, 2), 0xFFFFFFFFu);
+    EXPECT_EQ(buffer.Pixel(2, 2), 0xFFB0B0B0u);
+    PaintCheckerboard(buffer, QPoint(-10, -10), QPoint(100, 100), 20); // cells of 1024
+    EXPECT_EQ(buffer.Pixel(39, 39), 0xFFB0B0B0u);
+    PaintCheckerboard(buffer, QPoint(10, 10), QPoint(20, 20), 3);
+    EXPECT_EQ(buffer.Pixel(9, 15), 0xFF00FF00u);  // frame column at TL.x - 1
+    EXPECT_EQ(buffer.Pixel(20, 15), 0xFF00FF00u); // and at BR.x
+    EXPECT_EQ(buffer.Pixel(15, 15), 0xFFB0B0B0u); // inside: checkerboard, cell (1, 1) of 8 is grey
+    EXPECT_EQ(buffer.Pixel(17, 12), 0xFFFFFFFFu); // cell (2, 1) white
+    EXPECT_NE(buffer.Pixel(3, 3), 0xFFB0B0B0u);   // outside: the fill blended over the grey
+}
+
+}
