@@ -1,10 +1,7 @@
 #include "designer/GenDlgSkinBuildDlg.h"
 
 #include "designer/FVelmoranProgramVars.h"
-#if __has_include("designer/UnitSkinToTextFileAPI.h")
 #include "designer/UnitSkinToTextFileAPI.h"
-#define VELMORAN_HAVE_SOURCES_WRITER 1
-#endif
 #include "document/XSkin.h"
 #include "kernel/IDEFormRegistry.h"
 #include "platform/core/Dialogs.h"
@@ -61,13 +58,7 @@ const QStringList& ErrorLines()
 // The one call of the text-source writer: sources, batch file and bitmaps into dir + TITLE.
 void WriteBuildSources(TSkinComponent& skin, const QString& dir)
 {
-#ifdef VELMORAN_HAVE_SOURCES_WRITER
     WriteSkinSources(&skin, dir);
-#else
-    (void)skin;
-    (void)dir;
-    throw Exception(QStringLiteral("The text-source writer is not part of this program"));
-#endif
 }
 
 // Moves the new built skin over the target in one step (same file system: the build folder

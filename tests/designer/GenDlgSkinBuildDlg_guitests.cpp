@@ -1,7 +1,7 @@
 #include "designer/GenDlgSkinBuildDlg.h"
 
 #include "designer/FVelmoranProgramVars.h"
-#include "designer/support/BuildSourcesStandIn.h"
+#include "designer/UnitSkinToTextFileAPI.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "document/XSkin.h"
 #include "document/XSkinPageObjects.h"
@@ -101,7 +101,6 @@ protected:
         picture->Bitmap.SetSize(4, 3, 0xFF336699);
         Out = Folder.MakeFolder(QStringLiteral("Skins"));
         Build = std::make_unique<TSkinBuild>();
-        UseTestSourcesWriter(*Build);
         Build->Edit1->setText(Out);
     }
 
@@ -339,7 +338,7 @@ TEST_F(SkinBuildTest, ShellCharactersInTheTitleReachTheToolAsOneArgument)
 TEST_F(SkinBuildTest, BatchLineNamingAProgramOutsideTheBuildFolderIsNotRun)
 {
     Build->SourcesWriter = [this](TSkinComponent& skin, const QString& dir) {
-        WriteSkinSourcesStandIn(skin, dir);
+        WriteSkinSources(&skin, dir);
         WriteFile(dir + QStringLiteral("Demo/Demo.bat"), "/bin/sh -c \"touch ../ran\"\r\n");
     };
     SelectOption(2);
