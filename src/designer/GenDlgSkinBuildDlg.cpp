@@ -1,6 +1,7 @@
 #include "designer/GenDlgSkinBuildDlg.h"
 
 #include "designer/FVelmoranProgramVars.h"
+#include "designer/SkinSourceFormat.h"
 #include "designer/UnitSkinToTextFileAPI.h"
 #include "document/XSkin.h"
 #include "kernel/IDEFormRegistry.h"
@@ -37,7 +38,6 @@
 namespace {
 const QString kVersion = QStringLiteral("2.350");
 const QString kNoPages = QStringLiteral("Sorry..Skin has no Pages!...");
-const QString kBitmapsFolder = QStringLiteral("Bitmaps");
 // The batch file holds one short line; anything longer is not ours.
 constexpr qint64 kMaxBatchFileBytes = 64 * 1024;
 
@@ -423,7 +423,7 @@ void TSkinBuild::FinishBuild()
         }
         if (FPrepared && FBuildOption == 3) {
             AddLine(QStringLiteral("Delete Skin source files..."));
-            DeleteFolderFiles(FBuildDir + kBitmapsFolder + QLatin1Char('/'), FFiles.Bitmaps);
+            DeleteFolderFiles(FBuildDir + SkinSource::BitmapFolder + QLatin1Char('/'), FFiles.Bitmaps);
             QStringList sources = FFiles.Sources;
             sources.append(ExtractFileName(FBuiltSkinFile));
             DeleteFolderFiles(FBuildDir, sources);

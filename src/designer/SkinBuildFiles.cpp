@@ -1,7 +1,8 @@
 #include "designer/SkinBuildFiles.h"
 
+#include "designer/SkinSourceFormat.h"
+#include "designer/UnitSkinToTextFileAPI.h"
 #include "document/XSkin.h"
-#include "document/XSkinPageObjects.h"
 #include "platform/core/Paths.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QRegularExpression>
 
 namespace {
-const QString kBitmapExt = QStringLiteral(".bmp");
 const QString kBatchExt = QStringLiteral(".bat");
 
 void AddOnce(QStringList& list, const QString& name)
@@ -33,26 +33,9 @@ void ForEachPictureName(const TSkinCollectionItem& item, TVisit visit)
 {
     const TPageObjectsList& objects = item.Objects();
     for (int i = 0; i < objects.Count(); ++i)
-        for (const QString& name : PictureNames(*objects.Items(i)))
-            visit(name);
+        for (const TPictureFile& picture : PictureFiles(*objects.Items(i)))
+            visit(picture.Name);
 }
-}
-
-QStringList PictureNames(const TPageObject& object)
-{
-    // The first matching class decides, as in the writer's table.
-    if (auto* o = dynamic_cast<const TPageMaskedPicture3Stages*>(&object))
-        return {o->SelImageName(), o->SelMaskedImageName(), o->DeSelImageName(), o->DeSelMaskedImageName(),
-            o->PressedImageName(), o->PressedMaskedImageName()};
-    if (auto* o = dynamic_cast<const TPageMaskedCustomButton*>(&object))
-        return {o->ImageName(), o->PressedName(), o->MaskedName(), o->MaskedPressedName()};
-    if (auto* o = dynamic_cast<const TPageCustomButton*>(&object))
-        return {o->ImageName(), o->PressedName()};
-    if (auto* o = dynamic_cast<const TPageMaskedPicture*>(&object))
-        return {o->ImageName(), o->MaskedName()};
-    if (auto* o = dynamic_cast<const TPagePicture*>(&object))
-        return {o->ImageName()};
-    return {};
 }
 
 TSkinBuildFiles SkinBuildFileNames(const TSkinComponent& skin)
@@ -62,7 +45,7 @@ TSkinBuildFiles SkinBuildFileNames(const TSkinComponent& skin)
     AddOnce(files.Sources, skin.TITLE() + kBatchExt);
     ForEachItem(skin, [&](const TSkinCollectionItem& item) {
         AddOnce(files.Sources, item.FILENAME());
-        ForEachPictureName(item, [&](const QString& name) { AddOnce(files.Bitmaps, name + kBitmapExt); });
+        ForEachPictureName(item, [&](const QString& name) { AddOnce(files.Bitmaps, name + SkinSource::BitmapExtension); });
     });
     return files;
 }
@@ -81,7 +64,7 @@ std::optional<QString> FindUnsafeBuildName(const TSkinComponent& skin)
             return;
         }
         ForEachPictureName(item, [&](const QString& name) {
-            if (!unsafe && !IsSafePathComponent(name + kBitmapExt))
+            if (!unsafe && !IsSafePathComponent(name + SkinSource::BitmapExtension))
                 unsafe = name;
         });
     });

@@ -10,7 +10,6 @@
 #include <optional>
 
 class TSkinComponent;
-class TPageObject;
 
 /** The files of one build, by folder: names only, without folder. */
 struct TSkinBuildFiles {
@@ -20,11 +19,6 @@ struct TSkinBuildFiles {
     /** In the bitmap folder: every picture's name + ".bmp", without duplicates. */
     QStringList Bitmaps;
 };
-
-/** The picture names an object's bitmaps are written under, in the writer's order: the
- *  TODAY indicator's six, a masked button's four, a button's two, a masked picture's (lock
- *  and trash icon too) two, a picture's (background too) one; none for labels and TODAY. */
-QStringList PictureNames(const TPageObject& object);
 
 /** The files a build of skin writes. */
 TSkinBuildFiles SkinBuildFileNames(const TSkinComponent& skin);

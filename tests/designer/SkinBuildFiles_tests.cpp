@@ -7,66 +7,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <memory>
-#include <vector>
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QStringList& list, std::ostream* os) { *os << "{" << list.join(QStringLiteral(", ")).toStdString() << "}"; }
 
 namespace {
-
-// Every object kind with its picture names set to its own field names, so the table's order
-// shows in the answer.
-TEST(SkinBuildFiles, PictureNamesFollowTheWritersTableForEveryKind)
-{
-    // One list per object: some kinds stand alone on a page.
-    std::vector<std::unique_ptr<TPageObjectsList>> lists;
-    struct {
-        std::vector<std::unique_ptr<TPageObjectsList>>& Lists;
-        TWCollectionItem* Add(const TWItemClassRef& kind)
-        {
-            Lists.push_back(std::make_unique<TPageObjectsList>());
-            return Lists.back()->Add(kind);
-        }
-    } list{lists};
-    auto* indicator = static_cast<TPageTODAYINDICATOR*>(list.Add(TPageTODAYINDICATOR::StaticClass()));
-    indicator->SetSelImageName(QStringLiteral("s"));
-    indicator->SetSelMaskedImageName(QStringLiteral("sm"));
-    indicator->SetDeSelImageName(QStringLiteral("d"));
-    indicator->SetDeSelMaskedImageName(QStringLiteral("dm"));
-    indicator->SetPressedImageName(QStringLiteral("p"));
-    indicator->SetPressedMaskedImageName(QStringLiteral("pm"));
-    EXPECT_EQ(PictureNames(*indicator), (QStringList{"s", "sm", "d", "dm", "p", "pm"}));
-
-    for (const TWItemClassRef* kind : {&TUserMaskedButton::StaticClass()}) {
-        auto* button = static_cast<TPageMaskedCustomButton*>(list.Add(*kind));
-        button->SetImageName(QStringLiteral("i"));
-        button->SetPressedName(QStringLiteral("p"));
-        button->SetMaskedName(QStringLiteral("m"));
-        button->SetMaskedPressedName(QStringLiteral("mp"));
-        EXPECT_EQ(PictureNames(*button), (QStringList{"i", "p", "m", "mp"}));
-    }
-    for (const TWItemClassRef* kind : {&TUserButton::StaticClass()}) {
-        auto* button = static_cast<TPageCustomButton*>(list.Add(*kind));
-        button->SetImageName(QStringLiteral("i"));
-        button->SetPressedName(QStringLiteral("p"));
-        EXPECT_EQ(PictureNames(*button), (QStringList{"i", "p"}));
-    }
-    for (const TWItemClassRef* kind :
-        {&TPageMaskedPicture::StaticClass(), &TPageLockIcon::StaticClass(), &TPageTrashIcon::StaticClass()}) {
-        auto* picture = static_cast<TPageMaskedPicture*>(list.Add(*kind));
-        picture->SetImageName(QStringLiteral("i"));
-        picture->SetMaskedName(QStringLiteral("m"));
-        EXPECT_EQ(PictureNames(*picture), (QStringList{"i", "m"}));
-    }
-    for (const TWItemClassRef* kind : {&TPagePicture::StaticClass(), &TPageBackGround::StaticClass()}) {
-        auto* picture = static_cast<TPagePicture*>(list.Add(*kind));
-        picture->SetImageName(QStringLiteral("i"));
-        EXPECT_EQ(PictureNames(*picture), QStringList{"i"});
-    }
-    EXPECT_TRUE(PictureNames(*static_cast<TPageObject*>(list.Add(TPageLABEL::StaticClass()))).isEmpty());
-    EXPECT_TRUE(PictureNames(*static_cast<TPageObject*>(list.Add(TPageTODAY::StaticClass()))).isEmpty());
-}
 
 TEST(SkinBuildFiles, NamesOfABuildCoverPagesAndPopupsOnce)
 {
