@@ -196,13 +196,27 @@ QString PopUpText(const TSkinPopUp& popup) { return QStringLiteral("popup \"%1\"
 
 // --- pictures -------------------------------------------------------------------------------
 
-struct TPictureFile {
+struct TPictureJob {
     const TBitmap32* Bitmap;
-    QString Name;
-    const char* Field;
+    QString FileName; // inside the bitmap folder
 };
 
-// The pictures of an object in the order they are written; the first matching class decides.
+/** Checks every picture name of the objects (also of objects that write no line) and lists
+ *  the files to write. */
+void CollectPictures(const TPageObjectsList& objects, const QString& container, std::vector<TPictureJob>& jobs)
+{
+    for (int i = 0; i < objects.Count(); ++i) {
+        const TPageObject& object = *objects.Items(i);
+        for (const TPictureFile& file : PictureFiles(object)) {
+            Refuse(PictureNameProblem(
+                QStringLiteral("%1 of %2").arg(QLatin1String(file.Field), OwnerText(object, i, container)), file.Name));
+            jobs.push_back({file.Bitmap, file.Name + BitmapExtension});
+        }
+    }
+}
+
+} // namespace
+
 std::vector<TPictureFile> PictureFiles(const TPageObject& o)
 {
     if (const auto* t = dynamic_cast<const TPageMaskedPicture3Stages*>(&o))
@@ -225,27 +239,6 @@ std::vector<TPictureFile> PictureFiles(const TPageObject& o)
         return {{&p->Bitmap, p->ImageName(), "ImageName"}};
     return {};
 }
-
-struct TPictureJob {
-    const TBitmap32* Bitmap;
-    QString FileName; // inside the bitmap folder
-};
-
-/** Checks every picture name of the objects (also of objects that write no line) and lists
- *  the files to write. */
-void CollectPictures(const TPageObjectsList& objects, const QString& container, std::vector<TPictureJob>& jobs)
-{
-    for (int i = 0; i < objects.Count(); ++i) {
-        const TPageObject& object = *objects.Items(i);
-        for (const TPictureFile& file : PictureFiles(object)) {
-            Refuse(PictureNameProblem(
-                QStringLiteral("%1 of %2").arg(QLatin1String(file.Field), OwnerText(object, i, container)), file.Name));
-            jobs.push_back({file.Bitmap, file.Name + BitmapExtension});
-        }
-    }
-}
-
-} // namespace
 
 // --- text stream and colour texts -----------------------------------------------------------
 

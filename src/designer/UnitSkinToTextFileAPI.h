@@ -12,7 +12,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
+class TBitmap32;
 class TPageObject;
 class TSkinComponent;
 class TSkinPage;
@@ -71,6 +73,18 @@ void WritePopUpTextFile(const TSkinPopUp* PopUp, const QString& FileName);
  *  not exist. Every name and text is checked first: ESkinSourceError is raised before any
  *  folder or file is made, so nothing is ever written outside the build folder. */
 void WriteSkinSources(TSkinComponent* Skin, const QString& Dir);
+
+/** One picture an object writes: its bitmap, its name (the file name without ".bmp") and the
+ *  name field it comes from. */
+struct TPictureFile {
+    const TBitmap32* Bitmap;
+    QString Name;
+    const char* Field;
+};
+/** The pictures of an object in the order they are written; the first matching class decides
+ *  (the TODAY indicator's six, a masked button's four, a button's two, a masked picture's two,
+ *  a picture's one; none for labels and the TODAY list). */
+std::vector<TPictureFile> PictureFiles(const TPageObject& Object);
 
 /** The keyword of the object's line in a page or a popup source; empty when it writes none. */
 QString ObjectKeyword(const TPageObject& Object, bool InPopUp);

@@ -1,0 +1,451 @@
+#include "designer/GenDlgSkinBuildDlg.h"
+
+#include "designer/FVelmoranProgramVars.h"
+#include "designer/UnitSkinToTextFileAPI.h"
+#include "designer/support/DesignerTestSupport.h"
+#include "document/XSkin.h"
+#include "document/XSkinPageObjects.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Paths.h"
+#include "platform/widgets/ModalRunner.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+// Readable failures: the texts themselves rather than their bytes.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os) { *os << "{" << list.join(QStringLiteral(", ")).toStdString() << "}"; }
+
+using namespace DesignerTest;
+
+namespace {
+
+const QString kStart = QStringLiteral("===================== Start ===============================");
+const QStringList kSuccess{QStringLiteral("Skin building finish OK."), QString(),
+    QStringLiteral("===================== ALL OK ==================================")};
+const QStringList kErrors{QStringLiteral("Skin building finish with errors."), QString(),
+    QStringLiteral("====================== ERROR ================================")};
+const QString kPrease = QStringLiteral("=> Prease close Brixel to Continue...");
+const QString kOldSkin = QStringLiteral("the last good skin");
+
+enum class TTool { Brixel, Failing, CannotStart };
+
+// Every file and folder below root, relative and sorted ("Demo/", "Demo/Bitmaps/pic.bmp").
+QStringList Tree(const QString& root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QString relative = QDir(root).relativeFilePath(path);
+        if (it.fileInfo().isDir())
+            relative += QLatin1Char('/');
+        entries.append(relative);
+    }
+    entries.sort();
+    return entries;
+}
+
+QByteArray FileBytes(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& fileName, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(fileName).path());
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Expected log lines; an entry ending in "*" matches any line that begins with the rest.
+void ExpectLog(const QStringList& actual, const QStringList& expected)
+{
+    bool same = actual.size() == expected.size();
+    for (int i = 0; same && i < actual.size(); ++i) {
+        const QString& e = expected[i];
+        same = e.endsWith(QLatin1Char('*')) ? actual[i].startsWith(e.chopped(1)) : actual[i] == e;
+    }
+    EXPECT_TRUE(same) << "log:\n  " << actual.join(QStringLiteral("|\n  ")).toStdString() << "|\nexpected:\n  "
+                      << expected.join(QStringLiteral("|\n  ")).toStdString() << "|";
+}
+
+class SkinBuildTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProgramSettings(TProgramSettings::Create());
+        Skin = GetProgramSettings()->Skin.get();
+        Skin->SetTITLE(QStringLiteral("Demo"));
+        Skin->SetAUTHOR(QStringLiteral("Tester"));
+        TSkinPage* page = Skin->SkinPagesList().Add();
+        page->SetFILENAME(QStringLiteral("Home"));
+        page->SetNAME(QStringLiteral("Home page"));
+        auto* picture = static_cast<TPagePicture*>(page->Objects().Add(TPagePicture::StaticClass()));
+        picture->SetImageName(QStringLiteral("pic"));
+        picture->SetX(3);
+        picture->SetY(4);
+        picture->Bitmap.SetSize(4, 3, 0xFF336699);
+        Out = Folder.MakeFolder(QStringLiteral("Skins"));
+        Build = std::make_unique<TSkinBuild>();
+        Build->Edit1->setText(Out);
+    }
+
+    void TearDown() override
+    {
+        Build.reset();
+        SetProgramSettings(nullptr);
+    }
+
+    void SelectOption(int option)
+    {
+        QRadioButton* buttons[] = {Build->cBuild1, Build->cBuild2, Build->cBuild3};
+        buttons[option - 1]->setChecked(true);
+    }
+
+    void UseTool(TTool tool)
+    {
+        if (tool == TTool::Brixel)
+            return;
+        TPackedItem& item = Build->RessourceStore1.Items().Items(0);
+        TMemoryStream bytes(tool == TTool::Failing ? FileBytes(QStringLiteral(VELMORAN_FAILING_BRIXEL))
+                                                   : QByteArray("#!/bin/sh\nexit 0\n"));
+        item.LoadFromStream(bytes);
+        // Without its run bit the written-out tool cannot be started.
+        item.SetExecutable(tool == TTool::Failing);
+    }
+
+    /** Runs a build and waits, without blocking the event loop, until it has ended. */
+    void RunBuild()
+    {
+        QSignalSpy finished(Build.get(), &TSkinBuild::BuildFinished);
+        Build->ActionBuildExecute();
+        if (finished.isEmpty()) {
+            ASSERT_TRUE(finished.wait(60000)) << "the build did not end";
+        }
+        ASSERT_EQ(finished.size(), 1);
+        EXPECT_FALSE(Build->Building());
+    }
+
+    QStringList Head(int option) const
+    {
+        const QString caption = option == 1 ? Build->cBuild1->text() : option == 2 ? Build->cBuild2->text() : Build->cBuild3->text();
+        return {TSkinBuild::VersionLine(), kStart, QStringLiteral("Build Skin with Name: ") + Skin->TITLE(),
+            QStringLiteral("With Options: ") + caption, QString()};
+    }
+
+    TProgramFolderScope Folder;
+    QString Out;
+    TSkinComponent* Skin = nullptr;
+    std::unique_ptr<TSkinBuild> Build;
+    TScriptedDialogsGuard Dialogs;
+};
+
+struct TOutcomeCase {
+    int Option;
+    TTool Tool;
+};
+
+class SkinBuildOutcome : public SkinBuildTest, public ::testing::WithParamInterface<TOutcomeCase> {};
+
+TEST_P(SkinBuildOutcome, LogsEveryStepAndLeavesOnlyWhatTheOptionKeeps)
+{
+    const auto [option, tool] = GetParam();
+    WriteFile(Out + QStringLiteral("Demo.kvn"), kOldSkin.toLatin1());
+    SelectOption(option);
+    UseTool(tool);
+    RunBuild();
+
+    QStringList expected = Head(option);
+    expected << QStringLiteral("Saving Skin Source files...");
+    const QStringList sources{QStringLiteral("Demo/"), QStringLiteral("Demo/Bitmaps/"), QStringLiteral("Demo/Bitmaps/pic.bmp"),
+        QStringLiteral("Demo/Demo"), QStringLiteral("Demo/Home")};
+    if (option == 1) {
+        // Nothing runs: the tool's outcome does not matter, and it is never written out.
+        expected << kSuccess;
+        ExpectLog(Build->LogLines(), expected);
+        QStringList tree = sources;
+        tree << QStringLiteral("Demo/Demo.bat") << QStringLiteral("Demo.kvn");
+        tree.sort();
+        EXPECT_EQ(Tree(Out), tree);
+        EXPECT_EQ(FileBytes(Out + QStringLiteral("Demo.kvn")), kOldSkin.toLatin1());
+        return;
+    }
+    expected << QStringLiteral("Saving Applications files...") << kPrease;
+    if (tool == TTool::Brixel)
+        expected << QStringLiteral("Brixel: compiling skin source Demo")
+                 << QStringLiteral("Brixel: wrote Demo.kvn (pages 1, popups 0, bitmaps 1, bytes *");
+    else if (tool == TTool::Failing)
+        expected << QStringLiteral("Brixel: compiling skin source Demo") << QStringLiteral("Demo:6: error: made to fail")
+                 << QStringLiteral("Error: Brixel.exe ended with exit code 1");
+    else
+        expected << QString() << QStringLiteral("Error:*") << QString();
+    expected << QStringLiteral("Delete Applications files...");
+    if (option == 3)
+        expected << QStringLiteral("Delete Skin source files...");
+    if (tool == TTool::Brixel)
+        expected << QStringLiteral("Writing Skin file: ") + Out + QStringLiteral("Demo.kvn") << kSuccess;
+    else
+        expected << kErrors;
+    ExpectLog(Build->LogLines(), expected);
+
+    QStringList tree{QStringLiteral("Demo.kvn")};
+    if (option == 2) {
+        tree << sources;
+        // What the failing tool left is not taken as the skin; it stays where the tool left it.
+        if (tool == TTool::Failing)
+            tree << QStringLiteral("Demo/Demo.kvn");
+    }
+    tree.sort();
+    EXPECT_EQ(Tree(Out), tree);
+    const QByteArray target = FileBytes(Out + QStringLiteral("Demo.kvn"));
+    if (tool == TTool::Brixel)
+        EXPECT_TRUE(target.startsWith(QByteArray("KVN\x1A", 4)));
+    else
+        EXPECT_EQ(target, kOldSkin.toLatin1()) << "a failed build keeps the last good skin";
+}
+
+std::string OutcomeName(const ::testing::TestParamInfo<TOutcomeCase>& info)
+{
+    static const char* const tools[] = {"Brixel", "FailingTool", "CannotStart"};
+    return "Option" + std::to_string(info.param.Option) + "_" + tools[int(info.param.Tool)];
+}
+
+INSTANTIATE_TEST_SUITE_P(OptionsByTool, SkinBuildOutcome,
+    ::testing::Values(TOutcomeCase{1, TTool::Brixel}, TOutcomeCase{1, TTool::Failing}, TOutcomeCase{1, TTool::CannotStart},
+        TOutcomeCase{2, TTool::Brixel}, TOutcomeCase{2, TTool::Failing}, TOutcomeCase{2, TTool::CannotStart},
+        TOutcomeCase{3, TTool::Brixel}, TOutcomeCase{3, TTool::Failing}, TOutcomeCase{3, TTool::CannotStart}),
+    OutcomeName);
+
+TEST_F(SkinBuildTest, StoreHoldsTheToolOnlyWithItsRunBit)
+{
+    ASSERT_EQ(Build->RessourceStore1.Items().Count(), 1);
+    const TPackedItem& item = Build->RessourceStore1.Items().Items(0);
+    EXPECT_EQ(item.Name(), QStringLiteral("Brixel.exe"));
+    EXPECT_EQ(item.StoreMode(), TStoreMode::smZipMax);
+    EXPECT_TRUE(item.Executable());
+}
+
+TEST_F(SkinBuildTest, TitleOfAnExistingFolderKeepsItsOtherFiles)
+{
+    WriteFile(Out + QStringLiteral("Demo/notes.txt"), "mine");
+    WriteFile(Out + QStringLiteral("Demo/Bitmaps/keep.bmp"), "mine too");
+    WriteFile(Out + QStringLiteral("Demo/Sub/deep.txt"), "and this");
+    SelectOption(3);
+    RunBuild();
+    EXPECT_EQ(Build->LogLines().mid(Build->LogLines().size() - 3), kSuccess);
+    QStringList left{QStringLiteral("Demo/"), QStringLiteral("Demo.kvn"), QStringLiteral("Demo/Bitmaps/"),
+        QStringLiteral("Demo/Bitmaps/keep.bmp"), QStringLiteral("Demo/Sub/"), QStringLiteral("Demo/Sub/deep.txt"),
+        QStringLiteral("Demo/notes.txt")};
+    left.sort();
+    EXPECT_EQ(Tree(Out), left);
+}
+
+TEST_F(SkinBuildTest, OptionThreeRemovesTheBuildFolderWhenOnlyItsFilesWereThere)
+{
+    SelectOption(3);
+    RunBuild();
+    EXPECT_EQ(Tree(Out), QStringList{QStringLiteral("Demo.kvn")});
+}
+
+TEST_F(SkinBuildTest, FolderWithoutTrailingSeparatorBuildsInsideIt)
+{
+    Build->Edit1->setText(ExcludeTrailingPathDelimiter(Out));
+    SelectOption(2);
+    RunBuild();
+    EXPECT_TRUE(QFileInfo(Out + QStringLiteral("Demo.kvn")).isFile());
+    EXPECT_TRUE(QFileInfo(Out + QStringLiteral("Demo/Home")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(ExcludeTrailingPathDelimiter(Out) + QStringLiteral("Demo")))
+        << "nothing is built beside the output folder";
+}
+
+TEST_F(SkinBuildTest, MissingOutputFolderEndsWithErrorsForEveryOption)
+{
+    const QString missing = Folder.Path() + QStringLiteral("NoSuchFolder/");
+    Build->Edit1->setText(missing);
+    for (int option : {1, 2, 3}) {
+        SelectOption(option);
+        RunBuild();
+        QStringList expected = Head(option);
+        expected << QStringLiteral("Saving Skin Source files...")
+                 << QStringLiteral("Error: File ") + missing + QStringLiteral("Demo/Demo.bat NOT exists");
+        if (option != 1)
+            expected << QStringLiteral("Delete Applications files...");
+        if (option == 3)
+            expected << QStringLiteral("Delete Skin source files...");
+        expected << kErrors;
+        ExpectLog(Build->LogLines(), expected);
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+struct TUnsafeCase {
+    const char* Title;
+    const char* FileName;
+    const char* ImageName;
+    const char* Refused;
+};
+
+class SkinBuildUnsafeName : public SkinBuildTest, public ::testing::WithParamInterface<TUnsafeCase> {};
+
+TEST_P(SkinBuildUnsafeName, IsRefusedBeforeAnythingIsWrittenOrRun)
+{
+    const TUnsafeCase& c = GetParam();
+    Skin->SetTITLE(QString::fromUtf8(c.Title));
+    TSkinPage* page = Skin->SkinPagesList().Items(0);
+    page->SetFILENAME(QString::fromUtf8(c.FileName));
+    static_cast<TPagePicture*>(page->Objects().Items(0))->SetImageName(QString::fromUtf8(c.ImageName));
+    const QStringList before = Tree(Folder.Path());
+    SelectOption(3);
+    RunBuild();
+    QStringList expected = Head(3);
+    expected << QStringLiteral("Error: Name \"") + QString::fromUtf8(c.Refused) + QStringLiteral("\" can not be used as a file name")
+             << kErrors;
+    ExpectLog(Build->LogLines(), expected);
+    EXPECT_EQ(Tree(Folder.Path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SkinBuildUnsafeName,
+    ::testing::Values(TUnsafeCase{"..", "Home", "pic", ".."}, TUnsafeCase{".", "Home", "pic", "."},
+        TUnsafeCase{"", "Home", "pic", ""}, TUnsafeCase{"up/../..", "Home", "pic", "up/../.."},
+        TUnsafeCase{"back\\slash", "Home", "pic", "back\\slash"}, TUnsafeCase{"--list", "Home", "pic", "--list"},
+        TUnsafeCase{"Demo", "../Home", "pic", "../Home"}, TUnsafeCase{"Demo", "..", "pic", ".."},
+        TUnsafeCase{"Demo", "Home", "../../pic", "../../pic"}, TUnsafeCase{"Demo", "Home", "a\x01z", "a\x01z"}),
+    [](const ::testing::TestParamInfo<TUnsafeCase>& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(SkinBuildTest, ShellCharactersInTheTitleReachTheToolAsOneArgument)
+{
+    Skin->SetTITLE(QStringLiteral("a;b&c|d$(x)`y`"));
+    SelectOption(3);
+    RunBuild();
+    EXPECT_EQ(Build->LogLines().mid(Build->LogLines().size() - 3), kSuccess);
+    EXPECT_EQ(Tree(Out), QStringList{QStringLiteral("a;b&c|d$(x)`y`.kvn")});
+}
+
+TEST_F(SkinBuildTest, BatchLineNamingAProgramOutsideTheBuildFolderIsNotRun)
+{
+    Build->SourcesWriter = [this](TSkinComponent& skin, const QString& dir) {
+        WriteSkinSources(&skin, dir);
+        WriteFile(dir + QStringLiteral("Demo/Demo.bat"), "/bin/sh -c \"touch ../ran\"\r\n");
+    };
+    SelectOption(2);
+    RunBuild();
+    const QStringList log = Build->LogLines();
+    EXPECT_TRUE(log.contains(QStringLiteral("Error: File ") + Out + QStringLiteral("Demo/Demo.bat holds no command")));
+    EXPECT_FALSE(log.contains(kPrease));
+    EXPECT_EQ(log.mid(log.size() - 3), kErrors);
+    EXPECT_FALSE(QFileInfo::exists(Out + QStringLiteral("ran")));
+}
+
+TEST_F(SkinBuildTest, WriterErrorEndsTheBuildWithTheErrorLines)
+{
+    Build->SourcesWriter = [](TSkinComponent&, const QString&) {
+        throw Exception(QStringLiteral("Cannot create file \"x\". Permission denied"));
+    };
+    WriteFile(Out + QStringLiteral("Demo.kvn"), kOldSkin.toLatin1());
+    SelectOption(3);
+    RunBuild();
+    QStringList expected = Head(3);
+    expected << QStringLiteral("Saving Skin Source files...")
+             << QStringLiteral("Error: Cannot create file \"x\". Permission denied")
+             << QStringLiteral("Delete Applications files...") << QStringLiteral("Delete Skin source files...") << kErrors;
+    ExpectLog(Build->LogLines(), expected);
+    EXPECT_EQ(FileBytes(Out + QStringLiteral("Demo.kvn")), kOldSkin.toLatin1());
+}
+
+TEST_F(SkinBuildTest, WindowStaysResponsiveWhileTheToolRuns)
+{
+    qputenv("VELMORAN_FAILING_BRIXEL_SLEEP_MS", "1500");
+    UseTool(TTool::Failing);
+    SelectOption(2);
+    Build->show();
+    QSignalSpy finished(Build.get(), &TSkinBuild::BuildFinished);
+    Build->ActionBuildExecute();
+    qunsetenv("VELMORAN_FAILING_BRIXEL_SLEEP_MS");
+    ASSERT_TRUE(Build->Building());
+    EXPECT_FALSE(Build->FlatButton2->isEnabled());
+    bool timerRan = false;
+    QTimer::singleShot(0, Build.get(), [&] {
+        timerRan = Build->Building();
+        Build->ActionCloseExecute();  // refused while the tool runs
+        Build->ActionBuildExecute();  // a second build does not start
+    });
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_TRUE(timerRan);
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_TRUE(Build->isVisible());
+    EXPECT_TRUE(Build->FlatButton2->isEnabled());
+    EXPECT_EQ(Build->LogLines().count(kPrease), 1);
+}
+
+TEST_F(SkinBuildTest, SkinWithoutPagesIsRefused)
+{
+    Skin->SkinPagesList().Clear();
+    bool shown = false;
+    const TModalHook previous = SetModalHook([&](QDialog& dialog) {
+        shown = true;
+        dialog.reject();
+    });
+    EXPECT_EQ(Build->ExecuteFor(nullptr, 0, -1, 0), 0);
+    SetModalHook(previous);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(Dialogs->Texts(), QStringList{QStringLiteral("Sorry..Skin has no Pages!...")});
+}
+
+TEST_F(SkinBuildTest, OpensModallyWithTheSkinsFolderAndReadyLines)
+{
+    GetProgramSettings()->DirForZ208Skins = Folder.Path() + QStringLiteral("Default/");
+    Build->Edit1->setText(QStringLiteral("typed before"));
+    QStringList log;
+    QString folder;
+    const TModalHook previous = SetModalHook([&](QDialog& dialog) {
+        log = Build->LogLines();
+        folder = Build->Edit1->text();
+        EXPECT_TRUE(Build->Memo1->isReadOnly());
+        dialog.close();
+    });
+    Build->ExecuteFor(nullptr, 0, -1, 0);
+    SetModalHook(previous);
+    EXPECT_EQ(log, (QStringList{TSkinBuild::VersionLine(), QStringLiteral("Ready...")}));
+    EXPECT_EQ(folder, GetProgramSettings()->DirForZ208Skins);
+    EXPECT_EQ(Build->windowTitle(), QStringLiteral("Skin Builder"));
+    EXPECT_TRUE(Build->cBuild3->isChecked());
+    EXPECT_TRUE(Dialogs->Texts().isEmpty());
+}
+
+TEST_F(SkinBuildTest, NewWindowSaysReady)
+{
+    TSkinBuild fresh;
+    EXPECT_EQ(fresh.LogLines(), QStringList{QStringLiteral("Ready..")});
+    EXPECT_TRUE(fresh.cBuild3->isChecked());
+}
+
+TEST_F(SkinBuildTest, FolderPickerSetsTheSkinDirectoryEvenWithoutABuild)
+{
+    Dialogs->QueueFileName(Folder.Path() + QStringLiteral("Picked"));
+    Build->SpeedButton1Click();
+    EXPECT_EQ(Skin->SkinDirectory(), Folder.Path() + QStringLiteral("Picked/"));
+    EXPECT_EQ(Build->Edit1->text(), Folder.Path() + QStringLiteral("Picked/"));
+    EXPECT_DOUBLE_EQ(Build->windowOpacity(), 1.0);
+
+    Dialogs->QueueFileName(std::nullopt);
+    Build->SpeedButton1Click();
+    EXPECT_EQ(Build->Edit1->text(), Folder.Path() + QStringLiteral("Picked/"));
+    ASSERT_EQ(Dialogs->Calls().size(), 2u);
+    EXPECT_EQ(Dialogs->Calls()[0].Kind, QStringLiteral("PickFolder"));
+}
+
+} // namespace
