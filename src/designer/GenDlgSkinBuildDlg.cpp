@@ -445,8 +445,3 @@ void TSkinBuild::FinishBuild()
     SetBuilding(false);
     emit BuildFinished();
 }
-
-void RegisterSkinBuildForm()
-{
-    RegisterIDEForm(TSkinBuild::FormName, IDEFormClass<TSkinBuild>(), 0, 0, 0);
-}

@@ -119,5 +119,3 @@ private:
     std::unique_ptr<THourGlass> FHourGlass;
 };
 
-/** Registers the builder window under "SkinBuild" with none of the registry's options. */
-void RegisterSkinBuildForm();

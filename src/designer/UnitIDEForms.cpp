@@ -1,5 +1,6 @@
 #include "designer/UnitIDEForms.h"
 
+#include "designer/GenDlgSkinBuildDlg.h"
 #include "kernel/IDEFormRegistry.h"
 
 namespace {
@@ -18,7 +19,7 @@ struct TToolWindow {
 const TToolWindow kToolWindows[] = {
     {"VelmoranImageEditor", nullptr},
     {"DlgIDESettings", nullptr},
-    {"SkinBuild", nullptr},
+    {"SkinBuild", IDEFormClass<TSkinBuild>},
     {"DlgSkinTester", nullptr},
     {"EditPicture", nullptr},
     {"EditMaskedButton", nullptr},

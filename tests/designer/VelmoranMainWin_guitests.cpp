@@ -519,6 +519,17 @@ TEST_F(MainWindowTest, ToolWindowActionsAreEnabledOnlyForRegisteredWindows)
     EXPECT_EQ(window.ActionDlgIDESettings->isEnabled(), FindIDEFormClassRecByName(QStringLiteral("DlgIDESettings")) != nullptr);
 }
 
+TEST_F(MainWindowTest, TheBuilderIsRegisteredAndRefusesASkinWithoutPages)
+{
+    RegisterIDEForms();
+    TVLMMainWindow& window = Start();
+    ASSERT_TRUE(window.ActionOpenBuildDlg->isEnabled());
+    ASSERT_EQ(Skin().SkinPagesList().Count(), 0);
+    window.ActionOpenBuildDlg->trigger();
+    ASSERT_EQ(FDialogs->Calls().size(), 1u);
+    EXPECT_EQ(FDialogs->Calls()[0].Text, QStringLiteral("Sorry..Skin has no Pages!..."));
+}
+
 TEST_F(MainWindowTest, CloseWithCancelKeepsProgramProjectAndSettings)
 {
     TVLMMainWindow& window = Start();
