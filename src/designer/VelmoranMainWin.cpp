@@ -48,7 +48,7 @@ bool HasFolderAndExtension(const QString& fileName)
 
 TSkinSourceReaders DefaultSkinSourceReaders()
 {
-    return {ReadSkinTextFile, ReadPageTextFile, ReadPopUpTextFile};
+    return {ReadSkinTextFile, ImportPageTextFile, ImportPopUpTextFile};
 }
 
 TVLMMainWindow::TVLMMainWindow(QStringList arguments, std::unique_ptr<TMRunOnce> runOnce, TSkinSourceReaders readers)
@@ -371,28 +371,20 @@ void TVLMMainWindow::ActionImportSkinFromTextfilesExecute()
 
 namespace {
 
-/** A new item at the end of list, read by read; a refused or failed read leaves no item and
- *  the change flags as they were. */
-template <class List, class Name, class Read>
-void ImportItem(TSkinComponent& skin, List& list, Name name, Read read)
+/** Runs an import that adds one item to skin; the project is marked changed only when an item
+ *  was added, and keeps its change flag otherwise, also when the import fails. */
+template <class Import>
+void ImportItem(TSkinComponent& skin, Import import)
 {
     const bool changedBefore = skin.HasChange();
-    auto* item = list.Add();
-    name(*item, list.Count());
-    bool accepted = false;
+    bool added = false;
     try {
-        accepted = read(item);
+        added = import() != nullptr;
     } catch (...) {
-        list.Delete(list.IndexOf(item));
         skin.SetHasChange(changedBefore);
         throw;
     }
-    if (accepted) {
-        skin.SetHasChange(true);
-    } else {
-        list.Delete(list.IndexOf(item));
-        skin.SetHasChange(changedBefore);
-    }
+    skin.SetHasChange(added || changedBefore);
 }
 
 } // namespace
@@ -418,12 +410,7 @@ void TVLMMainWindow::ActionImportSkinPageFromTextfilesExecute()
     if (!FReaders.Page)
         return;
     ImportIntoSkin([this](TSkinComponent& skin, const QString& fileName) {
-        ImportItem(skin, skin.SkinPagesList(),
-            [](TSkinPage& page, int count) {
-                page.SetNAME(QStringLiteral("Page") + QString::number(count));
-                page.SetFILENAME(page.NAME() + QStringLiteral("_File"));
-            },
-            [&](TSkinPage* page) { return FReaders.Page(page, fileName); });
+        ImportItem(skin, [&] { return FReaders.Page(skin, fileName); });
     });
 }
 
@@ -432,11 +419,7 @@ void TVLMMainWindow::ActionImportSkinPopUpFromTextfilesExecute()
     if (!FReaders.PopUp)
         return;
     ImportIntoSkin([this](TSkinComponent& skin, const QString& fileName) {
-        ImportItem(skin, skin.SkinPopUpsList(),
-            [](TSkinPopUp& popUp, int count) {
-                popUp.SetFILENAME(QStringLiteral("PopUp") + QString::number(count) + QStringLiteral("_File"));
-            },
-            [&](TSkinPopUp* popUp) { return FReaders.PopUp(popUp, fileName); });
+        ImportItem(skin, [&] { return FReaders.PopUp(skin, fileName); });
     });
 }
 

@@ -18,12 +18,14 @@ class TSkinComponent;
 class TSkinPage;
 class TSkinPopUp;
 
-/** The text-source readers of the import actions; each answers False after a failure it
- *  reported. An action whose reader is not set stays disabled. */
+/** The text-source readers of the import actions. Skin reads a whole skin into the given one
+ *  and answers False after a refusal it reported; Page and PopUp add a page or popup read from
+ *  its source to the skin and answer it, or null (nothing added) after a reported refusal.
+ *  An action whose reader is not set stays disabled. */
 struct TSkinSourceReaders {
     std::function<bool(TSkinComponent* skin, const QString& fileName)> Skin;
-    std::function<bool(TSkinPage* page, const QString& fileName)> Page;
-    std::function<bool(TSkinPopUp* popUp, const QString& fileName)> PopUp;
+    std::function<TSkinPage*(TSkinComponent& skin, const QString& fileName)> Page;
+    std::function<TSkinPopUp*(TSkinComponent& skin, const QString& fileName)> PopUp;
 };
 
 /** The readers of the text-source import actions (the program's own). */

@@ -1,4 +1,5 @@
 #include "designer/VelmoranMainWin.h"
+#include "designer/UnitSkinToTextFileAPI.h"
 
 #include "designer/FFrameSkinExplorer.h"
 #include "designer/FVelmoranProgramVars.h"
@@ -455,11 +456,29 @@ TEST_F(MainWindowTest, PageAndPopUpImportsAddOnlyWhatTheReaderAccepts)
             throw Exception(QStringLiteral("Stream read error"));
         return reply == TReply::Accept;
     };
+    // Accepted imports go through the program's own readers on sources its writer made.
+    const TSkinSourceReaders real = DefaultSkinSourceReaders();
     TSkinSourceReaders readers;
-    readers.Page = [&](TSkinPage*, const QString&) { return answer(); };
-    readers.PopUp = [&](TSkinPopUp*, const QString&) { return answer(); };
+    readers.Page = [&](TSkinComponent& skin, const QString& fileName) -> TSkinPage* {
+        return answer() ? real.Page(skin, fileName) : nullptr;
+    };
+    readers.PopUp = [&](TSkinComponent& skin, const QString& fileName) -> TSkinPopUp* {
+        return answer() ? real.PopUp(skin, fileName) : nullptr;
+    };
     TVLMMainWindow& window = Start({}, readers);
     const QString source = FFolder.File(QStringLiteral("PageSource"));
+    const QString popUpSource = FFolder.File(QStringLiteral("PopUpSource"));
+    {
+        TSkinComponent written;
+        TSkinPage* page = written.SkinPagesList().Add();
+        page->SetNAME(QStringLiteral("Written"));
+        page->SetFILENAME(QStringLiteral("Written_File"));
+        WritePageTextFile(page, source);
+        TSkinPopUp* popUp = written.SkinPopUpsList().Add();
+        popUp->SetFILENAME(QStringLiteral("WrittenPopUp"));
+        WritePopUpTextFile(popUp, popUpSource);
+    }
+    Skin().SetHasChange(false);
 
     for (TReply r : {TReply::Refuse, TReply::Fail}) {
         reply = r;
@@ -477,7 +496,7 @@ TEST_F(MainWindowTest, PageAndPopUpImportsAddOnlyWhatTheReaderAccepts)
     reply = TReply::Accept;
     FDialogs->QueueFileName(source);
     window.ActionImportSkinPageFromTextfiles->trigger();
-    FDialogs->QueueFileName(source);
+    FDialogs->QueueFileName(popUpSource);
     window.ActionImportSkinPopUpFromTextfiles->trigger();
     ASSERT_EQ(Skin().SkinPagesList().Count(), 1);
     EXPECT_EQ(Skin().SkinPagesList().Items(0)->NAME(), QStringLiteral("Page1"));
