@@ -73,6 +73,7 @@ TEST_F(ProjectFile, NewProjectGoldenBytes)
     EXPECT_EQ(bytes.left(352), NewProjectHeader());
     // A zlib stream: CMF 78, then the flags of level 9.
     EXPECT_EQ(uint8_t(bytes.at(352)), 0x78);
+    EXPECT_EQ(uint8_t(bytes.at(353)), 0xDA);
 
     const QByteArray expected = Cat({
         QByteArray("TPF0"), Name("TSkinComponent"), Hex("00"),
@@ -239,6 +240,63 @@ TEST_F(ProjectFile, OnlyItemsWithObjectsCarryXObjects)
     const QByteArray secondPage
         = Cat({Hex("01"), Name("NAME"), Text(QStringLiteral("Second")), Name("SCREENTYPE"), Hex("02 00"), Hex("00 00")});
     EXPECT_GT(stream.indexOf(secondPage), 0);
+}
+
+TEST_F(ProjectFile, PageAndPopupItemsWriteTheirPropertiesInOrder)
+{
+    TSkinPage* page = Skin().SkinPagesList().Add();
+    page->SetNAME(QStringLiteral("Main"));
+    page->SetFILENAME(QStringLiteral("main"));
+    page->SetSCREENTYPE(1);
+    page->Objects().Add(TPagePicture::StaticClass());
+    TSkinPopUp* popup = Skin().SkinPopUpsList().Add();
+    popup->SetFILENAME(QStringLiteral("pop"));
+    popup->SetLeft(10);
+    popup->SetTop(-20);
+    popup->SetWidth(150);
+    popup->SetHeight(1000);
+    popup->SetCLOSE_ANYCOMMAND(0);
+    popup->SetCLOSE_FOCUSLOST(1);
+    popup->SetCLOSE_OTHERPOPUPS(0);
+    popup->SetCLOSE_INDICATOR(1);
+    popup->Objects().Add(TPageMaskedPicture::StaticClass());
+    TSkinPopUp* bare = Skin().SkinPopUpsList().Add();
+    bare->SetLeft(0);
+    bare->SetTop(0);
+    bare->SetWidth(0);
+    bare->SetHeight(0);
+    bare->SetCLOSE_ANYCOMMAND(0);
+    bare->SetCLOSE_FOCUSLOST(0);
+    bare->SetCLOSE_OTHERPOPUPS(0);
+    bare->SetCLOSE_INDICATOR(0);
+
+    // "xObjects": tag 10, the int32 byte count, then the block.
+    const auto objects = [](const TSkinCollectionItem& item) {
+        const QByteArray block = ObjectsBytes(item);
+        QByteArray count(4, '\0');
+        LE::Put32(reinterpret_cast<uint8_t*>(count.data()), uint32_t(block.size()));
+        return Cat({Name("xObjects"), Hex("0A"), count, block});
+    };
+    const QByteArray pages = Cat({Name("SkinPagesList"), Hex("0E"),
+                                  Hex("01"), Name("NAME"), Text(QStringLiteral("Main")),
+                                  Name("FILENAME"), Text(QStringLiteral("main")), Name("SCREENTYPE"), Hex("02 01"),
+                                  objects(*page), Hex("00"),
+                                  Hex("00")});
+    const QByteArray popups = Cat({Name("SkinPopUpsList"), Hex("0E"),
+                                   Hex("01"), Name("FILENAME"), Text(QStringLiteral("pop")),
+                                   Name("Left"), Hex("02 0A"), Name("Top"), Hex("02 EC"),
+                                   Name("Width"), Hex("03 96 00"), Name("Height"), Hex("03 E8 03"),
+                                   Name("CLOSE_ANYCOMMAND"), Hex("02 00"), Name("CLOSE_FOCUSLOST"), Hex("02 01"),
+                                   Name("CLOSE_OTHERPOPUPS"), Hex("02 00"), Name("CLOSE_INDICATOR"), Hex("02 01"),
+                                   objects(*popup), Hex("00"),
+                                   Hex("01"), Name("Left"), Hex("02 00"), Name("Top"), Hex("02 00"),
+                                   Name("Width"), Hex("02 00"), Name("Height"), Hex("02 00"),
+                                   Name("CLOSE_ANYCOMMAND"), Hex("02 00"), Name("CLOSE_FOCUSLOST"), Hex("02 00"),
+                                   Name("CLOSE_OTHERPOPUPS"), Hex("02 00"), Name("CLOSE_INDICATOR"), Hex("02 00"),
+                                   Hex("00"),
+                                   Hex("00")});
+    const QByteArray stream = WriteSkinComponentStream(Skin());
+    EXPECT_GT(stream.indexOf(pages + popups + Name("PixelFormat")), 0);
 }
 
 TEST_F(ProjectFile, LoadKeepsWhatTheStreamLeavesOut)

@@ -402,6 +402,15 @@ TEST_F(IDEFormRegistryTest, WindowsOpenAtExitAreReopenedAtTheNextStart)
     GetIDEForm(QStringLiteral("Closed"), nullptr)->hide();
     SetToolsFormsPosition(3, 4);
     SaveIDELayout(file);
+    // Each window's own section: visibility, position, then size, in that order.
+    EXPECT_EQ(GetSettingsIni()->ReadSectionValues(QStringLiteral("SkinBuild")),
+        (QStringList{QStringLiteral("Visible=1"), QStringLiteral("PosX=120"), QStringLiteral("PosY=90"),
+            QStringLiteral("PosW=333"), QStringLiteral("PosH=222")}));
+    EXPECT_EQ(GetSettingsIni()->ReadSection(QStringLiteral("Closed")),
+        (QStringList{QStringLiteral("Visible"), QStringLiteral("PosX"), QStringLiteral("PosY"), QStringLiteral("PosW"),
+            QStringLiteral("PosH")}));
+    EXPECT_EQ(GetSettingsIni()->ReadString(QStringLiteral("Closed"), QStringLiteral("Visible"), QString()),
+        QStringLiteral("0"));
     FreeIDEGlobals();
     EXPECT_TRUE(ScreenIDEForms().isEmpty());
 
