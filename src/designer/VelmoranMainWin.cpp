@@ -186,11 +186,9 @@ void TVLMMainWindow::CreateMenuAndToolBar()
     FToolBar->addActions({ActionProjectOpen, ActionProjectSave});
     FToolBar->addSeparator();
     FToolBar->addAction(ActionOpenBuildDlg);
-    FToolBar->addAction(ActionDlgSkinTester);
+    FToolBar->addAction(TesterToolButtonAction());
     FToolBar->addSeparator();
     FToolBar->addActions({ActionDlgImageEditor, ActionDlgIDESettings});
-    if (QWidget* tester = FToolBar->widgetForAction(ActionDlgSkinTester))
-        tester->setToolTip(QStringLiteral("Test Skin"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -198,6 +196,22 @@ void TVLMMainWindow::CreateMenuAndToolBar()
     layout->setMenuBar(FMainMenu);
     layout->addWidget(FToolBar);
     layout->addWidget(FExplorer, 1);
+}
+
+QAction* TVLMMainWindow::TesterToolButtonAction()
+{
+    // The tester's tool button has a caption of its own ("Test Skin") and otherwise is the
+    // tester action: its hint, its icon, its enabled state and its effect. A tool button
+    // takes its caption back from its action on every change, so it gets an action of its own.
+    auto* button = new QAction(QStringLiteral("Test Skin"), this);
+    button->setObjectName(QStringLiteral("ToolButtonSkinTester"));
+    button->setToolTip(ActionDlgSkinTester->toolTip());
+    button->setStatusTip(ActionDlgSkinTester->statusTip());
+    button->setIcon(ActionDlgSkinTester->icon());
+    button->setEnabled(ActionDlgSkinTester->isEnabled());
+    connect(ActionDlgSkinTester, &QAction::enabledChanged, button, &QAction::setEnabled);
+    connect(button, &QAction::triggered, ActionDlgSkinTester, &QAction::trigger);
+    return button;
 }
 
 void TVLMMainWindow::UpdateToolWindowActions()

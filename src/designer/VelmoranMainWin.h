@@ -103,6 +103,7 @@ protected:
 private:
     void CreateActions();
     void CreateMenuAndToolBar();
+    QAction* TesterToolButtonAction();
     void FormShow();
     TProgramSettings& Settings() const;
     /** Before the skin's content is replaced: editor windows closed, editors detached, the

@@ -527,6 +527,96 @@ TEST_F(MainWindowTest, MenusAreBoundToTheExplorersDisabledActions)
     EXPECT_EQ(window.ActionProjectSaveAs->text(), QStringLiteral("Save Skin Project to file As.."));
 }
 
+/** The entries of a menu or tool bar: "-" for a separator, else the entry's caption. */
+QStringList EntryCaptions(const QList<QAction*>& actions)
+{
+    QStringList captions;
+    for (const QAction* action : actions)
+        captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return captions;
+}
+
+QStringList Texts(std::initializer_list<const char*> texts)
+{
+    QStringList list;
+    for (const char* text : texts)
+        list << QLatin1String(text);
+    return list;
+}
+
+TEST_F(MainWindowTest, ActionsHaveTheirCaptionsHintsAndShortcuts)
+{
+    TVLMMainWindow& w = Start();
+    const struct {
+        QAction* Action;
+        const char* Caption;
+        const char* Hint;
+        QKeySequence Shortcut;
+    } rows[] = {
+        {w.ActionClose, "Close", "Close Velmoran", {}},
+        {w.ActionNew, "New Skin Project", "New Skin Project", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {w.ActionProjectOpen, "Open Skin Project from file", "Open Skin Project from file", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {w.ActionProjectSave, "Save Skin Project to file", "Save Skin Project to file", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {w.ActionProjectSaveAs, "Save Skin Project to file As..", "Save Skin Project to file As..", {}},
+        {w.ActionImportSkinFromTextfiles, "Import \"Skin\" from sources files", "Import \"Skin\" from sources files", {}},
+        {w.ActionImportSkinPageFromTextfiles, "Import \"Skin Page\" from source file", "Import \"Skin Page\" from source file", {}},
+        {w.ActionImportSkinPopUpFromTextfiles, "Import \"Skin PopUp\" from source file", "Import \"Skin PopUp\" from source file", {}},
+        {w.ActionOpenBuildDlg, "Skin Builder", "Open Skin Builder", {}},
+        {w.ActionDlgSkinTester, "Skin Tester", "Open Skin Tester", {}},
+        {w.ActionDlgImageEditor, "Image Editor", "Open Image Editor", {}},
+        {w.ActionDlgIDESettings, "IDE Settings", "Open IDE Settings", {}},
+        {w.ActionAbout, "About...", "", {}},
+        {w.ActionHelp, "Help", "", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Caption);
+        EXPECT_EQ(row.Action->text(), QLatin1String(row.Caption));
+        EXPECT_EQ(row.Action->statusTip(), QLatin1String(row.Hint));
+        EXPECT_EQ(row.Action->shortcut(), row.Shortcut);
+    }
+}
+
+TEST_F(MainWindowTest, MenusAndToolBarHoldTheirEntriesInOrder)
+{
+    TVLMMainWindow& w = Start();
+    const QList<QAction*> menus = w.MainMenu1()->actions();
+    ASSERT_EQ(menus.size(), 4);
+    const struct {
+        const char* Title;
+        QStringList Entries;
+    } rows[] = {
+        {"File",
+         Texts({"New Skin Project", "-", "Open Skin Project from file", "Save Skin Project to file", "Save Skin Project to file As..", "-",
+          "Add Page(s) to Skin From file(s)", "Add PopUp(s) to Skin From file(s)", "-", "Import \"Skin\" from sources files",
+          "Import \"Skin Page\" from source file", "Import \"Skin PopUp\" from source file", "-", "Close"})},
+        {"Edit",
+         Texts({"Add New Skin Page", "Add New PopUp", "-", "Delete Selected Object", "Clear Selected Object", "-", "Move Up Selected Object ",
+          "Move Down Selected Object", "-", "Copy Selected Object Clipboard", "Paste To Selected an Clipboard Object"})},
+        {"Dialogs", Texts({"Skin Builder", "Skin Tester", "-", "Image Editor", "-", "IDE Settings"})},
+        {"Help", Texts({"About...", "-", "Help"})},
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(rows[i].Title);
+        EXPECT_EQ(menus[i]->text(), QLatin1String(rows[i].Title));
+        EXPECT_EQ(EntryCaptions(menus[i]->menu()->actions()), rows[i].Entries);
+    }
+
+    // The tester's button has its own caption and keeps the tester action's hint and effect.
+    EXPECT_EQ(EntryCaptions(w.ToolBar1()->actions()),
+              Texts({"Close", "-", "New Skin Project", "-", "Open Skin Project from file", "Save Skin Project to file", "-",
+                           "Skin Builder", "Test Skin", "-", "Image Editor", "IDE Settings"}));
+    QAction* tester = w.ToolBar1()->actions().at(8);
+    EXPECT_EQ(tester->statusTip(), QStringLiteral("Open Skin Tester"));
+    EXPECT_EQ(tester->toolTip(), QStringLiteral("Open Skin Tester"));
+    EXPECT_EQ(tester->isEnabled(), w.ActionDlgSkinTester->isEnabled());
+    w.ActionDlgSkinTester->setEnabled(true);
+    EXPECT_TRUE(tester->isEnabled());
+    int triggered = 0;
+    QObject::connect(w.ActionDlgSkinTester, &QAction::triggered, [&triggered] { ++triggered; });
+    tester->trigger();
+    EXPECT_EQ(triggered, 1);
+}
+
 TEST_F(MainWindowTest, ToolWindowActionsAreEnabledOnlyForRegisteredWindows)
 {
     RegisterIDEForms();
