@@ -1,6 +1,7 @@
 #include "designer/GenDlgSkinBuildDlg.h"
 
 #include "designer/FVelmoranProgramVars.h"
+#include "designer/ProgramModule.h"
 #include "designer/UnitSkinToTextFileAPI.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "document/XSkin.h"
@@ -280,8 +281,10 @@ TEST_F(SkinBuildTest, MissingOutputFolderEndsWithErrorsForEveryOption)
         SelectOption(option);
         RunBuild();
         QStringList expected = Head(option);
-        expected << QStringLiteral("Saving Skin Source files...")
-                 << QStringLiteral("Error: File ") + missing + QStringLiteral("Demo/Demo.bat NOT exists");
+        expected << QStringLiteral("Saving Skin Source files...");
+        if (option != 1)
+            expected << QStringLiteral("Saving Applications files...");
+        expected << QStringLiteral("Error: File ") + missing + QStringLiteral("Demo/Demo.bat NOT exists");
         if (option != 1)
             expected << QStringLiteral("Delete Applications files...");
         if (option == 3)
@@ -446,6 +449,19 @@ TEST_F(SkinBuildTest, FolderPickerSetsTheSkinDirectoryEvenWithoutABuild)
     EXPECT_EQ(Build->Edit1->text(), Folder.Path() + QStringLiteral("Picked/"));
     ASSERT_EQ(Dialogs->Calls().size(), 2u);
     EXPECT_EQ(Dialogs->Calls()[0].Kind, QStringLiteral("PickFolder"));
+}
+
+TEST_F(SkinBuildTest, FolderPickerIsTheDataModulesOneStartingAtTheTypedFolder)
+{
+    TSkinModule module;
+    Build->Edit1->setText(Folder.Path() + QStringLiteral("Typed/"));
+    Dialogs->QueueFileName(Folder.Path() + QStringLiteral("Picked"));
+    Build->SpeedButton1Click();
+    ASSERT_EQ(Dialogs->Calls().size(), 1u);
+    EXPECT_EQ(Dialogs->Calls()[0].Kind, QStringLiteral("PickFolder"));
+    EXPECT_EQ(Dialogs->Calls()[0].Text, module.FolderDialog1Title);
+    EXPECT_EQ(Dialogs->Calls()[0].Options.InitialDir, Folder.Path() + QStringLiteral("Typed/"));
+    EXPECT_EQ(Build->Edit1->text(), Folder.Path() + QStringLiteral("Picked/"));
 }
 
 } // namespace
