@@ -6,6 +6,7 @@
 #include "designer/UnitSkinToTextFileAPI.h"
 #include "document/XSkin.h"
 #include "kernel/IDEFormRegistry.h"
+#include "kernel/WHtmlHelp.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Paths.h"
@@ -15,6 +16,7 @@
 
 #include "SkinBuildStore.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
@@ -125,6 +127,12 @@ TSkinBuild::TSkinBuild(QWidget* parent)
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(FlatButton1, &QPushButton::clicked, this, [this] { ActionCloseExecute(); });
     connect(FlatButton2, &QPushButton::clicked, this, [this] { ActionBuildExecute(); });
+
+    // F1 shows the builder's help topic.
+    auto* contextHelp = new QAction(this);
+    contextHelp->setShortcut(QKeySequence::HelpContents);
+    connect(contextHelp, &QAction::triggered, this, [] { ApplicationHelpContext(HelpContext); });
+    addAction(contextHelp);
 
     RessourceStore1.LoadFromImage(SkinBuildStore());
     SourcesWriter = WriteBuildSources;
