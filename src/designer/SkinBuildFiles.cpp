@@ -73,16 +73,13 @@ std::optional<QString> FindUnsafeBuildName(const TSkinComponent& skin)
 
 std::optional<TBatchCommand> ParseBatchLine(const QString& line)
 {
-    // The line is "Brixel.exe " + TITLE: the program, then one argument, the index source's
-    // name, which may itself hold blanks ("My Skin").
-    static const QRegularExpression programAndRest(QStringLiteral("^[ \\t]*([^ \\t]+)[ \\t]*(.*?)[ \\t]*$"));
-    const QRegularExpressionMatch match = programAndRest.match(line);
-    if (!match.hasMatch() || !IsSafePathComponent(match.captured(1)))
+    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
+    QStringList words = line.split(blanks, Qt::SkipEmptyParts);
+    if (words.isEmpty() || !IsSafePathComponent(words.front()))
         return std::nullopt;
     TBatchCommand command;
-    command.Program = match.captured(1);
-    if (const QString argument = match.captured(2); !argument.isEmpty())
-        command.Arguments.append(argument);
+    command.Program = words.takeFirst();
+    command.Arguments = words;
     return command;
 }
 

@@ -34,10 +34,9 @@ struct TBatchCommand {
     QStringList Arguments;
 };
 
-/** Reads the line of a batch file: the first blank-separated word is the program, the rest of
- *  the line without its outer blanks its one argument (the index source's name, which may hold
- *  blanks). Nothing when the line is empty or the program is not one safe file name (the
- *  builder runs only programs that lie in the build folder). */
+/** Reads the first non-empty line of a batch file as blank-separated words: the first is the
+ *  program, the rest its arguments. Nothing when the line is missing or the program is not
+ *  one safe file name (the builder runs only programs that lie in the build folder). */
 std::optional<TBatchCommand> ParseBatchLine(const QString& line);
 
 /** Deletes the named files of folder (those that exist and are files), then removes the

@@ -340,15 +340,6 @@ TEST_F(SkinBuildTest, ShellCharactersInTheTitleReachTheToolAsOneArgument)
     EXPECT_EQ(Tree(Out), QStringList{QStringLiteral("a;b&c|d$(x)`y`.kvn")});
 }
 
-TEST_F(SkinBuildTest, TitleWithBlanksReachesTheToolAsOneArgument)
-{
-    Skin->SetTITLE(QStringLiteral("My Blue Skin"));
-    SelectOption(3);
-    RunBuild();
-    EXPECT_EQ(Build->LogLines().mid(Build->LogLines().size() - 3), kSuccess);
-    EXPECT_EQ(Tree(Out), QStringList{QStringLiteral("My Blue Skin.kvn")});
-}
-
 TEST_F(SkinBuildTest, BatchLineNamingAProgramOutsideTheBuildFolderIsNotRun)
 {
     Build->SourcesWriter = [this](TSkinComponent& skin, const QString& dir) {

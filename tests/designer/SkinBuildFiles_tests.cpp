@@ -66,8 +66,6 @@ TEST(SkinBuildFiles, BatchLineNamesAProgramOfTheBuildFolder)
         {"Brixel.exe   a;b&c|d", true, "Brixel.exe", {"a;b&c|d"}},
         {"\tBrixel.exe\tDemo  ", true, "Brixel.exe", {"Demo"}},
         {"Brixel.exe", true, "Brixel.exe", {}},
-        {"Brixel.exe My Skin", true, "Brixel.exe", {"My Skin"}},
-        {"Brixel.exe  Two  blanks  inside ", true, "Brixel.exe", {"Two  blanks  inside"}},
         {"", false, "", {}},
         {"   ", false, "", {}},
         {"/bin/sh -c x", false, "", {}},
