@@ -1,10 +1,12 @@
 #include "designer/GenDlgSkinBuildDlg.h"
 
 #include "designer/FVelmoranProgramVars.h"
+#include "designer/ProgramModule.h"
 #include "designer/SkinSourceFormat.h"
 #include "designer/UnitSkinToTextFileAPI.h"
 #include "document/XSkin.h"
 #include "kernel/IDEFormRegistry.h"
+#include "kernel/WHtmlHelp.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Paths.h"
@@ -14,6 +16,7 @@
 
 #include "SkinBuildStore.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
@@ -125,6 +128,12 @@ TSkinBuild::TSkinBuild(QWidget* parent)
     connect(FlatButton1, &QPushButton::clicked, this, [this] { ActionCloseExecute(); });
     connect(FlatButton2, &QPushButton::clicked, this, [this] { ActionBuildExecute(); });
 
+    // F1 shows the builder's help topic.
+    auto* contextHelp = new QAction(this);
+    contextHelp->setShortcut(QKeySequence::HelpContents);
+    connect(contextHelp, &QAction::triggered, this, [] { ApplicationHelpContext(HelpContext); });
+    addAction(contextHelp);
+
     RessourceStore1.LoadFromImage(SkinBuildStore());
     SourcesWriter = WriteBuildSources;
 }
@@ -174,7 +183,10 @@ void TSkinBuild::SpeedButton1Click()
     // Out of the way while the picker is open (it stays on top otherwise). Hiding a modal
     // window would end its modal loop, so it is made transparent instead.
     setWindowOpacity(0.0);
-    const std::optional<QString> folder = PickFolder(QString(), Edit1->text());
+    // The shared folder picker of the data module; without one (no program running) a plain one.
+    const TSkinModule* module = SkinModule();
+    const std::optional<QString> folder =
+        module ? module->FolderDialog1Execute(Edit1->text()) : PickFolder(QString(), Edit1->text());
     setWindowOpacity(1.0);
     if (!folder)
         return;
@@ -305,9 +317,13 @@ void TSkinBuild::PrepareBuild()
     AddLine(QStringLiteral("Saving Skin Source files..."));
     FPrepared = true;
     SourcesWriter(*skin, FOutputDir);
-    if (FBuildOption == 1 || !QFileInfo(FBuildDir).isDir())
+    if (FBuildOption == 1)
         return;
+    // The step is logged also when the build folder is missing; the tool then has no folder
+    // to go to and the missing batch file is reported next.
     AddLine(QStringLiteral("Saving Applications files..."));
+    if (!QFileInfo(FBuildDir).isDir())
+        return;
     for (int i = 0; i < RessourceStore1.Items().Count(); ++i)
         FToolFiles.append(RessourceStore1.Items().Items(i).Name());
     RessourceStore1.SaveAllToDirectory(FBuildDir);

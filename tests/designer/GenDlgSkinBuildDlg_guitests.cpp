@@ -1,15 +1,18 @@
 #include "designer/GenDlgSkinBuildDlg.h"
 
 #include "designer/FVelmoranProgramVars.h"
+#include "designer/ProgramModule.h"
 #include "designer/UnitSkinToTextFileAPI.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "document/XSkin.h"
+#include "kernel/WHtmlHelp.h"
 #include "document/XSkinPageObjects.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Paths.h"
 #include "platform/widgets/ModalRunner.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
@@ -280,8 +283,10 @@ TEST_F(SkinBuildTest, MissingOutputFolderEndsWithErrorsForEveryOption)
         SelectOption(option);
         RunBuild();
         QStringList expected = Head(option);
-        expected << QStringLiteral("Saving Skin Source files...")
-                 << QStringLiteral("Error: File ") + missing + QStringLiteral("Demo/Demo.bat NOT exists");
+        expected << QStringLiteral("Saving Skin Source files...");
+        if (option != 1)
+            expected << QStringLiteral("Saving Applications files...");
+        expected << QStringLiteral("Error: File ") + missing + QStringLiteral("Demo/Demo.bat NOT exists");
         if (option != 1)
             expected << QStringLiteral("Delete Applications files...");
         if (option == 3)
@@ -446,6 +451,48 @@ TEST_F(SkinBuildTest, FolderPickerSetsTheSkinDirectoryEvenWithoutABuild)
     EXPECT_EQ(Build->Edit1->text(), Folder.Path() + QStringLiteral("Picked/"));
     ASSERT_EQ(Dialogs->Calls().size(), 2u);
     EXPECT_EQ(Dialogs->Calls()[0].Kind, QStringLiteral("PickFolder"));
+}
+
+struct TRecordingHelp : IHtmlHelpLibrary {
+    std::vector<THtmlHelpCall>* Calls;
+    explicit TRecordingHelp(std::vector<THtmlHelpCall>* calls) : Calls(calls) {}
+    void HtmlHelp(const THtmlHelpCall& call) override { Calls->push_back(call); }
+};
+
+TEST_F(SkinBuildTest, F1ShowsTheBuildersHelpContext)
+{
+    const QString helpFile = Folder.File(QStringLiteral("Velmoran.chm"));
+    QFile(helpFile).open(QIODevice::WriteOnly);
+    SetApplicationHelpFile(helpFile);
+    std::vector<THtmlHelpCall> calls;
+    InstallHtmlHelpViewer([&calls] { return std::make_unique<TRecordingHelp>(&calls); });
+    QAction* help = nullptr;
+    for (QAction* action : Build->actions())
+        if (action->shortcut() == QKeySequence(QKeySequence::HelpContents))
+            help = action;
+    if (help)
+        help->trigger();
+    UninstallHtmlHelpViewer();
+    SetApplicationHelpFile(QString());
+
+    ASSERT_NE(help, nullptr) << "no F1 action";
+    // Closing the viewer adds its own call after the request.
+    ASSERT_GE(calls.size(), 1u);
+    EXPECT_EQ(calls[0].Command, THHCommand::HH_HELP_CONTEXT);
+    EXPECT_EQ(calls[0].Context, 30070u);
+}
+
+TEST_F(SkinBuildTest, FolderPickerIsTheDataModulesOneStartingAtTheTypedFolder)
+{
+    TSkinModule module;
+    Build->Edit1->setText(Folder.Path() + QStringLiteral("Typed/"));
+    Dialogs->QueueFileName(Folder.Path() + QStringLiteral("Picked"));
+    Build->SpeedButton1Click();
+    ASSERT_EQ(Dialogs->Calls().size(), 1u);
+    EXPECT_EQ(Dialogs->Calls()[0].Kind, QStringLiteral("PickFolder"));
+    EXPECT_EQ(Dialogs->Calls()[0].Text, module.FolderDialog1Title);
+    EXPECT_EQ(Dialogs->Calls()[0].Options.InitialDir, Folder.Path() + QStringLiteral("Typed/"));
+    EXPECT_EQ(Build->Edit1->text(), Folder.Path() + QStringLiteral("Picked/"));
 }
 
 } // namespace

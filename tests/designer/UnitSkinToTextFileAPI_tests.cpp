@@ -173,6 +173,39 @@ TEST_F(SkinSourceWriter, CompilerAcceptsTheBuildFolder)
     EXPECT_EQ(result.Skin.MenuColours[5], KvnNoColour);
 }
 
+TEST_F(SkinSourceWriter, EveryPixelFormatGivesItsBitmapFileAndTheCompilerReadsIt)
+{
+    // Bits per pixel (offset 28) and compression (offset 30: 0 BI_RGB, 3 BI_BITFIELDS) of every
+    // written picture; the device and custom formats fall back to 24 bits.
+    struct TCase {
+        TSkinPixelFormat Format;
+        int Bits;
+        int Compression;
+    } const cases[] = {
+        {TSkinPixelFormat::pfDevice, 24, 0}, {TSkinPixelFormat::pf1bit, 1, 0},  {TSkinPixelFormat::pf4bit, 4, 0},
+        {TSkinPixelFormat::pf8bit, 8, 0},    {TSkinPixelFormat::pf15bit, 16, 0}, {TSkinPixelFormat::pf16bit, 16, 3},
+        {TSkinPixelFormat::pf24bit, 24, 0},  {TSkinPixelFormat::pf32bit, 32, 0}, {TSkinPixelFormat::pfCustom, 24, 0},
+    };
+    for (const TCase& c : cases) {
+        const int index = int(c.Format);
+        FSkin.SetPixelFormat(c.Format);
+        WriteSkinSources(&FSkin, Dir());
+        for (const char* picture : {"Back", "MBtnMask", "PrsMask", "PopBack"}) {
+            const QByteArray bmp = ReadFile(Build(QStringLiteral("Bitmaps/%1.bmp").arg(QLatin1String(picture))));
+            ASSERT_GE(bmp.size(), 54) << index << " " << picture;
+            EXPECT_EQ(bmp.left(2), QByteArray("BM")) << index << " " << picture;
+            EXPECT_EQ(uint8_t(bmp[28]) | uint8_t(bmp[29]) << 8, c.Bits) << index << " " << picture;
+            EXPECT_EQ(uint8_t(bmp[30]), c.Compression) << index << " " << picture;
+        }
+        const TBrixelResult result = CompileSkinSources(Build(QStringLiteral("Demo")));
+        QStringList problems;
+        for (const TBrixelProblem& problem : result.Problems)
+            problems.append(problem.Text());
+        EXPECT_TRUE(result.Ok()) << index << ": " << problems.join(u'\n').toStdString();
+        EXPECT_EQ(result.Skin.Bitmaps.size(), 21u) << index;
+    }
+}
+
 // --- object lines -----------------------------------------------------------------------------
 
 struct TKindCase {
