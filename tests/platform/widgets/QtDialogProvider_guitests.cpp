@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -90,6 +91,39 @@ TEST(QtDialogProvider, SaveDialogAddsTheDefaultExtension)
     const auto name = provider.SaveFileName(options);
     ASSERT_TRUE(name.has_value());
     EXPECT_EQ(*name, dir.filePath(QStringLiteral("MySkin.Qvx")));
+}
+
+TEST(QtDialogProvider, FileFiltersMatchExtensionsWithoutRegardToCase)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"UPPER.QVX", "lower.qvx", "Other.txt"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    TQtDialogProvider provider;
+    QStringList offered;
+    ModalHookScope scope([&](QDialog& dialog) {
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        const QModelIndex root = model->index(dir.path());
+        // The model fills its rows in the background: wait until the three files are there.
+        for (int i = 0; i < 200 && model->rowCount(root) < 3; ++i)
+            QTest::qWait(10);
+        for (int row = 0; row < model->rowCount(root); ++row) {
+            const QModelIndex index = model->index(row, 0, root);
+            // Files the filter rejects are shown disabled or not at all.
+            if (model->flags(index) & Qt::ItemIsEnabled)
+                offered << model->fileName(index);
+        }
+        dialog.reject();
+    });
+    TFileDialogOptions options;
+    options.InitialDir = dir.path();
+    options.Filter = QStringLiteral("Skin project (*.Qvx)|*.Qvx");
+    EXPECT_FALSE(provider.OpenFileName(options).has_value());
+    offered.sort();
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("UPPER.QVX"), QStringLiteral("lower.qvx")}));
 }
 
 TEST(QtDialogProvider, CancelledFileDialogAnswersNothing)
