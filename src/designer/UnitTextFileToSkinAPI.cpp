@@ -758,8 +758,7 @@ bool ReadSkinTextFile(TSkinComponent* Skin, const QString& FileName)
         if (!ReadPopUpTextFile(popup, ListedSourcePath(folder, popup->FILENAME())))
             return false;
     }
-    CopySkinContent(*Skin, read);
-    MarkRead(*Skin);
+    TakeImportedSkin(*Skin, read);
     return true;
 }
 
@@ -769,8 +768,7 @@ bool ImportSkinTextFile(TSkinComponent& Skin, const QString& FileName, const QSt
     read.SetSkinDirectory(SkinsFolder);
     if (!ReadSkinTextFile(&read, FileName))
         return false;
-    CopySkinContent(Skin, read);
-    MarkRead(Skin);
+    TakeImportedSkin(Skin, read);
     return true;
 }
 
