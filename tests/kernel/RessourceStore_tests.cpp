@@ -7,16 +7,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zlib.h>
+#include "common/TestBytes.h"
 
 namespace {
-
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
 
 QByteArray Inflate(const QByteArray& stored)
 {

@@ -7,16 +7,9 @@
 #include <cmath>
 #include <functional>
 #include <vector>
+#include "common/TestBytes.h"
 
 namespace {
-
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
 
 QByteArray Written(const std::function<void(TWriter&)>& write)
 {

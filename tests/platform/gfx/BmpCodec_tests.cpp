@@ -9,16 +9,9 @@
 
 #include <initializer_list>
 #include <optional>
+#include "common/TestBytes.h"
 
 namespace {
-
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(uint8_t(v)));
-    return out;
-}
 
 QByteArray Zeros(int count) { return QByteArray(count, '\0'); }
 
