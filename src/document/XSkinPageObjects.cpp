@@ -516,6 +516,47 @@ void TPageTODAYINDICATOR::ReadData(TReader& reader)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Empty images
+
+void GiveImageDefault(TBitmap32& image)
+{
+    if (image.Empty())
+        image.SetSize(20, 20, clTransparentWhite32);
+}
+
+void GiveMaskDefault(TBitmap32& mask, const TBitmap32& image)
+{
+    if (mask.Empty())
+        mask.SetSize(image.Width(), image.Height(), clBlack32);
+}
+
+void GiveImageAndMaskDefaults(TBitmap32& image, TBitmap32& mask)
+{
+    GiveImageDefault(image);
+    GiveMaskDefault(mask, image);
+}
+
+void GivePictureDefaults(TPageObject& object)
+{
+    // The first class that matches, as in the picture block.
+    if (auto* stages = dynamic_cast<TPageMaskedPicture3Stages*>(&object)) {
+        GiveImageAndMaskDefaults(stages->SelBitmap, stages->SelMaskedBitmap);
+        GiveImageAndMaskDefaults(stages->DeSelBitmap, stages->DeSelMaskedBitmap);
+        GiveImageAndMaskDefaults(stages->PressedBitmap, stages->PressedMaskedBitmap);
+    } else if (auto* maskedButton = dynamic_cast<TPageMaskedCustomButton*>(&object)) {
+        GiveImageAndMaskDefaults(maskedButton->Bitmap, maskedButton->MaskBitmap);
+        GiveImageAndMaskDefaults(maskedButton->PressedBitmap, maskedButton->MaskPressedBitmap);
+    } else if (auto* button = dynamic_cast<TPageCustomButton*>(&object)) {
+        GiveImageDefault(button->Bitmap);
+        GiveImageDefault(button->PressedBitmap);
+    } else if (auto* masked = dynamic_cast<TPageMaskedPicture*>(&object)) {
+        GiveImageAndMaskDefaults(masked->Bitmap, masked->MaskBitmap);
+    } else if (auto* picture = dynamic_cast<TPagePicture*>(&object)) {
+        GiveImageDefault(picture->Bitmap);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Registration
 
 void RegisterPageObjectClasses()
