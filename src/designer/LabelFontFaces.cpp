@@ -2,6 +2,8 @@
 
 #include "document/XSkinXLabelFonts.h"
 
+#include <algorithm>
+
 namespace {
 
 struct TInstalledFace {
@@ -47,7 +49,9 @@ TFont32 LabelFont32(const QString& fontName, int fontSize, bool bold)
     const TInstalledFace face = InstalledFaceOf(GetLabelFontFaceName(fontName));
     font.Name = face.Name;
     font.Stretch = face.Stretch;
-    font.Size = GetLabelFontDrawSize(fontName, fontSize);
+    // A font the table does not know keeps the size a file gave it; glyphs of thousands of
+    // points would claim gigabytes for a label a few hundred pixels high.
+    font.Size = std::clamp(GetLabelFontDrawSize(fontName, fontSize), 1, MaxLabelDrawSize);
     font.Bold = bold;
     return font;
 }

@@ -12,8 +12,11 @@
  *  table does not know is taken as it is. */
 QString InstalledLabelFace(const QString& faceName);
 
+/** The largest PC size a label is drawn at. */
+constexpr int MaxLabelDrawSize = 512;
+
 /** The bitmap font that draws a label font at one of its phone sizes: the font's face
  *  (GetLabelFontFaceName) substituted as above (the Swiss face narrowed to 87 percent, as the
- *  phone's is narrow), its PC size (GetLabelFontDrawSize), bold when
- *  asked, else plain. */
+ *  phone's is narrow), its PC size (GetLabelFontDrawSize, within
+ *  1..MaxLabelDrawSize), bold when asked, else plain. */
 TFont32 LabelFont32(const QString& fontName, int fontSize, bool bold);

@@ -30,6 +30,10 @@ namespace Kind = PageObjectLayerKind;
  *  file gives; the layer stretches them over its full place. */
 constexpr int MaxRenderSide = 1024;
 
+/** A label shows at most this many characters: its bitmap is at most MaxRenderSide wide, and
+ *  the text is rasterised whole before it is clipped. */
+constexpr int MaxShownTextLength = 1024;
+
 /** The TODAY sample's font, as the phone draws its agenda. */
 const QString TodayFont = QStringLiteral("SwissA");
 constexpr int TodayFontSize = 13;
@@ -326,7 +330,7 @@ void TPageObjectLayer::RenderLabel()
     // stretch the text.
     bitmap.BeginUpdate();
     ClearRendered(bitmap, label->Width(), label->Height());
-    const QString text = LabelDisplayText(label->LabelType(), label->TextArgument());
+    const QString text = LabelDisplayText(label->LabelType(), label->TextArgument()).left(MaxShownTextLength);
     if (const std::optional<TColor32> color = ObjectColor(FObj, label->TextColor())) {
         const TFont32 font = LabelFont32(label->FontName(), label->FontSize(), label->IsBold());
         const int x = LabelTextX(int(label->Align()), bitmap.Width(), TextWidth(font, text));

@@ -425,11 +425,16 @@ TEST_F(PageObjectLayerTest, LabelBitmapFollowsTheLabelsSize)
     layer->UpdateFromObject();
     EXPECT_EQ(SizeOf(layer->Bitmap()), QSize(60, 14));
     EXPECT_EQ(layer->Location(), (TFloatRect{0, 0, 60, 14}));
-    // A damaged size does not claim gigabytes: the bitmap stays small, the place is as stored.
+    // A damaged size, font or text does not claim gigabytes: the bitmap stays small, the place
+    // is as stored, the font is drawn at 512 points at the most.
     label->SetWidth(1000000);
+    label->SetLabelType(0);
+    label->SetTextArgument(QString(200000, QLatin1Char('W')));
     layer->UpdateFromObject();
     EXPECT_LE(layer->Bitmap().Width(), 1024);
     EXPECT_EQ(layer->Location().Right, 1000000.0f);
+    EXPECT_EQ(LabelFont32(QStringLiteral("Unlisted Face"), 100000, false).Size, 512);
+    EXPECT_EQ(LabelFont32(QStringLiteral("Unlisted Face"), -4, false).Size, 1);
 }
 
 // --- colours ----------------------------------------------------------------------------------
