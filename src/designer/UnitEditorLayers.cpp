@@ -30,9 +30,14 @@ namespace Kind = PageObjectLayerKind;
  *  file gives; the layer stretches them over its full place. */
 constexpr int MaxRenderSide = 1024;
 
-/** A label shows at most this many characters: its bitmap is at most MaxRenderSide wide, and
- *  the text is rasterised whole before it is clipped. */
-constexpr int MaxShownTextLength = 1024;
+/** The part of a label's text that can show: its bitmap is at most MaxRenderSide wide and the
+ *  text is rasterised whole before it is clipped, so a text of a damaged file is cut to what
+ *  four times that width holds at a quarter of the font's height a character. */
+QString ShownText(const QString& text, const TFont32& font)
+{
+    const int em = std::max(1, MulDiv(font.Size, 96, 72));
+    return text.left(std::clamp(16 * MaxRenderSide / em, 1, 4 * MaxRenderSide));
+}
 
 /** The TODAY sample's font, as the phone draws its agenda. */
 const QString TodayFont = QStringLiteral("SwissA");
@@ -330,9 +335,9 @@ void TPageObjectLayer::RenderLabel()
     // stretch the text.
     bitmap.BeginUpdate();
     ClearRendered(bitmap, label->Width(), label->Height());
-    const QString text = LabelDisplayText(label->LabelType(), label->TextArgument()).left(MaxShownTextLength);
     if (const std::optional<TColor32> color = ObjectColor(FObj, label->TextColor())) {
         const TFont32 font = LabelFont32(label->FontName(), label->FontSize(), label->IsBold());
+        const QString text = ShownText(LabelDisplayText(label->LabelType(), label->TextArgument()), font);
         const int x = LabelTextX(int(label->Align()), bitmap.Width(), TextWidth(font, text));
         DrawLabelText(bitmap, text, x, 0, label->FontName(), label->FontSize(), *color, label->IsBold());
     }

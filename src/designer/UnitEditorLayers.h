@@ -106,10 +106,11 @@ public:
      *  object holds gets the model's empty-image rule first (GivePictureDefaults), so an
      *  object whose image was empty shows a 20 x 20 transparent area at once. The layer
      *  bitmap takes the pixels and keeps its own stretch filter and master alpha (the view's
-     *  settings of the layer); it always blends. A label shows its text (at most 1024
-     *  characters) in a bitmap of its size; the TODAY list the data module's TODAY pictures
-     *  (when the module exists) with a fixed sample agenda in its colours. A colour text that does not convert leaves
-     *  out what it colours, and its error is reported once per object and text. */
+     *  settings of the layer); it always blends. A label shows its text (as much of a very
+     *  long one as its bitmap can show) in a bitmap of its size; the TODAY list shows the
+     *  data module's TODAY pictures (when the module exists) under a fixed sample agenda in
+     *  its colours. A colour text that does not convert leaves out what it colours, and its
+     *  error is reported once per object and text. */
     virtual void UpdateFromObject();
     /** Writes X and Y (round(left - offset), round(top - offset)) and, by kind, the size:
      *  pictures and buttons take the layer bitmap over their Bitmap at the layer's size
