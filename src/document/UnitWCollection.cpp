@@ -33,18 +33,9 @@ void TWCollectionItem::Assign(const TPersistent* source)
     TPersistent::Assign(source);
 }
 
-void TWCollectionItem::WriteData(TWriter& writer) const
-{
-    writer.WriteInteger(0);
-    writer.WriteString(FName);
-}
+void TWCollectionItem::WriteData(TWriter& writer) const { WriteItemHead(writer, FName); }
 
-void TWCollectionItem::ReadData(TReader& reader)
-{
-    if (reader.ReadInteger() != 0)
-        RaiseAssertion();
-    FName = reader.ReadString();
-}
+void TWCollectionItem::ReadData(TReader& reader) { FName = ReadItemHead(reader); }
 
 int TWCollectionItem::GetIndex() const { return FCollection ? FCollection->IndexOf(this) : -1; }
 

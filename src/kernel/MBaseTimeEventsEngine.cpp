@@ -49,7 +49,9 @@ void TProjectTimeEvent::AfterConstruction()
 {
     TTimeEventsCollectionItem::AfterConstruction();
     FEngine = nullptr;
-    SetName(QStringLiteral("Event %1").arg(GetIndex()));
+    // An event standing alone (or being read) keeps its class's description as its name.
+    if (const int index = GetIndex(); index >= 0)
+        SetName(QStringLiteral("Event %1").arg(index));
     FEngine = ListEngine();
 }
 

@@ -85,7 +85,7 @@ public:
     void ReadData(TReader& reader) override;
 
 protected:
-    /** The event is named "Event <index>" and belongs to its list's engine. */
+    /** The event is named "Event <index>" (in a list) and belongs to its list's engine. */
     void AfterConstruction() override;
 
 private:

@@ -43,18 +43,9 @@ void TTimeEventsCollectionItem::Assign(const TPersistent* source)
     TPersistent::Assign(source);
 }
 
-void TTimeEventsCollectionItem::WriteData(TWriter& writer) const
-{
-    writer.WriteInteger(0);
-    writer.WriteString(FName);
-}
+void TTimeEventsCollectionItem::WriteData(TWriter& writer) const { WriteItemHead(writer, FName); }
 
-void TTimeEventsCollectionItem::ReadData(TReader& reader)
-{
-    if (reader.ReadInteger() != 0)
-        RaiseAssertion();
-    FName = reader.ReadString();
-}
+void TTimeEventsCollectionItem::ReadData(TReader& reader) { FName = ReadItemHead(reader); }
 
 int TTimeEventsCollectionItem::GetIndex() const { return FOwner ? FOwner->IndexOf(this) : -1; }
 

@@ -532,6 +532,44 @@ TEST_F(TimeEventsEngine, DamagedStoredListsFailAndLeaveTheEventsAsTheyWere)
     }
 }
 
+TEST_F(TimeEventsEngine, AColourEventStoresItsColourText)
+{
+    struct Case {
+        TColor color;
+        QByteArray text;
+    };
+    const Case cases[] = {
+        {clRed, QByteArray("clRed")},
+        {TColor(0x00123456), QByteArray("$00123456")},
+        {clBtnFace, QByteArray("clBtnFace")},
+    };
+    for (const Case& c : cases) {
+        auto event = TTimeEventsCollectionItem::Create(TTimeEventWithColor::StaticClass());
+        auto& colour = static_cast<TTimeEventWithColor&>(*event);
+        colour.SetColor(c.color);
+        TMemoryStream stream;
+        TWriter writer(stream);
+        colour.WriteData(writer);
+        // Standing alone the event is named after its class's description.
+        const QByteArray expected = Bytes({0x02, 0x00, 0x06, 17}) + QByteArray("TProjectTimeEvent") + Float + Ext0 + Float
+            + Ext20 + Float + Ext0 + Bytes({0x09}) + Float + Ext0 + Float + Ext20 + Bytes({0x02, 0x00})
+            + Bytes({0x06, int(c.text.size())}) + c.text;
+        EXPECT_EQ(stream.Data().toHex(' '), expected.toHex(' ')) << c.text.constData();
+
+        TTimeEventWithColor back;
+        stream.SetPosition(0);
+        TReader reader(stream);
+        back.ReadData(reader);
+        EXPECT_EQ(back.Color(), c.color);
+    }
+    // A colour text that is no colour raises the conversion error.
+    TMemoryStream bad(Bytes({0x02, 0x00, 0x06, 1, 'x'}) + Float + Ext0 + Float + Ext0 + Float + Ext0 + Bytes({0x09}) + Float
+                      + Ext0 + Float + Ext0 + Bytes({0x02, 0x00, 0x06, 4}) + QByteArray("pink"));
+    TReader reader(bad);
+    TTimeEventWithColor colour;
+    EXPECT_THROW(colour.ReadData(reader), EConvertError);
+}
+
 TEST_F(TimeEventsEngine, EventsTravelAsTheBinaryPropertyXTimeEvents)
 {
     TStreamClasses classes;

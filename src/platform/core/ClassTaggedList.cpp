@@ -77,6 +77,19 @@ bool CanAddItemClass(const TItemClassRef& itemClass, std::span<const TItemClassR
     return true;
 }
 
+void WriteItemHead(TWriter& writer, const QString& name)
+{
+    writer.WriteInteger(0);
+    writer.WriteString(name);
+}
+
+QString ReadItemHead(TReader& reader)
+{
+    if (reader.ReadInteger() != 0)
+        RaiseAssertion();
+    return reader.ReadString();
+}
+
 void WriteClassTaggedItems(TWriter& writer, int count, const std::function<const TClassRef&(int)>& classOf,
                            const std::function<void(int)>& writeItem)
 {

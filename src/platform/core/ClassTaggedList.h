@@ -83,6 +83,11 @@ std::unique_ptr<T> NewItemOf(const TClassRef& itemClass)
     return std::unique_ptr<T>(item);
 }
 
+/** The head of every item's data: Integer 0 (the version), then the name as a text. */
+void WriteItemHead(TWriter& writer, const QString& name);
+/** Reads the head: a version other than 0 raises "Assertion failure"; answers the name. */
+QString ReadItemHead(TReader& reader);
+
 /** Writes the item count, then per item its class tag (name or index) and writeItem(i). */
 void WriteClassTaggedItems(TWriter& writer, int count, const std::function<const TClassRef&(int)>& classOf,
                            const std::function<void(int)>& writeItem);
