@@ -1,6 +1,6 @@
 #include "document/XSkinPageObjects.h"
 
-#include "document/PublishedProperties.h"
+#include "platform/core/PublishedProperties.h"
 #include "document/XSkinXLabelFonts.h"
 #include "document/XSkinXLabelTextArguments.h"
 #include "platform/core/Convert.h"
@@ -25,29 +25,14 @@ void CopyBitmap(TBitmap32& dest, const TBitmap32& source) { dest.Assign(source);
  *  is accepted, as the original reader took a variant. */
 TLabelAlign ReadAlign(TReader& reader)
 {
-    switch (reader.NextValue()) {
-    case TValueType::vaInt8:
-    case TValueType::vaInt16:
-    case TValueType::vaInt32:
-        return TLabelAlign(reader.ReadInteger());
-    case TValueType::vaFalse:
-    case TValueType::vaTrue:
-        return TLabelAlign(reader.ReadBoolean() ? 1 : 0);
-    case TValueType::vaIdent: {
-        const QString ident = reader.ReadIdent();
-        static const char* const names[] = {"taLeftAligned", "taRightAligned", "taCentered"};
-        for (int i = 0; i < 3; ++i)
-            if (ident.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0)
-                return TLabelAlign(i);
-        RaiseInvalidPropertyValue();
-    }
-    default: {
-        const std::optional<int32_t> value = TryStrToInt(reader.ReadString());
-        if (!value)
-            RaiseInvalidPropertyValue();
-        return TLabelAlign(*value);
-    }
-    }
+    if (reader.NextValue() != TValueType::vaIdent)
+        return TLabelAlign(reader.ReadVariantInteger());
+    const QString ident = reader.ReadIdent();
+    static const char* const names[] = {"taLeftAligned", "taRightAligned", "taCentered"};
+    for (int i = 0; i < 3; ++i)
+        if (ident.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0)
+            return TLabelAlign(i);
+    RaiseInvalidPropertyValue();
 }
 
 const QStringList LabelAlignNames = {QStringLiteral("taLeftAligned"), QStringLiteral("taRightAligned"),
