@@ -3,6 +3,8 @@
 #include "platform/widgets/ImageViewWidget.h"
 #include "platform/widgets/UiBoundary.h"
 
+#include "platform/core/ChangeField.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -45,12 +47,6 @@ void DrawRounded(TCanvas32& canvas, const TCustomShape& shape, bool forShadow, b
     canvas.RoundRect(b.A, b.A, b.A + w, b.A + h, side / 4, side / 4);
 }
 
-TMouseButton ButtonOf(Qt::MouseButton button)
-{
-    return button == Qt::RightButton ? TMouseButton::mbRight
-        : button == Qt::MiddleButton ? TMouseButton::mbMiddle
-                                     : TMouseButton::mbLeft;
-}
 
 } // namespace
 
@@ -64,10 +60,8 @@ void TCustomShape::Invalidate()
 
 void TCustomShape::SetBrush(const TBrush32& brush)
 {
-    if (brush == FBrush)
-        return;
-    FBrush = brush;
-    Invalidate();
+    if (ChangeField(FBrush, brush))
+        Invalidate();
 }
 
 void TCustomShape::SetBrushColor(TColor color)
@@ -79,10 +73,8 @@ void TCustomShape::SetBrushColor(TColor color)
 
 void TCustomShape::SetPen(const TPen32& pen)
 {
-    if (pen == FPen)
-        return;
-    FPen = pen;
-    Invalidate();
+    if (ChangeField(FPen, pen))
+        Invalidate();
 }
 
 void TCustomShape::SetPenColor(TColor color)
@@ -94,26 +86,20 @@ void TCustomShape::SetPenColor(TColor color)
 
 void TCustomShape::SetShadow(bool shadow)
 {
-    if (shadow == FShadow)
-        return;
-    FShadow = shadow;
-    Invalidate();
+    if (ChangeField(FShadow, shadow))
+        Invalidate();
 }
 
 void TCustomShape::SetShadowOffset(int offset)
 {
-    if (offset == FShadowOffset)
-        return;
-    FShadowOffset = offset;
-    Invalidate();
+    if (ChangeField(FShadowOffset, offset))
+        Invalidate();
 }
 
 void TCustomShape::SetShadowColor(TColor color)
 {
-    if (color == FShadowColor)
-        return;
-    FShadowColor = color;
-    Invalidate();
+    if (ChangeField(FShadowColor, color))
+        Invalidate();
 }
 
 void TCustomShape::SetSize(int width, int height)
@@ -213,11 +199,11 @@ void TShapeControl::changeEvent(QEvent* event)
 
 void TShapeControl::mousePressEvent(QMouseEvent* event)
 {
-    if (!FShape->OnMouseDown || !isEnabled())
+    const std::optional<TMouseButton> button = MouseButtonOf(event->button());
+    if (!FShape->OnMouseDown || !isEnabled() || !button)
         return;
-    const TMouseButton button = ButtonOf(event->button());
     const QPoint p = event->position().toPoint();
-    RunGuarded([&] { FShape->OnMouseDown(*FShape, button, ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y()); });
+    RunGuarded([&] { FShape->OnMouseDown(*FShape, *button, ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y()); });
 }
 
 void TShapeControl::mouseMoveEvent(QMouseEvent* event)
@@ -230,9 +216,9 @@ void TShapeControl::mouseMoveEvent(QMouseEvent* event)
 
 void TShapeControl::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!FShape->OnMouseUp || !isEnabled())
+    const std::optional<TMouseButton> button = MouseButtonOf(event->button());
+    if (!FShape->OnMouseUp || !isEnabled() || !button)
         return;
-    const TMouseButton button = ButtonOf(event->button());
     const QPoint p = event->position().toPoint();
-    RunGuarded([&] { FShape->OnMouseUp(*FShape, button, ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y()); });
+    RunGuarded([&] { FShape->OnMouseUp(*FShape, *button, ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y()); });
 }

@@ -94,10 +94,14 @@ void TFormG32ColorPicker::Build()
     outer->setContentsMargins(0, 0, 0, 0);
     auto* panelTotal = new QFrame(this);
     panelTotal->setObjectName(QStringLiteral("PanelTotal"));
-    panelTotal->setStyleSheet(QStringLiteral("#PanelTotal { border: 1px solid black; }"));
+    panelTotal->setFrameShape(QFrame::Box);
+    panelTotal->setLineWidth(1);
+    QPalette framePalette = panelTotal->palette();
+    framePalette.setColor(QPalette::WindowText, Qt::black);
+    panelTotal->setPalette(framePalette);
     outer->addWidget(panelTotal);
     auto* total = new QVBoxLayout(panelTotal);
-    total->setContentsMargins(1, 1, 1, 1);
+    total->setContentsMargins(0, 0, 0, 0);
     total->setSpacing(0);
 
     auto* panelTop = new QWidget(panelTotal);

@@ -1,6 +1,7 @@
 #include "imaging/XGR32_Panel32.h"
 
 #include "imaging/XGR32_Procedures.h"
+#include "platform/core/ChangeField.h"
 
 TGR32Panel::TGR32Panel()
 {
@@ -12,10 +13,8 @@ TGR32Panel::TGR32Panel()
 
 void TGR32Panel::SetFillColor(TColor32 color)
 {
-    if (color == FFillColor)
-        return;
-    FFillColor = color;
-    RebuildPanelBitmap();
+    if (ChangeField(FFillColor, color))
+        RebuildPanelBitmap();
 }
 
 void TGR32Panel::SetFillCubeSize(int size)
@@ -28,18 +27,14 @@ void TGR32Panel::SetFillCubeSize(int size)
 
 void TGR32Panel::SetLineEnable(bool enable)
 {
-    if (enable == FLineEnable)
-        return;
-    FLineEnable = enable;
-    RebuildPanelBitmap();
+    if (ChangeField(FLineEnable, enable))
+        RebuildPanelBitmap();
 }
 
 void TGR32Panel::SetLineColor(TColor32 color)
 {
-    if (color == FLineColor)
-        return;
-    FLineColor = color;
-    RebuildPanelBitmap();
+    if (ChangeField(FLineColor, color))
+        RebuildPanelBitmap();
 }
 
 void TGR32Panel::Resized() { SyncPanelBitmap(); }

@@ -6,31 +6,30 @@
 
 void RGBToHSLRange(TColor RGB, int& H, int& S, int& L)
 {
-    // Extended precision throughout: the rounding of the scaled results is part of what the
-    // pickers show.
-    const long double r = ColorRed(RGB) / 255.0L;
-    const long double g = ColorGreen(RGB) / 255.0L;
-    const long double b = ColorBlue(RGB) / 255.0L;
-    const long double mx = std::max({r, g, b});
-    const long double mn = std::min({r, g, b});
-    const long double l = (mx + mn) / 2;
-    long double h = 0, s = 0;
+    // Each step is evaluated in extended precision and stored as a double, as the routine
+    // keeps its variables; near halves the rounding of the scaled results depends on it.
+    using X = long double;
+    const double r = X(ColorRed(RGB)) / 255, g = X(ColorGreen(RGB)) / 255, b = X(ColorBlue(RGB)) / 255;
+    const double mx = std::max({r, g, b});
+    const double mn = std::min({r, g, b});
+    const double l = (X(mx) + mn) / 2;
+    double h = 0, s = 0;
     if (mx != mn) {
-        const long double d = mx - mn;
-        s = l < 0.5L ? d / (mx + mn) : d / (2 - mx - mn);
+        const double d = X(mx) - mn;
+        s = l < 0.5 ? X(d) / (X(mx) + mn) : X(d) / (2 - X(mx) - mn);
         if (r == mx)
-            h = (g - b) / d;
+            h = (X(g) - b) / d;
         else if (g == mx)
-            h = (b - r) / d + 2;
+            h = (X(b) - r) / d + 2;
         else
-            h = (r - g) / d + 4;
-        h /= 6;
+            h = (X(r) - g) / d + 4;
+        h = X(h) / 6;
         if (h < 0)
-            h += 1;
+            h = X(h) + 1;
     }
-    H = int(Round(MaxHue * h));
-    S = int(Round(MaxSat * s));
-    L = int(Round(MaxLum * l));
+    H = int(Round(X(MaxHue) * h));
+    S = int(Round(X(MaxSat) * s));
+    L = int(Round(X(MaxLum) * l));
 }
 
 int GetHValue(TColor RGB)

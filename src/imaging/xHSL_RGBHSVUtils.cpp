@@ -28,23 +28,25 @@ void RGBTripleToHSV(const TRGBTriple& triple, int& H, int& S, int& V)
 
 void RGBToHSV(int R, int G, int B, int& H, int& S, int& V)
 {
+    // Extended-precision steps stored as doubles, as the routine keeps its variables.
+    using X = long double;
     V = std::max({R, G, B});
     const int m = std::min({R, G, B});
     const int d = V - m;
-    const long double s = V == 0 ? 0.0L : static_cast<long double>(d) / V;
-    long double h = 0;
+    const double s = V == 0 ? 0.0 : double(X(d) / V);
+    double h = 0;
     if (s != 0) {
         if (R == V)
-            h = (G - B) * 60.0L / d;
+            h = X(G - B) * 60 / d;
         else if (G == V)
-            h = (B - R) * 60.0L / d + 120;
+            h = X(B - R) * 60 / d + 120;
         else
-            h = (R - G) * 60.0L / d + 240;
+            h = X(R - G) * 60 / d + 240;
         if (h < 0)
-            h += 360;
+            h = X(h) + 360;
     }
     H = int(Round(h));
-    S = int(Round(s * 255));
+    S = int(Round(X(s) * 255));
 }
 
 int GetHSVHue(TColor c)

@@ -7,6 +7,8 @@
 #include "platform/core/Rounding.h"
 #include "platform/gfx/Resamplers.h"
 
+#include "platform/core/ChangeField.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -118,19 +120,16 @@ void TnvCustomPicker::SetSize(int width, int height)
 
 void TnvCustomPicker::SetColor(TColor color)
 {
-    if (color == FColor)
+    if (!ChangeField(FColor, color))
         return;
-    FColor = color;
     Resized(); // the ring picture is filled with it
     Invalidate();
 }
 
 void TnvCustomPicker::SetWebSafe(bool webSafe)
 {
-    if (webSafe == FWebSafe)
-        return;
-    FWebSafe = webSafe;
-    WebSafeChanged();
+    if (ChangeField(FWebSafe, webSafe))
+        WebSafeChanged();
 }
 
 void TnvCustomPicker::Invalidate()
@@ -195,9 +194,8 @@ void TnvHRingPicker::Changed()
 void TnvHRingPicker::SetHue(int hue)
 {
     hue = ClampInt(hue, 0, 360);
-    if (hue == FHue)
+    if (!ChangeField(FHue, hue))
         return;
-    FHue = hue;
     Invalidate();
     Changed();
 }
@@ -205,9 +203,8 @@ void TnvHRingPicker::SetHue(int hue)
 void TnvHRingPicker::SetSaturation(int saturation)
 {
     saturation = ClampInt(saturation, 0, 255);
-    if (saturation == FSaturation)
+    if (!ChangeField(FSaturation, saturation))
         return;
-    FSaturation = saturation;
     Invalidate();
     Changed();
 }
@@ -215,9 +212,8 @@ void TnvHRingPicker::SetSaturation(int saturation)
 void TnvHRingPicker::SetValue(int value)
 {
     value = ClampInt(value, 0, 255);
-    if (value == FValue)
+    if (!ChangeField(FValue, value))
         return;
-    FValue = value;
     CreateHSVCircle();
     Invalidate();
     Changed();
@@ -225,17 +221,14 @@ void TnvHRingPicker::SetValue(int value)
 
 void TnvHRingPicker::SetHueLineColor(TColor color)
 {
-    if (color == FHueLineColor)
-        return;
-    FHueLineColor = color;
-    Invalidate();
+    if (ChangeField(FHueLineColor, color))
+        Invalidate();
 }
 
 void TnvHRingPicker::SetRadius(int radius)
 {
-    if (radius == FRadius)
+    if (!ChangeField(FRadius, radius))
         return;
-    FRadius = radius;
     Resized();
     Invalidate();
 }
@@ -444,9 +437,8 @@ void TnvSLColorPicker32::Changed()
 void TnvSLColorPicker32::SetHue(int hue)
 {
     hue = ClampInt(hue, 0, 360);
-    if (hue == FHue)
+    if (!ChangeField(FHue, hue))
         return;
-    FHue = hue;
     CreateSLGradient();
     UpdateCoords();
     Changed();
@@ -455,9 +447,8 @@ void TnvSLColorPicker32::SetHue(int hue)
 void TnvSLColorPicker32::SetSaturation(int saturation)
 {
     saturation = ClampInt(saturation, 0, 255);
-    if (saturation == FSaturation)
+    if (!ChangeField(FSaturation, saturation))
         return;
-    FSaturation = saturation;
     UpdateCoords();
     Changed();
 }
@@ -465,9 +456,8 @@ void TnvSLColorPicker32::SetSaturation(int saturation)
 void TnvSLColorPicker32::SetLuminance(int luminance)
 {
     luminance = ClampInt(luminance, 0, 255);
-    if (luminance == FLuminance)
+    if (!ChangeField(FLuminance, luminance))
         return;
-    FLuminance = luminance;
     UpdateCoords();
     Changed();
 }
@@ -475,27 +465,22 @@ void TnvSLColorPicker32::SetLuminance(int luminance)
 void TnvSLColorPicker32::SetxAlpha(int alpha)
 {
     alpha = ClampInt(alpha, 0, 255);
-    if (alpha == FxAlpha)
+    if (!ChangeField(FxAlpha, alpha))
         return;
-    FxAlpha = alpha;
     UpdateCoords();
     Changed();
 }
 
 void TnvSLColorPicker32::SetMarkerStyle(TMarkerStyle style)
 {
-    if (style == FMarkerStyle)
-        return;
-    FMarkerStyle = style;
-    MarkerChanged();
+    if (ChangeField(FMarkerStyle, style))
+        MarkerChanged();
 }
 
 void TnvSLColorPicker32::SetWebSafe(bool webSafe)
 {
-    if (webSafe == FWebSafe)
-        return;
-    FWebSafe = webSafe;
-    WebSafeChanged();
+    if (ChangeField(FWebSafe, webSafe))
+        WebSafeChanged();
 }
 
 void TnvSLColorPicker32::WebSafeChanged()

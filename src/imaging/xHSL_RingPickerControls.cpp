@@ -12,12 +12,6 @@
 
 namespace {
 
-TMouseButton ButtonOf(Qt::MouseButton button)
-{
-    return button == Qt::RightButton ? TMouseButton::mbRight
-        : button == Qt::MiddleButton ? TMouseButton::mbMiddle
-                                     : TMouseButton::mbLeft;
-}
 
 // The hint request: the picker's own text, none, or the widget's ordinary tooltip.
 bool ShowPickerHint(QWidget& widget, QEvent* event, const TPickerHint& hint)
@@ -49,6 +43,42 @@ void ApplyConfinement(TCursorConfinement& confinement, const std::optional<QRect
         confinement.Confine(*rect);
     else
         confinement.Release();
+}
+
+// The ring and the square take the mouse and keys alike; only their models differ.
+template <class TModel> void PickerPress(QWidget& widget, TModel& model, QMouseEvent* event)
+{
+    const std::optional<TMouseButton> button = MouseButtonOf(event->button());
+    if (!button)
+        return;
+    const QPoint p = event->position().toPoint();
+    RunGuarded([&] { model.MouseDown(*button, ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y()); });
+    widget.setFocus(Qt::MouseFocusReason);
+}
+
+template <class TModel>
+void PickerMove(QWidget& widget, TModel& model, const TCursorConfinement& confinement, QMouseEvent* event)
+{
+    const QPoint p = confinement.Clamp(event->position().toPoint());
+    RunGuarded([&] { model.MouseMove(ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y()); });
+    FollowHint(widget, event->globalPosition().toPoint(), model.HintShow());
+}
+
+template <class TModel> void PickerRelease(TModel& model, TCursorConfinement& confinement, QMouseEvent* event)
+{
+    const std::optional<TMouseButton> button = MouseButtonOf(event->button());
+    const QPoint p = confinement.Clamp(event->position().toPoint());
+    if (button)
+        RunGuarded([&] { model.MouseUp(*button, ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y()); });
+    if (!(event->buttons() & Qt::LeftButton))
+        confinement.Release();
+}
+
+template <class TModel> bool PickerKey(TModel& model, QKeyEvent* event)
+{
+    bool handled = false;
+    RunGuarded([&] { handled = model.KeyDown(event->key(), ShiftStateOf(event->modifiers(), Qt::NoButton)); });
+    return handled;
 }
 
 } // namespace
@@ -113,33 +143,15 @@ void TnvHRingPickerControl::resizeEvent(QResizeEvent* event)
     RunGuarded([this] { FRing->SetSize(width(), height()); });
 }
 
-void TnvHRingPickerControl::mousePressEvent(QMouseEvent* event)
-{
-    const QPoint p = event->position().toPoint();
-    RunGuarded([&] { FRing->MouseDown(ButtonOf(event->button()), ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y()); });
-    setFocus(Qt::MouseFocusReason);
-}
+void TnvHRingPickerControl::mousePressEvent(QMouseEvent* event) { PickerPress(*this, *FRing, event); }
 
-void TnvHRingPickerControl::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint p = FConfinement.Clamp(event->position().toPoint());
-    RunGuarded([&] { FRing->MouseMove(ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y()); });
-    FollowHint(*this, event->globalPosition().toPoint(), FRing->HintShow());
-}
+void TnvHRingPickerControl::mouseMoveEvent(QMouseEvent* event) { PickerMove(*this, *FRing, FConfinement, event); }
 
-void TnvHRingPickerControl::mouseReleaseEvent(QMouseEvent* event)
-{
-    const QPoint p = FConfinement.Clamp(event->position().toPoint());
-    RunGuarded([&] { FRing->MouseUp(ButtonOf(event->button()), ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y()); });
-    if (!(event->buttons() & Qt::LeftButton))
-        FConfinement.Release();
-}
+void TnvHRingPickerControl::mouseReleaseEvent(QMouseEvent* event) { PickerRelease(*FRing, FConfinement, event); }
 
 void TnvHRingPickerControl::keyPressEvent(QKeyEvent* event)
 {
-    bool handled = false;
-    RunGuarded([&] { handled = FRing->KeyDown(event->key(), ShiftStateOf(event->modifiers(), Qt::NoButton)); });
-    if (!handled)
+    if (!PickerKey(*FRing, event))
         QWidget::keyPressEvent(event);
 }
 
@@ -199,33 +211,15 @@ bool TnvSLColorPicker32Control::event(QEvent* event)
     return TImage32Control::event(event);
 }
 
-void TnvSLColorPicker32Control::mousePressEvent(QMouseEvent* event)
-{
-    const QPoint p = event->position().toPoint();
-    RunGuarded([&] { Square().MouseDown(ButtonOf(event->button()), ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y()); });
-    setFocus(Qt::MouseFocusReason);
-}
+void TnvSLColorPicker32Control::mousePressEvent(QMouseEvent* event) { PickerPress(*this, Square(), event); }
 
-void TnvSLColorPicker32Control::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint p = FConfinement.Clamp(event->position().toPoint());
-    RunGuarded([&] { Square().MouseMove(ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y()); });
-    FollowHint(*this, event->globalPosition().toPoint(), Square().HintShow());
-}
+void TnvSLColorPicker32Control::mouseMoveEvent(QMouseEvent* event) { PickerMove(*this, Square(), FConfinement, event); }
 
-void TnvSLColorPicker32Control::mouseReleaseEvent(QMouseEvent* event)
-{
-    const QPoint p = FConfinement.Clamp(event->position().toPoint());
-    RunGuarded([&] { Square().MouseUp(ButtonOf(event->button()), ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y()); });
-    if (!(event->buttons() & Qt::LeftButton))
-        FConfinement.Release();
-}
+void TnvSLColorPicker32Control::mouseReleaseEvent(QMouseEvent* event) { PickerRelease(Square(), FConfinement, event); }
 
 void TnvSLColorPicker32Control::keyPressEvent(QKeyEvent* event)
 {
-    bool handled = false;
-    RunGuarded([&] { handled = Square().KeyDown(event->key(), ShiftStateOf(event->modifiers(), Qt::NoButton)); });
-    if (!handled)
+    if (!PickerKey(Square(), event))
         TImage32Control::keyPressEvent(event);
 }
 

@@ -1,16 +1,17 @@
 #include "imaging/Shapes.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
 constexpr TColor32 Paper = 0x00000000u;
 
-TBitmap32 Painted(TCustomShape& shape)
+std::unique_ptr<TBitmap32> Painted(TCustomShape& shape)
 {
-    TBitmap32 b(shape.Width(), shape.Height());
-    b.Clear(Paper);
-    shape.Paint(b);
+    auto b = std::make_unique<TBitmap32>(shape.Width(), shape.Height());
+    b->Clear(Paper);
+    shape.Paint(*b);
     return b;
 }
 
@@ -33,7 +34,8 @@ TEST(TRoundRectShape, FaceAndShadowOfTheDefaultShape)
     shape.SetBrushColor(clYellow);
     shape.SetPenColor(clRed);
     shape.SetShadowColor(clBlue);
-    const TBitmap32 b = Painted(shape);
+    const auto painted = Painted(shape);
+    const TBitmap32& b = *painted;
     const struct {
         int x, y;
         TColor32 expected;
@@ -52,7 +54,8 @@ TEST(TRoundRectShape, WithoutShadowTheFaceTakesTheWholeControl)
     TRoundRectShape shape;
     shape.SetShadow(false);
     shape.SetPenColor(clRed);
-    const TBitmap32 b = Painted(shape);
+    const auto painted = Painted(shape);
+    const TBitmap32& b = *painted;
     EXPECT_EQ(b.Pixel(64, 32), clRed32);
     EXPECT_EQ(b.Pixel(32, 64), clRed32);
     EXPECT_EQ(b.Pixel(0, 32), clRed32);
@@ -65,7 +68,8 @@ TEST(TRoundSquareShape, TakesTheShorterSide)
     shape.SetShadow(false);
     shape.SetPenColor(clRed);
     shape.SetBrushColor(clLime);
-    const TBitmap32 b = Painted(shape);
+    const auto painted = Painted(shape);
+    const TBitmap32& b = *painted;
     EXPECT_EQ(b.Pixel(20, 39), clRed32); // bottom edge of the 40 x 40 square
     EXPECT_EQ(b.Pixel(39, 20), clRed32);
     EXPECT_EQ(b.Pixel(20, 20), clGreen32);

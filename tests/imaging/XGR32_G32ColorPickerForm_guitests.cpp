@@ -161,6 +161,10 @@ TEST_F(TSwatchHost, GrabOfTheOpenPopupBesideItsSwatch)
     painter.drawPixmap(form.pos() - origin, form.grab());
     painter.end();
     shot.save(QStringLiteral("/tmp/colour-popup.png"));
+    // The pop-up's black frame runs round its edge.
+    const QImage formImage = form.grab().toImage();
+    for (QPoint p : {QPoint(0, 100), QPoint(213, 100), QPoint(100, 0), QPoint(100, 326)})
+        EXPECT_EQ(formImage.pixelColor(p), QColor(Qt::black)) << p.x() << ", " << p.y();
     const QImage swatch = first->grab().toImage();
     swatch.scaled(swatch.size() * 8).save(QStringLiteral("/tmp/colour-swatch.png"));
     EXPECT_EQ(swatch.pixelColor(0, 0), QColor(0, 0, 0));

@@ -45,7 +45,7 @@ TEST(RGBToXYZ, LabAndLChOverTheTable)
 TEST(XYZToLab, ClampsEachChannel)
 {
     double l, a, b;
-    XYZToLab(500, 10, 0, l, a, b);
+    XYZToLab(500, 100, 0, l, a, b);
     EXPECT_EQ(a, 127);
     EXPECT_EQ(b, 127);
     XYZToLab(0, 10, 500, l, a, b);

@@ -80,7 +80,7 @@ TEST_F(TRingFixture, AngleToHueAtTheQuadrantsAndAcrossZero)
         {150, 103, 359, 120}, // just below the right-hand axis
         {150, 101, 1, 120},   // just above it
         {204, 102, 360, 255}, // the outer edge
-        {102, 102, 0, 0},     // the centre
+        {102, 102, 360, 0},   // the centre: no angle, 0 + 360
     };
     for (const auto& c : cases) {
         const auto [hue, saturation] = ring.HueSaturationAt(c.x, c.y);
@@ -310,6 +310,10 @@ TEST_F(TSquareFixture, ArrowKeysStopAtTheEdges)
     EXPECT_EQ(changes, 1);
     for (int i = 0; i < 30; ++i)
         square->KeyDown(Qt::Key_Down, ssCtrl);
+    EXPECT_EQ(square->MarkerPos().y(), 250); // one more step of 10 would pass H
+    for (int i = 0; i < 10; ++i)
+        square->KeyDown(Qt::Key_Down, 0);
+    EXPECT_EQ(square->MarkerPos().y(), 255);
     EXPECT_EQ(square->Luminance(), 0); // the bottom edge: black
 }
 
