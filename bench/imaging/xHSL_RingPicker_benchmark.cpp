@@ -14,9 +14,25 @@ void PerSecond(benchmark::State& state, const char* name)
     state.counters[name] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// The ring from scratch: its picture rebuilt (a Value change) and painted with band clip and
-// hue line.
+// The ring from scratch: a new size, so every pixel's hue and saturation are worked out
+// (extended-precision angle and distance), coloured, and painted with band clip and hue line.
 void BM_RingPickerFromScratch(benchmark::State& state)
+{
+    TnvHRingPicker ring;
+    TBitmap32 canvas(Size, Size);
+    int size = Size;
+    for (auto _ : state) {
+        size = size == Size ? Size - 1 : Size;
+        ring.SetSize(size, size);
+        ring.Paint(canvas);
+        benchmark::DoNotOptimize(canvas.Bits());
+    }
+    PerSecond(state, "pictures/s");
+}
+BENCHMARK(BM_RingPickerFromScratch)->Unit(benchmark::kMillisecond);
+
+// A Value change at the same size: the picture coloured again and painted.
+void BM_RingPickerNewValue(benchmark::State& state)
 {
     TnvHRingPicker ring;
     ring.SetSize(Size, Size);
@@ -30,7 +46,7 @@ void BM_RingPickerFromScratch(benchmark::State& state)
     }
     PerSecond(state, "pictures/s");
 }
-BENCHMARK(BM_RingPickerFromScratch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RingPickerNewValue)->Unit(benchmark::kMillisecond);
 
 // Yardstick: the bare colour conversion over the same pixel count, no geometry.
 void BM_RingYardstickPlainHSVLoop(benchmark::State& state)

@@ -241,22 +241,45 @@ void TnvHRingPicker::WebSafeChanged()
     Invalidate();
 }
 
-void TnvHRingPicker::CreateHSVCircle()
+void TnvHRingPicker::BuildRingGeometry(int size)
 {
-    const int size = std::min(Width(), Height());
+    // Hue and saturation of each pixel depend on the size alone: a Value or WebSafe change
+    // only colours them again.
     const int r = size / 2;
-    FRing.SetSize(size, size, TCanvas32::Opaque(Color()));
+    FGeometrySize = size;
+    FPixelHue.assign(size_t(size) * size_t(size), -1);
+    FPixelSaturation.assign(size_t(size) * size_t(size), 0);
     for (int row = 0; row < size; ++row) {
-        TColor32* line = FRing.ScanLine(row);
         const int dy = row - r;
         for (int j = 0; j < size; ++j) {
             const int dx = j - r;
             if (dx * dx + dy * dy > r * r)
                 continue;
-            const int s = r == 0 ? 0 : int(Round(std::sqrt(static_cast<long double>(dx * dx + dy * dy)) * 255 / r));
+            const size_t at = size_t(row) * size_t(size) + size_t(j);
+            FPixelSaturation[at] =
+                uint8_t(r == 0 ? 0 : Round(std::sqrt(static_cast<long double>(dx * dx + dy * dy)) * 255 / r));
             int h = int(Round((std::atan2(static_cast<long double>(dx), static_cast<long double>(dy)) / Pi + 1) * 180)) + 90;
             if (h > 360)
                 h -= 360;
+            FPixelHue[at] = int16_t(h);
+        }
+    }
+}
+
+void TnvHRingPicker::CreateHSVCircle()
+{
+    const int size = std::min(Width(), Height());
+    if (size != FGeometrySize)
+        BuildRingGeometry(size);
+    FRing.SetSize(size, size, TCanvas32::Opaque(Color()));
+    for (int row = 0; row < size; ++row) {
+        TColor32* line = FRing.ScanLine(row);
+        const int16_t* hues = FPixelHue.data() + size_t(row) * size_t(size);
+        const uint8_t* saturations = FPixelSaturation.data() + size_t(row) * size_t(size);
+        for (int j = 0; j < size; ++j) {
+            if (hues[j] < 0)
+                continue;
+            const int h = hues[j], s = saturations[j];
             const uint32_t packed =
                 WebSafe() ? SwapRedBlue(uint32_t(GetWebSafe(HSVToColor(h, s, FValue)))) : HSVToRGB32(h, s, FValue);
             line[j] = packed | 0xFF000000u;

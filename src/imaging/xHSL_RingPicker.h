@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 enum class TMarkerStyle { msCircle, msSquare, msCross, msCrossCirc };
 
@@ -66,6 +67,9 @@ public:
     /** The background (a toolkit colour; the parent's when the control takes its colour). */
     TColor Color() const { return FColor; }
     void SetColor(TColor color);
+    /** The control takes its parent's colour (on for a new control; its widget applies it). */
+    bool ParentColor() const { return FParentColor; }
+    void SetParentColor(bool on) { FParentColor = on; }
     bool ShowHint() const { return FShowHint; }
     void SetShowHint(bool show) { FShowHint = show; }
     const QString& HintFormat() const { return FHintFormat; }
@@ -117,6 +121,7 @@ private:
     int FWidth = 0;
     int FHeight = 0;
     TColor FColor = clBtnFace;
+    bool FParentColor = true;
     bool FShowHint = false;
     QString FHintFormat;
     bool FWebSafe = false;
@@ -176,6 +181,7 @@ protected:
 
 private:
     void CreateHSVCircle();
+    void BuildRingGeometry(int size);
     void SelectionChanged(int x, int y);
     void Changed();
     void MarkPendingChange();
@@ -190,6 +196,9 @@ private:
     bool FPendingChange = false;
     TBitmap32 FRing;
     QRegion FBand;
+    int FGeometrySize = -1;
+    std::vector<int16_t> FPixelHue;        // -1 outside the disc
+    std::vector<uint8_t> FPixelSaturation;
 };
 
 class TnvSLColorPicker32 : public TGR32Panel {

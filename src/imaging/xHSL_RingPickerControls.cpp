@@ -91,6 +91,7 @@ TnvHRingPickerControl::TnvHRingPickerControl(QWidget* parent)
     : TnvHRingPickerControl(*new TnvHRingPicker, parent)
 {
     FOwned.reset(FRing);
+    TakeParentColor();
 }
 
 TnvHRingPickerControl::TnvHRingPickerControl(TnvHRingPicker& ring, QWidget* parent)
@@ -165,6 +166,20 @@ void TnvHRingPickerControl::hideEvent(QHideEvent* event)
 {
     FConfinement.Release();
     QWidget::hideEvent(event);
+}
+
+void TnvHRingPickerControl::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::PaletteChange)
+        TakeParentColor();
+}
+
+void TnvHRingPickerControl::TakeParentColor()
+{
+    // A ring inside the composite shows the composite's colour, which the composite sets.
+    if (FOwned && FRing->ParentColor() && parentWidget())
+        FRing->SetColor(ToolkitColorOf(parentWidget()->palette().color(QPalette::Window)));
 }
 
 void TnvHRingPickerControl::leaveEvent(QEvent* event)

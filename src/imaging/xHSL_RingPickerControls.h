@@ -37,9 +37,11 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void Bind();
+    void TakeParentColor();
 
     std::unique_ptr<TnvHRingPicker> FOwned;
     TnvHRingPicker* FRing;
