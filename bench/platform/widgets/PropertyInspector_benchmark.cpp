@@ -38,18 +38,22 @@ const TClassRef& TWideObject::StaticClass()
     return ref;
 }
 
-// The inspector is a window: an application for the whole program.
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "widgets_bench";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
+// The inspector is a window: an application for the length of one benchmark run (one that
+// lived until the program's exit would be destroyed after what it needs).
+class TApplicationScope {
+public:
+    TApplicationScope()
+    {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QApplication>(argc, argv);
-    }();
-    return *app;
-}
+        FApp = std::make_unique<QApplication>(FArgc, FArgv);
+    }
+
+private:
+    int FArgc = 1;
+    char FName[16] = "widgets_bench";
+    char* FArgv[2] = {FName, nullptr};
+    std::unique_ptr<QApplication> FApp;
+};
 
 constexpr int kWidth = 260;
 // Every row visible, so every row is painted.
@@ -57,7 +61,7 @@ int ViewHeight(const TELPropertyInspector& inspector) { return inspector.RowHeig
 
 void InspectorRefresh(benchmark::State& state)
 {
-    Application();
+    TApplicationScope application;
     TWideObject object;
     TELPropertyInspector inspector;
     inspector.resize(kWidth, ViewHeight(inspector));
@@ -75,7 +79,7 @@ void InspectorRefresh(benchmark::State& state)
 
 void PlainReadAndDraw(benchmark::State& state)
 {
-    Application();
+    TApplicationScope application;
     TWideObject object;
     TELPropertyInspector sizing;
     const int rowHeight = sizing.RowHeight();

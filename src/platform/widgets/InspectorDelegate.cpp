@@ -159,6 +159,15 @@ bool TInspectorValueEditor::eventFilter(QObject* watched, QEvent* event)
 // ---------------------------------------------------------------------------------------------
 // TInspectorDelegate
 
+namespace {
+/** A name two pixels in from the left; the whole cell is filled (no pixel of it is left to the
+ *  view, which does not fill its background). */
+void DrawNameText(TCanvas& canvas, const QRect& rect, const QString& text)
+{
+    canvas.TextRect(rect, rect.left() + 2, rect.top() + (rect.height() - canvas.TextHeight(text)) / 2, text);
+}
+}
+
 TInspectorDelegate::TInspectorDelegate(TELPropertyInspector& inspector)
     : QStyledItemDelegate(&inspector)
     , FInspector(inspector)
@@ -172,21 +181,21 @@ void TInspectorDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         return;
     const bool selected = option.state & QStyle::State_Selected;
     const bool flat = FInspector.SelectionStyle() == TELSelectionStyle::ssFlat;
-    painter->save();
     TCanvas canvas(*painter);
     canvas.SetFont(option.font);
+    canvas.SetTextCache(&FInspector.TextCache());
     if (row->IsCategory()) {
         canvas.SetBrushColor(FInspector.CategoryBackgroundColor());
         canvas.SetFontColor(FInspector.CategoryFontColor());
         canvas.SetFont(FInspector.CategoryFont());
-        DrawPropertyText(canvas, option.rect.adjusted(1, 0, 0, 0), row->Caption);
+        DrawNameText(canvas, option.rect, row->Caption);
     } else if (index.column() == 0) {
         canvas.SetBrushColor(selected && flat ? FInspector.FlatSelectionBackgroundColor() : FInspector.Color());
         canvas.SetFontColor(selected && flat ? FInspector.FlatSelectionColor()
                             : row->Nested    ? FInspector.ComponentRefPropColor()
                                              : FInspector.FontColor());
-        const QRect rect = option.rect.adjusted(1, 0, -1, 0);
-        DrawPropertyText(canvas, rect, option.fontMetrics.elidedText(row->Caption, Qt::ElideRight, rect.width() - 2));
+        // A long name is cut at the splitter, as the value is at the edge.
+        DrawNameText(canvas, option.rect, row->Caption);
     } else {
         const bool isObject = row->Editor->PropInfo().Kind == TTypeKind::tkClass;
         canvas.SetBrushColor(selected && flat ? FInspector.FlatSelectionBackgroundColor() : FInspector.Color());
@@ -199,14 +208,18 @@ void TInspectorDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
             bold.setBold(true);
             canvas.SetFont(bold);
         }
+        // The view does not fill its background, and an editor need not fill the whole cell.
+        canvas.FillRect(option.rect);
+        // An editor may change the painter through the canvas; the next cell must not see it.
+        painter->save();
         try {
             row->Editor->ValuesDrawValue(row->Value, canvas, option.rect, selected);
         } catch (...) {
             // Painting cannot show an error box (it would paint again); the cell stays as far
             // as it was drawn.
         }
+        painter->restore();
     }
-    painter->restore();
 }
 
 QSize TInspectorDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -40,6 +40,7 @@ TELPropertyInspector::TELPropertyInspector(QWidget* parent)
     header()->setMinimumSectionSize(MinColumnWidth);
     setColumnWidth(0, 100);
     viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { NoteExpansion(index, true); });
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) { NoteExpansion(index, false); });
     LookChanged();
@@ -274,21 +275,37 @@ void TELPropertyInspector::SetSplitter(int value) { setColumnWidth(0, std::max(v
 
 void TELPropertyInspector::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    // The rows are painted here rather than by the style: in the inspector's own colours, and
+    // without the style's per-row work (a refresh repaints every row).
     const TInspectorRow* row = RowOf(index);
-    if (!row) {
-        QTreeView::drawRow(painter, option, index);
+    if (!row)
         return;
-    }
     const bool selected = selectionModel() && selectionModel()->isSelected(index);
     const bool flat = FSelectionStyle == TELSelectionStyle::ssFlat;
     const QRect full(0, option.rect.top(), viewport()->width(), option.rect.height());
     const TColor background = row->IsCategory()       ? FCategoryBackgroundColor
                               : selected && flat ? FFlatSelectionBackgroundColor
                                                  : FColor;
-    painter->fillRect(full, ToQColor(background));
-    QTreeView::drawRow(painter, option, index);
+    int depth = 0;
+    for (const TInspectorRow* up = row->Parent; up && up->Parent; up = up->Parent)
+        ++depth;
+    const int left = columnViewportPosition(0);
+    const int indent = indentation() * (depth + 1);
+    // The cells fill themselves; only the branch area left of them is filled here.
+    painter->fillRect(QRect(0, full.top(), left + indent, full.height()), ToQColor(background));
+    QStyleOptionViewItem cell = option;
+    cell.state.setFlag(QStyle::State_Selected, selected);
+    if (row->IsCategory()) {
+        cell.rect = QRect(left + indent, full.top(), full.right() + 1 - left - indent, full.height());
+        itemDelegate()->paint(painter, cell, index.siblingAtColumn(0));
+    } else {
+        cell.rect = QRect(left + indent, full.top(), columnWidth(0) - indent, full.height());
+        itemDelegate()->paint(painter, cell, index.siblingAtColumn(0));
+        cell.rect = QRect(columnViewportPosition(1), full.top(), columnWidth(1), full.height());
+        itemDelegate()->paint(painter, cell, index.siblingAtColumn(1));
+    }
+    drawBranches(painter, QRect(left, full.top(), indent, full.height()), index);
 
-    painter->save();
     if (FGridVisible) {
         painter->setPen(ToQColor(FGridColor));
         painter->drawLine(full.left(), full.bottom(), full.right(), full.bottom());
@@ -299,7 +316,7 @@ void TELPropertyInspector::drawRow(QPainter* painter, const QStyleOptionViewItem
     }
     if (selected && !flat && !row->IsCategory()) {
         // The classic selection: the name cell sunk into the grid.
-        const QRect name(columnViewportPosition(0), full.top(), columnWidth(0) - 1, full.height() - 1);
+        const QRect name(left, full.top(), columnWidth(0) - 1, full.height() - 1);
         painter->setPen(ToQColor(clBtnShadow));
         painter->drawLine(name.topLeft(), name.topRight());
         painter->drawLine(name.topLeft(), name.bottomLeft());
@@ -307,18 +324,40 @@ void TELPropertyInspector::drawRow(QPainter* painter, const QStyleOptionViewItem
         painter->drawLine(name.bottomLeft(), name.bottomRight());
         painter->drawLine(name.topRight(), name.bottomRight());
     }
-    painter->restore();
 }
 
 void TELPropertyInspector::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const
 {
-    if (FGutterVisible) {
+    const TInspectorRow* row = RowOf(index);
+    if (!row)
+        return;
+    if (FGutterVisible && !row->IsCategory()) {
         const int width = indentation();
-        painter->fillRect(QRect(0, rect.top(), width, rect.height()), ToQColor(FGutterColor));
+        painter->fillRect(QRect(rect.left(), rect.top(), width, rect.height()), ToQColor(FGutterColor));
         painter->setPen(ToQColor(FGutterLineColor));
-        painter->drawLine(width - 1, rect.top(), width - 1, rect.bottom());
+        painter->drawLine(rect.left() + width - 1, rect.top(), rect.left() + width - 1, rect.bottom());
     }
-    QTreeView::drawBranches(painter, rect, index);
+    if (row->Children.empty())
+        return;
+    // A triangle in the row's text colour, pointing down when the row is expanded.
+    const bool selected = selectionModel() && selectionModel()->isSelected(index);
+    const TColor color = row->IsCategory()                                              ? FCategoryFontColor
+                         : selected && FSelectionStyle == TELSelectionStyle::ssFlat ? FFlatSelectionColor
+                                                                                     : FFontColor;
+    const QRectF mark(rect.right() - indentation() + 1, rect.top(), indentation(), rect.height());
+    const QPointF c = mark.center();
+    const qreal r = std::min(mark.width(), mark.height()) / 4.0;
+    const QPolygonF triangle = isExpanded(index)
+                                   ? QPolygonF({QPointF(c.x() - r, c.y() - r / 2), QPointF(c.x() + r, c.y() - r / 2),
+                                                QPointF(c.x(), c.y() + r)})
+                                   : QPolygonF({QPointF(c.x() - r / 2, c.y() - r), QPointF(c.x() - r / 2, c.y() + r),
+                                                QPointF(c.x() + r, c.y())});
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(ToQColor(color));
+    painter->drawPolygon(triangle);
+    painter->restore();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -336,6 +375,21 @@ void TELPropertyInspector::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTreeView::keyPressEvent(event);
+}
+
+void TELPropertyInspector::paintEvent(QPaintEvent* event)
+{
+    // The viewport is not filled by the widget system (every pixel is painted here once): the
+    // rows paint themselves, and the space below the last row is filled in the row colour.
+    QModelIndex last = FModel->index(FModel->rowCount() - 1, 0);
+    while (last.isValid() && isExpanded(last) && FModel->rowCount(last) > 0)
+        last = FModel->index(FModel->rowCount(last) - 1, 0, last);
+    const int bottom = last.isValid() ? visualRect(last).bottom() + 1 : 0;
+    if (bottom < viewport()->height()) {
+        QPainter painter(viewport());
+        painter.fillRect(QRect(0, bottom, viewport()->width(), viewport()->height() - bottom), ToQColor(FColor));
+    }
+    QTreeView::paintEvent(event);
 }
 
 bool TELPropertyInspector::NearSplitter(int x) const { return std::abs(x - columnWidth(0)) <= SplitterGrip; }

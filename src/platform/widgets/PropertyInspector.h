@@ -15,6 +15,7 @@
 
 #include "platform/core/ClassRef.h"
 #include "platform/core/Colors.h"
+#include "platform/widgets/Canvas.h"
 
 #include <QFont>
 #include <QSet>
@@ -127,10 +128,13 @@ public:
 
     /** The row behind a model index of this inspector (for its delegate). */
     TInspectorRow* RowOf(const QModelIndex& index) const;
+    /** The laid-out texts of the cells (for its delegate). */
+    TTextLayoutCache& TextCache() const { return FTextCache; }
 
 protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -153,6 +157,7 @@ private:
     QSet<QString> FCollapsedCategories;
     bool FRestoring = false;
     bool FDraggingSplitter = false;
+    mutable TTextLayoutCache FTextCache;
 
     TColor FColor = clBtnFace;
     TColor FFontColor = clBlack;
