@@ -4,6 +4,8 @@
 // under 1 ms per refresh.
 #include "platform/widgets/PropertyInspector.h"
 
+#include "common/BenchApplication.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -38,30 +40,13 @@ const TClassRef& TWideObject::StaticClass()
     return ref;
 }
 
-// The inspector is a window: an application for the length of one benchmark run (one that
-// lived until the program's exit would be destroyed after what it needs).
-class TApplicationScope {
-public:
-    TApplicationScope()
-    {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        FApp = std::make_unique<QApplication>(FArgc, FArgv);
-    }
-
-private:
-    int FArgc = 1;
-    char FName[16] = "widgets_bench";
-    char* FArgv[2] = {FName, nullptr};
-    std::unique_ptr<QApplication> FApp;
-};
-
 constexpr int kWidth = 260;
 // Every row visible, so every row is painted.
 int ViewHeight(const TELPropertyInspector& inspector) { return inspector.RowHeight() * (kProperties + 1); }
 
 void InspectorRefresh(benchmark::State& state)
 {
-    TApplicationScope application;
+    TBenchApplication application;
     TWideObject object;
     TELPropertyInspector inspector;
     inspector.resize(kWidth, ViewHeight(inspector));
@@ -79,7 +64,7 @@ void InspectorRefresh(benchmark::State& state)
 
 void PlainReadAndDraw(benchmark::State& state)
 {
-    TApplicationScope application;
+    TBenchApplication application;
     TWideObject object;
     TELPropertyInspector sizing;
     const int rowHeight = sizing.RowHeight();
