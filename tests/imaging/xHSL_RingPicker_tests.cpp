@@ -445,3 +445,25 @@ TEST(TnvHSLRingPicker, ChangesInEitherPartReachTheComposite)
 }
 
 } // namespace
+
+namespace {
+
+// A control laid out to nothing (a collapsed form) must still take paints, clicks and keys.
+TEST(ColourPickers, ZeroAndTinySizesAreHarmless)
+{
+    THslRangesScope ranges(360, 255, 255);
+    for (int size : {0, 1, 2}) {
+        TnvHSLRingPicker picker;
+        picker.SetSize(size, size);
+        TBitmap32 canvas(size, size);
+        picker.Paint(canvas);
+        picker.RingPicker().MouseDown(TMouseButton::mbLeft, ssLeft, 0, 0);
+        picker.RingPicker().Paint(canvas);
+        picker.SLPicker().MouseDown(TMouseButton::mbLeft, ssLeft, 0, 0);
+        picker.SLPicker().KeyDown(Qt::Key_Right, 0);
+        EXPECT_EQ(picker.SLPicker().Picture().Width(), picker.SLPickerRect().width());
+        EXPECT_EQ(picker.SLPicker().GetColorAtPoint(0, 0) >> 24, 255u);
+    }
+}
+
+} // namespace
