@@ -5,6 +5,7 @@
 
 #include <QCursor>
 #include <QPixmap>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -75,6 +76,29 @@ TFloatPoint NormalAt(const std::vector<TFloatPoint>& line, size_t i, bool closed
     return Normal(Unit({0, 0}, u));
 }
 
+// Shortens a line by a length measured along it, from its last point back.
+void TrimEnd(std::vector<TFloatPoint>& line, TFloat length)
+{
+    while (line.size() > 2) {
+        const TFloatPoint& a = line[line.size() - 2];
+        const TFloatPoint& b = line.back();
+        const TFloat segment = TFloat(std::hypot(double(b.X) - a.X, double(b.Y) - a.Y));
+        if (segment > length)
+            break;
+        length -= segment;
+        line.pop_back();
+    }
+    const TFloatPoint a = line[line.size() - 2];
+    line.back() = Add(line.back(), Unit(a, line.back()), -length);
+}
+
+void TrimStart(std::vector<TFloatPoint>& line, TFloat length)
+{
+    std::reverse(line.begin(), line.end());
+    TrimEnd(line, length);
+    std::reverse(line.begin(), line.end());
+}
+
 std::vector<TPolygonPath> StrokePaths(const TStroke& s, TFloat grow)
 {
     const TFloat half = s.Half + grow;
@@ -89,38 +113,38 @@ std::vector<TPolygonPath> StrokePaths(const TStroke& s, TFloat grow)
         }
         return {outer, inner};
     }
-    const TFloatPoint uStart = Unit(line[1], line[0]);
-    const TFloatPoint uEnd = Unit(line[n - 2], line[n - 1]);
     // The tips stay where the line ends (a rim grows them a little); the shaft stops at the
-    // heads' bases.
-    const TFloatPoint tipStart = Add(line[0], uStart, grow * 1.5f);
-    const TFloatPoint tipEnd = Add(line[n - 1], uEnd, grow * 1.5f);
+    // heads' bases, a head's length back along the line.
+    const TFloatPoint tipStart = Add(line[0], Unit(line[1], line[0]), grow * 1.5f);
+    const TFloatPoint tipEnd = Add(line[n - 1], Unit(line[n - 2], line[n - 1]), grow * 1.5f);
     if (s.HeadStart)
-        line[0] = Add(line[0], uStart, -HeadLength);
+        TrimStart(line, HeadLength);
     else
-        line[0] = Add(line[0], uStart, grow);
+        line[0] = Add(line[0], Unit(line[1], line[0]), grow);
     if (s.HeadEnd)
-        line[n - 1] = Add(line[n - 1], uEnd, -HeadLength);
+        TrimEnd(line, HeadLength);
     else
-        line[n - 1] = Add(line[n - 1], uEnd, grow);
-
-    TPolygonPath path;
+        line.back() = Add(line.back(), Unit(line[line.size() - 2], line.back()), grow);
+    const size_t n2 = line.size();
+    const TFloatPoint nStart = NormalAt(line, 0, false);
+    const TFloatPoint nEnd = NormalAt(line, n2 - 1, false);
     const TFloat headHalf = HeadHalf + grow;
-    if (s.HeadStart) {
-        path.push_back(tipStart);
-        path.push_back(Add(line[0], Normal(uStart), headHalf));
-    }
-    for (size_t i = 0; i < n; ++i)
+    // Along one side, round the end head, back along the other side, round the start head.
+    TPolygonPath path;
+    for (size_t i = 0; i < n2; ++i)
         path.push_back(Add(line[i], NormalAt(line, i, false), half));
     if (s.HeadEnd) {
-        path.push_back(Add(line[n - 1], Normal(uEnd), -headHalf));
+        path.push_back(Add(line[n2 - 1], nEnd, headHalf));
         path.push_back(tipEnd);
-        path.push_back(Add(line[n - 1], Normal(uEnd), headHalf));
+        path.push_back(Add(line[n2 - 1], nEnd, -headHalf));
     }
-    for (size_t i = n; i-- > 0;)
+    for (size_t i = n2; i-- > 0;)
         path.push_back(Add(line[i], NormalAt(line, i, false), -half));
-    if (s.HeadStart)
-        path.push_back(Add(line[0], Normal(uStart), -headHalf));
+    if (s.HeadStart) {
+        path.push_back(Add(line[0], nStart, -headHalf));
+        path.push_back(tipStart);
+        path.push_back(Add(line[0], nStart, headHalf));
+    }
     return {path};
 }
 
@@ -175,8 +199,8 @@ TStroke RotationArc(double degrees)
     const TFloatPoint origin = Polar(Centre, -8, degrees);
     TStroke arc;
     arc.HeadStart = arc.HeadEnd = true;
-    for (int i = 0; i <= 12; ++i)
-        arc.Line.push_back(Polar(origin, 12, degrees - 55 + i * 110.0 / 12));
+    for (int i = 0; i <= 16; ++i)
+        arc.Line.push_back(Polar(origin, 12, degrees - 65 + i * 130.0 / 16));
     return arc;
 }
 
@@ -190,7 +214,7 @@ std::map<TCursor, TPicture> MakePictures()
     std::map<TCursor, TPicture> pictures;
     const QPoint hot(16, 16);
     pictures[crFrameMove] = {Draw(32, {DoubleArrow(0, 13), DoubleArrow(90, 13)}), hot};
-    pictures[crFrameMoveSnapped] = {Draw(32, {DoubleArrow(0, 10), DoubleArrow(90, 10),
+    pictures[crFrameMoveSnapped] = {Draw(32, {DoubleArrow(0, 12), DoubleArrow(90, 12),
                                               Bar({25.5f, 21.5f}, {25.5f, 31}), Bar({29.5f, 21.5f}, {29.5f, 31}),
                                               Bar({21.5f, 25.5f}, {31, 25.5f}), Bar({21.5f, 29.5f}, {31, 29.5f})}),
                                     hot};
