@@ -1,14 +1,17 @@
 #include "imaging/XGR32_Transforms.h"
 
+#include "imaging/XGR32_TransformKernels.h"
 #include "platform/core/Rounding.h"
 #include "platform/gfx/SpanTransfer.h"
 #include "platform/gfx/Transforms.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <limits>
 #include <numbers>
 #include <vector>
+
 
 namespace {
 
@@ -65,92 +68,89 @@ TSourceArea SourceAreaOf(const TSrcRect& r, const TBitmap32& source)
             std::min(int(Round(double(r.Bottom))), source.Height() - 1)};
 }
 
-// Bilinear read where all four neighbours lie inside: the same weights as GET_T256.
-inline TColor32 InteriorSample(const TColor32* bits, int width, int64_t sx, int64_t sy)
-{
-    const TColor32* p = bits + (sy >> 8) * width + (sx >> 8);
-    const int fx = int(sx & 0xFF);
-    const int fy = int(sy & 0xFF);
-    return Lerp256(Lerp256(p[0], p[1], fx), Lerp256(p[width], p[width + 1], fx), fy);
-}
-
-// One destination row: where it draws and how its source position runs along it.
+// One destination row: the pixels it draws, those of them whose four neighbours all lie inside
+// the area (the linear filter's interior), and the unshifted source sums at its first pixel.
 struct TRowRun {
     int X0, X1;      // drawn pixels, inclusive
-    int64_t Vx, Vy;  // the unshifted sums at X0
+    int I0, I1;      // interior, inclusive; empty when I0 > I1
+    int64_t Vx, Vy;
 };
 
 class TRowSampler {
 public:
     TRowSampler(const TBitmap32& source, const TXAffineTransformation& t, const TSourceArea& area)
-        : FSource(source), FT(t), FArea(area)
+        : FSource(source), FT(t), FArea(area), FNearest(source.StretchFilter() == TStretchFilter::sfNearest)
     {
     }
 
-    // Nearest: source pixel (Vx >> 12, Vy >> 12) with the + 2047 of ReverseTransformInt.
-    bool NearestRun(int y, int x0, int x1, TRowRun& run) const
+    // Nearest: the whole pixel (V >> 12) with the + 2047 of ReverseTransformInt. Linear: the
+    // position with 8 fractional bits, (V + 7) >> 4; a pixel is drawn when its source position
+    // lies less than one pixel outside the area on each axis, so that the outer colour alone
+    // is never drawn and the last column and row are.
+    bool Run(int y, int x0, int x1, TRowRun& run) const
     {
-        const int64_t kx = int64_t(y) * FT.B + FT.C + 2047;
-        const int64_t ky = int64_t(y) * FT.E + FT.F + 2047;
-        Restrict(FT.A, kx, int64_t(FArea.L) * 4096, int64_t(FArea.R) * 4096 + 4095, x0, x1);
-        Restrict(FT.D, ky, int64_t(FArea.T) * 4096, int64_t(FArea.B) * 4096 + 4095, x0, x1);
-        run = {x0, x1, FT.A * int64_t(x0) + kx, FT.D * int64_t(x0) + ky};
+        const int64_t a = FT.A, d = FT.D;
+        const int64_t kx = int64_t(y) * FT.B + FT.C + (FNearest ? 2047 : 7);
+        const int64_t ky = int64_t(y) * FT.E + FT.F + (FNearest ? 2047 : 7);
+        const TSourceArea& s = FArea;
+        if (FNearest) {
+            Restrict(a, kx, int64_t(s.L) * 4096, int64_t(s.R) * 4096 + 4095, x0, x1);
+            Restrict(d, ky, int64_t(s.T) * 4096, int64_t(s.B) * 4096 + 4095, x0, x1);
+        } else {
+            Restrict(a, kx, 16 * (int64_t(s.L - 1) * 256 + 1), 16 * (int64_t(s.R + 1) * 256 - 1) + 15, x0, x1);
+            Restrict(d, ky, 16 * (int64_t(s.T - 1) * 256 + 1), 16 * (int64_t(s.B + 1) * 256 - 1) + 15, x0, x1);
+        }
+        run = {x0, x1, x1 + 1, x1, a * x0 + kx, d * x0 + ky};
+        if (!FNearest && x0 <= x1) {
+            int i0 = x0, i1 = x1;
+            Restrict(a, kx, int64_t(s.L) * 4096, int64_t(s.R) * 4096 - 1, i0, i1);
+            Restrict(d, ky, int64_t(s.T) * 4096, int64_t(s.B) * 4096 - 1, i0, i1);
+            if (i0 <= i1)
+                run.I0 = i0, run.I1 = i1;
+        }
         return x0 <= x1;
     }
 
-    void Nearest(const TRowRun& run, TColor32* out) const
+    // The samples of the run's pixels from..to into out: the edge pixels one by one with the
+    // edge-safe read, the rest by the kernels.
+    void Sample(const TRowRun& run, int from, int to, TColor32* out) const
     {
-        const TColor32* bits = FSource.Bits();
-        const int64_t w = FSource.Width();
-        int64_t vx = run.Vx, vy = run.Vy;
-        for (int x = run.X0; x <= run.X1; ++x, vx += FT.A, vy += FT.D)
-            *out++ = bits[(vy >> 12) * w + (vx >> 12)];
+        const int64_t a = FT.A, d = FT.D;
+        int64_t vx = run.Vx + a * (from - run.X0);
+        int64_t vy = run.Vy + d * (from - run.X0);
+        const TSampleKernels& kernels = ActiveSampleKernels();
+        if (FNearest) {
+            kernels.Nearest({FSource.Bits(), FSource.Width(), vx, vy, a, d, to - from + 1}, out);
+            return;
+        }
+        auto edges = [&](int& x, int last) {
+            for (; x <= last; ++x, vx += a, vy += d)
+                *out++ = GET_TS256(FSource, int(vx >> 4), int(vy >> 4));
+        };
+        int x = from;
+        edges(x, std::min(to, run.I0 - 1));
+        const int interiorTo = std::min(to, run.I1);
+        if (x <= interiorTo) {
+            const int count = interiorTo - x + 1;
+            kernels.Linear({FSource.Bits(), FSource.Width(), vx, vy, a, d, count}, out);
+            out += count;
+            vx += a * count;
+            vy += d * count;
+            x += count;
+        }
+        edges(x, to);
     }
 
-    // Linear: positions with 8 fractional bits, (V + 7) >> 4. A pixel is drawn when its source
-    // position lies less than one pixel outside the area on each axis, so that the outer
-    // colour alone is never drawn and the last column and row are.
-    bool LinearRun(int y, int x0, int x1, TRowRun& run) const
-    {
-        const int64_t kx = int64_t(y) * FT.B + FT.C + 7;
-        const int64_t ky = int64_t(y) * FT.E + FT.F + 7;
-        Restrict(FT.A, kx, 16 * (int64_t(FArea.L - 1) * 256 + 1), 16 * (int64_t(FArea.R + 1) * 256 - 1) + 15, x0, x1);
-        Restrict(FT.D, ky, 16 * (int64_t(FArea.T - 1) * 256 + 1), 16 * (int64_t(FArea.B + 1) * 256 - 1) + 15, x0, x1);
-        run = {x0, x1, FT.A * int64_t(x0) + kx, FT.D * int64_t(x0) + ky};
-        return x0 <= x1;
-    }
-
-    void Linear(int y, const TRowRun& run, TColor32* out) const
-    {
-        // The interior run, where all four neighbours lie inside the area, needs no checks.
-        int i0 = run.X0, i1 = run.X1;
-        const int64_t kx = int64_t(y) * FT.B + FT.C + 7;
-        const int64_t ky = int64_t(y) * FT.E + FT.F + 7;
-        Restrict(FT.A, kx, int64_t(FArea.L) * 4096, int64_t(FArea.R) * 4096 - 1, i0, i1);
-        Restrict(FT.D, ky, int64_t(FArea.T) * 4096, int64_t(FArea.B) * 4096 - 1, i0, i1);
-        if (i0 > i1)
-            i0 = i1 = run.X1 + 1;
-        const TColor32* bits = FSource.Bits();
-        const int w = FSource.Width();
-        int64_t vx = run.Vx, vy = run.Vy;
-        int x = run.X0;
-        for (; x < i0; ++x, vx += FT.A, vy += FT.D)
-            *out++ = GET_TS256(FSource, int(vx >> 4), int(vy >> 4));
-        for (; x <= i1 && x <= run.X1; ++x, vx += FT.A, vy += FT.D)
-            *out++ = InteriorSample(bits, w, vx >> 4, vy >> 4);
-        for (; x <= run.X1; ++x, vx += FT.A, vy += FT.D)
-            *out++ = GET_TS256(FSource, int(vx >> 4), int(vy >> 4));
-    }
-
-    // A row that only moves the source, by whole pixels: the samples are a piece of one source
-    // row, whichever filter.
-    const TColor32* WholePixelSlice(const TRowRun& run, bool nearest) const
+    // A row that only moves the source by whole pixels: its samples from `from` on are a piece
+    // of one source row, whichever filter.
+    const TColor32* WholePixelSlice(const TRowRun& run, int from) const
     {
         if (FT.A != 4096 || FT.D != 0)
             return nullptr;
-        if (nearest)
-            return FSource.ScanLine(int(run.Vy >> 12)) + (run.Vx >> 12);
-        const int64_t sx = run.Vx >> 4;
+        const int64_t vx = run.Vx + int64_t(4096) * (from - run.X0);
+        if (FNearest)
+            return FSource.ScanLine(int(run.Vy >> 12)) + (vx >> 12);
+        const int64_t sx = vx >> 4;
         const int64_t sy = run.Vy >> 4;
         if ((sx & 0xFF) != 0 || (sy & 0xFF) != 0)
             return nullptr;
@@ -161,7 +161,13 @@ private:
     const TBitmap32& FSource;
     const TXAffineTransformation& FT;
     TSourceArea FArea;
+    bool FNearest;
 };
+
+// The destination is drawn in blocks of rows and columns: a turned source is read along
+// slanted lines, and a block keeps the source rows it reads (and their pages) at hand.
+constexpr int BlockRows = 64;
+constexpr int BlockColumns = 128;
 
 } // namespace
 
@@ -311,29 +317,40 @@ void Transform(TBitmap32& Dest, const TBitmap32& Source, TXAffineTransformation&
         return;
 
     const TSpanTransfer transfer = TSpanTransfer::For(Source);
-    const bool copies = Source.DrawMode() == TDrawMode::dmOpaque ||
-                        (Source.DrawMode() == TDrawMode::dmCustom && !Source.OnPixelCombine);
-    const bool nearest = Source.StretchFilter() == TStretchFilter::sfNearest;
-    const TRowSampler sampler(Source, T, area);
-    std::vector<TColor32> samples(copies ? 0 : size_t(right - left + 1));
     if (!transfer.DrawsNothing()) {
+        const bool copies = Source.DrawMode() == TDrawMode::dmOpaque ||
+                            (Source.DrawMode() == TDrawMode::dmCustom && !Source.OnPixelCombine);
+        const TRowSampler sampler(Source, T, area);
+        std::vector<std::pair<int, TRowRun>> runs;
+        runs.reserve(size_t(bottom - top + 1));
         for (int y = top; y <= bottom; ++y) {
             TRowRun run;
-            if (!(nearest ? sampler.NearestRun(y, left, right, run) : sampler.LinearRun(y, left, right, run)))
-                continue;
-            TColor32* dst = Dest.ScanLine(y) + run.X0;
-            const int count = run.X1 - run.X0 + 1;
-            if (const TColor32* slice = sampler.WholePixelSlice(run, nearest)) {
-                transfer(slice, dst, count);
-                continue;
+            if (sampler.Run(y, left, right, run))
+                runs.emplace_back(y, run);
+        }
+        std::vector<TColor32> samples(copies ? 0 : size_t(BlockColumns));
+        for (size_t band = 0; band < runs.size(); band += BlockRows) {
+            const size_t bandEnd = std::min(runs.size(), band + BlockRows);
+            for (int column = left; column <= right; column += BlockColumns) {
+                const int columnEnd = std::min(right, column + BlockColumns - 1);
+                for (size_t i = band; i < bandEnd; ++i) {
+                    const auto& [y, run] = runs[i];
+                    const int from = std::max(run.X0, column);
+                    const int to = std::min(run.X1, columnEnd);
+                    if (from > to)
+                        continue;
+                    TColor32* dst = Dest.ScanLine(y) + from;
+                    const int count = to - from + 1;
+                    if (const TColor32* slice = sampler.WholePixelSlice(run, from)) {
+                        transfer(slice, dst, count);
+                        continue;
+                    }
+                    TColor32* out = copies ? dst : samples.data();
+                    sampler.Sample(run, from, to, out);
+                    if (!copies)
+                        transfer(out, dst, count);
+                }
             }
-            TColor32* out = copies ? dst : samples.data();
-            if (nearest)
-                sampler.Nearest(run, out);
-            else
-                sampler.Linear(y, run, out);
-            if (!copies)
-                transfer(out, dst, count);
         }
     }
     Dest.Changed();

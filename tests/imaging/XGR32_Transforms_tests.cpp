@@ -1,5 +1,6 @@
 #include "imaging/XGR32_Transforms.h"
 
+#include "imaging/XGR32_TransformKernels.h"
 #include "platform/gfx/Transforms.h"
 
 #include <gtest/gtest.h>
@@ -303,29 +304,63 @@ TEST(XGR32_Transforms, EveryPixelAsThePlainPerPixelDrawing)
         {"moved by whole pixels", [](TXAffineTransformation& t) { t.Translate(-4, 7); }},
         {"enlarged 3 times", [](TXAffineTransformation& t) { t.Scale(3, 3); }},
     };
+    struct TScalarKernels {
+        explicit TScalarKernels(bool scalar) { UseScalarSampleKernels(scalar); }
+        ~TScalarKernels() { UseScalarSampleKernels(false); }
+    };
+    const TStretchFilter filters[] = {TStretchFilter::sfNearest, TStretchFilter::sfLinear, TStretchFilter::sfLanczos};
     const TDrawMode modes[] = {TDrawMode::dmOpaque, TDrawMode::dmBlend};
-    for (const Case& c : cases) {
-        for (const TStretchFilter filter : {TStretchFilter::sfNearest, TStretchFilter::sfLinear, TStretchFilter::sfLanczos}) {
-            for (const TDrawMode mode : modes) {
-                TBitmap32 src;
-                Picture(src, 13, 9);
-                src.SetStretchFilter(filter);
-                src.SetDrawMode(mode);
-                src.SetMasterAlpha(200);
-                src.SetOuterColor(0x00102030u);
-                TBitmap32 expected, actual;
-                Picture(expected, 30, 24);
-                Picture(actual, 30, 24);
-                TExtAffineTransformation t1, t2;
-                t1.SetSrcRect(WholeOf(src));
-                t2.SetSrcRect(WholeOf(src));
-                c.Build(t1);
-                c.Build(t2);
-                ReferenceTransform(expected, src, t1);
-                Transform(actual, src, t2);
-                EXPECT_EQ(Pixels(actual), Pixels(expected)) << c.Name << ", filter " << int(filter) << ", mode " << int(mode);
+    // The widest kernels and their scalar twins alike.
+    for (const bool scalar : {false, true}) {
+        const TScalarKernels kernels(scalar);
+        for (const Case& c : cases) {
+            for (const TStretchFilter filter : filters) {
+                for (const TDrawMode mode : modes) {
+                    TBitmap32 src;
+                    Picture(src, 13, 9);
+                    src.SetStretchFilter(filter);
+                    src.SetDrawMode(mode);
+                    src.SetMasterAlpha(200);
+                    src.SetOuterColor(0x00102030u);
+                    TBitmap32 expected, actual;
+                    Picture(expected, 30, 24);
+                    Picture(actual, 30, 24);
+                    TExtAffineTransformation t1, t2;
+                    t1.SetSrcRect(WholeOf(src));
+                    t2.SetSrcRect(WholeOf(src));
+                    c.Build(t1);
+                    c.Build(t2);
+                    ReferenceTransform(expected, src, t1);
+                    Transform(actual, src, t2);
+                    EXPECT_EQ(Pixels(actual), Pixels(expected))
+                        << c.Name << ", filter " << int(filter) << ", mode " << int(mode) << (scalar ? ", scalar" : "");
+                }
             }
         }
+    }
+}
+
+TEST(XGR32_Transforms, WidestKernelsGiveTheScalarBytesOnLongRuns)
+{
+    TBitmap32 src;
+    Picture(src, 200, 150);
+    for (const TStretchFilter filter : {TStretchFilter::sfNearest, TStretchFilter::sfLinear}) {
+        src.SetStretchFilter(filter);
+        std::vector<TColor32> results[2];
+        for (const bool scalar : {false, true}) {
+            UseScalarSampleKernels(scalar);
+            TBitmap32 dst;
+            dst.SetSize(300, 300, 0xFF000000u);
+            TExtAffineTransformation t;
+            t.SetSrcRect(WholeOf(src));
+            t.Rotate(100, 75, 17);
+            t.Scale(1.3f, 1.1f);
+            t.Translate(20.4f, 35.7f);
+            Transform(dst, src, t);
+            results[scalar] = Pixels(dst);
+        }
+        UseScalarSampleKernels(false);
+        EXPECT_EQ(results[0], results[1]) << int(filter);
     }
 }
 
