@@ -1,99 +1,15 @@
 #include "imaging/XGR32_GridLayer.h"
 
+#include "imaging/XGR32_GridLines.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Rounding.h"
-#include "platform/gfx/StippledLines.h"
 #include "platform/widgets/ImageView.h"
 
 #include <cmath>
-#include <map>
-#include <utility>
 
 namespace {
 
 int RoundToInt(double v) { return int(Round(std::clamp(v, -1e9, 1e9))); }
-
-// A patterned line of the grid gives the same colours as the library's patterned line
-// (HorzLineTSP, VertLineTSP): pixel i takes the stipple's colour after i steps from the
-// line's start counter, and clipped pixels still count. A grid redraw has hundreds of lines
-// that start from a handful of counters, so the colours of a run are made once per start
-// counter and length and every line of that kind replays them.
-class TStippleRuns {
-public:
-    TStippleRuns(std::vector<TColor32> pattern, TFloat step) : FPattern(std::move(pattern)), FStep(step) {}
-
-    struct TRun {
-        std::vector<TColor32> Colors;
-        TFloat EndCounter = 0;
-    };
-
-    const TRun& Run(TFloat startCounter, int length)
-    {
-        auto [it, made] = FRuns.try_emplace({startCounter, length});
-        if (made) {
-            TStipple stipple;
-            stipple.SetPattern(FPattern);
-            stipple.SetStep(FStep);
-            stipple.SetCounter(startCounter);
-            it->second.Colors.resize(size_t(std::max(length, 0)));
-            for (TColor32& c : it->second.Colors)
-                c = stipple.Next();
-            it->second.EndCounter = stipple.Counter();
-        }
-        return it->second;
-    }
-
-private:
-    std::vector<TColor32> FPattern;
-    TFloat FStep;
-    std::map<std::pair<TFloat, int>, TRun> FRuns;
-};
-
-// A horizontal or vertical patterned line from (x1, y1) to the far end (x2 or y2), both ends
-// included, in either direction; each pixel blended with the buffer's combine mode and master
-// alpha. The counter runs on from line to line until Restart.
-class TPatternedLines {
-public:
-    TPatternedLines(TBitmap32& buffer, std::vector<TColor32> pattern, TFloat step)
-        : FBuffer(buffer), FRuns(std::move(pattern), step), FBlender(SpanBlenderFor(buffer.CombineMode()))
-    {
-    }
-
-    void Restart() { FCounter = 0; }
-
-    void Horz(int x1, int y, int x2) { Draw(x1, y, x2 >= x1 ? 1 : -1, 0, std::abs(x2 - x1) + 1); }
-    void Vert(int x, int y1, int y2) { Draw(x, y1, 0, y2 >= y1 ? 1 : -1, std::abs(y2 - y1) + 1); }
-
-private:
-    void Draw(int x, int y, int dx, int dy, int length)
-    {
-        const TStippleRuns::TRun& run = FRuns.Run(FCounter, length);
-        FCounter = run.EndCounter;
-        const int w = FBuffer.Width();
-        const int h = FBuffer.Height();
-        if (dy == 0 && dx > 0) {
-            if (y < 0 || y >= h)
-                return;
-            const int from = std::max(x, 0);
-            const int to = std::min(x + length - 1, w - 1);
-            if (from <= to)
-                FBlender(run.Colors.data() + (from - x), FBuffer.ScanLine(y) + from, to - from + 1, FBuffer.MasterAlpha());
-            return;
-        }
-        for (int i = 0; i < length; ++i, x += dx, y += dy) {
-            const TColor32 c = run.Colors[size_t(i)];
-            if (AlphaComponent(c) == 0 || x < 0 || y < 0 || x >= w || y >= h)
-                continue;
-            TColor32& b = FBuffer.ScanLine(y)[x];
-            b = CombinePixel(c, b, FBuffer.CombineMode(), FBuffer.MasterAlpha());
-        }
-    }
-
-    TBitmap32& FBuffer;
-    TStippleRuns FRuns;
-    TSpanBlender FBlender;
-    TFloat FCounter = 0;
-};
 
 // The tick pattern of one cell: the colour at the first n and the last n - 1 entries, where
 // the cell's grid lines are, transparent between.
