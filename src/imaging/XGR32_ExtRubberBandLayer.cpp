@@ -419,15 +419,16 @@ void TExtRubberBandLayer::Drag(TShiftState Shift, int X, int Y)
     case fzRotate: {
         SetCursor(FrameRotateCursor(GetCursorIndex(X, Y, zone)));
         const TFloatPoint p = PivotInView();
-        double angle = s0.Angle + (std::atan2(FDownY - double(p.Y), FDownX - double(p.X)) -
-                                   std::atan2(Y - double(p.Y), X - double(p.X))) / DegToRad;
+        // The angle is a single from here on, so that the range holds for the stored value.
+        v.Angle = TFloat(s0.Angle + (std::atan2(FDownY - double(p.Y), FDownX - double(p.X)) -
+                                     std::atan2(Y - double(p.Y), X - double(p.X))) /
+                                        DegToRad);
         if (Shift & ssShift)
-            angle = double(Round(angle / 15)) * 15;
-        if (angle <= -180)
-            angle += 360;
-        if (angle >= 180)
-            angle -= 360;
-        v.Angle = TFloat(angle);
+            v.Angle = TFloat(Round(double(v.Angle) / 15) * 15);
+        if (v.Angle <= -180)
+            v.Angle += 360;
+        if (v.Angle >= 180)
+            v.Angle -= 360;
         break;
     }
     case fzNone: break;

@@ -82,6 +82,8 @@ void TGridLayer::SetDefaults()
     FColors[gcGuides] = 0xFF0000FFu;
     FSnapFlags = 0;
     FSnapThreshold = 8;
+    FHorzGuides.clear();
+    FVertGuides.clear();
     SetVisible(false);
 }
 

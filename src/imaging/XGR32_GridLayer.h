@@ -36,8 +36,8 @@ public:
     explicit TGridLayer(TLayerCollection* collection);
 
     /** Grid 15, all four display flags, lines $FF7F0000, both ticks white, guides $FF0000FF,
-     *  no snapping, threshold 8; the layer becomes invisible (the grid panel shows it). The
-     *  guides stay. */
+     *  no snapping, threshold 8, no guides; the layer becomes invisible (the grid panel shows
+     *  it). No notification but the hiding. */
     void SetDefaults();
 
     int GridSize() const { return FGridSize; }

@@ -65,6 +65,21 @@ TEST(XGR32_GridLayer, Defaults)
     grid->SetVisible(true);
     EXPECT_FALSE(grid->HitTest(0, 0));
     EXPECT_EQ(layers.MouseDown(TMouseButton::mbLeft, 0, 0, 0), nullptr);
+
+    grid->SetGridSize(4);
+    grid->SetOptions(1);
+    grid->SetColor(gcGuides, clRed32);
+    grid->SetSnapFlags(7);
+    grid->SetSnapThreshold(2);
+    grid->AddHorzGuide(3);
+    grid->SetDefaults();
+    EXPECT_FALSE(grid->Visible());
+    EXPECT_EQ(grid->GridSize(), 15);
+    EXPECT_EQ(grid->Options(), 15);
+    EXPECT_EQ(grid->Color(gcGuides), 0xFF0000FFu);
+    EXPECT_EQ(grid->SnapFlags(), 0);
+    EXPECT_EQ(grid->SnapThreshold(), 8);
+    EXPECT_TRUE(grid->HorzGuides().empty());
 }
 
 TEST(XGR32_GridLayer, SnapThresholdIsAtLeastOne)
