@@ -99,8 +99,9 @@ public:
 
     /** The view's mapping when Scaled and the collection has one, else nullptr. */
     const TCoordXForm* ViewMapping() const;
-    /** True when the layer's matrix collapses the layer (a scale of 0, or skews whose product
-     *  is 1): such a layer draws nothing and takes no mouse. */
+    /** True when the layer's own matrix collapses it (its determinant below 1e-5: a scale of
+     *  0, or skews whose product is 1). Such a layer draws nothing and takes no mouse, where
+     *  the transformation alone would draw it unscaled. */
     bool Degenerate() const;
 
     /** Fired by DoChange with the layer as sender. */

@@ -6,12 +6,11 @@
 #include "platform/gfx/Transforms.h"
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 #include <vector>
-
 
 namespace {
 
