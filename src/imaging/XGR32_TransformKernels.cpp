@@ -4,6 +4,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #define VELMORAN_SSE2_KERNELS 1
 #endif
 
@@ -63,34 +64,53 @@ void LinearScalar(const TSampleRun& r, TColor32* out)
 
 #if VELMORAN_SSE2_KERNELS
 
-// Two pixels at once, one in each half of the registers, every channel in a 16-bit lane: pa
-// and pb are their top-left neighbours, the f their 8-bit fractions. a (256 - f) + b f + 128
+// The SIMD forms keep every channel of a pixel in a 16-bit lane: a (256 - f) + b f + 128
 // never exceeds 65408, so the lanes give Lerp256's bytes.
-inline void SamplePair(const TColor32* pa, const TColor32* pb, int64_t width, int fxa, int fya, int fxb, int fyb,
-                       TColor32* out)
+
+// The source under one destination pixel: its top-left neighbour and its 8-bit fractions.
+struct TSourcePoint {
+    const TColor32* P;
+    int Fx, Fy;
+};
+
+inline TSourcePoint PointAt(const TColor32* bits, int64_t w, int64_t vx, int64_t vy)
 {
-    const __m128i zero = _mm_setzero_si128();
+    const int64_t sx = vx >> 4;
+    const int64_t sy = vy >> 4;
+    return {bits + (sy >> 8) * w + (sx >> 8), int(sx & 0xFF), int(sy & 0xFF)};
+}
+
+inline __m128i Load2(const TColor32* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+
+// The neighbours of two pixels a and b in one row, (a0 b0 a1 b1): widened to 16-bit lanes the
+// low half holds the left neighbours, the high half the right ones.
+inline __m128i PairRow(const TColor32* pa, const TColor32* pb) { return _mm_unpacklo_epi32(Load2(pa), Load2(pb)); }
+
+// Fraction a in the four lanes of the first pixel, b in those of the second.
+inline __m128i Spread(int a, int b)
+{
+    const __m128i ab = _mm_cvtsi32_si128(a | (b << 16));
+    const __m128i aabb = _mm_unpacklo_epi16(ab, ab);
+    return _mm_unpacklo_epi32(aabb, aabb);
+}
+
+inline __m128i Mix2(__m128i l, __m128i r, __m128i w)
+{
     const __m128i half = _mm_set1_epi16(128);
     const __m128i full = _mm_set1_epi16(256);
-    auto load = [](const TColor32* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
-    // (a0 b0 a1 b1) per row: widened, the left neighbours and the right ones.
-    const __m128i top = _mm_unpacklo_epi32(load(pa), load(pb));
-    const __m128i bottom = _mm_unpacklo_epi32(load(pa + width), load(pb + width));
-    // Each fraction in the four lanes of its pixel.
-    auto spread = [](int a, int b) {
-        const __m128i ab = _mm_cvtsi32_si128(a | (b << 16));
-        const __m128i aabb = _mm_unpacklo_epi16(ab, ab);
-        return _mm_unpacklo_epi32(aabb, aabb);
-    };
-    const __m128i fx = spread(fxa, fxb);
-    const __m128i fy = spread(fya, fyb);
-    auto mix = [&](__m128i a, __m128i b, __m128i w) {
-        return _mm_srli_epi16(
-            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(full, w)), _mm_mullo_epi16(b, w)), half), 8);
-    };
-    const __m128i upper = mix(_mm_unpacklo_epi8(top, zero), _mm_unpackhi_epi8(top, zero), fx);
-    const __m128i lower = mix(_mm_unpacklo_epi8(bottom, zero), _mm_unpackhi_epi8(bottom, zero), fx);
-    const __m128i both = mix(upper, lower, fy);
+    return _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(l, _mm_sub_epi16(full, w)), _mm_mullo_epi16(r, w)), half), 8);
+}
+
+inline void SamplePair(const TSourcePoint& a, const TSourcePoint& b, int64_t w, TColor32* out)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = PairRow(a.P, b.P);
+    const __m128i bottom = PairRow(a.P + w, b.P + w);
+    const __m128i fx = Spread(a.Fx, b.Fx);
+    const __m128i upper = Mix2(_mm_unpacklo_epi8(top, zero), _mm_unpackhi_epi8(top, zero), fx);
+    const __m128i lower = Mix2(_mm_unpacklo_epi8(bottom, zero), _mm_unpackhi_epi8(bottom, zero), fx);
+    const __m128i both = Mix2(upper, lower, Spread(a.Fy, b.Fy));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(both, both));
 }
 
@@ -102,37 +122,75 @@ void LinearSse2(const TSampleRun& r, TColor32* out)
     int i = 0;
     for (; i + 2 <= r.Count; i += 2, vx += 2 * a, vy += 2 * d, out += 2) {
         PrefetchAhead(bits, w, vx, vy, a, d, true);
-        const int64_t sxa = vx >> 4, sya = vy >> 4;
-        const int64_t sxb = (vx + a) >> 4, syb = (vy + d) >> 4;
-        SamplePair(bits + (sya >> 8) * w + (sxa >> 8), bits + (syb >> 8) * w + (sxb >> 8), w, int(sxa & 0xFF),
-                   int(sya & 0xFF), int(sxb & 0xFF), int(syb & 0xFF), out);
+        SamplePair(PointAt(bits, w, vx, vy), PointAt(bits, w, vx + a, vy + d), w, out);
     }
     if (i < r.Count)
         LinearScalar({bits, r.Width, vx, vy, a, d, r.Count - i}, out);
 }
 
+// The pair twice over, one pair in each 128-bit half.
+__attribute__((target("avx2"))) inline __m256i Mix4(__m256i l, __m256i r, __m256i w)
+{
+    const __m256i half = _mm256_set1_epi16(128);
+    const __m256i full = _mm256_set1_epi16(256);
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(l, _mm256_sub_epi16(full, w)), _mm256_mullo_epi16(r, w)),
+                         half),
+        8);
+}
+
+__attribute__((target("avx2"))) void LinearAvx2(const TSampleRun& r, TColor32* out)
+{
+    const TColor32* const bits = r.Bits;
+    const int64_t w = r.Width, a = r.A, d = r.D;
+    int64_t vx = r.Vx, vy = r.Vy;
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 4 <= r.Count; i += 4, vx += 4 * a, vy += 4 * d, out += 4) {
+        PrefetchAhead(bits, w, vx, vy, a, d, true);
+        PrefetchAhead(bits, w, vx + 2 * a, vy + 2 * d, a, d, true);
+        const TSourcePoint p0 = PointAt(bits, w, vx, vy);
+        const TSourcePoint p1 = PointAt(bits, w, vx + a, vy + d);
+        const TSourcePoint p2 = PointAt(bits, w, vx + 2 * a, vy + 2 * d);
+        const TSourcePoint p3 = PointAt(bits, w, vx + 3 * a, vy + 3 * d);
+        const __m256i top = _mm256_set_m128i(PairRow(p2.P, p3.P), PairRow(p0.P, p1.P));
+        const __m256i bottom = _mm256_set_m128i(PairRow(p2.P + w, p3.P + w), PairRow(p0.P + w, p1.P + w));
+        const __m256i fx = _mm256_set_m128i(Spread(p2.Fx, p3.Fx), Spread(p0.Fx, p1.Fx));
+        const __m256i fy = _mm256_set_m128i(Spread(p2.Fy, p3.Fy), Spread(p0.Fy, p1.Fy));
+        const __m256i upper = Mix4(_mm256_unpacklo_epi8(top, zero), _mm256_unpackhi_epi8(top, zero), fx);
+        const __m256i lower = Mix4(_mm256_unpacklo_epi8(bottom, zero), _mm256_unpackhi_epi8(bottom, zero), fx);
+        const __m256i both = Mix4(upper, lower, fy);
+        const __m256i packed = _mm256_packus_epi16(both, both);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 2), _mm256_extracti128_si256(packed, 1));
+    }
+    if (i < r.Count)
+        LinearSse2({bits, r.Width, vx, vy, a, d, r.Count - i}, out);
+}
+
 #endif
 
-bool ScalarAsked = false;
+TSampleKernelSet Asked = TSampleKernelSet::ksAvx2;
 
 } // namespace
 
-const TSampleKernels& ScalarSampleKernels()
+const TSampleKernels& SampleKernels(TSampleKernelSet set)
 {
-    static const TSampleKernels kernels{&Nearest, &LinearScalar};
-    return kernels;
-}
-
-const TSampleKernels& WidestSampleKernels()
-{
+    static const TSampleKernels scalar{&Nearest, &LinearScalar};
 #if VELMORAN_SSE2_KERNELS
     static const TSampleKernels sse2{&Nearest, &LinearSse2};
-    return sse2;
+    static const TSampleKernels avx2{&Nearest, &LinearAvx2};
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    if (set == TSampleKernelSet::ksAvx2 && hasAvx2)
+        return avx2;
+    if (set != TSampleKernelSet::ksScalar)
+        return sse2;
 #else
-    return ScalarSampleKernels();
+    (void)set;
 #endif
+    return scalar;
 }
 
-const TSampleKernels& ActiveSampleKernels() { return ScalarAsked ? ScalarSampleKernels() : WidestSampleKernels(); }
+const TSampleKernels& ActiveSampleKernels() { return SampleKernels(Asked); }
 
-void UseScalarSampleKernels(bool scalar) { ScalarAsked = scalar; }
+void UseSampleKernels(TSampleKernelSet set) { Asked = set; }

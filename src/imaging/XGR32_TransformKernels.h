@@ -1,7 +1,8 @@
 #pragma once
 // The inner loops of Transform: runs of destination pixels whose source positions are known to
-// lie inside the source, sampled without checks. The linear kernel has a scalar form and an
-// SSE2 form (two pixels at once) that gives the same bytes; the widest the build has is used.
+// lie inside the source, sampled without checks. The linear kernel comes as a scalar twin, an
+// SSE2 form (two pixels at once) and an AVX2 form (four at once), all giving the same bytes;
+// the widest the processor has is picked once.
 
 #include "platform/gfx/Color32.h"
 
@@ -25,11 +26,10 @@ struct TSampleKernels {
     void (*Linear)(const TSampleRun& run, TColor32* out);
 };
 
-const TSampleKernels& ScalarSampleKernels();
-/** The SSE2 kernels where the build targets SSE2 (every x86-64), else the scalar ones. */
-const TSampleKernels& WidestSampleKernels();
+/** The widest set first. A set the build or the processor lacks falls back to the next. */
+enum class TSampleKernelSet { ksAvx2, ksSse2, ksScalar };
 
-/** The kernels Transform runs: the widest, unless the scalar ones were asked for (the tests
- *  run both and compare). */
+const TSampleKernels& SampleKernels(TSampleKernelSet set);
+/** The kernels Transform runs: the widest, unless a test asked for another set. */
 const TSampleKernels& ActiveSampleKernels();
-void UseScalarSampleKernels(bool scalar);
+void UseSampleKernels(TSampleKernelSet set);

@@ -49,6 +49,9 @@ void Picture(TBitmap32& b, int w, int h)
 
 std::vector<TColor32> Pixels(const TBitmap32& b) { return {b.Bits(), b.Bits() + b.Width() * b.Height()}; }
 
+constexpr TSampleKernelSet AllKernelSets[] = {TSampleKernelSet::ksAvx2, TSampleKernelSet::ksSse2,
+                                              TSampleKernelSet::ksScalar};
+
 // The drawing written the plain way, one destination pixel after the other: the source
 // position of each pixel, the rule whether it is drawn and its sample, as the routine under
 // test must give them.
@@ -304,15 +307,15 @@ TEST(XGR32_Transforms, EveryPixelAsThePlainPerPixelDrawing)
         {"moved by whole pixels", [](TXAffineTransformation& t) { t.Translate(-4, 7); }},
         {"enlarged 3 times", [](TXAffineTransformation& t) { t.Scale(3, 3); }},
     };
-    struct TScalarKernels {
-        explicit TScalarKernels(bool scalar) { UseScalarSampleKernels(scalar); }
-        ~TScalarKernels() { UseScalarSampleKernels(false); }
+    struct TKernels {
+        explicit TKernels(TSampleKernelSet set) { UseSampleKernels(set); }
+        ~TKernels() { UseSampleKernels(TSampleKernelSet::ksAvx2); }
     };
     const TStretchFilter filters[] = {TStretchFilter::sfNearest, TStretchFilter::sfLinear, TStretchFilter::sfLanczos};
     const TDrawMode modes[] = {TDrawMode::dmOpaque, TDrawMode::dmBlend};
-    // The widest kernels and their scalar twins alike.
-    for (const bool scalar : {false, true}) {
-        const TScalarKernels kernels(scalar);
+    // Every set of kernels alike.
+    for (const TSampleKernelSet set : AllKernelSets) {
+        const TKernels kernels(set);
         for (const Case& c : cases) {
             for (const TStretchFilter filter : filters) {
                 for (const TDrawMode mode : modes) {
@@ -333,22 +336,22 @@ TEST(XGR32_Transforms, EveryPixelAsThePlainPerPixelDrawing)
                     ReferenceTransform(expected, src, t1);
                     Transform(actual, src, t2);
                     EXPECT_EQ(Pixels(actual), Pixels(expected))
-                        << c.Name << ", filter " << int(filter) << ", mode " << int(mode) << (scalar ? ", scalar" : "");
+                        << c.Name << ", filter " << int(filter) << ", mode " << int(mode) << ", kernels " << int(set);
                 }
             }
         }
     }
 }
 
-TEST(XGR32_Transforms, WidestKernelsGiveTheScalarBytesOnLongRuns)
+TEST(XGR32_Transforms, EveryKernelSetGivesTheScalarBytesOnLongRuns)
 {
     TBitmap32 src;
     Picture(src, 200, 150);
     for (const TStretchFilter filter : {TStretchFilter::sfNearest, TStretchFilter::sfLinear}) {
         src.SetStretchFilter(filter);
-        std::vector<TColor32> results[2];
-        for (const bool scalar : {false, true}) {
-            UseScalarSampleKernels(scalar);
+        std::vector<std::vector<TColor32>> results;
+        for (const TSampleKernelSet set : AllKernelSets) {
+            UseSampleKernels(set);
             TBitmap32 dst;
             dst.SetSize(300, 300, 0xFF000000u);
             TExtAffineTransformation t;
@@ -357,10 +360,11 @@ TEST(XGR32_Transforms, WidestKernelsGiveTheScalarBytesOnLongRuns)
             t.Scale(1.3f, 1.1f);
             t.Translate(20.4f, 35.7f);
             Transform(dst, src, t);
-            results[scalar] = Pixels(dst);
+            results.push_back(Pixels(dst));
         }
-        UseScalarSampleKernels(false);
-        EXPECT_EQ(results[0], results[1]) << int(filter);
+        UseSampleKernels(TSampleKernelSet::ksAvx2);
+        for (size_t i = 1; i < results.size(); ++i)
+            EXPECT_EQ(results[i], results[0]) << int(filter) << " set " << i;
     }
 }
 
