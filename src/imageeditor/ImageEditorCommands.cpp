@@ -1,0 +1,676 @@
+// The image editor's commands: what each action of the document does once it is enabled.
+#include "imageeditor/ImageEditorDocument.h"
+
+#include "imaging/XGR32_LayeredImageFile.h"
+#include "imaging/XGR32_Procedures.h"
+#include "kernel/FCommonProgramVars.h"
+#include "platform/core/Paths.h"
+#include "platform/gfx/Picture.h"
+#include "platform/gfx/Transforms.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr TColor32 kTransparentWhite = 0x00FFFFFFu;
+const QString kUntitled = QStringLiteral("Untilted");
+const QString kNoClipboardImage = QStringLiteral("The clipboard holds no image.");
+
+/** The wait cursor while a file is read or written; restored also when it fails. Headless
+ *  runs have no cursor to change. */
+class TWaitCursor {
+public:
+    TWaitCursor() : FActive(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+    {
+        if (FActive)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~TWaitCursor()
+    {
+        if (FActive)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+
+private:
+    bool FActive;
+};
+
+/** While editing a handed-in bitmap the window stays above all others, which would hide a
+ *  file dialog: it is a normal window for the time of the dialog. */
+class TNotOnTop {
+public:
+    TNotOnTop(TImageEditorHost& host, bool editing) : FHost(host), FEditing(editing)
+    {
+        if (FEditing)
+            FHost.SetStayOnTop(false);
+    }
+    ~TNotOnTop()
+    {
+        if (FEditing)
+            FHost.SetStayOnTop(true);
+    }
+    TNotOnTop(const TNotOnTop&) = delete;
+    TNotOnTop& operator=(const TNotOnTop&) = delete;
+
+private:
+    TImageEditorHost& FHost;
+    bool FEditing;
+};
+
+QString DirForTextures()
+{
+    const TCommonProgramSettings* settings = ProgramSettings();
+    return settings ? settings->DirForTextures : QString();
+}
+
+void StartInTextures(TFileDialogOptions& options)
+{
+    if (options.InitialDir.isEmpty())
+        options.InitialDir = DirForTextures();
+}
+
+bool UsableFileName(const QString& name)
+{
+    return !name.isEmpty() && name.compare(kUntitled, Qt::CaseInsensitive) != 0 &&
+           !ExtractFilePath(name).isEmpty() && !ExtractFileExt(name).isEmpty();
+}
+
+bool IsLayeredImageFile(const QString& name)
+{
+    return ExtractFileExt(name).compare(QStringLiteral(".NVIx"), Qt::CaseInsensitive) == 0;
+}
+
+/** The smallest bitmap that holds the whole turned, scaled and skewed layer, and where its
+ *  drawing must be moved to land in it. */
+struct TLayerBounds {
+    QSize Size;
+    int DX = 0;
+    int DY = 0;
+};
+
+TLayerBounds LayerBounds(TExtBitmapLayer& layer)
+{
+    const std::unique_ptr<TExtAffineTransformation> t = layer.BuildTransformation();
+    const TFloat w = layer.Bitmap().Width();
+    const TFloat h = layer.Bitmap().Height();
+    TFloat left = 0, top = 0, right = 0, bottom = 0;
+    bool first = true;
+    for (const TFloatPoint& corner : {TFloatPoint{0, 0}, TFloatPoint{w, 0}, TFloatPoint{w, h}, TFloatPoint{0, h}}) {
+        const TFloatPoint p = TransformFloatPoint(*t, corner);
+        left = first ? p.X : std::min(left, p.X);
+        top = first ? p.Y : std::min(top, p.Y);
+        right = first ? p.X : std::max(right, p.X);
+        bottom = first ? p.Y : std::max(bottom, p.Y);
+        first = false;
+    }
+    TLayerBounds bounds;
+    const TFloat limit = 1 << 15;
+    if (!(right - left < limit && bottom - top < limit))
+        return bounds;
+    const int x0 = int(std::floor(left));
+    const int y0 = int(std::floor(top));
+    bounds.Size = QSize(int(std::ceil(right)) - x0, int(std::ceil(bottom)) - y0);
+    bounds.DX = -x0;
+    bounds.DY = -y0;
+    return bounds;
+}
+
+} // namespace
+
+bool TImageEditorDocument::Execute(TImgAction Action)
+{
+    if (!Enabled(Action))
+        return false;
+    FNothingDone = false;
+    struct TFinish {
+        TImageEditorDocument& Doc;
+        // The status line follows whatever the command changed, also when it failed.
+        ~TFinish() { Doc.UpdateStatusBar(); }
+    } finish{*this};
+    Run(Action);
+    if (ImgActionInfo(Action).ChangesImage && !FNothingDone)
+        FModified = true;
+    return true;
+}
+
+void TImageEditorDocument::NothingDone() { FNothingDone = true; }
+
+void TImageEditorDocument::Run(TImgAction Action)
+{
+    TExtBitmapLayer* sel = SelectedLayer();
+    TExtRubberBandLayer* frame = SelectionFrame();
+    switch (Action) {
+    case TImgAction::NewImage: return ActionNewImage();
+    case TImgAction::ImageLoadFromFile: return ActionImageLoadFromFile();
+    case TImgAction::ImageSaveToFile: ActionImageSaveToFile(); return;
+    case TImgAction::ImageSaveAs: ActionImageSaveAs(); return;
+    case TImgAction::ImportNewImage: return ActionImportNewImage();
+    case TImgAction::ExportImage: return ActionExportImage();
+    case TImgAction::Copy: return ActionCopy();
+    case TImgAction::Paste: return ActionPaste();
+    case TImgAction::ResizeBackground: return ActionResizeBackground();
+    case TImgAction::ClearBackground: Background().Clear(kTransparentWhite); return;
+    case TImgAction::Interpolated: return ActionInterpolated();
+    case TImgAction::Print: return ActionPrint();
+    case TImgAction::Apply: return ActionApply();
+    case TImgAction::ApplyAndClose:
+        ActionApply();
+        return ActionClose();
+    case TImgAction::CloseEditor: return ActionClose();
+    case TImgAction::NewEmptyLayer: return LayerMade(NewBitmapLayer());
+    case TImgAction::NewLayerFromFile: return ActionNewLayerFromFile();
+    case TImgAction::NewLayerFromClipboard: return ActionNewLayerFromClipboard();
+    case TImgAction::NewLayerFromBackground: {
+        TExtBitmapLayer* layer = NewBitmapLayer();
+        layer->Bitmap().Assign(Background());
+        return LayerMade(layer);
+    }
+    case TImgAction::NewLayerClone: return ActionNewLayerClone();
+    case TImgAction::NewLayerWithAlpha: return ActionNewLayerWithAlpha();
+    case TImgAction::NewLayerFromAllLayers: return ActionNewLayerFromAllLayers();
+    case TImgAction::DeleteAllLayers: return DeleteAllLayers(true);
+    case TImgAction::SelectPreviewLayer:
+    case TImgAction::SelectNextLayer: {
+        if (!sel)
+            return;
+        const int i = sel->Index() + (Action == TImgAction::SelectNextLayer ? 1 : -1);
+        if (i >= 1 && i <= FView.Layers().Count() - 2)
+            if (auto* next = dynamic_cast<TExtBitmapLayer*>(FView.Layers().Items(i)))
+                SelectLayer(next);
+        return;
+    }
+    case TImgAction::FlattenToBackground: return ActionFlattenToBackground();
+    case TImgAction::FlattenToSelectedLayer: return ActionFlattenToSelectedLayer();
+    case TImgAction::DeleteLayer: return ActionDeleteLayer();
+    case TImgAction::LoadToSelectedLayer: return ActionLoadToSelectedLayer();
+    case TImgAction::SaveSelectedLayer: return ActionSaveSelectedLayer();
+    case TImgAction::PasteToLayer: return ActionPasteToLayer();
+    case TImgAction::CopyLayer: return ActionCopyLayer();
+    case TImgAction::Undo:
+        if (sel && frame)
+            frame->Undo();
+        return;
+    case TImgAction::ResetTransformations:
+        if (sel && frame)
+            frame->ResetTransformation();
+        return;
+    case TImgAction::ClearLayer:
+        if (sel)
+            sel->Bitmap().Clear(kTransparentWhite);
+        return;
+    case TImgAction::FitToBackground:
+        if (sel && frame) {
+            frame->SetPosition(0, 0);
+            frame->TransformChanged();
+        }
+        return;
+    case TImgAction::BringToFront: return MoveSelectedLayer(FView.Layers().Count() - 2);
+    case TImgAction::SendToBack: return MoveSelectedLayer(1);
+    case TImgAction::UpOneLevel: return MoveSelectedLayer(sel ? sel->Index() + 1 : -1);
+    case TImgAction::DownOneLevel: return MoveSelectedLayer(sel ? sel->Index() - 1 : -1);
+    case TImgAction::FlipHorizontally:
+        if (sel)
+            FlipHorz(sel->Bitmap());
+        return;
+    case TImgAction::FlipVertically:
+        if (sel)
+            FlipVert(sel->Bitmap());
+        return;
+    case TImgAction::FillBackground:
+        BackgroundColorGlobal = FHost.ToolColor();
+        return FillBackground();
+    case TImgAction::FillSelectedLayer:
+        if (sel)
+            sel->Bitmap().Clear(FHost.ToolColor());
+        return;
+    case TImgAction::ZoomIn: return Zoom(ZoomedIn(FView.Scale()));
+    case TImgAction::ZoomOut: return Zoom(ZoomedOut(FView.Scale()));
+    case TImgAction::ResetZoom: return Zoom(1.0f);
+    case TImgAction::EditorSettings: return ActionEditorSettings();
+    case TImgAction::Help:
+        if (TCommonProgramSettings* settings = ProgramSettings())
+            settings->ShowHelpContext(1);
+        return;
+    case TImgAction::About: return FHost.ShowAbout(AboutText());
+    default:
+        // The adjustment dialogs are not part of the program yet; their actions stay disabled.
+        return NothingDone();
+    }
+}
+
+QString TImageEditorDocument::AboutText() const
+{
+    const TCommonProgramSettings* settings = ProgramSettings();
+    const QString product = settings ? settings->ProductName : QString();
+    return product + QStringLiteral(" Multi Layer Image Editor \n This Editor is Full 32Bit Color");
+}
+
+std::optional<QString> TImageEditorDocument::RunFileDialog(bool Save, TFileDialogOptions& Options)
+{
+    const TNotOnTop notOnTop(FHost, FTargetBitmap != nullptr);
+    std::optional<QString> name = Save ? SaveFileName(Options) : OpenFileName(Options);
+    if (name) {
+        Options.InitialDir = ExtractFilePath(*name);
+        Options.FileName = *name;
+    }
+    return name;
+}
+
+void TImageEditorDocument::ExportWithDialog(const TBitmap32& Bitmap, const QString& Name)
+{
+    CreateExportDialog();
+    StartInTextures(ExportSaveDialog()->Options);
+    const TNotOnTop notOnTop(FHost, FTargetBitmap != nullptr);
+    SaveBitmap32AsDialog(&Bitmap, Name, QString(), 1);
+}
+
+TFileDialogOptions& TImageEditorDocument::PictureDialog()
+{
+    FOpenPictureDialog.Filter = TPicture::GraphicFilter(TGraphic::StaticClass());
+    return FOpenPictureDialog;
+}
+
+// --- "Image" ------------------------------------------------------------------------------
+
+void TImageEditorDocument::ActionNewImage()
+{
+    const std::optional<TNewImageChoice> choice =
+        FHost.RunNewImageDialog(FView, FSettings.Width, FSettings.Height, FSettings.BackgroundColor);
+    if (!choice)
+        return NothingDone();
+    DeleteAllLayers(true);
+    BackgroundColorGlobal = choice->Color;
+    FSettings.Width = choice->Width;
+    FSettings.Height = choice->Height;
+    FileName = kUntitled;
+    NothingDone();   // a new empty image holds no work yet
+    FModified = false;
+}
+
+void TImageEditorDocument::ActionImageLoadFromFile()
+{
+    StartInTextures(FOpenImageDialog);
+    const std::optional<QString> name = RunFileDialog(false, FOpenImageDialog);
+    if (!name)
+        return NothingDone();
+    LoadImageFile(*name);
+}
+
+void TImageEditorDocument::LoadImageFile(const QString& Name)
+{
+    if (Name.isEmpty())
+        return NothingDone();
+    DeleteAllLayers(true);
+    struct TAfterLoad {
+        TImageEditorDocument& Doc;
+        ~TAfterLoad()
+        {
+            Doc.EnsureLayerOrder();
+            Doc.UpdateStatusBar();
+            Doc.RebuildLayerList();
+        }
+    } afterLoad{*this};
+    TWaitCursor wait;
+    if (IsLayeredImageFile(Name)) {
+        LoadLayeredImageFromFile(&FView, Name);
+        // Only a file that was read becomes the one that Save writes again.
+        FileName = Name;
+    } else {
+        LoadBitmap32FromFile(&Background(), Name);
+    }
+    NothingDone();
+    FModified = false;
+}
+
+bool TImageEditorDocument::ActionImageSaveToFile()
+{
+    if (!UsableFileName(FileName))
+        return ActionImageSaveAs();
+    WriteLayeredFile();
+    return true;
+}
+
+void TImageEditorDocument::WriteLayeredFile()
+{
+    TWaitCursor wait;
+    SaveLayeredImageToFile(&FView, FileName);
+    FModified = false;
+}
+
+bool TImageEditorDocument::ActionImageSaveAs()
+{
+    StartInTextures(FSaveImageDialog);
+    FSaveImageDialog.FileName = FileName;
+    std::optional<QString> name = RunFileDialog(true, FSaveImageDialog);
+    if (!name)
+        return false;
+    // A name without extension would send Save back to this dialog: it gets the file's own.
+    if (ExtractFileExt(*name).isEmpty())
+        *name += QStringLiteral(".NVIx");
+    FileName = *name;
+    WriteLayeredFile();
+    UpdateStatusBar();
+    return true;
+}
+
+void TImageEditorDocument::ActionImportNewImage()
+{
+    TFileDialogOptions& dialog = PictureDialog();
+    StartInTextures(dialog);
+    const std::optional<QString> name = RunFileDialog(false, dialog);
+    if (!name)
+        return NothingDone();
+    LoadImageFile(*name);
+}
+
+void TImageEditorDocument::FlattenedImage(TBitmap32& Result)
+{
+    Result.Assign(Background());
+    PaintViewInto(Result, false);
+}
+
+void TImageEditorDocument::PaintViewInto(TBitmap32& Target, bool WithBackground)
+{
+    struct TRestore {
+        TImageEditorDocument& Doc;
+        TExtRubberBandLayer* Frame;
+        bool FrameVisible;
+        std::vector<int> QuietStages;
+        ~TRestore()
+        {
+            for (int i : QuietStages)
+                Doc.FView.PaintStages().Items(i).RunTime = true;
+            if (Frame)
+                Frame->SetVisible(FrameVisible);
+            Doc.FFlattening = false;
+        }
+    } restore{*this, SelectionFrame(), SelectionFrame() && SelectionFrame()->Visible(), {}};
+    FFlattening = true;
+    if (restore.Frame)
+        restore.Frame->SetVisible(false);
+    if (!WithBackground) {
+        // Target already holds the background: drawing it again would blend it over itself.
+        TPaintStages& stages = FView.PaintStages();
+        for (int i = 0; i < stages.Count(); ++i)
+            if (stages.Items(i).Stage == PST_DRAW_BITMAP && stages.Items(i).RunTime) {
+                stages.Items(i).RunTime = false;
+                restore.QuietStages.push_back(i);
+            }
+    }
+    FView.PaintTo(Target, QRect(0, 0, Background().Width(), Background().Height()));
+}
+
+void TImageEditorDocument::ActionExportImage()
+{
+    TBitmap32 image;
+    FlattenedImage(image);
+    ExportWithDialog(image, ChangeFileExt(FileName, QString()));
+}
+
+void TImageEditorDocument::ActionCopy()
+{
+    TBitmap32 image;
+    FlattenedImage(image);
+    CopyBitmap32ToClipboard(&image);
+}
+
+void TImageEditorDocument::ActionPaste()
+{
+    // Without an image on the clipboard the editor keeps what it has.
+    if (!ClipboardHasBitmap()) {
+        ShowMessage(kNoClipboardImage);
+        return NothingDone();
+    }
+    DeleteAllLayers(true);
+    PasteBitmap32FromClipboard(&Background());
+}
+
+void TImageEditorDocument::ActionResizeBackground()
+{
+    const std::optional<QSize> size = FHost.RunResizeDialog(Background());
+    if (!size)
+        return NothingDone();
+    FSettings.Width = size->width();
+    FSettings.Height = size->height();
+    RefreshMenus();
+}
+
+void TImageEditorDocument::ActionInterpolated()
+{
+    FInterpolated = !FInterpolated;
+    Background().SetStretchFilter(FInterpolated ? TStretchFilter::sfLinear : TStretchFilter::sfNearest);
+    FView.Changed();
+    if (OnActionsChanged)
+        OnActionsChanged();
+}
+
+void TImageEditorDocument::ActionPrint()
+{
+    SelectLayer(nullptr);
+    TWaitCursor wait;
+    TBitmap32 image(Background().Width(), Background().Height());
+    PaintViewInto(image, true);
+    image.SetStretchFilter(TStretchFilter::sfLinear);
+    const TCommonProgramSettings* settings = ProgramSettings();
+    FHost.PrintImage(image, (settings ? settings->ProductName : QString()) + QStringLiteral(" Image"));
+}
+
+void TImageEditorDocument::ActionApply()
+{
+    if (!FTargetBitmap)
+        return;
+    const TDrawMode mode = FTargetBitmap->DrawMode();
+    FTargetBitmap->Clear(kTransparentWhite);
+    PaintViewInto(*FTargetBitmap, true);
+    FTargetBitmap->SetDrawMode(mode);
+}
+
+void TImageEditorDocument::ActionClose()
+{
+    if (FTargetBitmap)
+        FHost.EndModal(mrOk);
+    else
+        FHost.CloseWindow();
+    FTargetBitmap = nullptr;
+}
+
+// --- "Layers" -----------------------------------------------------------------------------
+
+void TImageEditorDocument::LayerMade(TExtBitmapLayer* Layer)
+{
+    SelectLayer(Layer);
+    UpdateStatusBar();
+    RebuildLayerList();
+}
+
+void TImageEditorDocument::ActionNewLayerFromFile()
+{
+    TFileDialogOptions& dialog = PictureDialog();
+    StartInTextures(dialog);
+    const std::optional<QString> name = RunFileDialog(false, dialog);
+    if (!name)
+        return NothingDone();
+    TExtBitmapLayer* layer = NewBitmapLayer();
+    try {
+        LoadBitmap32FromFile(&layer->Bitmap(), *name);
+    } catch (...) {
+        FView.Layers().Remove(layer);
+        throw;
+    }
+    layer->SetLayerName(ExtractFileName(*name));
+    LayerMade(layer);
+}
+
+void TImageEditorDocument::ActionNewLayerFromClipboard()
+{
+    if (!ClipboardHasBitmap())
+        return NothingDone();
+    TExtBitmapLayer* layer = NewBitmapLayer();
+    try {
+        PasteBitmap32FromClipboard(&layer->Bitmap());
+    } catch (...) {
+        FView.Layers().Remove(layer);
+        throw;
+    }
+    LayerMade(layer);
+}
+
+void TImageEditorDocument::ActionNewLayerClone()
+{
+    TExtBitmapLayer* source = SelectedLayer();
+    if (!source)
+        return NothingDone();
+    TExtBitmapLayer* layer = NewBitmapLayer();
+    layer->Bitmap().Assign(source->Bitmap());
+    layer->SetAngle(source->Angle());
+    layer->SetPosition(source->PositionX(), source->PositionY());
+    layer->SetPivot(source->PivotX(), source->PivotY());
+    layer->SetScaling(source->ScaleX(), source->ScaleY());
+    layer->SetSkew(source->SkewX(), source->SkewY());
+    LayerMade(layer);
+}
+
+void TImageEditorDocument::ActionNewLayerWithAlpha()
+{
+    TBitmap32 made;
+    made.SetDrawMode(TDrawMode::dmBlend);
+    if (!FHost.RunAlphaLayerDialog(made) || made.Empty())
+        return NothingDone();
+    TExtBitmapLayer* layer = NewBitmapLayer();
+    layer->Bitmap().Assign(made);
+    LayerMade(layer);
+}
+
+void TImageEditorDocument::ActionNewLayerFromAllLayers()
+{
+    // Flattened before the layer exists: the new layer would otherwise be drawn onto its own
+    // bitmap, a copy of the background, and double it.
+    TBitmap32 image;
+    FlattenedImage(image);
+    TExtBitmapLayer* layer = NewBitmapLayer();
+    layer->Bitmap().Assign(image);
+    LayerMade(layer);
+}
+
+void TImageEditorDocument::DeleteAllLayers(bool ResetZoom)
+{
+    FSelectionFrame.reset();
+    FGridLayer.reset();
+    FSelectedLayer.reset();
+    FView.Layers().Clear();
+    if (ResetZoom) {
+        FView.SetScale(1.0f);
+        FStatus[2] = QStringLiteral("Zoom 100%");
+    }
+    SelectLayer(nullptr);
+    RebuildLayerList();
+}
+
+void TImageEditorDocument::ActionFlattenToBackground()
+{
+    SelectLayer(nullptr);
+    PaintViewInto(Background(), false);
+    DeleteAllLayers(false);
+}
+
+void TImageEditorDocument::ActionFlattenToSelectedLayer()
+{
+    TExtBitmapLayer* layer = SelectedLayer();
+    if (!layer)
+        return NothingDone();
+    SelectLayer(nullptr);
+    // Painted into a copy: the layer is drawn from its own unchanged pixels, never onto itself.
+    TBitmap32 result;
+    result.Assign(layer->Bitmap());
+    PaintViewInto(result, true);
+    layer->Bitmap().Assign(result);
+    SelectLayer(layer);
+}
+
+// --- "Selection" --------------------------------------------------------------------------
+
+void TImageEditorDocument::ActionDeleteLayer()
+{
+    TExtBitmapLayer* layer = SelectedLayer();
+    if (!layer)
+        return NothingDone();
+    FView.Layers().Remove(layer);
+    EnsureLayerOrder();
+    const int count = FView.Layers().Count();
+    TExtBitmapLayer* top = count >= 3 ? dynamic_cast<TExtBitmapLayer*>(FView.Layers().Items(count - 2)) : nullptr;
+    SelectLayer(top);
+    UpdateStatusBar();
+    RebuildLayerList();
+}
+
+void TImageEditorDocument::ActionLoadToSelectedLayer()
+{
+    TExtBitmapLayer* layer = SelectedLayer();
+    if (!layer)
+        return NothingDone();
+    TFileDialogOptions& dialog = PictureDialog();
+    dialog.InitialDir = DirForTextures();
+    const std::optional<QString> name = RunFileDialog(false, dialog);
+    if (!name)
+        return NothingDone();
+    LoadBitmap32FromFile(&layer->Bitmap(), *name);
+    if (TExtRubberBandLayer* frame = SelectionFrame())
+        frame->SetChildLayer(layer);
+}
+
+void TImageEditorDocument::ActionSaveSelectedLayer()
+{
+    if (TExtBitmapLayer* layer = SelectedLayer())
+        ExportWithDialog(layer->Bitmap(), QString());
+}
+
+void TImageEditorDocument::ActionPasteToLayer()
+{
+    TExtBitmapLayer* layer = SelectedLayer();
+    if (!layer)
+        return NothingDone();
+    if (!ClipboardHasBitmap()) {
+        ShowMessage(kNoClipboardImage);
+        return NothingDone();
+    }
+    PasteBitmap32FromClipboard(&layer->Bitmap());
+    if (TExtRubberBandLayer* frame = SelectionFrame())
+        frame->SetChildLayer(layer);
+}
+
+void TImageEditorDocument::ActionCopyLayer()
+{
+    TExtBitmapLayer* layer = SelectedLayer();
+    if (!layer)
+        return;
+    const TLayerBounds bounds = LayerBounds(*layer);
+    if (bounds.Size.isEmpty())
+        return;
+    TBitmap32 image(bounds.Size.width(), bounds.Size.height());
+    image.Clear(kTransparentWhite);
+    layer->DrawTransformedTo(image, bounds.DX, bounds.DY);
+    CopyBitmap32ToClipboard(&image);
+}
+
+void TImageEditorDocument::MoveSelectedLayer(int NewIndex)
+{
+    TExtBitmapLayer* layer = SelectedLayer();
+    if (!layer || NewIndex < 1 || NewIndex > FView.Layers().Count() - 2)
+        return NothingDone();
+    layer->SetIndex(NewIndex);
+    EnsureLayerOrder();
+    RebuildLayerList();
+}
+
+// --- "Editor" -----------------------------------------------------------------------------
+
+void TImageEditorDocument::ActionEditorSettings()
+{
+    if (FHost.EditSettings())
+        ApplyEditorSettings();
+}

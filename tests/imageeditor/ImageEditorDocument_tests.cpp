@@ -1,0 +1,752 @@
+// The image editor's document without a window: layer order and list after every command,
+// the enabled states, the two modes with the bitmap protocol, zoom, status line, files, and
+// the places where the editor keeps the user's work or pixels safe.
+#include "imageeditor/ImageEditorDocument.h"
+
+#include "support/FakeImageEditorHost.h"
+
+#include "../common/QtPrinters.h"
+#include "imageeditor/APIForImagesReg.h"
+#include "imaging/XGR32_LayeredImageFile.h"
+#include "imaging/XGR32_Procedures.h"
+#include "platform/core/Dialogs.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ImageEditorDocument : public ::testing::Test {
+protected:
+    ImageEditorDocument() : Doc(View, Host, Settings)
+    {
+        Host.Doc = &Doc;
+        View.SetSize(400, 300);
+        Doc.ExecuteFor(nullptr);
+    }
+
+    /** Every operation leaves the grid at 0, the bitmap layers between and the frame on top;
+     *  the list shows the bitmap layers top first. */
+    void ExpectOrder()
+    {
+        const TLayerCollection& layers = View.Layers();
+        ASSERT_GE(layers.Count(), 2);
+        EXPECT_EQ(layers.Items(0), Doc.GridLayer());
+        EXPECT_EQ(layers.Items(layers.Count() - 1), Doc.SelectionFrame());
+        for (int i = 1; i < layers.Count() - 1; ++i)
+            EXPECT_NE(dynamic_cast<TExtBitmapLayer*>(layers.Items(i)), nullptr) << "index " << i;
+        const auto& rows = Doc.LayerRows();
+        ASSERT_EQ(int(rows.size()), layers.Count() - 2);
+        for (int r = 0; r < int(rows.size()); ++r) {
+            EXPECT_EQ(rows[size_t(r)].Index, r);
+            EXPECT_EQ(rows[size_t(r)].Layer, layers.Items(layers.Count() - r - 2));
+            EXPECT_EQ(rows[size_t(r)].Name, rows[size_t(r)].Layer->Name());
+        }
+        if (Doc.SelectedLayer())
+            EXPECT_EQ(Doc.SelectedRow(), layers.Count() - Doc.SelectedLayer()->Index() - 2);
+        else
+            EXPECT_EQ(Doc.SelectedRow(), -1);
+    }
+
+    TExtBitmapLayer* AddLayer()
+    {
+        EXPECT_TRUE(Doc.Execute(TImgAction::NewEmptyLayer));
+        return Doc.SelectedLayer();
+    }
+
+    TImgView32 View;
+    TFakeImageEditorHost Host;
+    TImgDataModule Settings;
+    TImageEditorDocument Doc;
+};
+
+TEST_F(ImageEditorDocument, OpeningGivesAnEmptyDocumentAndItsStatusLine)
+{
+    EXPECT_EQ(View.Layers().Count(), 2);
+    ExpectOrder();
+    EXPECT_FALSE(Doc.SelectionFrame()->Visible());
+    EXPECT_EQ(Doc.SelectedLayer(), nullptr);
+    EXPECT_EQ(Host.ToolBitmap(), &View.Bitmap());
+    EXPECT_EQ(View.Bitmap().Width(), 256);
+    EXPECT_EQ(View.Bitmap().Pixel(10, 10), 0xFFFFFFFFu);
+    const std::array<QString, 4> status{QStringLiteral("Image Size: 256 x 256"), QStringLiteral("No Layers"),
+                                        QStringLiteral("Zoom 100%"), QStringLiteral("Untilted")};
+    EXPECT_EQ(Doc.StatusPanels(), status);
+    EXPECT_EQ(Doc.Caption(), QStringLiteral("Image Editor"));
+    EXPECT_FALSE(Doc.Visible(TImgAction::Apply));
+    EXPECT_TRUE(Host.Visible);
+
+    TExtBitmapLayer* layer = AddLayer();
+    EXPECT_EQ(layer->Name(), QStringLiteral("Layer1"));
+    EXPECT_EQ(Doc.StatusPanels()[1], QStringLiteral("Layers: 1"));
+    EXPECT_TRUE(Doc.SelectionFrame()->Visible());
+    EXPECT_EQ(Doc.SelectionFrame()->ChildLayer(), layer);
+    EXPECT_EQ(Host.ToolBitmap(), &layer->Bitmap());
+    EXPECT_EQ(Host.BoundFrame, Doc.SelectionFrame());
+    EXPECT_EQ(layer->Bitmap().Width(), 256);
+    EXPECT_EQ(layer->Bitmap().Pixel(0, 0), 0x00FFFFFFu);
+    EXPECT_TRUE(layer->Scaled());
+    EXPECT_EQ(layer->PivotX(), 128);
+}
+
+TEST_F(ImageEditorDocument, ListRowsMapToLayersTopFirst)
+{
+    AddLayer();
+    AddLayer();
+    AddLayer();
+    ExpectOrder();
+    EXPECT_EQ(Doc.LayerRows()[0].Layer, View.Layers().Items(3));
+    EXPECT_EQ(Doc.LayerRows()[0].Name, QStringLiteral("Layer3"));
+    Doc.LayerListSelectItem(2);
+    EXPECT_EQ(Doc.SelectedLayer(), View.Layers().Items(1));
+    EXPECT_EQ(Doc.SelectedRow(), 2);
+    ExpectOrder();
+
+    // A rename by the layer panel shows in the selected row only.
+    Doc.LayerNameChanged(Doc.SelectedLayer(), QStringLiteral("sky"));
+    EXPECT_EQ(Doc.LayerRows()[2].Name, QStringLiteral("sky"));
+    Doc.LayerNameChanged(Doc.LayerRows()[0].Layer, QStringLiteral("ignored"));
+    EXPECT_EQ(Doc.LayerRows()[0].Name, QStringLiteral("Layer3"));
+}
+
+TEST_F(ImageEditorDocument, SelectionDuringListSyncDoesNotSelectAgain)
+{
+    AddLayer();
+    AddLayer();
+    int selections = 0;
+    Doc.OnLayerListSelection = [&] {
+        ++selections;
+        // The list reports its new row back while the document moves it.
+        EXPECT_TRUE(Doc.SyncingLayerList());
+        Doc.LayerListSelectItem(1);
+    };
+    Doc.SelectLayer(dynamic_cast<TExtBitmapLayer*>(View.Layers().Items(2)));
+    EXPECT_EQ(selections, 1);
+    EXPECT_EQ(Doc.SelectedLayer(), View.Layers().Items(2));
+    EXPECT_FALSE(Doc.SyncingLayerList());
+}
+
+struct TOrderStates {
+    int Selected;   // collection index
+    bool Up, Down;
+};
+
+TEST_F(ImageEditorDocument, OrderingCommandsFollowThePlaceOfTheSelectedLayer)
+{
+    AddLayer();
+    AddLayer();
+    AddLayer();
+    for (const TOrderStates& row : {TOrderStates{1, true, false}, TOrderStates{2, true, true}, TOrderStates{3, false, true}}) {
+        Doc.SelectLayer(dynamic_cast<TExtBitmapLayer*>(View.Layers().Items(row.Selected)));
+        SCOPED_TRACE(row.Selected);
+        for (TImgAction a : {TImgAction::BringToFront, TImgAction::UpOneLevel, TImgAction::SelectNextLayer})
+            EXPECT_EQ(Doc.Enabled(a), row.Up) << ImgActionCaption(a).toStdString();
+        for (TImgAction a : {TImgAction::SendToBack, TImgAction::DownOneLevel, TImgAction::SelectPreviewLayer})
+            EXPECT_EQ(Doc.Enabled(a), row.Down) << ImgActionCaption(a).toStdString();
+        for (TImgAction a : {TImgAction::DeleteLayer, TImgAction::NewLayerClone, TImgAction::FlattenToSelectedLayer,
+                             TImgAction::FlipHorizontally, TImgAction::CopyLayer, TImgAction::ClearLayer})
+            EXPECT_TRUE(Doc.Enabled(a)) << ImgActionCaption(a).toStdString();
+    }
+    Doc.SelectLayer(nullptr);
+    for (TImgAction a : {TImgAction::DeleteLayer, TImgAction::BringToFront, TImgAction::SendToBack,
+                         TImgAction::FlattenToSelectedLayer, TImgAction::Undo, TImgAction::FillSelectedLayer})
+        EXPECT_FALSE(Doc.Enabled(a)) << ImgActionCaption(a).toStdString();
+    // A disabled command does not run.
+    EXPECT_FALSE(Doc.Execute(TImgAction::FlattenToSelectedLayer));
+    // The adjustment dialogs are not there: their commands never run.
+    EXPECT_FALSE(Doc.Enabled(TImgAction::AdjustRGB));
+    EXPECT_FALSE(Doc.Execute(TImgAction::DropShadow));
+    EXPECT_TRUE(Doc.EffectsMenuEnabled());
+}
+
+TEST_F(ImageEditorDocument, ReorderingKeepsGridAtBottomAndFrameOnTop)
+{
+    TExtBitmapLayer* bottom = AddLayer();
+    TExtBitmapLayer* middle = AddLayer();
+    TExtBitmapLayer* top = AddLayer();
+    ASSERT_TRUE(Doc.Execute(TImgAction::SendToBack));
+    EXPECT_EQ(top->Index(), 1);
+    EXPECT_EQ(Doc.SelectedLayer(), top);
+    EXPECT_EQ(Doc.SelectedRow(), 2);
+    ExpectOrder();
+    EXPECT_FALSE(Doc.Enabled(TImgAction::SendToBack));
+    ASSERT_TRUE(Doc.Execute(TImgAction::UpOneLevel));
+    EXPECT_EQ(top->Index(), 2);
+    ASSERT_TRUE(Doc.Execute(TImgAction::BringToFront));
+    EXPECT_EQ(top->Index(), 3);
+    ASSERT_TRUE(Doc.Execute(TImgAction::DownOneLevel));
+    EXPECT_EQ(top->Index(), 2);
+    ExpectOrder();
+    ASSERT_TRUE(Doc.Execute(TImgAction::SelectPreviewLayer));
+    EXPECT_EQ(Doc.SelectedLayer(), bottom);
+    ASSERT_TRUE(Doc.Execute(TImgAction::SelectNextLayer));
+    EXPECT_EQ(Doc.SelectedLayer(), top);
+    EXPECT_EQ(middle->Index(), 3);
+}
+
+TEST_F(ImageEditorDocument, DeletingSelectsTheTopRemainingLayerThenNone)
+{
+    TExtBitmapLayer* first = AddLayer();
+    TExtBitmapLayer* second = AddLayer();
+    Doc.SelectLayer(first);
+    ASSERT_TRUE(Doc.Execute(TImgAction::DeleteLayer));
+    EXPECT_EQ(Doc.SelectedLayer(), second);
+    ExpectOrder();
+    ASSERT_TRUE(Doc.Execute(TImgAction::DeleteLayer));
+    EXPECT_EQ(Doc.SelectedLayer(), nullptr);
+    EXPECT_EQ(View.Layers().Count(), 2);
+    EXPECT_EQ(Doc.StatusPanels()[1], QStringLiteral("No Layers"));
+    EXPECT_FALSE(Doc.SelectionFrame()->Visible());
+    EXPECT_EQ(Host.ToolBitmap(), &View.Bitmap());
+    ExpectOrder();
+
+    AddLayer();
+    AddLayer();
+    ASSERT_TRUE(Doc.Execute(TImgAction::DeleteAllLayers));
+    EXPECT_EQ(View.Layers().Count(), 2);
+    ExpectOrder();
+    EXPECT_EQ(Host.GridLayersMade, 2);
+}
+
+TEST_F(ImageEditorDocument, CloneCopiesPixelsAndTransformation)
+{
+    TExtBitmapLayer* source = AddLayer();
+    source->Bitmap().SetPixel(3, 4, 0xFF123456u);
+    source->SetAngle(30);
+    source->SetPosition(12, -7);
+    source->SetPivot(5, 6);
+    source->SetScaling(2, 0.5);
+    source->SetSkew(0.25, 0);
+    ASSERT_TRUE(Doc.Execute(TImgAction::NewLayerClone));
+    TExtBitmapLayer* clone = Doc.SelectedLayer();
+    ASSERT_NE(clone, source);
+    EXPECT_EQ(clone->Name(), QStringLiteral("Layer2"));
+    EXPECT_EQ(clone->TransformValues(), source->TransformValues());
+    EXPECT_EQ(clone->Bitmap().Pixel(3, 4), 0xFF123456u);
+    ExpectOrder();
+}
+
+TEST_F(ImageEditorDocument, FlattenToBackgroundMergesLayersWithoutBlendingTheBackgroundOverItself)
+{
+    View.Bitmap().Clear(0x80204060u);   // a half-transparent background
+    TExtBitmapLayer* layer = AddLayer();
+    layer->Bitmap().FillRect(0, 0, 10, 10, 0xFF00FF00u);
+    ASSERT_TRUE(Doc.Execute(TImgAction::FlattenToBackground));
+    EXPECT_EQ(View.Layers().Count(), 2);
+    ExpectOrder();
+    EXPECT_EQ(View.Bitmap().Pixel(5, 5), 0xFF00FF00u);
+    EXPECT_EQ(View.Bitmap().Pixel(50, 50), 0x80204060u);
+    EXPECT_EQ(Doc.StatusPanels()[1], QStringLiteral("No Layers"));
+}
+
+TEST_F(ImageEditorDocument, FlattenToSelectedLayerPaintsEverythingIntoItAndKeepsTheOthers)
+{
+    TExtBitmapLayer* lower = AddLayer();
+    lower->Bitmap().FillRect(0, 0, 20, 20, 0xFF0000FFu);
+    TExtBitmapLayer* upper = AddLayer();
+    // The selected layer moved: painted from a copy, it is never read where it was written.
+    upper->Bitmap().FillRect(0, 0, 10, 10, 0xFFFF0000u);
+    upper->SetPosition(5, 0);
+    Doc.SelectLayer(upper);
+    ASSERT_TRUE(Doc.Execute(TImgAction::FlattenToSelectedLayer));
+    EXPECT_EQ(Doc.SelectedLayer(), upper);
+    EXPECT_EQ(View.Layers().Count(), 4);
+    ExpectOrder();
+    const TBitmap32& b = upper->Bitmap();
+    EXPECT_EQ(b.Pixel(2, 2), 0xFF0000FFu);    // the lower layer
+    EXPECT_EQ(b.Pixel(7, 2), 0xFFFF0000u);    // the layer itself, moved by 5
+    EXPECT_EQ(b.Pixel(12, 2), 0xFFFF0000u);
+    EXPECT_EQ(b.Pixel(17, 2), 0xFF0000FFu);
+    EXPECT_EQ(b.Pixel(100, 100), 0xFFFFFFFFu);  // the background
+}
+
+TEST_F(ImageEditorDocument, ExportImageStartsFromTheBackgroundAsItIs)
+{
+    View.Bitmap().Clear(0x80204060u);
+    TBitmap32 flat;
+    Doc.FlattenedImage(flat);
+    EXPECT_EQ(flat.Pixel(9, 9), 0x80204060u);
+    TExtBitmapLayer* layer = AddLayer();
+    layer->Bitmap().SetPixel(9, 9, 0xFFFFFF00u);
+    Doc.FlattenedImage(flat);
+    EXPECT_EQ(flat.Pixel(9, 9), 0xFFFFFF00u);
+    EXPECT_EQ(flat.Pixel(10, 9), 0x80204060u);
+    EXPECT_TRUE(Doc.SelectionFrame()->Visible());
+    EXPECT_FALSE(Doc.Flattening());
+
+    // New Layer From All Layers: the image so far, its own copy of the background not doubled.
+    ASSERT_TRUE(Doc.Execute(TImgAction::NewLayerFromAllLayers));
+    EXPECT_EQ(Doc.SelectedLayer()->Bitmap().Pixel(10, 9), 0x80204060u);
+    EXPECT_EQ(Doc.SelectedLayer()->Bitmap().Pixel(9, 9), 0xFFFFFF00u);
+}
+
+TEST_F(ImageEditorDocument, NewImageStartsAgainWithFrameAndGrid)
+{
+    AddLayer();
+    View.SetScale(2);
+    Host.NewImage = TNewImageChoice{320, 200, 0x00FFFFFFu};
+    ASSERT_TRUE(Doc.Execute(TImgAction::NewImage));
+    EXPECT_EQ(View.Layers().Count(), 2);
+    ExpectOrder();
+    EXPECT_EQ(Settings.Width, 320);
+    EXPECT_EQ(Settings.Height, 200);
+    EXPECT_EQ(BackgroundColorGlobal, 0x00FFFFFFu);
+    EXPECT_EQ(View.Scale(), 1.0f);
+    EXPECT_EQ(Doc.StatusPanels()[0], QStringLiteral("Image Size: 320 x 200"));
+    EXPECT_FALSE(Doc.Modified());
+    TExtBitmapLayer* layer = AddLayer();
+    EXPECT_EQ(layer->Name(), QStringLiteral("Layer1"));
+    EXPECT_EQ(layer->Bitmap().Width(), 320);
+
+    // Cancelled: nothing changes.
+    Host.NewImage.reset();
+    ASSERT_TRUE(Doc.Execute(TImgAction::NewImage));
+    EXPECT_EQ(View.Layers().Count(), 3);
+}
+
+TEST_F(ImageEditorDocument, SaveRightAfterNewImageAsksForAName)
+{
+    TScriptedDialogsGuard dialogs;
+    Host.NewImage = TNewImageChoice{64, 64, 0xFFFFFFFFu};
+    Doc.Execute(TImgAction::NewImage);
+    ASSERT_TRUE(Doc.Execute(TImgAction::ImageSaveToFile));
+    ASSERT_EQ(dialogs->Calls().size(), 1u);
+    EXPECT_EQ(dialogs->Calls()[0].Kind, QStringLiteral("SaveFileName"));
+    EXPECT_EQ(dialogs->Calls()[0].Options.FileName, QStringLiteral("Untilted"));
+    EXPECT_EQ(dialogs->Calls()[0].Options.Filter, QStringLiteral("Norvale Image File (*.NVIx)|*.NVIx"));
+    EXPECT_TRUE(dialogs->Calls()[0].Options.OverwritePrompt);
+}
+
+TEST_F(ImageEditorDocument, MultiLayerFileSavedAndOpenedAgainIsEqual)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("picture.NVIx"));
+    View.Bitmap().FillRect(0, 0, 30, 30, 0xFF336699u);
+    TExtBitmapLayer* a = AddLayer();
+    a->Bitmap().FillRect(4, 4, 40, 40, 0x80FF0000u);
+    a->SetAngle(45);
+    a->SetPosition(10, 20);
+    TExtBitmapLayer* b = AddLayer();
+    b->SetLayerName(QStringLiteral("top"));
+    b->SetScaling(0.5, 2);
+    b->Bitmap().SetPixel(1, 1, 0xFF00FF00u);
+    const TLayerTransformValues aValues = a->TransformValues();
+
+    TScriptedDialogsGuard dialogs;
+    dialogs->QueueFileName(name);
+    ASSERT_TRUE(Doc.Execute(TImgAction::ImageSaveAs));
+    EXPECT_EQ(Doc.FileName, name);
+    EXPECT_EQ(Doc.StatusPanels()[3], name);
+    EXPECT_FALSE(Doc.Modified());
+
+    Doc.ExecuteFor(nullptr);   // closing and opening again leaves an empty editor
+    Host.CloseWindow();
+    Doc.ExecuteFor(nullptr);
+    ASSERT_EQ(View.Layers().Count(), 2);
+    dialogs->QueueFileName(name);
+    ASSERT_TRUE(Doc.Execute(TImgAction::ImageLoadFromFile));
+    ASSERT_EQ(View.Layers().Count(), 4);
+    ExpectOrder();   // the frame is on top again after the file's layers
+    EXPECT_EQ(Doc.FileName, name);
+    EXPECT_EQ(Doc.StatusPanels()[1], QStringLiteral("Layers: 2"));
+    const std::vector<TExtBitmapLayer*> layers = Doc.BitmapLayers();
+    ASSERT_EQ(layers.size(), 2u);
+    EXPECT_EQ(layers[0]->Name(), QStringLiteral("Layer1"));
+    EXPECT_EQ(layers[0]->TransformValues(), aValues);
+    EXPECT_EQ(layers[0]->Bitmap().Pixel(5, 5), 0x80FF0000u);
+    EXPECT_EQ(layers[1]->Name(), QStringLiteral("top"));
+    EXPECT_EQ(layers[1]->ScaleY(), 2);
+    EXPECT_EQ(layers[1]->Bitmap().Pixel(1, 1), 0xFF00FF00u);
+    EXPECT_EQ(View.Bitmap().Pixel(29, 29), 0xFF336699u);
+
+    // Saving a file that was opened writes it again without asking.
+    dialogs->ClearCalls();
+    layers[1]->SetLayerName(QStringLiteral("renamed"));
+    ASSERT_TRUE(Doc.Execute(TImgAction::ImageSaveToFile));
+    EXPECT_TRUE(dialogs->Calls().empty());
+    TImgView32 check;
+    LoadLayeredImageFromFile(&check, name);
+    ASSERT_EQ(check.Layers().Count(), 2);
+    EXPECT_EQ(dynamic_cast<TExtBitmapLayer*>(check.Layers().Items(1))->Name(), QStringLiteral("renamed"));
+}
+
+TEST_F(ImageEditorDocument, DamagedFileKeepsTheFileNameOfTheLastGoodOne)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.NVIx"));
+    AddLayer()->Bitmap().Clear(0xFF00FF00u);
+    SaveLayeredImageToFile(&View, good);
+    QFile file(good);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const QString damaged = dir.filePath(QStringLiteral("damaged.nvix"));
+    QFile cut(damaged);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.size() - 40));
+    cut.close();
+
+    EXPECT_ANY_THROW(Doc.LoadImageFile(damaged));
+    // Save must not write over the file that could not be read.
+    EXPECT_EQ(Doc.FileName, QStringLiteral("Untilted"));
+    ExpectOrder();
+    EXPECT_EQ(View.Layers().Count(), 2);
+}
+
+TEST_F(ImageEditorDocument, NewLayerFromFileIsNamedAfterTheFile)
+{
+    RegisterImageFormats();
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("logo.png"));
+    QImage png(12, 8, QImage::Format_ARGB32);
+    png.fill(QColor(10, 20, 30, 128));
+    ASSERT_TRUE(png.save(name));
+    TScriptedDialogsGuard dialogs;
+    dialogs->QueueFileName(name);
+    ASSERT_TRUE(Doc.Execute(TImgAction::NewLayerFromFile));
+    TExtBitmapLayer* layer = Doc.SelectedLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->Name(), QStringLiteral("logo.png"));
+    EXPECT_EQ(layer->Bitmap().Width(), 12);
+    EXPECT_EQ(layer->Bitmap().Pixel(0, 0), 0x800A141Eu);
+    ExpectOrder();
+    EXPECT_EQ(dialogs->Calls()[0].Kind, QStringLiteral("OpenFileName"));
+
+    // A picture file other than *.NVIx becomes the background.
+    dialogs->QueueFileName(name);
+    ASSERT_TRUE(Doc.Execute(TImgAction::ImportNewImage));
+    EXPECT_EQ(View.Layers().Count(), 2);
+    EXPECT_EQ(View.Bitmap().Width(), 12);
+    EXPECT_EQ(Doc.StatusPanels()[0], QStringLiteral("Image Size: 12 x 8"));
+    EXPECT_EQ(Doc.FileName, QStringLiteral("Untilted"));
+    UnregisterImageFormats();
+}
+
+// --- the bitmap protocol -----------------------------------------------------------------------
+
+TEST_F(ImageEditorDocument, EmptyHandedInBitmapGetsTheDefaultsAndKeepsThemWhenCancelled)
+{
+    Host.CloseWindow();
+    TBitmap32 target;
+    Host.WhileModal = [&] {
+        EXPECT_EQ(Doc.Caption(), QStringLiteral("Image Editor [Mode: Edit Internal Image, Close to Update...]"));
+        EXPECT_TRUE(Doc.Visible(TImgAction::Apply));
+        EXPECT_EQ(Host.EditedBitmap, &target);
+        AddLayer()->Bitmap().Clear(0xFF000000u);
+    };
+    Host.ModalResult = mrCancel;
+    EXPECT_EQ(Doc.ExecuteFor(&target), mrCancel);
+    EXPECT_EQ(target.Width(), 256);
+    EXPECT_EQ(target.Height(), 256);
+    EXPECT_EQ(target.Pixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(Doc.TargetBitmap(), nullptr);
+    EXPECT_EQ(View.Layers().Count(), 2);
+}
+
+TEST_F(ImageEditorDocument, ApplyPaintsIntoTheHandedInBitmapAtItsOwnSize)
+{
+    Host.CloseWindow();
+    TBitmap32 target(100, 50);
+    target.Clear(0xFF808080u);
+    target.SetDrawMode(TDrawMode::dmOpaque);
+    Host.WhileModal = [&] {
+        EXPECT_EQ(View.Bitmap().Pixel(0, 0), 0xFF808080u);
+        Host.ResizeTo = QSize(200, 200);
+        Doc.Execute(TImgAction::ResizeBackground);
+        View.Bitmap().Clear(0xFF102030u);
+        TExtBitmapLayer* layer = AddLayer();
+        layer->Bitmap().FillRect(90, 40, 110, 60, 0xFFFF0000u);
+        Doc.Execute(TImgAction::Apply);
+        Doc.Execute(TImgAction::Apply);   // twice: the same as once
+        Doc.Execute(TImgAction::CloseEditor);
+    };
+    EXPECT_EQ(Doc.ExecuteFor(&target), mrOk);
+    EXPECT_EQ(target.Width(), 100);
+    EXPECT_EQ(target.Height(), 50);
+    EXPECT_EQ(target.Pixel(10, 10), 0xFF102030u);
+    EXPECT_EQ(target.Pixel(95, 45), 0xFFFF0000u);
+    EXPECT_EQ(target.DrawMode(), TDrawMode::dmOpaque);
+
+    // A background smaller than the target leaves the rest transparent white.
+    Host.WhileModal = [&] {
+        Host.ResizeTo = QSize(50, 50);
+        Doc.Execute(TImgAction::ResizeBackground);
+        View.Bitmap().Clear(0xFF00FF00u);
+        Doc.Execute(TImgAction::ApplyAndClose);
+    };
+    EXPECT_EQ(Doc.ExecuteFor(&target), mrOk);
+    EXPECT_EQ(target.Pixel(49, 49), 0xFF00FF00u);
+    EXPECT_EQ(target.Pixel(60, 10), 0x00FFFFFFu);
+}
+
+TEST_F(ImageEditorDocument, ApplyWithASelectedLayerGivesTheSamePixels)
+{
+    Host.CloseWindow();
+    TBitmap32 withSelection(64, 64), without(64, 64);
+    auto edit = [&](bool select) {
+        TExtBitmapLayer* layer = AddLayer();
+        layer->Bitmap().FillRect(8, 8, 40, 40, 0xC0FF8000u);
+        layer->SetAngle(20);
+        Doc.SelectLayer(select ? layer : nullptr);
+        Doc.Execute(TImgAction::Apply);
+        EXPECT_EQ(Doc.SelectedLayer(), select ? layer : nullptr);
+        EXPECT_EQ(Doc.SelectionFrame()->Visible(), select);
+        Doc.Execute(TImgAction::CloseEditor);
+    };
+    Host.WhileModal = [&] { edit(true); };
+    Doc.ExecuteFor(&withSelection);
+    Host.WhileModal = [&] { edit(false); };
+    Doc.ExecuteFor(&without);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            ASSERT_EQ(withSelection.Pixel(x, y), without.Pixel(x, y)) << x << "," << y;
+}
+
+TEST_F(ImageEditorDocument, BitmapHandedToAnOpenEditorAsksBeforeDroppingItsWork)
+{
+    TScriptedDialogsGuard dialogs;
+    AddLayer();
+    ASSERT_TRUE(Doc.Modified());
+    TBitmap32 target(10, 10);
+    target.Clear(0xFF0000FFu);
+
+    dialogs->QueueResult(mrCancel);
+    EXPECT_EQ(Doc.ExecuteFor(&target), mrCancel);
+    ASSERT_EQ(dialogs->Calls().size(), 1u);
+    EXPECT_EQ(dialogs->Calls()[0].Kind, QStringLiteral("MessageDlg"));
+    EXPECT_EQ(dialogs->Calls()[0].Buttons, mbYesNoCancel);
+    EXPECT_EQ(View.Layers().Count(), 3);
+    EXPECT_EQ(View.Bitmap().Width(), 256);
+    EXPECT_EQ(Doc.TargetBitmap(), nullptr);
+
+    // No: as the open editor always did, the background becomes the bitmap, the layers stay
+    // and the caller goes on at once.
+    dialogs->QueueResult(mrNo);
+    const int shows = Host.Shows;
+    EXPECT_EQ(Doc.ExecuteFor(&target), 0);
+    EXPECT_EQ(Host.Shows, shows);
+    EXPECT_EQ(Doc.TargetBitmap(), &target);
+    EXPECT_EQ(View.Bitmap().Width(), 10);
+    EXPECT_EQ(View.Layers().Count(), 3);
+    ExpectOrder();
+    // Close Editor only lets go of the bitmap here.
+    Doc.Execute(TImgAction::CloseEditor);
+    EXPECT_EQ(Doc.TargetBitmap(), nullptr);
+    EXPECT_TRUE(Host.Visible);
+
+    // Unchanged work is not asked about.
+    Doc.ExecuteFor(nullptr);
+    dialogs->ClearCalls();
+    Doc.ExecuteFor(&target);
+    EXPECT_TRUE(dialogs->Calls().empty());
+}
+
+// --- zoom, status, mouse, tools ----------------------------------------------------------------
+
+TEST_F(ImageEditorDocument, ZoomStepsAndTheirText)
+{
+    EXPECT_EQ(ZoomText(1.0f), QStringLiteral("Zoom 100%"));
+    Doc.Execute(TImgAction::ZoomIn);
+    EXPECT_EQ(Doc.StatusPanels()[2], QStringLiteral("Zoom 110%"));
+    Doc.Execute(TImgAction::ResetZoom);
+    Doc.Execute(TImgAction::ZoomOut);
+    EXPECT_EQ(Doc.StatusPanels()[2], QStringLiteral("Zoom 91%"));
+    EXPECT_EQ(ZoomedIn(95.0f), 100.0f);
+    EXPECT_EQ(ZoomedOut(0.0105f), 0.01f);
+    Doc.ImgViewMouseWheel(false);
+    EXPECT_FLOAT_EQ(View.Scale(), 1.0f / 1.1f * 1.1f);
+    Doc.Execute(TImgAction::ResetZoom);
+    EXPECT_EQ(Doc.StatusPanels()[2], QStringLiteral("Zoom 100%"));
+
+    // With an empty background the zoom commands, and so the wheel, do nothing.
+    Host.ResizeTo = QSize(0, 0);
+    Doc.Execute(TImgAction::ResizeBackground);
+    EXPECT_EQ(Doc.StatusPanels()[0], QStringLiteral("No Image"));
+    EXPECT_FALSE(Doc.Enabled(TImgAction::ZoomIn));
+    Doc.ImgViewMouseWheel(false);
+    EXPECT_EQ(View.Scale(), 1.0f);
+}
+
+TEST_F(ImageEditorDocument, StatusLineFollowsSizeAndLayerChanges)
+{
+    int updates = 0;
+    Doc.OnStatusChanged = [&] { ++updates; };
+    Host.ResizeTo = QSize(300, 120);
+    ASSERT_TRUE(Doc.Execute(TImgAction::ResizeBackground));
+    EXPECT_EQ(Doc.StatusPanels()[0], QStringLiteral("Image Size: 300 x 120"));
+    EXPECT_EQ(Settings.Width, 300);
+    EXPECT_GT(updates, 0);
+    AddLayer();
+    AddLayer();
+    EXPECT_EQ(Doc.StatusPanels()[1], QStringLiteral("Layers: 2"));
+    Doc.Execute(TImgAction::DeleteLayer);
+    EXPECT_EQ(Doc.StatusPanels()[1], QStringLiteral("Layers: 1"));
+}
+
+TEST_F(ImageEditorDocument, ClickWithoutToolSelectsAndDeselects)
+{
+    View.SetSize(256, 256);
+    View.SetScale(1);
+    TExtBitmapLayer* layer = AddLayer();
+    layer->Bitmap().SetSize(40, 40);
+    layer->Bitmap().Clear(0xFF00FF00u);
+    layer->SetPivotAnchor(0);
+    Doc.SelectLayer(nullptr);
+    View.PaintBuffer();
+    const QPoint inside = View.BitmapToControl(QPoint(20, 20));
+    View.MouseDown(TMouseButton::mbLeft, ssLeft, inside.x(), inside.y());
+    View.MouseUp(TMouseButton::mbLeft, 0, inside.x(), inside.y());
+    // The view hands the layer that took the press to the document.
+    const QPoint outside = View.BitmapToControl(QPoint(200, 200));
+    Doc.ImgViewMouseDown(TMouseButton::mbLeft, ssLeft, inside.x(), inside.y(), layer);
+    EXPECT_EQ(Doc.SelectedLayer(), layer);
+    EXPECT_TRUE(Doc.SelectionFrame()->Visible());
+    Doc.ImgViewMouseDown(TMouseButton::mbLeft, ssLeft, inside.x(), inside.y(), Doc.SelectionFrame());
+    EXPECT_EQ(Doc.SelectedLayer(), layer);
+    Doc.ImgViewMouseDown(TMouseButton::mbLeft, ssLeft, outside.x(), outside.y(), nullptr);
+    EXPECT_EQ(Doc.SelectedLayer(), nullptr);
+    EXPECT_FALSE(Doc.SelectionFrame()->Visible());
+}
+
+TEST_F(ImageEditorDocument, PaintToolsWorkInTheSelectedLayersOwnPixels)
+{
+    View.SetSize(256, 256);
+    TExtBitmapLayer* layer = AddLayer();
+    layer->Bitmap().SetSize(100, 100);
+    layer->Bitmap().Clear(0x00FFFFFFu);
+    layer->SetPivot(0, 0);
+    layer->SetPosition(10, 20);
+    Doc.SelectLayer(layer);
+    Doc.SetTool(1);
+    EXPECT_EQ(Host.ToolNumber, 1);
+    EXPECT_FALSE(Doc.SelectionFrame()->MouseEvents());
+    EXPECT_EQ(View.Cursor(), crCross);
+    const QPoint p = View.BitmapToControl(QPoint(15, 27));
+    Doc.ImgViewMouseDown(TMouseButton::mbLeft, ssLeft, p.x(), p.y(), nullptr);
+    ASSERT_EQ(Host.ToolPoints.size(), 1u);
+    EXPECT_EQ(Host.ToolPoints[0], QPoint(5, 7));
+    EXPECT_EQ(layer->Bitmap().Pixel(5, 7), 0xFFFF0000u);
+    // A move counts only with the left button held.
+    Doc.ImgViewMouseMove(0, p.x() + 1, p.y());
+    EXPECT_EQ(Host.ToolPoints.size(), 1u);
+    Doc.ImgViewMouseMove(ssLeft, p.x() + 1, p.y());
+    EXPECT_EQ(Host.ToolPoints.size(), 2u);
+
+    // Turned by 90 degrees about its top-left corner, a layer's x runs down the image.
+    layer->SetAngle(-90);
+    const QPoint q = View.BitmapToControl(QPoint(10, 25));
+    EXPECT_EQ(Doc.ViewToBitmapPoint(q.x(), q.y()), QPoint(5, 0));
+
+    Doc.SetTool(0);
+    EXPECT_TRUE(Doc.SelectionFrame()->MouseEvents());
+    EXPECT_EQ(View.Cursor(), crDefault);
+    Doc.SelectLayer(nullptr);
+    Doc.SetTool(1);
+    Doc.ImgViewMouseDown(TMouseButton::mbLeft, ssLeft, p.x(), p.y(), nullptr);
+    EXPECT_EQ(View.Bitmap().Pixel(15, 27), 0xFFFF0000u);
+}
+
+TEST_F(ImageEditorDocument, InterpolatedTogglesTheBackgroundsFilter)
+{
+    Doc.Execute(TImgAction::Interpolated);
+    EXPECT_TRUE(Doc.Checked(TImgAction::Interpolated));
+    EXPECT_EQ(View.Bitmap().StretchFilter(), TStretchFilter::sfLinear);
+    Doc.Execute(TImgAction::Interpolated);
+    EXPECT_FALSE(Doc.Checked(TImgAction::Interpolated));
+    EXPECT_EQ(View.Bitmap().StretchFilter(), TStretchFilter::sfNearest);
+}
+
+TEST_F(ImageEditorDocument, ColorsFlipsAndTransformCommandsActOnTheSelectedLayer)
+{
+    Host.ToolColorValue = 0xFF112233u;
+    Doc.Execute(TImgAction::FillBackground);
+    EXPECT_EQ(View.Bitmap().Pixel(7, 7), 0xFF112233u);
+    EXPECT_EQ(BackgroundColorGlobal, 0xFF112233u);
+    TExtBitmapLayer* layer = AddLayer();
+    layer->Bitmap().SetPixel(0, 0, 0xFFABCDEFu);
+    Doc.Execute(TImgAction::FlipHorizontally);
+    EXPECT_EQ(layer->Bitmap().Pixel(255, 0), 0xFFABCDEFu);
+    Doc.Execute(TImgAction::FlipVertically);
+    EXPECT_EQ(layer->Bitmap().Pixel(255, 255), 0xFFABCDEFu);
+    Doc.Execute(TImgAction::FillSelectedLayer);
+    EXPECT_EQ(layer->Bitmap().Pixel(3, 3), 0xFF112233u);
+    Doc.Execute(TImgAction::ClearLayer);
+    EXPECT_EQ(layer->Bitmap().Pixel(3, 3), 0x00FFFFFFu);
+
+    Doc.SelectionFrame()->SetAngle(30);
+    Doc.SelectionFrame()->SetPosition(5, 6);
+    Doc.SelectionFrame()->TransformChanged();
+    EXPECT_EQ(layer->Angle(), 30);
+    Doc.Execute(TImgAction::FitToBackground);
+    EXPECT_EQ(layer->PositionX(), 0);
+    EXPECT_EQ(layer->Angle(), 30);
+    Doc.Execute(TImgAction::ResetTransformations);
+    EXPECT_EQ(layer->TransformValues(), TLayerTransformValues{});
+    // Closing makes the background colour in use the next opening's default.
+    Host.CloseWindow();
+    EXPECT_EQ(Settings.BackgroundColor, 0xFF112233u);
+}
+
+TEST_F(ImageEditorDocument, SettingsReachTheSelectionFrame)
+{
+    Settings.HandleSize = 6;
+    Settings.HandleFill = 0xFF00FF00u;
+    Settings.PivotVisible = false;
+    Host.EditSettingsAnswer = false;
+    Doc.Execute(TImgAction::EditorSettings);
+    EXPECT_EQ(Host.EditSettingsCalls, 1);
+    EXPECT_EQ(Doc.SelectionFrame()->HandleSize(), 3);
+    Host.EditSettingsAnswer = true;
+    Doc.Execute(TImgAction::EditorSettings);
+    EXPECT_EQ(Doc.SelectionFrame()->HandleSize(), 6);
+    EXPECT_EQ(Doc.SelectionFrame()->HandleFill(), 0xFF00FF00u);
+    EXPECT_EQ(Doc.SelectionFrame()->Options() & foAlwaysPivot, 0);
+    Settings.PivotVisible = true;
+    Doc.ApplyEditorSettings();
+    EXPECT_EQ(Doc.SelectionFrame()->Options() & foAlwaysPivot, foAlwaysPivot);
+
+    Host.ResizeTo = QSize(90, 80);
+    Doc.Execute(TImgAction::ResizeBackground);
+    BackgroundColorGlobal = 0xFF445566u;
+    Doc.StoreEditorSettings();
+    EXPECT_EQ(Settings.Width, 90);
+    EXPECT_EQ(Settings.BackgroundColor, 0xFF445566u);
+    EXPECT_EQ(Settings.HandleSize, 6);
+}
+
+TEST_F(ImageEditorDocument, PrintAndNewLayerWithAlpha)
+{
+    AddLayer();
+    Doc.Execute(TImgAction::Print);
+    EXPECT_EQ(Host.PrintedSize, QSize(256, 256));
+    EXPECT_EQ(Host.PrintedTitle, QStringLiteral(" Image"));
+    EXPECT_EQ(Doc.SelectedLayer(), nullptr);
+
+    Doc.Execute(TImgAction::NewLayerWithAlpha);   // cancelled
+    EXPECT_EQ(View.Layers().Count(), 3);
+    Host.AlphaLayer = [](TBitmap32& dest) {
+        dest.SetSize(5, 4);
+        dest.Clear(0x40FFFFFFu);
+    };
+    Doc.Execute(TImgAction::NewLayerWithAlpha);
+    ASSERT_EQ(View.Layers().Count(), 4);
+    EXPECT_EQ(Doc.SelectedLayer()->Bitmap().Width(), 5);
+    EXPECT_EQ(Doc.SelectedLayer()->Bitmap().Pixel(4, 3), 0x40FFFFFFu);
+    EXPECT_EQ(Doc.SelectedLayer()->Bitmap().DrawMode(), TDrawMode::dmBlend);
+    ExpectOrder();
+}
+
+TEST(ImageEditorActionTable, CaptionsAndHintsAreTheEditorsOwn)
+{
+    EXPECT_EQ(ImgActionCaption(TImgAction::FlattenToSelectedLayer), QStringLiteral("Flatten ALl Layers to Selected Layer"));
+    EXPECT_EQ(ImgActionHint(TImgAction::FlattenToSelectedLayer), QStringLiteral("Flatten All Layers to Selected Layer"));
+    EXPECT_EQ(ImgActionHint(TImgAction::DeleteLayer), QStringLiteral("Delete Selected Layer"));
+    EXPECT_EQ(ImgActionHint(TImgAction::BringToFront), QStringLiteral("Bring selected layer to Front"));
+    EXPECT_EQ(ImgActionCaption(TImgAction::AdjustCMYK), QStringLiteral("Adjust CMYK Color "));
+    EXPECT_EQ(ImgActionHint(TImgAction::About), QStringLiteral("About"));
+    for (int i = 0; i < ImgActionCount; ++i)
+        EXPECT_EQ(int(ImgActionTable[size_t(i)].Action), i);
+}
+
+} // namespace
