@@ -1,6 +1,7 @@
 #include "designer/UnitIDEForms.h"
 
 #include "designer/GenDlgSkinBuildDlg.h"
+#include "imageeditor/FVelmoranImageEditor.h"
 #include "kernel/IDEFormRegistry.h"
 
 namespace {
@@ -17,7 +18,7 @@ struct TToolWindow {
 // Editor", "EditMasked" "Masked Object Editor", "EditMasked3StageObj" "Masked Object with
 // 3 Stages Editor".
 const TToolWindow kToolWindows[] = {
-    {"VelmoranImageEditor", nullptr},
+    {"VelmoranImageEditor", IDEFormClass<TVelmoranImageEditor>},
     {"DlgIDESettings", nullptr},
     {"SkinBuild", IDEFormClass<TSkinBuild>},
     {"DlgSkinTester", nullptr},

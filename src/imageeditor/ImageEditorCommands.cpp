@@ -481,6 +481,13 @@ void TImageEditorDocument::ActionClose()
 
 // --- "Layers" -----------------------------------------------------------------------------
 
+void TImageEditorDocument::CentrePivot(TExtBitmapLayer* Layer)
+{
+    // The new layer's pivot was put on the centre of a background-sized bitmap; its picture
+    // has a size of its own, and turning it should turn it about its own centre.
+    Layer->SetPivotAnchor(0);
+}
+
 void TImageEditorDocument::LayerMade(TExtBitmapLayer* Layer)
 {
     SelectLayer(Layer);
@@ -503,6 +510,7 @@ void TImageEditorDocument::ActionNewLayerFromFile()
         throw;
     }
     layer->SetLayerName(ExtractFileName(*name));
+    CentrePivot(layer);
     LayerMade(layer);
 }
 
@@ -517,6 +525,7 @@ void TImageEditorDocument::ActionNewLayerFromClipboard()
         FView.Layers().Remove(layer);
         throw;
     }
+    CentrePivot(layer);
     LayerMade(layer);
 }
 
@@ -543,6 +552,7 @@ void TImageEditorDocument::ActionNewLayerWithAlpha()
         return NothingDone();
     TExtBitmapLayer* layer = NewBitmapLayer();
     layer->Bitmap().Assign(made);
+    CentrePivot(layer);
     LayerMade(layer);
 }
 

@@ -203,6 +203,8 @@ private:
     void PaintViewInto(TBitmap32& Target, bool WithBackground);
     /** Ends each command that makes a layer. */
     void LayerMade(TExtBitmapLayer* Layer);
+    /** A layer whose bitmap took a size of its own turns about its centre. */
+    void CentrePivot(TExtBitmapLayer* Layer);
     void MoveSelectedLayer(int NewIndex);
     /** A paint tool's press or move at a view point, in the tool bitmap's pixels. */
     void ToolStep(int X, int Y, const std::function<void(QPoint)>& Step);

@@ -410,6 +410,9 @@ TEST_F(ImageEditorDocument, NewLayerFromFileIsNamedAfterTheFile)
     EXPECT_EQ(layer->Name(), QStringLiteral("logo.png"));
     EXPECT_EQ(layer->Bitmap().Width(), 12);
     EXPECT_EQ(layer->Bitmap().Pixel(0, 0), 0x800A141Eu);
+    // It turns about the centre of its own picture, not of the background's size.
+    EXPECT_EQ(layer->PivotX(), 6);
+    EXPECT_EQ(layer->PivotY(), 4);
     ExpectOrder();
     EXPECT_EQ(dialogs->Calls()[0].Kind, QStringLiteral("OpenFileName"));
 

@@ -1,0 +1,323 @@
+// The image editor window under the offscreen platform: a new image, a stroke, a layer from a
+// file moved and turned through the selection frame with the mouse, saved as *.NVIx and opened
+// again; the modal bitmap protocol through the modal runner; the clipboard; and grabs of the
+// window, its tabs and menus (saved as PNG files when VELMORAN_GRAB_DIR is set).
+#include "imageeditor/FVelmoranImageEditor.h"
+
+#include "../common/QtPrinters.h"
+#include "imageeditor/APIForImagesReg.h"
+#include "imageeditor/ImageEditorFrames.h"
+#include "imaging/XGR32_LayerCursors.h"
+#include "imaging/XGR32_LayeredImageFile.h"
+#include "imaging/XGR32_Procedures.h"
+#include "kernel/IDEFormRegistry.h"
+#include "platform/core/Dialogs.h"
+#include "platform/widgets/ImageViewWidget.h"
+#include "platform/widgets/ModalRunner.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+void SaveGrab(const QImage& image, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("VELMORAN_GRAB_DIR");
+    if (!dir.isEmpty())
+        image.save(QDir(dir).filePath(name));
+}
+
+class ImageEditorWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LoadCursorSet();
+        RegisterImageFormats();
+        ResetImageEditorSettings(GetImgDataModule());
+        Editor = std::make_unique<TVelmoranImageEditor>();
+        Editor->resize(900, 640);
+    }
+    void TearDown() override
+    {
+        Editor.reset();
+        UnregisterImageFormats();
+        QGuiApplication::clipboard()->clear();
+    }
+
+    void OpenStandalone()
+    {
+        Editor->ExecuteFor(nullptr, 0, -1, 0);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Editor.get()));
+    }
+    TImageEditorDocument& Doc() { return Editor->Document(); }
+    QWidget* Viewport() { return Editor->PanelForImage()->viewport(); }
+    QPoint ViewPoint(double x, double y)
+    {
+        const TFloatPoint p = Editor->ImgView().BitmapToControl(TFloatPoint{TFloat(x), TFloat(y)});
+        return QPoint(int(std::lround(p.X)), int(std::lround(p.Y)));
+    }
+    void Move(QPoint to) { QTest::mouseEvent(QTest::MouseMove, Viewport(), Qt::NoButton, Qt::NoModifier, to); }
+    void Drag(QPoint from, QPoint to)
+    {
+        Move(from);
+        QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, from);
+        const int steps = 4;
+        for (int i = 1; i <= steps; ++i)
+            Move(from + (to - from) * i / steps);
+        QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, to);
+    }
+    void Trigger(TImgAction a) { Editor->Action(a)->trigger(); }
+    QString WritePicture(const QString& name, int w, int h)
+    {
+        QImage image(w, h, QImage::Format_ARGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                image.setPixel(x, y, qRgba(40 + x * 2, 60 + y * 2, 200, 255));
+        const QString path = Dir.filePath(name);
+        image.save(path);
+        return path;
+    }
+
+    QTemporaryDir Dir;
+    std::unique_ptr<TVelmoranImageEditor> Editor;
+};
+
+TEST_F(ImageEditorWindow, StrokeLayerFromFileMovedTurnedSavedAndOpenedAgain)
+{
+    OpenStandalone();
+    EXPECT_EQ(Editor->windowTitle(), QStringLiteral("Image Editor"));
+    EXPECT_FALSE(Editor->Action(TImgAction::Apply)->isVisible());
+    EXPECT_EQ(Editor->StatusPanel(0)->text(), QStringLiteral("Image Size: 256 x 256"));
+    EXPECT_EQ(Editor->StatusPanel(2)->text(), QStringLiteral("Zoom 100%"));
+
+    // A stroke with the pencil on the background.
+    Editor->ToolButton(1)->trigger();
+    EXPECT_EQ(Doc().Tool(), 1);
+    EXPECT_EQ(Viewport()->cursor().shape(), Qt::CrossCursor);
+    const QPoint strokeFrom = ViewPoint(20, 30);
+    const QPoint strokeTo = ViewPoint(60, 30);
+    Drag(strokeFrom, strokeTo);
+    const QPoint first = Doc().ViewToBitmapPoint(strokeFrom.x(), strokeFrom.y());
+    const QPoint last = Doc().ViewToBitmapPoint(strokeTo.x(), strokeTo.y());
+    EXPECT_NE(Doc().Background().Pixel(first.x(), first.y()), 0xFFFFFFFFu);
+    EXPECT_NE(Doc().Background().Pixel(last.x(), last.y()), 0xFFFFFFFFu);
+    Editor->ToolButton(0)->trigger();
+
+    TScriptedDialogsGuard dialogs;
+    dialogs->QueueFileName(WritePicture(QStringLiteral("logo.png"), 80, 60));
+    Trigger(TImgAction::NewLayerFromFile);
+    TExtBitmapLayer* layer = Doc().SelectedLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->Name(), QStringLiteral("logo.png"));
+    ASSERT_EQ(Editor->LayerList()->rowCount(), 1);
+    EXPECT_EQ(Editor->LayerList()->item(0, 1)->text(), QStringLiteral("logo.png"));
+    EXPECT_EQ(Editor->StatusPanel(1)->text(), QStringLiteral("Layers: 1"));
+    EXPECT_TRUE(Editor->Action(TImgAction::DeleteLayer)->isEnabled());
+
+    // Move it through the frame.
+    const TFloat x0 = layer->PositionX();
+    Drag(ViewPoint(20, 15), ViewPoint(50, 35));   // away from the pivot at the centre
+    EXPECT_NEAR(layer->PositionX(), x0 + 30, 1e-3);
+    EXPECT_NEAR(layer->PositionY(), 20, 1e-3);
+    EXPECT_TRUE(Doc().Modified());
+
+    // Turn it: find a point of the ring beyond a corner, then drag it around the pivot.
+    TExtRubberBandLayer* frame = Doc().SelectionFrame();
+    QPoint ring;
+    for (int d = 2; d < 30 && ring.isNull(); ++d) {
+        const QPoint p = ViewPoint(30 + 80, 20 + 60) + QPoint(d, d);
+        if (frame->GetZoneAt(p.x(), p.y(), 0) == fzRotate)
+            ring = p;
+    }
+    ASSERT_FALSE(ring.isNull());
+    const QPoint pivot = ViewPoint(30 + 40, 20 + 30);
+    // A quarter turn along the ring, in small steps as a hand would.
+    Move(ring);
+    QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, ring);
+    const double radius = std::hypot(ring.x() - pivot.x(), ring.y() - pivot.y());
+    const double start = std::atan2(ring.y() - pivot.y(), ring.x() - pivot.x());
+    QPoint at = ring;
+    for (int i = 1; i <= 12; ++i) {
+        const double a = start + M_PI / 2 * i / 12;
+        at = pivot + QPoint(int(std::lround(radius * std::cos(a))), int(std::lround(radius * std::sin(a))));
+        Move(at);
+    }
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_NEAR(std::abs(layer->Angle()), 90, 3);
+    const TLayerTransformValues moved = layer->TransformValues();
+
+    const QImage shot = Editor->grab().toImage();
+    SaveGrab(shot, QStringLiteral("imageeditor-window-layers.png"));
+
+    const QString file = Dir.filePath(QStringLiteral("work.NVIx"));
+    dialogs->QueueFileName(file);
+    Trigger(TImgAction::ImageSaveAs);
+    EXPECT_EQ(Editor->StatusPanel(3)->text(), file);
+    Editor->close();
+    EXPECT_FALSE(Editor->isVisible());
+    EXPECT_EQ(Editor->ImgView().Layers().Count(), 2);
+
+    OpenStandalone();
+    dialogs->QueueFileName(file);
+    Trigger(TImgAction::ImageLoadFromFile);
+    const std::vector<TExtBitmapLayer*> layers = Doc().BitmapLayers();
+    ASSERT_EQ(layers.size(), 1u);
+    EXPECT_EQ(layers[0]->TransformValues(), moved);
+    EXPECT_EQ(layers[0]->Name(), QStringLiteral("logo.png"));
+    EXPECT_NE(Doc().Background().Pixel(first.x(), first.y()), 0xFFFFFFFFu);
+    EXPECT_EQ(Editor->ImgView().Layers().Items(2), Doc().SelectionFrame());
+    EXPECT_EQ(Editor->LayerList()->rowCount(), 1);
+
+    // A click on the list's row selects its layer.
+    Editor->LayerList()->selectRow(0);
+    EXPECT_EQ(Doc().SelectedLayer(), layers[0]);
+}
+
+TEST_F(ImageEditorWindow, ModalEditingAppliesIntoTheHandedInBitmap)
+{
+    TBitmap32 picture(40, 30);
+    picture.Clear(0xFF0000FFu);
+    const TModalHook previous = SetModalHook([this](QDialog& dialog) {
+        EXPECT_EQ(&dialog, Editor.get());
+        EXPECT_EQ(Editor->windowTitle(),
+                  QStringLiteral("Image Editor [Mode: Edit Internal Image, Close to Update...]"));
+        EXPECT_TRUE(Editor->Action(TImgAction::Apply)->isVisible());
+        EXPECT_EQ(Editor->IDEFormType(), TCommonIDEFormType::CFTEditor);
+        Trigger(TImgAction::NewEmptyLayer);
+        Doc().SelectedLayer()->Bitmap().FillRect(0, 0, 10, 10, 0xFFFF0000u);
+        Trigger(TImgAction::ApplyAndClose);
+    });
+    EXPECT_EQ(Editor->ExecuteFor(&picture), mrOk);
+    SetModalHook(previous);
+    EXPECT_FALSE(Editor->isVisible());
+    EXPECT_EQ(picture.Pixel(5, 5), 0xFFFF0000u);
+    EXPECT_EQ(picture.Pixel(20, 20), 0xFF0000FFu);
+
+    // The close box cancels and leaves the bitmap as it was.
+    SetModalHook([this](QDialog&) {
+        Trigger(TImgAction::ClearBackground);
+        Editor->close();
+    });
+    EXPECT_EQ(Editor->ExecuteFor(&picture), mrCancel);
+    SetModalHook(previous);
+    EXPECT_EQ(picture.Pixel(20, 20), 0xFF0000FFu);
+}
+
+TEST_F(ImageEditorWindow, PasteWithoutAnImageKeepsTheEditorAndSaysSo)
+{
+    OpenStandalone();
+    Trigger(TImgAction::NewEmptyLayer);
+    QGuiApplication::clipboard()->clear();
+    TScriptedDialogsGuard dialogs;
+    Trigger(TImgAction::Paste);
+    EXPECT_EQ(dialogs->Texts(), QStringList{QStringLiteral("The clipboard holds no image.")});
+    EXPECT_EQ(Editor->ImgView().Layers().Count(), 3);
+    Trigger(TImgAction::NewLayerFromClipboard);
+    EXPECT_EQ(Editor->ImgView().Layers().Count(), 3);
+}
+
+TEST_F(ImageEditorWindow, CopyThenPasteGivesTheFlattenedImageWithAlpha)
+{
+    OpenStandalone();
+    Doc().Background().Clear(0x80102030u);
+    Trigger(TImgAction::NewEmptyLayer);
+    Doc().SelectedLayer()->Bitmap().FillRect(0, 0, 8, 8, 0xFFFFFF00u);
+    Trigger(TImgAction::Copy);
+    TBitmap32 expected;
+    Doc().FlattenedImage(expected);
+    Editor->close();
+    OpenStandalone();
+    Trigger(TImgAction::Paste);
+    const TBitmap32& pasted = Doc().Background();
+    ASSERT_EQ(pasted.Width(), expected.Width());
+    for (const QPoint p : {QPoint(3, 3), QPoint(100, 100)})
+        EXPECT_EQ(pasted.Pixel(p.x(), p.y()), expected.Pixel(p.x(), p.y()));
+    EXPECT_EQ(pasted.Pixel(100, 100), 0x80102030u);
+    EXPECT_EQ(Editor->ImgView().Layers().Count(), 2);
+
+    // The layer copy holds the whole turned layer.
+    Trigger(TImgAction::NewEmptyLayer);
+    TExtBitmapLayer* layer = Doc().SelectedLayer();
+    layer->Bitmap().SetSize(40, 20);
+    layer->Bitmap().Clear(0xFF00FF00u);
+    layer->SetPivotAnchor(0);
+    layer->SetPosition(100, 100);
+    layer->SetAngle(90);
+    Trigger(TImgAction::CopyLayer);
+    TBitmap32 copied;
+    PasteBitmap32FromClipboard(&copied);
+    EXPECT_EQ(copied.Width(), 20);
+    EXPECT_EQ(copied.Height(), 40);
+    EXPECT_EQ(copied.Pixel(10, 20), 0xFF00FF00u);
+}
+
+TEST_F(ImageEditorWindow, RegisteredWindowOpensFromTheRegistry)
+{
+    CreateIDEGlobals();
+    RegisterIDEForm(VelmoranImageEditorName, IDEFormClass<TVelmoranImageEditor>(), 0, 0, 0);
+    EXPECT_EQ(ShowIDEForm(VelmoranImageEditorName, nullptr, 0, -1, 0), 0);
+    TCommonIDEForm* form = GetIDEForm(VelmoranImageEditorName, nullptr);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    // Settings without a settings dialog registered: nothing is applied.
+    auto* editor = static_cast<TVelmoranImageEditor*>(form);
+    EXPECT_FALSE(editor->EditSettings());
+    editor->close();
+    FreeIDEGlobals();
+}
+
+TEST_F(ImageEditorWindow, GrabsOfTabsAndMenus)
+{
+    OpenStandalone();
+    TScriptedDialogsGuard dialogs;
+    dialogs->QueueFileName(WritePicture(QStringLiteral("a.png"), 120, 90));
+    Trigger(TImgAction::NewLayerFromFile);
+    Doc().SelectedLayer()->SetAngle(15);
+    Trigger(TImgAction::NewEmptyLayer);
+    Trigger(TImgAction::SelectPreviewLayer);
+    QTabWidget* tabs = Editor->PageControl();
+    ASSERT_EQ(tabs->count(), 3);
+    const char* names[] = {"layers", "grid", "tool"};
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QTest::qWait(1);
+        SaveGrab(Editor->grab().toImage(), QStringLiteral("imageeditor-tab-%1.png").arg(QLatin1String(names[i])));
+    }
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Layers"));
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("Tool"));
+
+    const QStringList captions = {QStringLiteral("Image"), QStringLiteral("Layers"), QStringLiteral("Selection"),
+                                  QStringLiteral("Color"), QStringLiteral("Effects"), QStringLiteral("Editor")};
+    for (const QString& caption : captions) {
+        QMenu* menu = Editor->Menu(caption);
+        ASSERT_NE(menu, nullptr) << caption.toStdString();
+        menu->popup(Editor->mapToGlobal(QPoint(20, 20)));
+        QTest::qWait(1);
+        SaveGrab(menu->grab().toImage(), QStringLiteral("imageeditor-menu-%1.png").arg(caption.toLower()));
+        menu->hide();
+    }
+    QMenu* effects = Editor->Menu(QStringLiteral("Effects"));
+    EXPECT_TRUE(effects->isEnabled());
+    for (QAction* item : effects->actions()) {
+        if (!item->isSeparator())
+            EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
+    }
+    EXPECT_EQ(Editor->Menu(QStringLiteral("Image"))->actions().size(), 21);
+    EXPECT_EQ(Editor->PopupMenuForSelected()->actions().size(), 12);
+    EXPECT_EQ(Editor->ToolBar2()->actions().size(), 7);
+}
+
+} // namespace
