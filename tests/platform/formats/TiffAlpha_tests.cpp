@@ -84,41 +84,37 @@ std::string Hex(uint32_t v)
     return text;
 }
 
-TEST(TiffAlpha, UnassociatedAlphaKeepsTheStoredColours)
+// Every layout written with the alpha kind decodes to expected(pixel) at each pixel.
+template <class Expected>
+void ExpectEveryLayoutDecodesTo(uint16_t alphaKind, Expected expected)
 {
     QTemporaryDir dir;
     for (const TTiffLayout& layout : Layouts) {
-        const QByteArray file = WriteTiff(dir.filePath(QStringLiteral("u.tif")), layout, EXTRASAMPLE_UNASSALPHA);
+        const QByteArray file = WriteTiff(dir.filePath(QStringLiteral("alpha.tif")), layout, alphaKind);
         TBitmap32 bitmap;
         DecodeTiff(file, bitmap);
         ASSERT_EQ(bitmap.Width(), 4) << layout.Name;
         ASSERT_EQ(bitmap.Height(), 3) << layout.Name;
-        for (int i = 0; i < 12; ++i) {
-            const TRgba& p = Pixels[i];
-            EXPECT_EQ(Hex(bitmap.Pixel(i % 4, i / 4)), Hex(Color32(p.R, p.G, p.B, p.A))) << layout.Name << " pixel " << i;
-        }
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(Hex(bitmap.Pixel(i % 4, i / 4)), Hex(expected(Pixels[i]))) << layout.Name << " pixel " << i;
     }
+}
+
+TEST(TiffAlpha, UnassociatedAlphaKeepsTheStoredColours)
+{
+    ExpectEveryLayoutDecodesTo(EXTRASAMPLE_UNASSALPHA, [](const TRgba& p) { return Color32(p.R, p.G, p.B, p.A); });
 }
 
 TEST(TiffAlpha, AssociatedAlphaIsUnpremultipliedOnce)
 {
-    QTemporaryDir dir;
-    for (const TTiffLayout& layout : Layouts) {
-        const QByteArray file = WriteTiff(dir.filePath(QStringLiteral("a.tif")), layout, EXTRASAMPLE_ASSOCALPHA);
-        TBitmap32 bitmap;
-        DecodeTiff(file, bitmap);
-        ASSERT_EQ(bitmap.Width(), 4) << layout.Name;
-        for (int i = 0; i < 12; ++i) {
-            const TRgba& p = Pixels[i];
-            // What the file holds, divided back by alpha with rounding; transparent stays black.
-            auto undo = [&](uint8_t c) {
-                const unsigned stored = Premultiplied(c, p.A);
-                return p.A == 0 ? uint8_t(0) : uint8_t(std::min(255u, (stored * 255 + p.A / 2) / p.A));
-            };
-            EXPECT_EQ(Hex(bitmap.Pixel(i % 4, i / 4)), Hex(Color32(undo(p.R), undo(p.G), undo(p.B), p.A)))
-                << layout.Name << " pixel " << i;
-        }
-    }
+    ExpectEveryLayoutDecodesTo(EXTRASAMPLE_ASSOCALPHA, [](const TRgba& p) {
+        // What the file holds, divided back by alpha with rounding; transparent stays black.
+        auto undo = [&](uint8_t c) {
+            const unsigned stored = Premultiplied(c, p.A);
+            return p.A == 0 ? uint8_t(0) : uint8_t(std::min(255u, (stored * 255 + p.A / 2) / p.A));
+        };
+        return Color32(undo(p.R), undo(p.G), undo(p.B), p.A);
+    });
 }
 
 }
