@@ -78,6 +78,16 @@ TEST(HostileFiles, PspChannelIsUnpackedFromTheBytesItReallyHas)
                                "claims 1000");
 }
 
+TEST(HostileFiles, PspLayerFarLargerThanTheImageIsWalkedOnlyWhereItCoversIt)
+{
+    // A 2 x 2 image with a visible layer of 8192 x 8192 (found by fuzzing: it took seconds,
+    // walking every pixel the layer claims).
+    TBitmap32 bitmap;
+    DecodePsp(HostileFixture(u"psp"_s, u"psp_layer_far_larger_than_image.psp"_s), bitmap);
+    EXPECT_EQ(bitmap.Width(), 2);
+    EXPECT_EQ(bitmap.Height(), 2);
+}
+
 TEST(HostileFiles, PngChunkRunningPastTheEndIsRefusedBeforeTheLibrarySeesIt)
 {
     TBitmap32 image;
