@@ -157,6 +157,7 @@ void DecodePsp(const QByteArray& bytes, TBitmap32& bitmap)
                 if (lw < 0 || lh < 0 || lw > MaxImageDimension || lh > MaxImageDimension || lw * lh > MaxImagePixels)
                     in.Fail();
                 std::vector<uint8_t> planes[4]; // alpha, red, green, blue
+                int64_t loadBytes = int64_t(raw.Pixels.size()) * 4; // the canvas and this layer's planes
                 for (int c = 0; c < channelCount; ++c) {
                     TBlock channel;
                     if (!NextBlock(in, major, layer.End, channel))
@@ -172,8 +173,11 @@ void DecodePsp(const QByteArray& bytes, TBitmap32& bitmap)
                         in.Seek(channel.End - present);
                         const uint8_t* data = in.Take(present);
                         const int slot = bitmapType == 0 ? channelType : (bitmapType == 1 ? 0 : -1);
-                        if (slot >= 0 && slot <= 3 && (bitmapType == 1 || slot > 0))
+                        if (slot >= 0 && slot <= 3 && (bitmapType == 1 || slot > 0)) {
+                            loadBytes += int64_t(unpacked) - int64_t(planes[slot].size());
+                            CheckImageLoadBytes(FormatName, loadBytes);
                             planes[slot] = Unpack(data, present, unpacked, compression);
+                        }
                     }
                     in.Seek(channel.End);
                 }
