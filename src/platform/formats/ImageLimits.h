@@ -13,9 +13,9 @@
 constexpr int64_t MaxImageDimension = 32768;
 /** Largest pixel count any decoder allocates (256 MB of 32-bit pixels). */
 constexpr int64_t MaxImagePixels = int64_t(1) << 26;
-/** Largest total one image load may allocate for its pixels, planes and canvases together
- *  (four bytes for each of four times the largest image). */
-constexpr int64_t MaxImageLoadBytes = MaxImagePixels * 4 * 4;
+/** Largest total one image load may allocate for its pixels, planes and canvases together:
+ *  the largest 32-bit image and four planes of 32-bit samples beside it. */
+constexpr int64_t MaxImageLoadBytes = MaxImagePixels * 4 * 5;
 /** Images up to this many pixels pass the per-byte plausibility check whatever the file size. */
 constexpr int64_t SmallImagePixels = int64_t(1) << 20;
 

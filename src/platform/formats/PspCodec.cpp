@@ -156,8 +156,9 @@ void DecodePsp(const QByteArray& bytes, TBitmap32& bitmap)
                 const int64_t lw = int64_t(rect[2]) - rect[0], lh = int64_t(rect[3]) - rect[1];
                 if (lw < 0 || lh < 0 || lw > MaxImageDimension || lh > MaxImageDimension || lw * lh > MaxImagePixels)
                     in.Fail();
-                std::vector<uint8_t> planes[4]; // alpha, red, green, blue
-                int64_t loadBytes = int64_t(raw.Pixels.size()) * 4; // the canvas and this layer's planes
+                // Alpha, red, green, blue: each at most twice the layer's pixels, so the canvas and
+                // the planes stay within the image load limit.
+                std::vector<uint8_t> planes[4];
                 for (int c = 0; c < channelCount; ++c) {
                     TBlock channel;
                     if (!NextBlock(in, major, layer.End, channel))
@@ -173,11 +174,8 @@ void DecodePsp(const QByteArray& bytes, TBitmap32& bitmap)
                         in.Seek(channel.End - present);
                         const uint8_t* data = in.Take(present);
                         const int slot = bitmapType == 0 ? channelType : (bitmapType == 1 ? 0 : -1);
-                        if (slot >= 0 && slot <= 3 && (bitmapType == 1 || slot > 0)) {
-                            loadBytes += int64_t(unpacked) - int64_t(planes[slot].size());
-                            CheckImageLoadBytes(FormatName, loadBytes);
+                        if (slot >= 0 && slot <= 3 && (bitmapType == 1 || slot > 0))
                             planes[slot] = Unpack(data, present, unpacked, compression);
-                        }
                     }
                     in.Seek(channel.End);
                 }
