@@ -63,42 +63,23 @@ bool ReadHeader(TPngReader& r, TPngInput& input, png_uint_32& width, png_uint_32
     int depth = 0, colour = 0;
     png_get_IHDR(r.Png, r.Info, &width, &height, &depth, &colour, nullptr, nullptr, nullptr);
     // 8-bit sRGB BGRA, colour not premultiplied: every form expanded, grey made colour, the
-    // file's gamma (sRGB when it states none) brought to sRGB.
+    // file's gamma brought to sRGB, 16 bits scaled with rounding. A file that states no gamma
+    // is taken as sRGB, or as linear light at 16 bits (as the library's simplified reader does).
     png_set_expand(r.Png);
     if (!(colour & PNG_COLOR_MASK_COLOR))
         png_set_gray_to_rgb(r.Png);
+    png_fixed_point fileGamma = 0;
+    const bool statesGamma = png_get_gAMA_fixed(r.Png, r.Info, &fileGamma) != 0;
+    png_set_alpha_mode_fixed(r.Png, PNG_ALPHA_PNG, depth == 16 && !statesGamma ? PNG_GAMMA_LINEAR : PNG_DEFAULT_sRGB);
     png_set_alpha_mode_fixed(r.Png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+    if (depth == 16)
+        png_set_scale_16(r.Png);
     if (!(colour & PNG_COLOR_MASK_ALPHA) && !png_get_valid(r.Png, r.Info, PNG_INFO_tRNS))
         png_set_add_alpha(r.Png, 0xFF, PNG_FILLER_AFTER);
     png_set_bgr(r.Png);
     png_set_interlace_handling(r.Png);
     png_read_update_info(r.Png, r.Info);
     return png_get_rowbytes(r.Png, r.Info) == size_t(width) * 4;
-}
-
-// 16-bit files go through the library's simplified reader, whose own conversion to 8-bit sRGB
-// (linear light for a file without gamma, and its handling of interlaced rows) they have
-// always had; its limits are the library's compiled-in ones, the same as those above.
-void DecodeThroughSimplifiedReader(const QByteArray& bytes, TRawImage& raw)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.constData(), size_t(bytes.size())))
-        RaiseInvalidGraphic(FormatName);
-    struct Guard {
-        png_image* Image;
-        ~Guard() { png_image_free(Image); }
-    } guard{&image};
-    raw.Allocate(FormatName, image.width, image.height, bytes.size(), PngPixelsPerByte);
-    image.format = PNG_FORMAT_BGRA;
-    if (!png_image_finish_read(&image, nullptr, raw.Pixels.data(), 0, nullptr))
-        RaiseInvalidGraphic(FormatName);
-}
-
-bool IsSixteenBit(const QByteArray& bytes)
-{
-    // The header chunk comes first: length, "IHDR", width, height, bit depth.
-    return bytes.size() > 24 && bytes.mid(12, 4) == "IHDR" && uint8_t(bytes[24]) == 16;
 }
 
 bool ReadRows(TPngReader& r, png_bytepp rows)
@@ -120,12 +101,6 @@ void DecodePng(const QByteArray& bytes, TBitmap32& bitmap)
     WalkPngChunks(bytes, FormatName,
                   [](const char* type, const char*, uint32_t) { return std::memcmp(type, "IEND", 4) != 0; });
 
-    TRawImage raw;
-    if (IsSixteenBit(bytes)) {
-        DecodeThroughSimplifiedReader(bytes, raw);
-        raw.DeliverTo(bitmap);
-        return;
-    }
     TPngReader reader;
     reader.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     if (reader.Png)
@@ -136,6 +111,8 @@ void DecodePng(const QByteArray& bytes, TBitmap32& bitmap)
     png_uint_32 width = 0, height = 0;
     if (!ReadHeader(reader, input, width, height))
         RaiseInvalidGraphic(FormatName);
+
+    TRawImage raw;
     raw.Allocate(FormatName, width, height, bytes.size(), PngPixelsPerByte);
     std::vector<png_bytep> rows(height);
     for (png_uint_32 y = 0; y < height; ++y)

@@ -1,6 +1,6 @@
 // The PNG decoder against the library's own simplified reader (the form it replaced): the same
-// 8-bit BGRA for every colour type, bit depth, transparency, gamma and interlace, and the
-// library's limits on chunks a small file could make it allocate.
+// 8-bit BGRA for every colour type, bit depth, transparency, gamma and interlace, except where
+// that reader is wrong (16-bit interlaced files), and the same answer for damaged files.
 #include "platform/formats/PngCodec.h"
 
 #include "platform/formats/PngChunks.h"
@@ -130,8 +130,13 @@ TEST(PngDecode, EveryFormGivesTheSimplifiedReadersPixels)
                     for (bool interlaced : {false, true}) {
                         const TPngForm form{t.Colour, depth, trns, gamma, interlaced};
                         const QByteArray png = WritePng(form, uint32_t(compared));
+                        // The simplified reader mixes up the rows of 16-bit interlaced files: those
+                        // must give what the same image gives not interlaced.
+                        const bool sameAsPlain = interlaced && depth == 16;
+                        const TPngForm plain{t.Colour, depth, trns, gamma, false};
                         int w = 0, h = 0;
-                        const std::vector<uint32_t> expected = SimplifiedRead(png, w, h);
+                        const std::vector<uint32_t> expected =
+                            SimplifiedRead(sameAsPlain ? WritePng(plain, uint32_t(compared)) : png, w, h);
                         ASSERT_FALSE(expected.empty()) << FormName(form);
                         TBitmap32 bitmap;
                         DecodePng(png, bitmap);
