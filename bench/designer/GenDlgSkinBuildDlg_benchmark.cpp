@@ -1,7 +1,7 @@
 // A whole build of a large skin (sources, bitmaps, the tool written out and run, the result
 // moved) against writing the same bitmaps alone: what the builder adds to the bitmap files.
 
-#include "BenchApplication.h"
+#include "common/BenchApplication.h"
 #include "designer/FVelmoranProgramVars.h"
 #include "designer/GenDlgSkinBuildDlg.h"
 #include "document/XSkin.h"
@@ -46,7 +46,7 @@ void FillSkin(TSkinComponent& skin)
 
 void BM_BuildLargeSkin(benchmark::State& state)
 {
-    TApplicationScope application;
+    TBenchApplication application;
     SetProgramSettings(TProgramSettings::Create());
     FillSkin(*GetProgramSettings()->Skin);
     QTemporaryDir out;
@@ -68,7 +68,7 @@ BENCHMARK(BM_BuildLargeSkin)->Unit(benchmark::kSecond)->UseRealTime()->Iteration
 
 void BM_WriteSameBitmapsAlone(benchmark::State& state)
 {
-    TApplicationScope application;
+    TBenchApplication application;
     TSkinComponent skin;
     FillSkin(skin);
     QTemporaryDir out;
