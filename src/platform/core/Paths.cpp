@@ -6,8 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 bool IsSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
@@ -118,8 +121,42 @@ void SetProgramFolder(const QString& folder)
     OverriddenProgramFolder() = folder.isEmpty() ? QString() : IncludeTrailingPathDelimiter(folder);
 }
 
-void WriteFileAtomically(const QString& fileName, const QByteArray& bytes)
+namespace {
+
+// The same steps as a save file, without waiting for the disk: a temporary file of the
+// folder, renamed over the target once whole.
+void WriteUnsyncedFile(const QString& fileName, const QByteArray& bytes)
 {
+    QFile temporary;
+    for (int attempt = 0;; ++attempt) {
+        temporary.setFileName(fileName + QStringLiteral(".%1~").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                                    QLatin1Char('0')));
+        if (temporary.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            break;
+        // Only a name taken already is worth another try.
+        if (!temporary.exists() || attempt == 8)
+            RaiseCannotCreateFile(fileName, temporary.errorString());
+    }
+    const bool written = temporary.write(bytes) == bytes.size() && temporary.flush();
+    QString reason = temporary.errorString();
+    temporary.close();
+    if (written && temporary.error() != QFileDevice::NoError) {
+        reason = temporary.errorString();
+    } else if (written) {
+        if (::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(fileName).constData()) == 0)
+            return;
+        reason = qt_error_string(errno);
+    }
+    temporary.remove();
+    RaiseCannotCreateFile(fileName, reason);
+}
+
+} // namespace
+
+void WriteFileAtomically(const QString& fileName, const QByteArray& bytes, TFileSync sync)
+{
+    if (sync == TFileSync::NotSynced)
+        return WriteUnsyncedFile(fileName, bytes);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         RaiseCannotCreateFile(fileName, file.errorString());
@@ -137,15 +174,29 @@ QByteArray ReadWholeFile(const QString& fileName, qint64 maxBytes)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         RaiseCannotOpenFile(fileName, file.errorString());
-    if (file.size() > maxBytes)
+    const qint64 announced = file.size();
+    if (announced > maxBytes)
         RaiseCannotOpenFile(fileName, QStringLiteral("The file is too large."));
-    // Read in pieces: a single read sized by the limit would allocate the whole limit.
-    QByteArray data;
-    for (;;) {
-        const QByteArray piece = file.read(std::min<qint64>(qint64(1) << 20, maxBytes + 1 - data.size()));
-        if (piece.isEmpty())
+    // One buffer of the size the file has: most files are small, and a buffer sized by the
+    // limit would be allocated (and touched) for each of them.
+    QByteArray data(qsizetype(announced), Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < announced) {
+        const qint64 n = file.read(data.data() + got, announced - got);
+        if (n <= 0)
             break;
-        data += piece;
+        got += n;
+    }
+    data.truncate(qsizetype(got));
+    // A file that is longer than it said (one that grows, or a system file that says 0) is
+    // read on in small pieces, up to the limit.
+    constexpr qint64 kPiece = 64 * 1024;
+    char piece[kPiece];
+    for (;;) {
+        const qint64 n = file.read(piece, std::min(kPiece, maxBytes + 1 - qint64(data.size())));
+        if (n <= 0)
+            break;
+        data.append(piece, qsizetype(n));
         if (data.size() > maxBytes)
             RaiseCannotOpenFile(fileName, QStringLiteral("The file is too large."));
     }

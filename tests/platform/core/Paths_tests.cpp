@@ -105,4 +105,28 @@ TEST(Paths, WholeFilesAndCaseInsensitiveLookup)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
+// A file is read into a buffer of its own size, not of the reading limit; files that say
+// nothing of their size (system files) are still read whole.
+TEST(Paths, WholeFilesAreReadIntoBuffersOfTheirSize)
+{
+    QTemporaryDir dir;
+    struct TCase {
+        qsizetype Size;
+    };
+    for (const TCase c : {TCase{0}, TCase{10}, TCase{65536}, TCase{65537}, TCase{3 << 20}}) {
+        QByteArray bytes(c.Size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i * 7 + i / 251);
+        const QString name = dir.filePath(QStringLiteral("f%1").arg(c.Size));
+        WriteFileAtomically(name, bytes);
+        const QByteArray read = ReadWholeFile(name);
+        EXPECT_EQ(read, bytes) << c.Size;
+        EXPECT_LE(read.capacity(), c.Size + 64 * 1024) << c.Size;
+    }
+    const QByteArray status = ReadWholeFile(QStringLiteral("/proc/self/status"));
+    EXPECT_TRUE(status.startsWith("Name:"));
+    EXPECT_TRUE(status.endsWith('\n'));
+    EXPECT_THROW(ReadWholeFile(QStringLiteral("/proc/self/status"), 8), EFOpenError);
+}
+
 } // namespace
