@@ -28,10 +28,14 @@ std::optional<QByteArray> EncodeHandOverBlock(const QStringList& strings);
  *  kHandOverBlockSize or ends before that empty string's NUL. */
 std::optional<QStringList> DecodeHandOverBlock(const QByteArray& block);
 
-/** $XDG_RUNTIME_DIR/velmoran, or /tmp/velmoran-<uid> when the variable is not set. */
+/** The user's private folder for the lock and the socket: $XDG_RUNTIME_DIR/velmoran; without
+ *  the variable the login's runtime folder (/run/user/<uid>/velmoran) when that is the user's
+ *  private folder, else the user's cache ($XDG_CACHE_HOME, or ~/.cache) + "/velmoran/instance".
+ *  A folder in the shared /tmp, where another user could take the name first, only when
+ *  the user has no home. */
 QString DefaultRuntimeFolder();
-/** Creates the folder with mode 0700 when missing; true only when it is a real folder (not a
- *  link) owned by this user that no one else may enter. */
+/** Creates the folder (and missing parents) with mode 0700 when missing; true only when it is
+ *  a real folder (not a link) owned by this user that no one else may enter. */
 bool PrepareRuntimeFolder(const QString& folder);
 
 /** The exclusive lock of one program name; released when the object (or the process) ends. */
