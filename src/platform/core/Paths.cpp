@@ -7,10 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 bool IsSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
@@ -123,50 +125,73 @@ void SetProgramFolder(const QString& folder)
 
 namespace {
 
-// The same steps as a save file, without waiting for the disk: a temporary file of the
-// folder, renamed over the target once whole.
-void WriteUnsyncedFile(const QString& fileName, const QByteArray& bytes)
+/** The system's text for an error number ("No space left on device"). */
+QString SystemErrorText(int error) { return qt_error_string(error); }
+
+/** A temporary file beside the target, made only by this call (never one that exists). */
+int CreateTemporaryBeside(const QByteArray& target, QByteArray& temporary)
 {
-    QFile temporary;
     for (int attempt = 0;; ++attempt) {
-        temporary.setFileName(fileName + QStringLiteral(".%1~").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                                    QLatin1Char('0')));
-        if (temporary.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            break;
-        // Only a name taken already is worth another try.
-        if (!temporary.exists() || attempt == 8)
-            RaiseCannotCreateFile(fileName, temporary.errorString());
+        temporary = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16) + '~';
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST || attempt == 8)
+            return fd;
     }
-    const bool written = temporary.write(bytes) == bytes.size() && temporary.flush();
-    QString reason = temporary.errorString();
-    temporary.close();
-    if (written && temporary.error() != QFileDevice::NoError) {
-        reason = temporary.errorString();
-    } else if (written) {
-        if (::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(fileName).constData()) == 0)
-            return;
-        reason = qt_error_string(errno);
+}
+
+bool WriteAll(int fd, const QByteArray& bytes)
+{
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0)
+            errno = EIO;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= n;
     }
-    temporary.remove();
-    RaiseCannotCreateFile(fileName, reason);
+    return true;
 }
 
 } // namespace
 
 void WriteFileAtomically(const QString& fileName, const QByteArray& bytes, TFileSync sync)
 {
-    if (sync == TFileSync::NotSynced)
-        return WriteUnsyncedFile(fileName, bytes);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        RaiseCannotCreateFile(fileName, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        RaiseCannotCreateFile(fileName, reason);
+    // Each step by itself, so that a failure is reported with the reason of the very call that
+    // failed (a full disk, a read-only or missing folder), not a later or general one.
+    const QByteArray target = QFile::encodeName(fileName);
+    QByteArray temporary;
+    const int fd = CreateTemporaryBeside(target, temporary);
+    if (fd < 0)
+        RaiseCannotCreateFile(fileName, SystemErrorText(errno));
+    const auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        RaiseCannotCreateFile(fileName, SystemErrorText(error));
+    };
+    // A file that is replaced keeps its permissions.
+    struct stat existing {};
+    if (::stat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+        ::fchmod(fd, existing.st_mode & 07777);
+    if (!WriteAll(fd, bytes))
+        fail(errno);
+    // A file system that cannot sync says so; that is no failure of the write.
+    if (sync == TFileSync::Synced && ::fdatasync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
+        fail(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        RaiseCannotCreateFile(fileName, SystemErrorText(error));
     }
-    if (!file.commit())
-        RaiseCannotCreateFile(fileName, file.errorString());
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        RaiseCannotCreateFile(fileName, SystemErrorText(error));
+    }
 }
 
 QByteArray ReadWholeFile(const QString& fileName, qint64 maxBytes)
