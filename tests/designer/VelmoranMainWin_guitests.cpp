@@ -27,6 +27,7 @@
 #include <QThread>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -774,6 +775,35 @@ TEST(VelmoranProgram, ASecondStartHandsOverToTheRunningInstanceAndEndsWithZero)
     EXPECT_EQ(first.state(), QProcess::Running);
     first.kill();
     first.waitForFinished(10000);
+}
+
+// Started without XDG_RUNTIME_DIR, the program runs its single-instance check in a private
+// folder of the user and says nothing about the missing variable, neither itself nor Qt.
+TEST(VelmoranProgram, StartsQuietlyWithoutARuntimeFolderVariable)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.remove(QStringLiteral("XDG_CACHE_HOME"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(VELMORAN_PROGRAM), QStringList());
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const QString login = QStringLiteral("/run/user/%1/velmoran/VELMORAN.sock").arg(geteuid());
+    const QString own = home.filePath(QStringLiteral(".cache/velmoran/runtime/velmoran/VELMORAN.sock"));
+    for (int i = 0; i < 300 && !QFileInfo::exists(own) && !QFileInfo::exists(login); ++i)
+        QThread::msleep(50);
+    EXPECT_TRUE(QFileInfo::exists(own) || QFileInfo::exists(login));
+    ASSERT_EQ(program.state(), QProcess::Running);
+    program.kill();
+    program.waitForFinished(10000);
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_FALSE(errors.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QStringLiteral("Single instance"))) << errors.toStdString();
 }
 
 } // namespace

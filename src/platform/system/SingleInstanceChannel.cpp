@@ -150,23 +150,51 @@ QString AbsoluteFolderFromEnvironment(const char* name)
     return !folder.isEmpty() && QDir::isAbsolutePath(folder) ? QDir::cleanPath(folder) : QString();
 }
 
+/** The login's runtime folder, when it is there (it is also when the variable is not passed
+ *  on, as with su or cron) and private. */
+QString LoginRuntimeFolder()
+{
+    const QString login = QStringLiteral("/run/user/%1").arg(geteuid());
+    return IsPrivateFolder(QFile::encodeName(login)) ? login : QString();
+}
+
+/** $XDG_CACHE_HOME, else ~/.cache; empty when the user has no home. */
+QString UserCacheFolder()
+{
+    if (const QString cache = AbsoluteFolderFromEnvironment("XDG_CACHE_HOME"); !cache.isEmpty())
+        return cache;
+    const QString home = AbsoluteFolderFromEnvironment("HOME");
+    return home.isEmpty() ? QString() : home + QStringLiteral("/.cache");
+}
+
 } // namespace
 
 QString DefaultRuntimeFolder()
 {
     if (const QString xdg = AbsoluteFolderFromEnvironment("XDG_RUNTIME_DIR"); !xdg.isEmpty())
         return QDir(xdg).filePath(QStringLiteral("velmoran"));
-    // The login's runtime folder is there also when the variable is not passed on (su, cron).
-    const QString login = QStringLiteral("/run/user/%1").arg(geteuid());
-    if (IsPrivateFolder(QFile::encodeName(login)))
+    if (const QString login = LoginRuntimeFolder(); !login.isEmpty())
         return login + QStringLiteral("/velmoran");
-    QString cache = AbsoluteFolderFromEnvironment("XDG_CACHE_HOME");
-    if (cache.isEmpty())
-        if (const QString home = AbsoluteFolderFromEnvironment("HOME"); !home.isEmpty())
-            cache = home + QStringLiteral("/.cache");
-    if (!cache.isEmpty())
+    if (const QString cache = UserCacheFolder(); !cache.isEmpty())
         return cache + QStringLiteral("/velmoran/instance");
     return QStringLiteral("/tmp/velmoran-%1").arg(geteuid());
+}
+
+std::optional<QString> ProvideRuntimeFolderVariable()
+{
+    if (!AbsoluteFolderFromEnvironment("XDG_RUNTIME_DIR").isEmpty())
+        return std::nullopt;
+    QString folder = LoginRuntimeFolder();
+    if (folder.isEmpty()) {
+        const QString cache = UserCacheFolder();
+        if (cache.isEmpty())
+            return std::nullopt;
+        folder = cache + QStringLiteral("/velmoran/runtime");
+    }
+    if (!PrepareRuntimeFolder(folder))
+        return std::nullopt;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+    return folder;
 }
 
 bool PrepareRuntimeFolder(const QString& folder)

@@ -34,6 +34,12 @@ std::optional<QStringList> DecodeHandOverBlock(const QByteArray& block);
  *  A folder in the shared /tmp, where another user could take the name first, only when
  *  the user has no home. */
 QString DefaultRuntimeFolder();
+/** Run before the application object is made: when XDG_RUNTIME_DIR names no folder, it is set
+ *  to a private folder of the user (the login's runtime folder, else the user's cache +
+ *  "/velmoran/runtime", made with mode 0700), so that neither Qt nor the single-instance lock
+ *  has to fall back on a folder of its own and say so. Answers the folder it set; nothing when
+ *  the variable was set already or no private folder could be made. */
+std::optional<QString> ProvideRuntimeFolderVariable();
 /** Creates the folder (and missing parents) with mode 0700 when missing; true only when it is
  *  a real folder (not a link) owned by this user that no one else may enter. */
 bool PrepareRuntimeFolder(const QString& folder);

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -169,6 +170,37 @@ TEST(RuntimeFolder, FollowsTheEnvironmentAndIsAlwaysTheUsersOwn)
         EXPECT_EQ(DefaultRuntimeFolder(), c.Expected.isEmpty() ? fromHome : c.Expected)
             << (c.Runtime ? c.Runtime : "-") << " " << (c.Cache ? c.Cache : "-");
     }
+}
+
+// Without the variable the program gives itself one before Qt starts: a private folder of the
+// user, which Qt then takes without a word; a variable that is set stays as it is.
+TEST(RuntimeFolder, AMissingVariableIsSetToAPrivateFolderThatQtTakesQuietly)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    TEnvironmentScope env;
+    env.Unset("XDG_RUNTIME_DIR");
+    env.Unset("XDG_CACHE_HOME");
+    env.Set("HOME", home.path());
+    const QString login = QStringLiteral("/run/user/%1").arg(geteuid());
+    const QString expected = FolderMode(login) == 0700 ? login : home.path() + QStringLiteral("/.cache/velmoran/runtime");
+    EXPECT_EQ(ProvideRuntimeFolderVariable(), expected);
+    EXPECT_EQ(qEnvironmentVariable("XDG_RUNTIME_DIR"), expected);
+    EXPECT_EQ(FolderMode(expected), 0700u);
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { messages << text; });
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(runtime, expected);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(DefaultRuntimeFolder(), expected + QStringLiteral("/velmoran"));
+
+    EXPECT_EQ(ProvideRuntimeFolderVariable(), std::nullopt);  // set now: left alone
+    env.Set("XDG_RUNTIME_DIR", QStringLiteral("/run/given"));
+    EXPECT_EQ(ProvideRuntimeFolderVariable(), std::nullopt);
+    EXPECT_EQ(qEnvironmentVariable("XDG_RUNTIME_DIR"), QStringLiteral("/run/given"));
 }
 
 TEST_F(SingleInstanceChannel, OneLockPerProgramName)
