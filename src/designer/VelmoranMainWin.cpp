@@ -208,7 +208,16 @@ void TVLMMainWindow::AddMenuKeys(const QList<QMenu*>& menus)
     const auto opener = [this](QMenu* menu, const QKeySequence& key) {
         auto* action = new QAction(this);
         action->setShortcut(key);
-        connect(action, &QAction::triggered, this, [this, menu] { FMainMenu->setActiveAction(menu->menuAction()); });
+        connect(action, &QAction::triggered, this, [this, menu] {
+            FMainMenu->setActiveAction(menu->menuAction());
+            // Opened from the keyboard, the first entry that can be chosen is highlighted, so
+            // that Enter takes it at once.
+            for (QAction* entry : menu->actions())
+                if (!entry->isSeparator() && entry->isVisible() && entry->isEnabled()) {
+                    menu->setActiveAction(entry);
+                    break;
+                }
+        });
         addAction(action);
     };
     for (QMenu* menu : menus)

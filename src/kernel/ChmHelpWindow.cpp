@@ -32,6 +32,17 @@ QString CleanTopicPath(const QString& path)
     return p.startsWith(QLatin1String("/..")) ? QString() : p;
 }
 
+/** Tells the window system, without hiding and showing the window again as a change of its
+ *  flags through the widget would. */
+void SetStaysOnTop(QWidget& window, bool onTop)
+{
+    if (window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop || !window.windowHandle())
+        return;
+    const Qt::WindowFlags flags = window.windowFlags().setFlag(Qt::WindowStaysOnTopHint, onTop);
+    window.overrideWindowFlags(flags);
+    window.windowHandle()->setFlags(flags);
+}
+
 QUrl TopicUrl(const QString& path, const QString& fragment = QString())
 {
     QUrl url;
@@ -241,17 +252,21 @@ TChmHelpWindow* TChmHelpLibrary::WindowFor(const QString& file)
 void TChmHelpLibrary::Present(TChmHelpWindow& window)
 {
     // Asked for from a modal window (the About box, a dialog's F1): while that window is open
-    // the help window is one of its own, which it does not block; afterwards it stands alone.
+    // the help window is one of its own, which it does not block, and stays above it when it
+    // stays on top (the builder); afterwards it stands alone again.
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal != &window && modal->windowHandle()) {
         window.winId();
         if (QWindow* handle = window.windowHandle()) {
             handle->setTransientParent(modal->windowHandle());
+            SetStaysOnTop(window, modal->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
             if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-                const QPointer<QWindow> guarded(handle);
-                QObject::connect(dialog, &QDialog::finished, handle, [guarded] {
-                    if (guarded)
-                        guarded->setTransientParent(nullptr);
+                const QPointer<TChmHelpWindow> guarded(&window);
+                QObject::connect(dialog, &QDialog::finished, &window, [guarded] {
+                    if (!guarded || !guarded->windowHandle())
+                        return;
+                    guarded->windowHandle()->setTransientParent(nullptr);
+                    SetStaysOnTop(*guarded, false);
                 }, Qt::SingleShotConnection);
             }
         }

@@ -186,6 +186,14 @@ TEST_F(MainWindowTest, MenusOpenFromTheKeyboardWithTheirCaptionsUnchanged)
         QTest::keyClick(&window, row.Key.key(), row.Key.keyboardModifiers());
         QMenu* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         EXPECT_EQ(open, menus[row.Menu]->menu()) << QKeySequence(row.Key).toString().toStdString();
+        // Its first entry that can be chosen is highlighted: Enter takes it.
+        QAction* first = nullptr;
+        for (QAction* entry : menus[row.Menu]->menu()->actions())
+            if (!first && !entry->isSeparator() && entry->isEnabled())
+                first = entry;
+        if (open) {
+            EXPECT_EQ(open->activeAction(), first) << QKeySequence(row.Key).toString().toStdString();
+        }
         if (open)
             open->close();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));

@@ -76,8 +76,10 @@ TEST(ChmHelpWindow, HelpFromAModalWindowTakesClicksAndKeys)
     TChmHelpLibrary library;
     QDialog modal;
     modal.resize(200, 100);
+    modal.setWindowFlag(Qt::WindowStaysOnTopHint);  // as the builder
     QString clicked, keyed;
     QWindow* transientWhileOpen = nullptr;
+    bool onTopWhileOpen = false;
     const TModalHook previous = SetModalHook([&](QDialog& dialog) {
         library.HtmlHelp(Call(THHCommand::HH_HELP_CONTEXT, kHelpFile, 1001));
         TChmHelpWindow* window = library.Window(kHelpFile);
@@ -85,6 +87,7 @@ TEST(ChmHelpWindow, HelpFromAModalWindowTakesClicksAndKeys)
         ASSERT_TRUE(window->isVisible());
         ASSERT_EQ(window->CurrentTopic(), QStringLiteral("/License.htm"));
         transientWhileOpen = window->windowHandle()->transientParent();
+        onTopWhileOpen = window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
         // Through the window system, where a window that a modal one blocks gets nothing.
         QTreeWidget* tree = window->ContentsTree();
         QTreeWidgetItem* support = tree->findItems(QStringLiteral("Support"), Qt::MatchExactly | Qt::MatchRecursive).value(0);
@@ -105,6 +108,9 @@ TEST(ChmHelpWindow, HelpFromAModalWindowTakesClicksAndKeys)
     EXPECT_EQ(keyed, QStringLiteral("/License.htm"));  // the entry above Support, opened with Enter
     ASSERT_NE(library.Window(kHelpFile), nullptr);
     EXPECT_EQ(library.Window(kHelpFile)->windowHandle()->transientParent(), nullptr);
+    EXPECT_TRUE(onTopWhileOpen);
+    EXPECT_FALSE(library.Window(kHelpFile)->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(library.Window(kHelpFile)->isVisible());
 }
 
 // The help window opens over the main window; once it was open, the next one opens where the
