@@ -3,6 +3,7 @@
 // kept), against writing the same bytes alone with plain writes: what the builder adds to the
 // files it writes. The counter "syncs" is the build's waits for the disk, per build.
 
+#include "BenchApplication.h"
 #include "designer/FVelmoranProgramVars.h"
 #include "designer/GenDlgSkinBuildDlg.h"
 #include "designer/UnitSkinToTextFileAPI.h"
@@ -42,22 +43,6 @@ extern "C" int fdatasync(int fd)
 }
 
 namespace {
-
-// The builder is a window: an application for the length of one benchmark run.
-class TApplicationScope {
-public:
-    TApplicationScope()
-    {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        FApp = std::make_unique<QApplication>(FArgc, FArgv);
-    }
-
-private:
-    int FArgc = 1;
-    char FName[16] = "designer_bench";
-    char* FArgv[2] = {FName, nullptr};
-    std::unique_ptr<QApplication> FApp;
-};
 
 // 200 pages of 20 pictures, each with a picture of its own whose alpha and colours vary.
 void FillSkin(TSkinComponent& skin)

@@ -13,6 +13,7 @@
 #include "kernel/FCommonProgramVars.h"
 #include "kernel/IDEFormRegistry.h"
 #include "kernel/MRunOnce.h"
+#include "kernel/TimeEventsKernel.h"
 #include "kernel/WHtmlHelp.h"
 #include "platform/core/Dialogs.h"
 #include "platform/system/SingleInstanceChannel.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     // Start-up registrations, before any window exists.
     // The tables fill themselves on first use as well; registering again changes nothing.
     InstallHtmlHelpViewer();
+    RegisterTimeEventsKernel();
     CreateIDEGlobals();
     RegisterDefaultLabelFonts();
     RegisterDefaultLabelTypes();
@@ -60,6 +62,7 @@ int main(int argc, char** argv)
     SetProgramSettings(nullptr);
     UnregisterImageFormats();
     FreeIDEGlobals();
+    UnregisterTimeEventsKernel();
     UninstallHtmlHelpViewer();
     return result;
 }
