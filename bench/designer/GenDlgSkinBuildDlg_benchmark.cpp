@@ -60,8 +60,8 @@ void FillSkin(TSkinComponent& skin)
             picture->Bitmap.SetSize(kPictureSide, kPictureSide, 0);
             for (int y = 0; y < kPictureSide; ++y)
                 for (int x = 0; x < kPictureSide; ++x)
-                    picture->Bitmap.SetPixel(x, y, TColor32(uint32_t((x * 5 + y * 3) & 0xFF) << 24
-                                                            | uint32_t(p * 4099 + o * 97 + x * 131 + y * 7) & 0xFFFFFF));
+                    picture->Bitmap.SetPixel(x, y, TColor32((uint32_t((x * 5 + y * 3) & 0xFF) << 24)
+                                                            | (uint32_t(p * 4099 + o * 97 + x * 131 + y * 7) & 0xFFFFFF)));
         }
     }
 }

@@ -271,7 +271,7 @@ TEST_F(BrixelRejects, MessagesQuoteAtMost64CharactersOfTheInput)
         QString Expected;
     };
     const TCase cases[] = {
-        {QStringLiteral("Page1"), QStringLiteral("PICTURE=") + QString(2 << 20, u'7') + QStringLiteral(",2,\"Bitmaps\\pic.bmp\""),
+        {QStringLiteral("Page1"), QStringLiteral("PICTURE=") + QString(1 << 20, u'7') + QStringLiteral(",2,\"Bitmaps\\pic.bmp\""),
          QStringLiteral("Page1:8: error: PICTURE: X must be a whole number, found \"") + digits64 + QStringLiteral("...\"")},
         {QStringLiteral("Page1"), QStringLiteral("PICTURE=") + digits64 + QStringLiteral(",2,\"Bitmaps\\pic.bmp\""),
          QStringLiteral("Page1:8: error: PICTURE: X must be a whole number, found \"") + digits64 + u'"'},
