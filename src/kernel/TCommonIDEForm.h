@@ -66,7 +66,9 @@ public:
      *  then PosW and PosH. Nothing when ini is null. */
     virtual void SaveFormPosition(TSuperMemINI* ini, const TIDEFormClassRec& rec);
     /** Places the window from the section rec.Name once per run (a shared tool position
-     *  every time); see PlaceIDEForm. Nothing when ini is null. */
+     *  every time); see PlaceIDEForm. The place stored is the frame's. Without a stored place
+     *  a window never placed before opens over the main window, and the main window where the
+     *  window system puts it. Nothing when ini is null. */
     virtual void LoadFormPosition(TSuperMemINI* ini, TIDEFormClassRec& rec);
 
 protected:

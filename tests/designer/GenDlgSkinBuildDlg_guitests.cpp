@@ -226,6 +226,12 @@ TEST_P(SkinBuildOutcome, LogsEveryStepAndLeavesOnlyWhatTheOptionKeeps)
     else
         expected << kErrors;
     ExpectLog(Build->LogLines(), expected);
+    // A tool that cannot be started is reported with the reason of the start itself: it has no
+    // run bit.
+    if (tool == TTool::CannotStart) {
+        EXPECT_TRUE(Build->LogLines().filter(QStringLiteral("Error:")).join(u'|').contains(QStringLiteral("Permission denied")))
+            << Build->LogLines().join(u'|').toStdString();
+    }
 
     QStringList tree{QStringLiteral("Demo.kvn")};
     if (option == 2) {
