@@ -3,7 +3,7 @@
 // kept), against writing the same bytes alone with plain writes: what the builder adds to the
 // files it writes. The counter "syncs" is the build's waits for the disk, per build.
 
-#include "BenchApplication.h"
+#include "common/BenchApplication.h"
 #include "designer/FVelmoranProgramVars.h"
 #include "designer/GenDlgSkinBuildDlg.h"
 #include "designer/UnitSkinToTextFileAPI.h"
@@ -68,7 +68,7 @@ void FillSkin(TSkinComponent& skin)
 
 void BM_BuildLargeSkin(benchmark::State& state)
 {
-    TApplicationScope application;
+    TBenchApplication application;
     SetProgramSettings(TProgramSettings::Create());
     FillSkin(*GetProgramSettings()->Skin);
     QTemporaryDir out;
@@ -101,7 +101,7 @@ void WriteBare(const QString& fileName, const QByteArray& bytes)
 // temporary files, no syncs, no tool.
 void BM_WriteSameFilesBare(benchmark::State& state)
 {
-    TApplicationScope application;
+    TBenchApplication application;
     TSkinComponent skin;
     FillSkin(skin);
     QTemporaryDir out;

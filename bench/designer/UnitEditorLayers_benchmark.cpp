@@ -3,7 +3,7 @@
 // and 250 at zoom 3. The yardsticks in the same run: QPainter compositing the same 40 layer
 // bitmaps over the screen picture, non-premultiplied (as our pixels are) and premultiplied.
 
-#include "BenchApplication.h"
+#include "common/BenchApplication.h"
 #include "designer/ProgramModule.h"
 #include "designer/UnitEditorLayers.h"
 #include "document/XSkinPageObjects.h"
@@ -119,7 +119,7 @@ struct TPageView {
 
 void PageRedraw(benchmark::State& state)
 {
-    TApplicationScope application;
+    TBenchApplication application;
     TSkinModule module;
     TPageView page(float(state.range(0)));
     for (auto _ : state) {
@@ -132,7 +132,7 @@ void PageRedraw(benchmark::State& state)
 // The same layer bitmaps at the same places drawn by QPainter; linear layers smoothly.
 void QPainterRedraw(benchmark::State& state, QImage::Format format)
 {
-    TApplicationScope application;
+    TBenchApplication application;
     TSkinModule module;
     const float zoom = float(state.range(0));
     TPageView page(zoom);

@@ -4,6 +4,7 @@
 #include "designer/ProgramAbout.h"
 #include "designer/ProgramModule.h"
 #include "designer/UnitIDEForms.h"
+#include "designer/UnitObjectInpectorEditors.h"
 #include "designer/VelmoranMainWin.h"
 #include "document/XSkinPageObjects.h"
 #include "document/XSkinXButtonCommands.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     RegisterImageFormats();
     RegisterPageObjectClasses();
     InitButtonCommands();
+    RegisterObjectInspectorEditors();
     RegisterIDEForms();
 
     int result = 0;

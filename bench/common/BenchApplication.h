@@ -1,13 +1,14 @@
 #pragma once
-// Designer windows and text need an application: one on the offscreen platform for the length
-// of one benchmark run.
+// Benchmarks of windows need an application object: one for the length of one benchmark run,
+// on the offscreen platform (one that lived until the program's exit would be destroyed after
+// what it needs).
 
 #include <QApplication>
 #include <memory>
 
-class TApplicationScope {
+class TBenchApplication {
 public:
-    TApplicationScope()
+    TBenchApplication()
     {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         FApp = std::make_unique<QApplication>(FArgc, FArgv);
@@ -15,7 +16,7 @@ public:
 
 private:
     int FArgc = 1;
-    char FName[16] = "designer_bench";
+    char FName[16] = "velmoran_bench";
     char* FArgv[2] = {FName, nullptr};
     std::unique_ptr<QApplication> FApp;
 };
