@@ -116,12 +116,14 @@ TFrameSkinObjectsList::TFrameSkinObjectsList(QWidget* parent, int listKind)
 
 TFrameSkinObjectsList::~TFrameSkinObjectsList()
 {
-    // The list's callbacks reach into widgets that go before it.
+    // The tree and the inspector read the list and the list's callbacks reach into them: they
+    // are unbound and go first, while the list still stands.
     List.OnRowsReset = nullptr;
     List.OnRowChanged = nullptr;
     List.OnSelectionMoved = nullptr;
     List.OnActionStatesChanged = nullptr;
     List.OnInspect = nullptr;
+    delete FSplitter;
 }
 
 void TFrameSkinObjectsList::CreateActions()

@@ -248,3 +248,26 @@ TEST_F(ObjectsListFrame, APopupsMenuAndACopyFromAPage)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ObjectsListFrame, TheTreeKeepsTheHeightTheEditorGivesIt)
+{
+    for (bool shownFirst : {false, true}) {
+        TFrameSkinObjectsList frame;
+        frame.resize(340, 480);
+        if (shownFirst) {
+            frame.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        }
+        frame.SetTreeHeight(150);
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        EXPECT_EQ(frame.TreeHeight(), 150) << shownFirst;
+        frame.resize(340, 600);
+        QApplication::processEvents();
+        EXPECT_EQ(frame.TreeHeight(), 150) << "the inspector takes what the frame gains";
+    }
+}
+
+} // namespace
