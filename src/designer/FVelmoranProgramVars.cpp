@@ -2,6 +2,7 @@
 
 #include "document/UnitClipboard.h"
 #include "document/XSkin.h"
+#include "imaging/XGR32_DialogsVariables.h"
 #include "kernel/MBaseSuperMemINI.h"
 #include "kernel/WHtmlHelp.h"
 #include "platform/core/Paths.h"
@@ -99,6 +100,9 @@ void TProgramSettings::AfterConstruction()
     EditorPageSplitPosLeft = 0;
     EditorPopUpSplitPosTop = 0;
     EditorPopUpSplitPosLeft = 0;
+    // Handed over only here: a libraries folder loaded later from the settings file does not
+    // move the matrix dialogs' start folder.
+    LastMatrixFolder = LibrariesFolder;
 }
 
 void TProgramSettings::SetDefaults()
