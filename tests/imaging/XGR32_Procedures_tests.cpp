@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -329,6 +332,39 @@ TEST(BitmapOperations, ShadowAnglesAndSteps)
     for (int i = 0; i < 25; ++i)
         shadowPixels += AlphaComponent(bitmap.Bits()[i]) != 0;
     EXPECT_EQ(shadowPixels, 2);
+}
+
+TEST(BitmapOperations, ShadowAtRightAnglesStepsLikeExactArithmetic)
+{
+    // At these angles cos and sin of (Angle + 135) degrees are -1, 0 or 1, so the half steps
+    // d (c + s) and d (c - s) are exact halves, which round to even: the floating-point values
+    // of cos and sin nudge them to either side.
+    struct TAngleCase {
+        float Angle;
+        int C, S;   // cos and sin of Angle + 135 degrees
+    };
+    const TAngleCase cases[] = {{45.0f, -1, 0}, {135.0f, 0, -1}, {225.0f, 1, 0}, {315.0f, 0, 1}};
+    constexpr int Size = 13, X = 6, Y = 6, Steps = 5;
+    for (const TAngleCase& c : cases) {
+        TBitmap32 bitmap(Size, Size);
+        bitmap.Clear(0x00FFFFFFu);
+        bitmap.SetPixel(X, Y, clRed32);
+        MakeShadow(&bitmap, 0, 0, Steps, c.Angle, 0xFF000000u, 128);
+        // The alpha each pixel should show: the last shadow step written there, the kept pixel on top.
+        int expected[Size][Size] = {};
+        int alpha = 255;
+        for (int i = 0; i <= Steps; ++i) {
+            const double d = i / 2.0;
+            const int sx = X - int(std::nearbyint(d * (c.C + c.S)));
+            const int sy = Y + int(std::nearbyint(d * (c.C - c.S)));
+            expected[sy][sx] = alpha;
+            alpha = std::max(alpha - 51, 0);
+        }
+        expected[Y][X] = 255;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+                EXPECT_EQ(AlphaComponent(bitmap.Pixel(x, y)), expected[y][x]) << "angle " << c.Angle << " at " << x << "," << y;
+    }
 }
 
 TEST(BitmapOperations, CheckerboardCellsFillAndFrame)

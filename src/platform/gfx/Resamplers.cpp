@@ -172,11 +172,10 @@ void TransferUnscaled(TBitmap32& dst, const QRect& dstRect, const TClip& c, cons
         transfer(src.ScanLine(y + dy) + (c.X0 + dx), dst.ScanLine(y) + c.X0, c.X1 - c.X0);
 }
 
-// Source index of destination position d: the source pixel whose span holds the centre of d.
 inline int NearestIndex(int d, int dstOrigin, int dstSize, int srcOrigin, int srcSize)
 {
-    const int64_t k = (2 * int64_t(d - dstOrigin) + 1) * srcSize / (2 * int64_t(dstSize));
-    return srcOrigin + int(std::clamp<int64_t>(k, 0, srcSize - 1));
+    return std::clamp(NearestSourceIndex(d, dstOrigin, dstSize, srcOrigin, srcSize), srcOrigin,
+                      srcOrigin + srcSize - 1);
 }
 
 void TransferNearest(TBitmap32& dst, const QRect& dstRect, const TClip& c, const TBitmap32& src,
@@ -255,6 +254,27 @@ void TransferFiltered(TBitmap32& dst, const QRect& dstRect, const TClip& c, cons
 }
 
 } // namespace
+
+namespace {
+
+// Floor and ceiling of n / d for d > 0 and any n.
+int64_t FloorDiv(int64_t n, int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
+int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
+
+} // namespace
+
+int NearestSourceIndex(int d, int dstOrigin, int dstSize, int srcOrigin, int srcSize)
+{
+    // Pixel d's centre, d + 1/2, lies (d - dstOrigin + 1/2) * srcSize / dstSize into the source.
+    return srcOrigin + int(FloorDiv((2 * int64_t(d - dstOrigin) + 1) * srcSize, 2 * int64_t(dstSize)));
+}
+
+int NearestDestinationStart(int s, int dstOrigin, int dstSize, int srcOrigin, int srcSize)
+{
+    // The least d with (2 (d - dstOrigin) + 1) * srcSize >= 2 (s - srcOrigin) * dstSize.
+    const int64_t k = int64_t(s - srcOrigin);
+    return dstOrigin + int(CeilDiv(2 * k * dstSize - srcSize, 2 * int64_t(srcSize)));
+}
 
 double StretchFilterWeight(TStretchFilter filter, double x, bool shrinking)
 {

@@ -20,6 +20,14 @@ void StretchDraw(const TBitmap32& src, TBitmap32& dst, const QRect& dstRect);
 void StretchDraw(const TBitmap32& src, TBitmap32& dst, const QRect& dstRect, const QRect& dstClip,
                  const QRect& srcRect);
 
+/** The source pixel the nearest filter shows at destination pixel d of a stretch of srcSize
+ *  pixels (from srcOrigin) over dstSize pixels (from dstOrigin): the one whose span holds d's
+ *  centre. Not clamped: a d outside the destination gives an index outside the source. Views
+ *  map control pixels to bitmap pixels with it, so that a hit test reads the pixel shown. */
+int NearestSourceIndex(int d, int dstOrigin, int dstSize, int srcOrigin, int srcSize);
+/** The first destination pixel whose nearest source pixel is s or beyond (the reverse). */
+int NearestDestinationStart(int s, int dstOrigin, int dstSize, int srcOrigin, int srcSize);
+
 /** The kernel of a filter at distance x (in source pixels, unscaled) and its radius; the
  *  nearest filter has none (radius 0). Draft is a box when shrinking and linear when growing. */
 double StretchFilterWeight(TStretchFilter filter, double x, bool shrinking);

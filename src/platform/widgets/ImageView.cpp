@@ -7,21 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// Floor division for a possibly negative numerator and a positive denominator.
-int64_t FloorDiv(int64_t n, int64_t d)
-{
-    int64_t q = n / d;
-    if ((n % d != 0) && ((n < 0) != (d < 0)))
-        --q;
-    return q;
-}
-
-int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // TPaintStages
 
@@ -242,8 +227,8 @@ QPoint TCustomImage32::ControlToBitmap(const QPoint& p) const
     const QRect r = GetBitmapRect();
     if (FBitmap.Empty() || r.width() <= 0 || r.height() <= 0)
         return p - r.topLeft();
-    return QPoint(int(FloorDiv(int64_t(p.x() - r.left()) * FBitmap.Width(), r.width())),
-                  int(FloorDiv(int64_t(p.y() - r.top()) * FBitmap.Height(), r.height())));
+    return QPoint(NearestSourceIndex(p.x(), r.left(), r.width(), 0, FBitmap.Width()),
+                  NearestSourceIndex(p.y(), r.top(), r.height(), 0, FBitmap.Height()));
 }
 
 QPoint TCustomImage32::BitmapToControl(const QPoint& p) const
@@ -251,8 +236,8 @@ QPoint TCustomImage32::BitmapToControl(const QPoint& p) const
     const QRect r = GetBitmapRect();
     if (FBitmap.Empty() || r.width() <= 0 || r.height() <= 0)
         return p + r.topLeft();
-    return QPoint(r.left() + int(CeilDiv(int64_t(p.x()) * r.width(), FBitmap.Width())),
-                  r.top() + int(CeilDiv(int64_t(p.y()) * r.height(), FBitmap.Height())));
+    return QPoint(NearestDestinationStart(p.x(), r.left(), r.width(), 0, FBitmap.Width()),
+                  NearestDestinationStart(p.y(), r.top(), r.height(), 0, FBitmap.Height()));
 }
 
 TFloatPoint TCustomImage32::ControlToBitmap(const TFloatPoint& p) const

@@ -98,9 +98,9 @@ public:
     virtual QRect GetBitmapRect() const;
     /** The mapping the layers use (recomputed from the current state). */
     const TCoordXForm& CoordXForm() const;
-    /** Control pixel to bitmap pixel: floor of the exact ratio, so the first control column of
-     *  a shown pixel maps to that pixel at any zoom; and back: the control pixel where a bitmap
-     *  pixel begins. */
+    /** Control pixel to bitmap pixel: the pixel the view shows there (the one under the control
+     *  pixel's centre, as stretch drawing picks it), at any zoom; and back: the first control
+     *  pixel that shows a bitmap pixel (or one after it). */
     QPoint ControlToBitmap(const QPoint& p) const;
     QPoint BitmapToControl(const QPoint& p) const;
     TFloatPoint ControlToBitmap(const TFloatPoint& p) const;

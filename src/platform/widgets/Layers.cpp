@@ -426,17 +426,17 @@ void TBitmapLayer::BitmapChanged() { Changed(); }
 
 bool TBitmapLayer::DoHitTest(int x, int y)
 {
-    if (!TPositionedLayer::DoHitTest(x, y))
+    // The control pixels the layer is drawn on (its location rounded to whole pixels), and with
+    // AlphaHit the bitmap pixel shown there, picked as stretch drawing picks it.
+    const QRect shown = MakeRect(GetAdjustedLocation());
+    if (x < shown.left() || y < shown.top() || x >= RectRight(shown) || y >= RectBottom(shown))
         return false;
     if (!FAlphaHit)
         return true;
-    const TFloatRect r = GetAdjustedLocation();
-    if (FBitmap.Empty() || r.Width() <= 0 || r.Height() <= 0)
+    if (FBitmap.Empty())
         return false;
-    const int bx = int(std::floor((x - r.Left) * FBitmap.Width() / r.Width()));
-    const int by = int(std::floor((y - r.Top) * FBitmap.Height() / r.Height()));
-    if (bx < 0 || by < 0 || bx >= FBitmap.Width() || by >= FBitmap.Height())
-        return false;
+    const int bx = NearestSourceIndex(x, shown.left(), shown.width(), 0, FBitmap.Width());
+    const int by = NearestSourceIndex(y, shown.top(), shown.height(), 0, FBitmap.Height());
     return AlphaComponent(FBitmap.Pixel(bx, by)) != 0;
 }
 

@@ -254,7 +254,8 @@ public:
      *  a target). */
     bool Cropped() const { return FCropped; }
     void SetCropped(bool cropped);
-    /** AlphaHit: only pixels with alpha above 0 take the mouse. */
+    /** The layer takes the mouse on the control pixels it is drawn on; with AlphaHit only where
+     *  the bitmap pixel shown there has alpha above 0. */
     bool AlphaHit() const { return FAlphaHit; }
     void SetAlphaHit(bool alphaHit) { FAlphaHit = alphaHit; }
 

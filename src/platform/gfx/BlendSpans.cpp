@@ -1,0 +1,193 @@
+#include "platform/gfx/BlendSpans.h"
+
+#include "platform/gfx/BlendPixel.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+// This file is compiled with -O3 in every build type (see CMakeLists.txt): the loops below are
+// written for the vectoriser, and the tests must exercise the vector code that ships.
+
+namespace {
+
+using BlendPixel::BlendWithAlpha;
+using BlendPixel::MergeWithAlpha;
+
+#define VELMORAN_INLINE inline __attribute__((always_inline))
+
+// Round(x / 255) for 0 <= x <= 65025 without a division: the usual (t + (t >> 8)) >> 8 with
+// t = x + 128, exact over that whole range (the tests check every value).
+VELMORAN_INLINE uint32_t Div255Fast(uint32_t x)
+{
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+// The same on two 16-bit lanes of one word (bits 0-15 and 16-31), each 0..65025: no lane
+// carries into the other, since every intermediate stays below 65536.
+VELMORAN_INLINE uint32_t Div255Lanes(uint32_t x)
+{
+    x += 0x00800080u;
+    return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+VELMORAN_INLINE uint32_t EffectiveAlpha(TColor32 f, uint32_t master, bool withMaster)
+{
+    return withMaster ? Div255Fast((f >> 24) * master) : f >> 24;
+}
+
+// cmBlend without branches. Alpha follows the colour formula with F's alpha read as 255:
+// Div255(255 * a + Ba * (255 - a)) = Ba + Div255((255 - Ba) * a), since 255 * Ba is a multiple
+// of 255. So all four channels are B * 255 + (F - B) * a, two per word: the products are taken
+// modulo 2^32, and as each lane's true value lies in 0..65025 the word holds both lanes exactly
+// even where a lane's (F - B) is negative. a = 0 gives B and a = 255 gives F | $FF000000, the
+// two cases the definition names.
+template <bool WithMaster>
+VELMORAN_INLINE void BlendLoop(const TColor32* src, TColor32* dst, int count, uint32_t master)
+{
+    for (int i = 0; i < count; ++i) {
+        const TColor32 f = src[i] | 0xFF000000u;
+        const TColor32 b = dst[i];
+        const uint32_t a = EffectiveAlpha(src[i], master, WithMaster);
+        const uint32_t frb = f & 0x00FF00FFu, brb = b & 0x00FF00FFu;
+        const uint32_t fag = (f >> 8) & 0x00FF00FFu, bag = (b >> 8) & 0x00FF00FFu;
+        const uint32_t rb = brb * 255 + (frb - brb) * a;
+        const uint32_t ag = bag * 255 + (fag - bag) * a;
+        dst[i] = Div255Lanes(rb) | (Div255Lanes(ag) << 8);
+    }
+}
+
+VELMORAN_INLINE float BitsToFloat(uint32_t x)
+{
+    float f;
+    std::memcpy(&f, &x, sizeof f);
+    return f;
+}
+
+VELMORAN_INLINE uint32_t FloatToBits(float f)
+{
+    uint32_t x;
+    std::memcpy(&x, &f, sizeof x);
+    return x;
+}
+
+// 1.5 * 2^23: adding it to 0 <= y < 2^22 rounds y to an integer (to nearest, halves to even)
+// and leaves that integer in the low mantissa bits.
+constexpr float RoundingBias = 12582912.0f;
+constexpr uint32_t RoundingBiasBits = 0x4B400000u;
+// How close to a half a channel may come before the float estimate is not trusted. The
+// estimate is within 4e-5 of the exact value (two roundings of W and of the product, one of
+// the sum, all below 256); 2^-13 leaves a wide margin.
+constexpr float HalfMargin = 0.5f - 1.0f / 8192.0f;
+
+// One channel of cmMerge estimated in float: C = Bc + (Fc - Bc) * W with W = 255 Fa / (255 Ra).
+// Sets unsure when C lies so near a half that the estimate may round the other way (exact
+// halves included); the caller then takes the exact definition.
+VELMORAN_INLINE uint32_t MergeChannelEstimate(uint32_t fc, uint32_t bc, float w, uint32_t& unsure)
+{
+    const float y = float(int(bc)) + float(int(fc) - int(bc)) * w;
+    const float biased = y + RoundingBias;
+    const float rounded = biased - RoundingBias;
+    unsure |= std::fabs(y - rounded) >= HalfMargin ? 1u : 0u;
+    return FloatToBits(biased) - RoundingBiasBits;
+}
+
+// The whole pixel by the estimate. Fa = 0 over Ba = 0 (the only case with Ra = 0) gives
+// W = 0, so every channel is B's and alpha 0: B, as the definition says.
+VELMORAN_INLINE TColor32 MergeEstimate(TColor32 f, TColor32 b, uint32_t fa, uint32_t& unsure)
+{
+    const uint32_t ba = b >> 24;
+    const uint32_t faw = fa * 255;
+    const uint32_t ra255 = faw + ba * (255 - fa);
+    const uint32_t divisor = ra255 | ((int32_t(ra255) - 1) >> 31 & 1);   // 0 becomes 1
+    const float w = float(int(faw)) / float(int(divisor));
+    const uint32_t r = MergeChannelEstimate((f >> 16) & 255, (b >> 16) & 255, w, unsure);
+    const uint32_t g = MergeChannelEstimate((f >> 8) & 255, (b >> 8) & 255, w, unsure);
+    const uint32_t bl = MergeChannelEstimate(f & 255, b & 255, w, unsure);
+    return (Div255Fast(ra255) << 24) | (r << 16) | (g << 8) | bl;
+}
+
+// cmMerge divides by the result's alpha, which differs from pixel to pixel, and rounds halves
+// to even. Blocks of pixels are estimated in float without branches; a block in which some
+// channel lands too near a half is done again by the exact definition (in pictures, a small
+// fraction of a per cent of the blocks).
+template <bool WithMaster>
+VELMORAN_INLINE void MergeLoop(const TColor32* src, TColor32* dst, int count, uint32_t master)
+{
+    constexpr int Block = 64;
+    int i = 0;
+    for (; i + Block <= count; i += Block) {
+        TColor32 out[Block];
+        uint32_t unsure = 0;
+        for (int j = 0; j < Block; ++j)
+            out[j] = MergeEstimate(src[i + j], dst[i + j], EffectiveAlpha(src[i + j], master, WithMaster), unsure);
+        if (unsure)
+            for (int j = 0; j < Block; ++j)
+                out[j] = MergeWithAlpha(src[i + j], dst[i + j], EffectiveAlpha(src[i + j], master, WithMaster));
+        std::memcpy(dst + i, out, sizeof out);
+    }
+    for (; i < count; ++i)
+        dst[i] = MergeWithAlpha(src[i], dst[i], EffectiveAlpha(src[i], master, WithMaster));
+}
+
+// Master alpha 255 leaves Fa as it is (Div255(Fa * 255) = Fa) and 0 changes nothing.
+#define VELMORAN_SPAN_KERNELS(suffix, target)                                                        \
+    target void BlendSpan##suffix(const TColor32* src, TColor32* dst, int count, uint8_t masterAlpha) \
+    {                                                                                                 \
+        if (masterAlpha == 255)                                                                       \
+            BlendLoop<false>(src, dst, count, 255);                                                   \
+        else if (masterAlpha != 0)                                                                    \
+            BlendLoop<true>(src, dst, count, masterAlpha);                                            \
+    }                                                                                                 \
+    target void MergeSpan##suffix(const TColor32* src, TColor32* dst, int count, uint8_t masterAlpha) \
+    {                                                                                                 \
+        if (masterAlpha == 255)                                                                       \
+            MergeLoop<false>(src, dst, count, 255);                                                   \
+        else if (masterAlpha != 0)                                                                    \
+            MergeLoop<true>(src, dst, count, masterAlpha);                                            \
+    }
+
+VELMORAN_SPAN_KERNELS(Baseline, )
+VELMORAN_SPAN_KERNELS(Avx2, __attribute__((target("avx2"))))
+VELMORAN_SPAN_KERNELS(Avx512, __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))))
+
+// The definition pixel by pixel, kept as the reference the vector sets are held to.
+void BlendSpanScalar(const TColor32* src, TColor32* dst, int count, uint8_t masterAlpha)
+{
+    for (int i = 0; i < count; ++i)
+        dst[i] = BlendWithAlpha(src[i], dst[i], BlendPixel::MasterAlpha(AlphaComponent(src[i]), masterAlpha));
+}
+
+void MergeSpanScalar(const TColor32* src, TColor32* dst, int count, uint8_t masterAlpha)
+{
+    for (int i = 0; i < count; ++i)
+        dst[i] = MergeWithAlpha(src[i], dst[i], BlendPixel::MasterAlpha(AlphaComponent(src[i]), masterAlpha));
+}
+
+std::vector<TSpanKernels> ListSupported()
+{
+    std::vector<TSpanKernels> list{{"scalar", &BlendSpanScalar, &MergeSpanScalar},
+                                   {"x86-64", &BlendSpanBaseline, &MergeSpanBaseline}};
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2"))
+        list.push_back({"avx2", &BlendSpanAvx2, &MergeSpanAvx2});
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq"))
+        list.push_back({"avx512", &BlendSpanAvx512, &MergeSpanAvx512});
+    return list;
+}
+
+} // namespace
+
+std::span<const TSpanKernels> SupportedSpanKernels()
+{
+    static const std::vector<TSpanKernels> list = ListSupported();
+    return list;
+}
+
+const TSpanKernels& BestSpanKernels()
+{
+    static const TSpanKernels& best = SupportedSpanKernels().back();
+    return best;
+}
