@@ -43,26 +43,21 @@ VELMORAN_INLINE uint32_t EffectiveAlpha(TColor32 f, uint32_t master, bool withMa
 // modulo 2^32, and as each lane's true value lies in 0..65025 the word holds both lanes exactly
 // even where a lane's (F - B) is negative. a = 0 gives B and a = 255 gives F | $FF000000, the
 // two cases the definition names.
+VELMORAN_INLINE TColor32 BlendPixelFast(TColor32 f, TColor32 b, uint32_t a)
+{
+    f |= 0xFF000000u;
+    const uint32_t frb = f & 0x00FF00FFu, brb = b & 0x00FF00FFu;
+    const uint32_t fag = (f >> 8) & 0x00FF00FFu, bag = (b >> 8) & 0x00FF00FFu;
+    const uint32_t rb = brb * 255 + (frb - brb) * a;
+    const uint32_t ag = bag * 255 + (fag - bag) * a;
+    return Div255Lanes(rb) | (Div255Lanes(ag) << 8);
+}
+
 template <bool WithMaster>
 VELMORAN_INLINE void BlendLoop(const TColor32* src, TColor32* dst, int count, uint32_t master)
 {
-    for (int i = 0; i < count; ++i) {
-        const TColor32 f = src[i] | 0xFF000000u;
-        const TColor32 b = dst[i];
-        const uint32_t a = EffectiveAlpha(src[i], master, WithMaster);
-        const uint32_t frb = f & 0x00FF00FFu, brb = b & 0x00FF00FFu;
-        const uint32_t fag = (f >> 8) & 0x00FF00FFu, bag = (b >> 8) & 0x00FF00FFu;
-        const uint32_t rb = brb * 255 + (frb - brb) * a;
-        const uint32_t ag = bag * 255 + (fag - bag) * a;
-        dst[i] = Div255Lanes(rb) | (Div255Lanes(ag) << 8);
-    }
-}
-
-VELMORAN_INLINE float BitsToFloat(uint32_t x)
-{
-    float f;
-    std::memcpy(&f, &x, sizeof f);
-    return f;
+    for (int i = 0; i < count; ++i)
+        dst[i] = BlendPixelFast(src[i], dst[i], EffectiveAlpha(src[i], master, WithMaster));
 }
 
 VELMORAN_INLINE uint32_t FloatToBits(float f)
@@ -72,60 +67,88 @@ VELMORAN_INLINE uint32_t FloatToBits(float f)
     return x;
 }
 
-// 1.5 * 2^23: adding it to 0 <= y < 2^22 rounds y to an integer (to nearest, halves to even)
-// and leaves that integer in the low mantissa bits.
+// 1.5 * 2^23: adding it to |t| < 2^22 rounds t to an integer (to nearest, halves to even) and
+// leaves that integer, as a two's complement offset from the bias's bits, in the mantissa.
 constexpr float RoundingBias = 12582912.0f;
 constexpr uint32_t RoundingBiasBits = 0x4B400000u;
 // How close to a half a channel may come before the float estimate is not trusted. The
-// estimate is within 4e-5 of the exact value (two roundings of W and of the product, one of
-// the sum, all below 256); 2^-13 leaves a wide margin.
+// estimate of (Fc - Bc) * W is within 3.1e-5 of the exact value (W and the product each
+// rounded once, |Fc - Bc| <= 255); 2^-13 leaves a wide margin.
 constexpr float HalfMargin = 0.5f - 1.0f / 8192.0f;
 
-// One channel of cmMerge estimated in float: C = Bc + (Fc - Bc) * W with W = 255 Fa / (255 Ra).
-// Sets unsure when C lies so near a half that the estimate may round the other way (exact
-// halves included); the caller then takes the exact definition.
-VELMORAN_INLINE uint32_t MergeChannelEstimate(uint32_t fc, uint32_t bc, float w, uint32_t& unsure)
+// One channel of cmMerge estimated in float: C = Bc + round((Fc - Bc) * W), W = 255 Fa / 255 Ra.
+// Away from halves that is the exact value's rounding; distance says how far from a whole
+// number the estimate lay (near 0.5 the caller takes the exact definition, exact halves included).
+VELMORAN_INLINE uint32_t MergeChannelEstimate(uint32_t fc, uint32_t bc, float w, float& distance)
 {
-    const float y = float(int(bc)) + float(int(fc) - int(bc)) * w;
-    const float biased = y + RoundingBias;
-    const float rounded = biased - RoundingBias;
-    unsure |= std::fabs(y - rounded) >= HalfMargin ? 1u : 0u;
-    return FloatToBits(biased) - RoundingBiasBits;
+    const float t = float(int(fc) - int(bc)) * w;
+    const float biased = t + RoundingBias;
+    const float d = std::fabs(t - (biased - RoundingBias));
+    distance = d > distance ? d : distance;
+    return bc + (FloatToBits(biased) - RoundingBiasBits);
 }
 
-// The whole pixel by the estimate. Fa = 0 over Ba = 0 (the only case with Ra = 0) gives
-// W = 0, so every channel is B's and alpha 0: B, as the definition says.
-VELMORAN_INLINE TColor32 MergeEstimate(TColor32 f, TColor32 b, uint32_t fa, uint32_t& unsure)
+// The whole pixel by the estimate; nearHalf is set when some channel must be done exactly.
+// Fa = 0 over Ba = 0 (the only case with Ra = 0) gives W = 0, so every channel is B's and
+// alpha 0: B, as the definition says.
+VELMORAN_INLINE TColor32 MergeEstimate(TColor32 f, TColor32 b, uint32_t fa, uint32_t& nearHalf)
 {
     const uint32_t ba = b >> 24;
     const uint32_t faw = fa * 255;
     const uint32_t ra255 = faw + ba * (255 - fa);
     const uint32_t divisor = ra255 | ((int32_t(ra255) - 1) >> 31 & 1);   // 0 becomes 1
     const float w = float(int(faw)) / float(int(divisor));
-    const uint32_t r = MergeChannelEstimate((f >> 16) & 255, (b >> 16) & 255, w, unsure);
-    const uint32_t g = MergeChannelEstimate((f >> 8) & 255, (b >> 8) & 255, w, unsure);
-    const uint32_t bl = MergeChannelEstimate(f & 255, b & 255, w, unsure);
+    float distance = 0;
+    const uint32_t r = MergeChannelEstimate((f >> 16) & 255, (b >> 16) & 255, w, distance);
+    const uint32_t g = MergeChannelEstimate((f >> 8) & 255, (b >> 8) & 255, w, distance);
+    const uint32_t bl = MergeChannelEstimate(f & 255, b & 255, w, distance);
+    nearHalf = distance >= HalfMargin ? 1u : 0u;
     return (Div255Fast(ra255) << 24) | (r << 16) | (g << 8) | bl;
 }
 
-// cmMerge divides by the result's alpha, which differs from pixel to pixel, and rounds halves
-// to even. Blocks of pixels are estimated in float without branches; a block in which some
-// channel lands too near a half is done again by the exact definition (in pictures, a small
-// fraction of a per cent of the blocks).
+// cmMerge divides by the result's alpha, which differs from pixel to pixel, and rounds halves to
+// even. It goes by blocks, each routine below free of branches: a block whose source alphas are
+// all 0 or 255 only keeps or replaces pixels; over a wholly opaque target merge is blend (Ra = 255
+// and 255 is odd, so no halves); elsewhere the float estimate, with the few pixels it is unsure
+// of done again by the exact definition.
 template <bool WithMaster>
 VELMORAN_INLINE void MergeLoop(const TColor32* src, TColor32* dst, int count, uint32_t master)
 {
     constexpr int Block = 64;
     int i = 0;
     for (; i + Block <= count; i += Block) {
+        const TColor32* s = src + i;
+        TColor32* d = dst + i;
+        uint32_t fa[Block];
+        uint32_t anyAlpha = 0, partialSource = 0, partialTarget = 0;
+        for (int j = 0; j < Block; ++j) {
+            fa[j] = EffectiveAlpha(s[j], master, WithMaster);
+            anyAlpha |= fa[j];
+            partialSource |= fa[j] - 1 < 254 ? 1u : 0u;
+            partialTarget |= (d[j] >> 24) != 255 ? 1u : 0u;
+        }
+        if (anyAlpha == 0)
+            continue;
         TColor32 out[Block];
-        uint32_t unsure = 0;
-        for (int j = 0; j < Block; ++j)
-            out[j] = MergeEstimate(src[i + j], dst[i + j], EffectiveAlpha(src[i + j], master, WithMaster), unsure);
-        if (unsure)
+        if (!partialSource) {
             for (int j = 0; j < Block; ++j)
-                out[j] = MergeWithAlpha(src[i + j], dst[i + j], EffectiveAlpha(src[i + j], master, WithMaster));
-        std::memcpy(dst + i, out, sizeof out);
+                out[j] = fa[j] == 0 ? d[j] : s[j] | 0xFF000000u;
+        } else if (!partialTarget) {
+            for (int j = 0; j < Block; ++j)
+                out[j] = BlendPixelFast(s[j], d[j], fa[j]);
+        } else {
+            uint32_t nearHalf[Block];
+            uint32_t anyNearHalf = 0;
+            for (int j = 0; j < Block; ++j) {
+                out[j] = MergeEstimate(s[j], d[j], fa[j], nearHalf[j]);
+                anyNearHalf |= nearHalf[j];
+            }
+            if (anyNearHalf)
+                for (int j = 0; j < Block; ++j)
+                    if (nearHalf[j])
+                        out[j] = MergeWithAlpha(s[j], d[j], fa[j]);
+        }
+        std::memcpy(d, out, sizeof out);
     }
     for (; i < count; ++i)
         dst[i] = MergeWithAlpha(src[i], dst[i], EffectiveAlpha(src[i], master, WithMaster));

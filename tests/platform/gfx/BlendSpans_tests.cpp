@@ -142,6 +142,32 @@ TEST(BlendSpans, RandomPixelsWithEveryMasterAlpha)
     ExpectEverySetAgrees(c, {1, 128, 254}, "random");
 }
 
+TEST(BlendSpans, RunsOfEveryKind)
+{
+    // The vector routines go by runs of pixels and take shortcuts where a whole run allows one:
+    // runs of fully transparent sources, of sources that are all transparent or opaque, of
+    // opaque targets, and mixed runs, each followed by a partial run at the span's end.
+    std::mt19937 random(7);
+    auto alpha = [&](int kind) -> uint32_t {
+        switch (kind) {
+        case 0: return 0;
+        case 1: return random() % 2 ? 255 : 0;
+        case 2: return 255;
+        default: return random() & 255;
+        }
+    };
+    for (int sourceKind = 0; sourceKind < 4; ++sourceKind)
+        for (int targetKind = 0; targetKind < 4; ++targetKind) {
+            TSpanCase c;
+            for (int i = 0; i < 64 * 5 + 37; ++i) {
+                const int sk = i % 128 < 64 ? sourceKind : 3;   // every other run mixed
+                c.Src.push_back(SetAlpha(random(), uint8_t(alpha(sk))));
+                c.Dst.push_back(SetAlpha(random(), uint8_t(alpha(targetKind))));
+            }
+            ExpectEverySetAgrees(c, {255, 254, 128, 1}, "runs");
+        }
+}
+
 TEST(BlendSpans, SourceAndTargetMayBeTheSamePixels)
 {
     const TSpanCase c = RandomCase(200, 99);
