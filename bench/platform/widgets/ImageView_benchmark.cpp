@@ -1,8 +1,9 @@
 // Redraw of a skin page in the image view, as the page editor shows it: a 208 x 320 page picture
 // with 40 bitmap layers of various sizes on it, each a picture with varying alpha (soft edges,
 // see-through parts, cut-outs), at zoom 1 and at zoom 3 with nearest and with linear
-// resampling; in redraws per second ("redraws"). The yardstick in the same run is QPainter
-// drawing the same page from premultiplied images, one thread.
+// resampling; in redraws per second of processor time ("redraws", all threads counted, so that
+// a painter that hands work to helper threads is measured by all it spends). The yardstick in
+// the same run is QPainter drawing the same page from premultiplied images.
 //
 // Aims: zoom 1 at least 2000 redraws per second; zoom 3 at least 250 (nearest) and 120 (linear).
 // Run with GLIBC_TUNABLES=glibc.malloc.hugetlb=1.
@@ -150,9 +151,9 @@ void BM_QPainterReference_Zoom3Linear(benchmark::State& state) { PainterRedraw(s
 
 } // namespace
 
-BENCHMARK(BM_QPainterReference_Zoom1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PageRedraw_Zoom1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_QPainterReference_Zoom3Nearest)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PageRedraw_Zoom3Nearest)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_QPainterReference_Zoom3Linear)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PageRedraw_Zoom3Linear)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QPainterReference_Zoom1)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_PageRedraw_Zoom1)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_QPainterReference_Zoom3Nearest)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_PageRedraw_Zoom3Nearest)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_QPainterReference_Zoom3Linear)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_PageRedraw_Zoom3Linear)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();

@@ -1,6 +1,7 @@
 #include "platform/gfx/BlendSpans.h"
 
 #include "platform/gfx/BlendPixel.h"
+#include "platform/gfx/VectorTargets.h"
 
 #include <cmath>
 #include <cstring>
@@ -13,8 +14,6 @@ namespace {
 
 using BlendPixel::BlendWithAlpha;
 using BlendPixel::MergeWithAlpha;
-
-#define VELMORAN_INLINE inline __attribute__((always_inline))
 
 // Round(x / 255) for 0 <= x <= 65025 without a division: the usual (t + (t >> 8)) >> 8 with
 // t = x + 128, exact over that whole range (the tests check every value).
@@ -53,10 +52,32 @@ VELMORAN_INLINE TColor32 BlendPixelFast(TColor32 f, TColor32 b, uint32_t a)
     return Div255Lanes(rb) | (Div255Lanes(ag) << 8);
 }
 
+// By runs of pixels: a run of wholly transparent sources changes nothing and one of opaque
+// sources (without master alpha) is a copy; the alpha test costs a small part of a blend, and
+// pictures consist largely of such runs.
 template <bool WithMaster>
 VELMORAN_INLINE void BlendLoop(const TColor32* src, TColor32* dst, int count, uint32_t master)
 {
-    for (int i = 0; i < count; ++i)
+    constexpr int Block = 64;
+    int i = 0;
+    for (; i + Block <= count; i += Block) {
+        const TColor32* s = src + i;
+        TColor32* d = dst + i;
+        uint32_t any = 0, all = ~0u;
+        for (int j = 0; j < Block; ++j) {
+            any |= s[j];
+            all &= s[j];
+        }
+        if (any >> 24 == 0)
+            continue;
+        if (!WithMaster && all >> 24 == 255) {
+            std::memmove(d, s, sizeof(TColor32) * Block);
+            continue;
+        }
+        for (int j = 0; j < Block; ++j)
+            d[j] = BlendPixelFast(s[j], d[j], EffectiveAlpha(s[j], master, WithMaster));
+    }
+    for (; i < count; ++i)
         dst[i] = BlendPixelFast(src[i], dst[i], EffectiveAlpha(src[i], master, WithMaster));
 }
 
@@ -172,8 +193,8 @@ VELMORAN_INLINE void MergeLoop(const TColor32* src, TColor32* dst, int count, ui
     }
 
 VELMORAN_SPAN_KERNELS(Baseline, )
-VELMORAN_SPAN_KERNELS(Avx2, __attribute__((target("avx2"))))
-VELMORAN_SPAN_KERNELS(Avx512, __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))))
+VELMORAN_SPAN_KERNELS(Avx2, VELMORAN_TARGET_AVX2)
+VELMORAN_SPAN_KERNELS(Avx512, VELMORAN_TARGET_AVX512)
 
 // The definition pixel by pixel, kept as the reference the vector sets are held to.
 void BlendSpanScalar(const TColor32* src, TColor32* dst, int count, uint8_t masterAlpha)
@@ -188,24 +209,13 @@ void MergeSpanScalar(const TColor32* src, TColor32* dst, int count, uint8_t mast
         dst[i] = MergeWithAlpha(src[i], dst[i], BlendPixel::MasterAlpha(AlphaComponent(src[i]), masterAlpha));
 }
 
-std::vector<TSpanKernels> ListSupported()
-{
-    std::vector<TSpanKernels> list{{"scalar", &BlendSpanScalar, &MergeSpanScalar},
-                                   {"x86-64", &BlendSpanBaseline, &MergeSpanBaseline}};
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2"))
-        list.push_back({"avx2", &BlendSpanAvx2, &MergeSpanAvx2});
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq"))
-        list.push_back({"avx512", &BlendSpanAvx512, &MergeSpanAvx512});
-    return list;
-}
-
 } // namespace
 
 std::span<const TSpanKernels> SupportedSpanKernels()
 {
-    static const std::vector<TSpanKernels> list = ListSupported();
+    static const std::vector<TSpanKernels> list = KernelSetsThisCpuRuns<TSpanKernels>(
+        {"scalar", &BlendSpanScalar, &MergeSpanScalar}, {"x86-64", &BlendSpanBaseline, &MergeSpanBaseline},
+        {"avx2", &BlendSpanAvx2, &MergeSpanAvx2}, {"avx512", &BlendSpanAvx512, &MergeSpanAvx512});
     return list;
 }
 

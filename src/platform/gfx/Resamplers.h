@@ -5,12 +5,34 @@
 #include "platform/gfx/Bitmap32.h"
 #include "platform/gfx/SpanTransfer.h"
 
+#include <memory>
+
+/** What a stretch works out before it touches a pixel (the filter taps of both axes, the
+ *  nearest filter's column map) and the rows it works in. Whoever draws the same picture again
+ *  and again (a layer, a view) keeps one, so a redraw at the same size and clip reuses it all
+ *  and allocates nothing. Any stretch may use it: what does not fit is worked out again. */
+class TStretchCache {
+public:
+    TStretchCache();
+    ~TStretchCache();
+    TStretchCache(const TStretchCache&) = delete;
+    TStretchCache& operator=(const TStretchCache&) = delete;
+
+    struct TImpl;
+    TImpl& Impl() { return *FImpl; }
+
+private:
+    std::unique_ptr<TImpl> FImpl;
+};
+
 /** Draws srcRect of src stretched over dstRect of dst, writing only inside dstClip and dst's
  *  bounds; each resampled row is written by the transfer (draw mode). Equal sizes copy the
  *  pixels unfiltered, whatever the filter. Source rows and columns outside srcRect are never
- *  read: a kernel reaching past its edge repeats the edge pixel. Does not raise dst's change. */
+ *  read: a kernel reaching past its edge repeats the edge pixel. Does not raise dst's change.
+ *  With a cache, what it holds for the same sizes, clip and filter is reused. */
 void StretchTransfer(TBitmap32& dst, const QRect& dstRect, const QRect& dstClip, const TBitmap32& src,
-                     const QRect& srcRect, TStretchFilter filter, const TSpanTransfer& transfer);
+                     const QRect& srcRect, TStretchFilter filter, const TSpanTransfer& transfer,
+                     TStretchCache* cache = nullptr);
 
 /** The whole of src over dstRect with src's own stretch filter and draw properties; raises
  *  dst's change once. */

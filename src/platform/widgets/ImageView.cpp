@@ -364,10 +364,11 @@ void TCustomImage32::ExecDrawBitmap(TBitmap32& dest)
         for (int y = 0; y < dest.Height(); y += r.height())
             for (int x = 0; x < dest.Width(); x += r.width())
                 StretchTransfer(dest, QRect(x, y, r.width(), r.height()), dest.BoundsRect(), FBitmap,
-                                FBitmap.BoundsRect(), FBitmap.StretchFilter(), transfer);
+                                FBitmap.BoundsRect(), FBitmap.StretchFilter(), transfer, &FBitmapStretchCache);
         return;
     }
-    StretchTransfer(dest, r, dest.BoundsRect(), FBitmap, FBitmap.BoundsRect(), FBitmap.StretchFilter(), transfer);
+    StretchTransfer(dest, r, dest.BoundsRect(), FBitmap, FBitmap.BoundsRect(), FBitmap.StretchFilter(), transfer,
+                    &FBitmapStretchCache);
 }
 
 void TCustomImage32::ExecDrawLayers(TBitmap32& dest, uint32_t optionsMask)

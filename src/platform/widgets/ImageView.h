@@ -7,6 +7,7 @@
 #include "platform/core/Colors.h"
 #include "platform/gfx/Bitmap32.h"
 #include "platform/gfx/FloatTypes.h"
+#include "platform/gfx/Resamplers.h"
 #include "platform/widgets/Layers.h"
 #include "platform/widgets/MouseInput.h"
 
@@ -170,6 +171,7 @@ protected:
 
 private:
     TBitmap32 FBitmap;
+    TStretchCache FBitmapStretchCache;   // redraws at the same zoom reuse the resampling work
     TBitmap32 FBuffer;
     TLayerCollection FLayers;
     TPaintStages FPaintStages;

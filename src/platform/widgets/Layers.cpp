@@ -453,5 +453,6 @@ void TBitmapLayer::Paint(TBitmap32& buffer)
             return;
         clip &= owner->GetBitmapRect();
     }
-    StretchTransfer(buffer, dst, clip, FBitmap, FBitmap.BoundsRect(), FBitmap.StretchFilter(), TSpanTransfer::For(FBitmap));
+    StretchTransfer(buffer, dst, clip, FBitmap, FBitmap.BoundsRect(), FBitmap.StretchFilter(), TSpanTransfer::For(FBitmap),
+                    &FStretchCache);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/gfx/Bitmap32.h"
 #include "platform/gfx/FloatTypes.h"
+#include "platform/gfx/Resamplers.h"
 #include "platform/widgets/MouseInput.h"
 
 #include <functional>
@@ -266,6 +267,7 @@ protected:
 
 private:
     TBitmap32 FBitmap;
+    TStretchCache FStretchCache;   // redraws at the same zoom reuse the resampling work
     bool FCropped = false;
     bool FAlphaHit = false;
 };

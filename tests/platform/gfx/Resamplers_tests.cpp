@@ -259,3 +259,44 @@ TEST(Resamplers, StretchesKeepTheirBytes)
             }
     }
 }
+
+TEST(Resamplers, ACacheGivesTheBytesOfAFreshStretch)
+{
+    // One cache through stretches of other sizes, clips, filters and sources, and through a
+    // source that changes between two equal stretches: every result as without a cache.
+    std::mt19937 random(77);
+    TBitmap32 src(19, 13);
+    TStretchCache cache;
+    for (int round = 0; round < 3; ++round)
+        for (const TStretchCase& sc : StretchCases)
+            for (TStretchFilter f : AllFilters) {
+                if (src.Width() != sc.Source.width() || src.Height() != sc.Source.height())
+                    src.SetSize(sc.Source.width(), sc.Source.height());
+                for (int i = 0; i < src.Width() * src.Height(); ++i)
+                    src.Bits()[i] = random();
+                TTestBitmap fresh(40, 40, 0xFF405060u), cached(40, 40, 0xFF405060u);
+                StretchTransfer(fresh, sc.Target, sc.Clip, src, sc.SourceRect, f, Opaque);
+                StretchTransfer(cached, sc.Target, sc.Clip, src, sc.SourceRect, f, Opaque, &cache);
+                ASSERT_EQ(PixelHash(cached), PixelHash(fresh)) << sc.Name << " filter " << int(f) << " round " << round;
+            }
+}
+
+TEST(Resamplers, StretchingABitmapOntoItselfReadsTheOldPixels)
+{
+    TBitmap32 b(8, 8);
+    FillPattern(b);
+    TBitmap32 copy;
+    copy.Assign(b);
+    TTestBitmap expected(8, 8, 0);
+    expected.Assign(b);
+    for (TStretchFilter f : {TStretchFilter::sfNearest, TStretchFilter::sfLinear}) {
+        StretchTransfer(expected, QRect(1, 1, 7, 7), expected.BoundsRect(), copy, QRect(0, 0, 4, 4), f, Opaque);
+        StretchTransfer(b, QRect(1, 1, 7, 7), b.BoundsRect(), b, QRect(0, 0, 4, 4), f, Opaque);
+        EXPECT_EQ(PixelHash(b), PixelHash(expected)) << int(f);
+        copy.Assign(b);
+    }
+    // Unscaled, moved by one pixel.
+    StretchTransfer(expected, QRect(1, 0, 6, 8), expected.BoundsRect(), copy, QRect(0, 0, 6, 8), TStretchFilter::sfNearest, Opaque);
+    StretchTransfer(b, QRect(1, 0, 6, 8), b.BoundsRect(), b, QRect(0, 0, 6, 8), TStretchFilter::sfNearest, Opaque);
+    EXPECT_EQ(PixelHash(b), PixelHash(expected));
+}
