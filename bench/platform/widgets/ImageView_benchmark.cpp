@@ -6,8 +6,12 @@
 // the same run is QPainter drawing the same page from premultiplied images.
 //
 // Aims: zoom 1 at least 2000 redraws per second; zoom 3 at least 250 (nearest) and 120 (linear).
+// BM_PageDrag: one object dragged across the page by its selection frame, a pixel per move, as
+// the page editor drags; the view repaints only where the object and its frame were and are
+// ("moves" per second; the page editor aims at 1000).
 // Run with GLIBC_TUNABLES=glibc.malloc.hugetlb=1.
 #include "platform/widgets/ImageView.h"
+#include "platform/widgets/RubberBandLayer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -103,6 +107,28 @@ void Redraw(benchmark::State& state, int zoom, TStretchFilter filter)
     state.counters["redraws"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+void Drag(benchmark::State& state, int zoom, TStretchFilter filter)
+{
+    TPageView page(zoom, filter);
+    TBitmapLayer* dragged = static_cast<TBitmapLayer*>(page.View.Layers().Items(LayerCount / 2));
+    TRubberbandLayer* frame = page.View.Layers().Add<TRubberbandLayer>();
+    frame->SetChildLayer(dragged);
+    page.View.PaintBuffer();
+    int step = 0;
+    for (auto _ : state) {
+        // Back and forth across 40 pixels.
+        const float dx = (step++ / 40) % 2 ? -1.0f : 1.0f;
+        const TFloatRect r = frame->Location();
+        frame->SetLocation({r.Left + dx, r.Top, r.Right + dx, r.Bottom});
+        benchmark::DoNotOptimize(page.View.PaintBuffer().Bits());
+        benchmark::ClobberMemory();
+    }
+    state.counters["moves"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_PageDrag_Zoom1(benchmark::State& state) { Drag(state, 1, TStretchFilter::sfNearest); }
+void BM_PageDrag_Zoom3Linear(benchmark::State& state) { Drag(state, 3, TStretchFilter::sfLinear); }
+
 void BM_PageRedraw_Zoom1(benchmark::State& state) { Redraw(state, 1, TStretchFilter::sfNearest); }
 void BM_PageRedraw_Zoom3Nearest(benchmark::State& state) { Redraw(state, 3, TStretchFilter::sfNearest); }
 void BM_PageRedraw_Zoom3Linear(benchmark::State& state) { Redraw(state, 3, TStretchFilter::sfLinear); }
@@ -157,3 +183,5 @@ BENCHMARK(BM_QPainterReference_Zoom3Nearest)->Unit(benchmark::kMicrosecond)->Mea
 BENCHMARK(BM_PageRedraw_Zoom3Nearest)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_QPainterReference_Zoom3Linear)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_PageRedraw_Zoom3Linear)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_PageDrag_Zoom1)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_PageDrag_Zoom3Linear)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace {
 
@@ -84,10 +85,12 @@ void TCustomLayer::SetLayerOptions(uint32_t options)
     const bool shownOrHidden = ((options ^ FLayerOptions) & LOB_VISIBLE) != 0;
     FLayerOptions = options;
     // Showing or hiding always repaints, also with LOB_NO_UPDATE: a hidden frame must vanish.
-    if (shownOrHidden && FLayerCollection)
+    if (shownOrHidden && FLayerCollection) {
+        FChangePending = false;
         FLayerCollection->Changed();
-    else
+    } else {
         Changed();
+    }
 }
 
 void TCustomLayer::SetVisible(bool visible)
@@ -104,15 +107,40 @@ void TCustomLayer::SetCursor(TCursor cursor) { FCursor = cursor; }
 
 void TCustomLayer::Changing()
 {
+    if (!FChangePending) {
+        FChangePending = true;
+        FAreaBeforeChange = PaintedArea();
+    }
     if (FLayerCollection)
         FLayerCollection->Changing();
 }
 
 void TCustomLayer::Changed()
 {
-    if (FLayerCollection && Visible() && (FLayerOptions & LOB_NO_UPDATE) == 0)
+    // Without a Changing first (a bitmap drawn on) the layer painted where it paints now.
+    const std::optional<QRect> after = PaintedArea();
+    const std::optional<QRect> before = FChangePending ? FAreaBeforeChange : after;
+    FChangePending = false;
+    if (!FLayerCollection || !Visible())
+        return;
+    if ((FLayerOptions & LOB_NO_UPDATE) != 0)
+        FLayerCollection->QuietlyChanged();
+    else if (before && after)
+        FLayerCollection->AreaChanged(*before, *after);
+    else
         FLayerCollection->Changed();
 }
+
+std::optional<QRect> TCustomLayer::PaintedArea() const
+{
+    if (!Visible())
+        return QRect();
+    if (OnPaint)
+        return std::nullopt;
+    return PaintArea();
+}
+
+std::optional<QRect> TCustomLayer::PaintArea() const { return std::nullopt; }
 
 bool TCustomLayer::HitTest(int x, int y)
 {
@@ -344,6 +372,21 @@ void TLayerCollection::Changing()
         OnChanging();
 }
 
+void TLayerCollection::AreaChanged(const QRect& before, const QRect& after)
+{
+    if (FUpdateCount > 0 || !OnAreaChange) {
+        Changed();
+        return;
+    }
+    OnAreaChange(before, after);
+}
+
+void TLayerCollection::QuietlyChanged()
+{
+    if (OnQuietChange)
+        OnQuietChange();
+}
+
 void TLayerCollection::Changed()
 {
     if (FUpdateCount > 0) {
@@ -440,14 +483,29 @@ bool TBitmapLayer::DoHitTest(int x, int y)
     return AlphaComponent(FBitmap.Pixel(bx, by)) != 0;
 }
 
+std::optional<QRect> TBitmapLayer::PaintArea() const
+{
+    if (typeid(*this) != typeid(TBitmapLayer))
+        return std::nullopt;
+    if (FBitmap.Empty())
+        return QRect();
+    QRect area = MakeRect(GetAdjustedLocation());
+    const TCustomImage32* owner = LayerCollection() ? LayerCollection()->Owner() : nullptr;
+    if (FCropped && owner && !owner->PaintToMode())
+        area &= owner->GetBitmapRect();
+    return area;
+}
+
+bool TBitmapLayer::PaintsWithinClip() const { return typeid(*this) == typeid(TBitmapLayer); }
+
 void TBitmapLayer::Paint(TBitmap32& buffer)
 {
     if (FBitmap.Empty())
         return;
     const TFloatRect adjusted = GetAdjustedLocation();
     const QRect dst = MakeRect(adjusted);
-    QRect clip = buffer.BoundsRect();
     const TCustomImage32* owner = LayerCollection() ? LayerCollection()->Owner() : nullptr;
+    QRect clip = owner ? owner->PaintClip(buffer) : buffer.BoundsRect();
     if (FCropped && owner && !owner->PaintToMode()) {
         if (adjusted.Width() < 0.5f || adjusted.Height() < 0.5f)
             return;
