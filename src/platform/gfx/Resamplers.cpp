@@ -4,8 +4,11 @@
 #include "platform/gfx/ResampleSpans.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -233,6 +236,59 @@ void TransferUnscaled(TBitmap32& dst, const QRect& dstRect, const TClip& c, cons
         transfer(src.ScanLine(y + dy) + (c.X0 + dx), dst.ScanLine(y) + c.X0, c.X1 - c.X0);
 }
 
+// Stretches of at least this many destination pixels run on several threads.
+constexpr int64_t PixelsForThreads = int64_t(1) << 20;
+constexpr int RowsPerBandAtLeast = 32;
+std::atomic<int> StretchThreadSetting{0};
+
+int BandCount(int64_t pixels, int rows, bool anyThread)
+{
+    if (!anyThread || pixels < PixelsForThreads)
+        return 1;
+    int threads = StretchThreadSetting.load();
+    if (threads <= 0)
+        threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    return std::clamp(std::min(threads, rows / RowsPerBandAtLeast), 1, 64);
+}
+
+// Runs rowsOf(from, to, work) over bands of the destination rows, one thread a band: every band
+// writes rows of its own and works in rows of its own (the first band in the cache's), so the
+// bytes are those of a single pass.
+template <class F>
+void ForEachBand(int from, int to, int64_t pixels, bool anyThread, TStretchCache::TImpl& cache, F&& rowsOf)
+{
+    const int bands = BandCount(pixels, to - from, anyThread);
+    if (bands == 1) {
+        rowsOf(from, to, cache);
+        return;
+    }
+    auto bandStart = [&](int b) { return from + int(int64_t(to - from) * b / bands); };
+    std::vector<std::unique_ptr<TStretchCache>> scratch;
+    std::vector<std::exception_ptr> errors(static_cast<size_t>(bands));
+    std::vector<std::thread> workers;
+    for (int b = 1; b < bands; ++b) {
+        scratch.push_back(std::make_unique<TStretchCache>());
+        TStretchCache::TImpl& work = scratch.back()->Impl();
+        workers.emplace_back([&, b, &work = work] {
+            try {
+                rowsOf(bandStart(b), bandStart(b + 1), work);
+            } catch (...) {
+                errors[size_t(b)] = std::current_exception();
+            }
+        });
+    }
+    try {
+        rowsOf(bandStart(0), bandStart(1), cache);
+    } catch (...) {
+        errors[0] = std::current_exception();
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    for (const std::exception_ptr& error : errors)
+        if (error)
+            std::rethrow_exception(error);
+}
+
 // The source index of each clipped position along one axis, kept while its key holds.
 const std::vector<int>& NearestIndexes(TAxisKey& key, std::vector<int>& indexes, int dstOrigin, int dstSize,
                                        int clipFrom, int clipTo, int srcOrigin, int srcSize)
@@ -255,17 +311,20 @@ void TransferNearest(TBitmap32& dst, const QRect& dstRect, const TClip& c, const
                                                      dstRect.width(), c.X0, c.X1, srcRect.left(), srcRect.width());
     const std::vector<int>& rows = NearestIndexes(cache.NearestRowKey, cache.NearestRows, dstRect.top(),
                                                   dstRect.height(), c.Y0, c.Y1, srcRect.top(), srcRect.height());
-    cache.Line.resize(size_t(w));
     const TResampleKernels& kernels = BestResampleKernels();
-    int lastSy = -1;
-    for (int y = c.Y0; y < c.Y1; ++y) {
-        const int sy = rows[size_t(y - c.Y0)];
-        if (sy != lastSy) {
-            kernels.Gather(src.ScanLine(sy), columns.data(), cache.Line.data(), w);
-            lastSy = sy;
+    auto rowsOf = [&](int from, int to, TStretchCache::TImpl& work) {
+        work.Line.resize(size_t(w));
+        int lastSy = -1;
+        for (int y = from; y < to; ++y) {
+            const int sy = rows[size_t(y - c.Y0)];
+            if (sy != lastSy) {
+                kernels.Gather(src.ScanLine(sy), columns.data(), work.Line.data(), w);
+                lastSy = sy;
+            }
+            transfer(work.Line.data(), dst.ScanLine(y) + c.X0, w);
         }
-        transfer(cache.Line.data(), dst.ScanLine(y) + c.X0, w);
-    }
+    };
+    ForEachBand(c.Y0, c.Y1, int64_t(w) * (c.Y1 - c.Y0), transfer.RunsOnAnyThread(), cache, rowsOf);
 }
 
 // Each source row is filtered across once, into a ring that holds the rows the taps of one
@@ -296,35 +355,37 @@ void TransferFiltered(TBitmap32& dst, const QRect& dstRect, const TClip& c, cons
         const int first = vy.First[i];
         ringSize = std::max(ringSize, vy.Src[size_t(first + vy.Count[i] - 1)] - vy.Src[size_t(first)] + 1);
     }
-    cache.Ring.resize(size_t(ringSize) * size_t(w));
-    cache.RingRow.assign(size_t(ringSize), -1);
-    cache.Line.resize(size_t(w));
     const TResampleKernels& kernels = BestResampleKernels();
-
-    std::vector<const TColor32*> rows;
-    for (int y = c.Y0; y < c.Y1; ++y) {
-        const size_t i = size_t(y - c.Y0);
-        const int first = vy.First[i];
-        const int count = vy.Count[i];
-        rows.resize(size_t(count));
-        for (int k = 0; k < count; ++k) {
-            const int sy = vy.Src[size_t(first + k)];
-            const size_t slot = size_t(sy % ringSize);
-            TColor32* filtered = cache.Ring.data() + slot * size_t(w);
-            if (cache.RingRow[slot] != sy) {
-                kernels.Horizontal(src.ScanLine(sy), hx.Index.data(), hx.Weight.data(), hx.Taps, filtered, w);
-                cache.RingRow[slot] = sy;
+    auto rowsOf = [&](int from, int to, TStretchCache::TImpl& work) {
+        work.Ring.resize(size_t(ringSize) * size_t(w));
+        work.RingRow.assign(size_t(ringSize), -1);
+        work.Line.resize(size_t(w));
+        std::vector<const TColor32*> rows;
+        for (int y = from; y < to; ++y) {
+            const size_t i = size_t(y - c.Y0);
+            const int first = vy.First[i];
+            const int count = vy.Count[i];
+            rows.resize(size_t(count));
+            for (int k = 0; k < count; ++k) {
+                const int sy = vy.Src[size_t(first + k)];
+                const size_t slot = size_t(sy % ringSize);
+                TColor32* filtered = work.Ring.data() + slot * size_t(w);
+                if (work.RingRow[slot] != sy) {
+                    kernels.Horizontal(src.ScanLine(sy), hx.Index.data(), hx.Weight.data(), hx.Taps, filtered, w);
+                    work.RingRow[slot] = sy;
+                }
+                rows[size_t(k)] = filtered;
             }
-            rows[size_t(k)] = filtered;
+            // A single tap weighs One: the filtered source row is the destination row.
+            const TColor32* line = rows[0];
+            if (count > 1) {
+                kernels.Vertical(rows.data(), vy.W.data() + first, count, work.Line.data(), w);
+                line = work.Line.data();
+            }
+            transfer(line, dst.ScanLine(y) + c.X0, w);
         }
-        // A single tap weighs One: the filtered source row is the destination row.
-        const TColor32* line = rows[0];
-        if (count > 1) {
-            kernels.Vertical(rows.data(), vy.W.data() + first, count, cache.Line.data(), w);
-            line = cache.Line.data();
-        }
-        transfer(line, dst.ScanLine(y) + c.X0, w);
-    }
+    };
+    ForEachBand(c.Y0, c.Y1, int64_t(w) * (c.Y1 - c.Y0), transfer.RunsOnAnyThread(), cache, rowsOf);
 }
 
 } // namespace
@@ -349,6 +410,9 @@ int NearestDestinationStart(int s, int dstOrigin, int dstSize, int srcOrigin, in
     const int64_t k = int64_t(s - srcOrigin);
     return dstOrigin + int(CeilDiv(2 * k * dstSize - srcSize, 2 * int64_t(srcSize)));
 }
+
+void SetStretchThreads(int threads) { StretchThreadSetting.store(std::max(threads, 0)); }
+int StretchThreads() { return StretchThreadSetting.load(); }
 
 double StretchFilterWeight(TStretchFilter filter, double x, bool shrinking)
 {

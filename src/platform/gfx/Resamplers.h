@@ -34,6 +34,13 @@ void StretchTransfer(TBitmap32& dst, const QRect& dstRect, const QRect& dstClip,
                      const QRect& srcRect, TStretchFilter filter, const TSpanTransfer& transfer,
                      TStretchCache* cache = nullptr);
 
+/** How many threads a large stretch (a million destination pixels or more) may use: 0, the
+ *  default, for as many as the processor runs at once; 1 for the calling thread only. Each
+ *  thread draws its own band of rows, so the bytes are the same whatever the number. A draw mode
+ *  with a pixel-combine callback always runs on the calling thread. */
+void SetStretchThreads(int threads);
+int StretchThreads();
+
 /** The whole of src over dstRect with src's own stretch filter and draw properties; raises
  *  dst's change once. */
 void StretchDraw(const TBitmap32& src, TBitmap32& dst, const QRect& dstRect);

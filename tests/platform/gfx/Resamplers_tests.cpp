@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -191,15 +193,16 @@ TEST(Resamplers, EmptyOrOutsideTargetsDrawNothing)
 
 namespace {
 
-// FNV-1a over a bitmap's pixels.
+// FNV-1a over a bitmap's pixels, byte by byte.
 uint64_t PixelHash(const TBitmap32& b)
 {
     uint64_t h = 1469598103934665603ull;
-    for (int i = 0; i < b.Width() * b.Height(); ++i)
-        for (int k = 0; k < 4; ++k) {
-            h ^= (b.Bits()[i] >> (8 * k)) & 255;
-            h *= 1099511628211ull;
-        }
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(b.Bits());
+    const size_t n = size_t(b.Width()) * size_t(b.Height()) * 4;
+    for (size_t i = 0; i < n; ++i) {
+        h ^= bytes[i];
+        h *= 1099511628211ull;
+    }
     return h;
 }
 
@@ -299,4 +302,57 @@ TEST(Resamplers, StretchingABitmapOntoItselfReadsTheOldPixels)
     StretchTransfer(expected, QRect(1, 0, 6, 8), expected.BoundsRect(), copy, QRect(0, 0, 6, 8), TStretchFilter::sfNearest, Opaque);
     StretchTransfer(b, QRect(1, 0, 6, 8), b.BoundsRect(), b, QRect(0, 0, 6, 8), TStretchFilter::sfNearest, Opaque);
     EXPECT_EQ(PixelHash(b), PixelHash(expected));
+}
+
+TEST(Resamplers, LargeStretchesGiveTheSameBytesOnSeveralThreads)
+{
+    // A million destination pixels and more run in bands on threads; growing and shrinking,
+    // copied and blended, the bytes must be those of one thread.
+    struct TLarge {
+        QSize Source;
+        QRect Target;
+    };
+    const TLarge cases[] = {{{300, 200}, {-3, 0, 1210, 905}}, {{1500, 1150}, {0, 0, 1100, 1000}}};
+    struct TWay {
+        TStretchFilter Filter;
+        bool Blend;
+    };
+    const TWay ways[] = {{TStretchFilter::sfNearest, false}, {TStretchFilter::sfLinear, true}, {TStretchFilter::sfLanczos, false}};
+    std::mt19937 random(11);
+    const int setting = StretchThreads();
+    for (const TLarge& c : cases) {
+        TBitmap32 src(c.Source.width(), c.Source.height());
+        for (int i = 0; i < src.Width() * src.Height(); ++i)
+            src.Bits()[i] = random();
+        for (const TWay& way : ways) {
+            const TSpanTransfer transfer(way.Blend ? TDrawMode::dmBlend : TDrawMode::dmOpaque, TCombineMode::cmMerge, 255);
+            TTestBitmap one(1200, 1000, 0x80405060u), several(1200, 1000, 0x80405060u);
+            SetStretchThreads(1);
+            StretchTransfer(one, c.Target, one.BoundsRect(), src, src.BoundsRect(), way.Filter, transfer);
+            SetStretchThreads(5);
+            StretchTransfer(several, c.Target, several.BoundsRect(), src, src.BoundsRect(), way.Filter, transfer);
+            EXPECT_EQ(std::memcmp(one.Bits(), several.Bits(), 1200 * 1000 * sizeof(TColor32)), 0)
+                << c.Source.width() << " filter " << int(way.Filter);
+        }
+    }
+    SetStretchThreads(setting);
+}
+
+TEST(Resamplers, APixelCombineCallbackRunsOnTheDrawingThread)
+{
+    TTestBitmap src(400, 300, clRed32);
+    src.SetDrawMode(TDrawMode::dmCustom);
+    const std::thread::id drawing = std::this_thread::get_id();
+    int elsewhere = 0;
+    src.OnPixelCombine = [&](TColor32 F, TColor32& B, uint8_t) {
+        elsewhere += std::this_thread::get_id() != drawing;
+        B = F;
+    };
+    const int setting = StretchThreads();
+    SetStretchThreads(4);
+    TTestBitmap dst(1200, 900, 0);
+    StretchDraw(src, dst, dst.BoundsRect());
+    SetStretchThreads(setting);
+    EXPECT_EQ(elsewhere, 0);
+    EXPECT_EQ(dst.Pixel(1199, 899), clRed32);
 }
