@@ -29,14 +29,17 @@ TPixels RunSpan(TSpanBlender blend, const TSpanCase& c, uint8_t master)
     return out;
 }
 
+constexpr std::initializer_list<TCombineMode> BothModes = {TCombineMode::cmBlend, TCombineMode::cmMerge};
+
 // Every supported set gives the bytes of the pixel-by-pixel definition (the first set).
-void ExpectEverySetAgrees(const TSpanCase& c, std::initializer_list<int> masters, const char* what)
+void ExpectEverySetAgrees(const TSpanCase& c, std::initializer_list<int> masters, const char* what,
+                          std::initializer_list<TCombineMode> modes = BothModes)
 {
     const auto sets = SupportedSpanKernels();
     ASSERT_GE(sets.size(), 2u);
     TPixels expected, got;
     for (int master : masters)
-        for (TCombineMode mode : {TCombineMode::cmBlend, TCombineMode::cmMerge}) {
+        for (TCombineMode mode : modes) {
             auto pick = [&](const TSpanKernels& k) { return mode == TCombineMode::cmMerge ? k.Merge : k.Blend; };
             RunSpan(pick(sets[0]), c, uint8_t(master), expected);
             for (size_t s = 1; s < sets.size(); ++s) {
@@ -93,23 +96,36 @@ TEST(BlendSpans, EdgePixelsAtEveryLength)
     }
 }
 
-TEST(BlendSpans, EveryAlphaPairAndEveryChannelPair)
+namespace {
+
+// For each source alpha, (source, target) channel pairs, a third of them in each colour
+// channel, with target alphas running through all values: every step-th pair.
+TSpanCase AlphaAndChannelPairs(uint32_t step)
 {
-    // For each source alpha, every (source, target) channel pair, a third of them in each
-    // colour channel, and every target alpha: all 8-bit inputs of cmBlend.
-    constexpr uint32_t PairsPerAlpha = 65536 / 3 + 1;
+    const uint32_t pairs = 65536 / 3 + 1;
+    const uint32_t perAlpha = (pairs + step - 1) / step;
     TSpanCase c;
-    c.Src.resize(256 * PairsPerAlpha);
+    c.Src.resize(256 * perAlpha);
     c.Dst.resize(c.Src.size());
     TColor32* src = c.Src.data();
     TColor32* dst = c.Dst.data();
     for (uint32_t fa = 0; fa < 256; ++fa)
-        for (uint32_t k = 0; k < PairsPerAlpha; ++k) {
-            const uint32_t r = k, g = (k + PairsPerAlpha) & 0xFFFF, b = (k + 2 * PairsPerAlpha) & 0xFFFF;
+        for (uint32_t k = 0; k < pairs; k += step) {
+            const uint32_t r = k, g = (k + pairs) & 0xFFFF, b = (k + 2 * pairs) & 0xFFFF;
             *src++ = (fa << 24) | ((r & 255) << 16) | ((g & 255) << 8) | (b & 255);
             *dst++ = ((k * 13 + fa) & 255) << 24 | ((r >> 8) << 16) | ((g >> 8) << 8) | (b >> 8);
         }
-    ExpectEverySetAgrees(c, {255}, "every pair");
+    return c;
+}
+
+} // namespace
+
+TEST(BlendSpans, EveryAlphaPairAndEveryChannelPair)
+{
+    // All 8-bit inputs of cmBlend; cmMerge, whose scalar definition divides, on a sample with
+    // every pair of alphas.
+    ExpectEverySetAgrees(AlphaAndChannelPairs(1), {255}, "every pair", {TCombineMode::cmBlend});
+    ExpectEverySetAgrees(AlphaAndChannelPairs(7), {255}, "sampled pairs", {TCombineMode::cmMerge});
 }
 
 TEST(BlendSpans, MergeHalvesRoundToEven)

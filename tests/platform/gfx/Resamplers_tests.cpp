@@ -317,7 +317,7 @@ TEST(Resamplers, LargeStretchesGiveTheSameBytesOnSeveralThreads)
         TStretchFilter Filter;
         bool Blend;
     };
-    const TWay ways[] = {{TStretchFilter::sfNearest, false}, {TStretchFilter::sfLinear, true}, {TStretchFilter::sfLanczos, false}};
+    const TWay ways[] = {{TStretchFilter::sfNearest, false}, {TStretchFilter::sfLinear, true}, {TStretchFilter::sfSpline, false}};
     std::mt19937 random(11);
     const int setting = StretchThreads();
     for (const TLarge& c : cases) {
