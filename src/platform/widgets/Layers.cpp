@@ -487,6 +487,11 @@ std::optional<QRect> TBitmapLayer::PaintArea() const
 {
     if (typeid(*this) != typeid(TBitmapLayer))
         return std::nullopt;
+    return StretchedArea();
+}
+
+QRect TBitmapLayer::StretchedArea() const
+{
     if (FBitmap.Empty())
         return QRect();
     QRect area = MakeRect(GetAdjustedLocation());

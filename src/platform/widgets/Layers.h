@@ -285,10 +285,13 @@ public:
 protected:
     bool DoHitTest(int x, int y) override;
     void Paint(TBitmap32& buffer) override;
-    /** The rectangle the bitmap is stretched over, cropped as Paint crops it. Only for this
-     *  class itself: a class derived from it paints what it likes and says so itself. */
+    /** StretchedArea, for this class itself: a class derived from it may paint more, and says
+     *  what it paints itself (one that paints only its bitmap returns StretchedArea and keeps
+     *  to the clip as Paint does). */
     std::optional<QRect> PaintArea() const override;
     bool PaintsWithinClip() const override;
+    /** The rectangle the bitmap is stretched over, cropped as Paint crops it. */
+    QRect StretchedArea() const;
     virtual void BitmapChanged();
 
 private:
