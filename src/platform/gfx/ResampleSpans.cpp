@@ -55,6 +55,44 @@ VELMORAN_INLINE void HorizontalLoop(const TColor32* __restrict src, const int* _
     }
 }
 
+// Two taps w0, w1 >= 0 with w0 + w1 = One (linear and cosine growing): w0 a + w1 b is
+// One a + w1 (b - a), and as One a is a multiple of One, rounding and shifting give
+// a + ((w1 (b - a) + One / 2) >> 14) exactly, which lies between a and b: one product a
+// channel and no clamping.
+VELMORAN_INLINE uint32_t LerpChannel(int a, int b, int w1) { return uint32_t(a + ((w1 * (b - a) + ResampleWeightOne / 2) >> WeightBits)); }
+
+VELMORAN_INLINE bool Convex(int w0, int w1) { return w0 >= 0 && w1 >= 0 && w0 + w1 == ResampleWeightOne; }
+
+VELMORAN_INLINE bool EveryPositionConvex(const int* __restrict weight, int count)
+{
+    int bad = 0;
+    for (int x = 0; x < count; ++x)
+        bad |= Convex(weight[x], weight[count + x]) ? 0 : 1;
+    return bad == 0;
+}
+
+VELMORAN_INLINE void HorizontalLerpLoop(const TColor32* __restrict src, const int* __restrict index,
+                                        const int* __restrict weight, TColor32* __restrict out, int count)
+{
+    for (int x = 0; x < count; ++x) {
+        const TColor32 p = src[index[x]], q = src[index[count + x]];
+        const int w = weight[count + x];
+        out[x] = (LerpChannel(int(p >> 24), int(q >> 24), w) << 24) |
+                 (LerpChannel(int((p >> 16) & 255), int((q >> 16) & 255), w) << 16) |
+                 (LerpChannel(int((p >> 8) & 255), int((q >> 8) & 255), w) << 8) |
+                 LerpChannel(int(p & 255), int(q & 255), w);
+    }
+}
+
+VELMORAN_INLINE void VerticalLerpLoop(const TColor32* a, const TColor32* b, int w, TColor32* out, int count)
+{
+    const uint8_t* __restrict p = reinterpret_cast<const uint8_t*>(a);
+    const uint8_t* __restrict q = reinterpret_cast<const uint8_t*>(b);
+    uint8_t* __restrict o = reinterpret_cast<uint8_t*>(out);
+    for (int i = 0; i < 4 * count; ++i)
+        o[i] = uint8_t(LerpChannel(p[i], q[i], w));
+}
+
 // Down a column the weights are the same for the whole row, so the four channels are four
 // bytes alike: the loop runs over bytes.
 template <int Taps>
@@ -99,7 +137,12 @@ VELMORAN_INLINE void VerticalLoop(const TColor32* const* rows, const int* weight
     {                                                                                                           \
         switch (taps) {                                                                                         \
         case 1: HorizontalLoop<1>(src, index, weight, taps, out, count); break;                                 \
-        case 2: HorizontalLoop<2>(src, index, weight, taps, out, count); break;                                 \
+        case 2:                                                                                                 \
+            if (EveryPositionConvex(weight, count))                                                             \
+                HorizontalLerpLoop(src, index, weight, out, count);                                             \
+            else                                                                                                \
+                HorizontalLoop<2>(src, index, weight, taps, out, count);                                        \
+            break;                                                                                              \
         case 3: HorizontalLoop<3>(src, index, weight, taps, out, count); break;                                 \
         case 4: HorizontalLoop<4>(src, index, weight, taps, out, count); break;                                 \
         case 5: HorizontalLoop<5>(src, index, weight, taps, out, count); break;                                 \
@@ -114,7 +157,12 @@ VELMORAN_INLINE void VerticalLoop(const TColor32* const* rows, const int* weight
     {                                                                                                           \
         switch (taps) {                                                                                         \
         case 1: VerticalLoop<1>(rows, weight, taps, out, count); break;                                         \
-        case 2: VerticalLoop<2>(rows, weight, taps, out, count); break;                                         \
+        case 2:                                                                                                 \
+            if (Convex(weight[0], weight[1]))                                                                   \
+                VerticalLerpLoop(rows[0], rows[1], weight[1], out, count);                                      \
+            else                                                                                                \
+                VerticalLoop<2>(rows, weight, taps, out, count);                                                \
+            break;                                                                                              \
         case 3: VerticalLoop<3>(rows, weight, taps, out, count); break;                                         \
         case 4: VerticalLoop<4>(rows, weight, taps, out, count); break;                                         \
         case 5: VerticalLoop<5>(rows, weight, taps, out, count); break;                                         \

@@ -9,18 +9,24 @@ namespace {
 
 using TPixels = std::vector<TColor32>;
 
+enum class TWeights { Normalised, Convex, Any };
+
 // Tap weights as the resampler makes them: summing to One, with negative lobes for the sharper
-// filters (and so channels that overshoot and clamp), or any weights at all.
-std::vector<int> Weights(std::mt19937& random, int taps, bool normalised)
+// filters (and so channels that overshoot and clamp), or all of them positive, as linear
+// filtering gives (from 0 to One - 1); or any weights at all.
+std::vector<int> Weights(std::mt19937& random, int taps, TWeights kind)
 {
     std::vector<int> w(static_cast<size_t>(taps));
-    int total = 0;
-    for (int& v : w) {
-        v = int(random() % 12000) - 3000;
-        total += v;
+    for (int& v : w)
+        v = kind == TWeights::Convex ? int(random() % uint32_t(ResampleWeightOne / taps)) : int(random() % 12000) - 3000;
+    if (kind == TWeights::Convex && taps == 2 && random() % 4 == 0)
+        w[1] = random() % 2 ? 0 : ResampleWeightOne - 1;   // the ends of the range
+    if (kind != TWeights::Any) {
+        int rest = 0;
+        for (size_t k = 1; k < w.size(); ++k)
+            rest += w[k];
+        w[0] = ResampleWeightOne - rest;
     }
-    if (normalised)
-        w[0] += ResampleWeightOne - total;
     return w;
 }
 
@@ -38,18 +44,18 @@ TEST(ResampleSpans, EverySetGivesThePlainLoopsBytes)
         p = random();
     for (int taps : {1, 2, 3, 4, 5, 6, 7, 8, 9, 13})
         for (int count : {1, 7, 16, 33, 100})
-            for (bool normalised : {true, false}) {
+            for (TWeights kind : {TWeights::Normalised, TWeights::Convex, TWeights::Any}) {
                 // Horizontal: every position its own taps, laid out tap by tap.
                 std::vector<int> index(size_t(taps * count)), weight(size_t(taps * count));
                 for (int x = 0; x < count; ++x) {
-                    const std::vector<int> w = Weights(random, taps, normalised);
+                    const std::vector<int> w = Weights(random, taps, kind);
                     for (int k = 0; k < taps; ++k) {
                         index[size_t(k * count + x)] = int(random() % source.size());
                         weight[size_t(k * count + x)] = w[size_t(k)];
                     }
                 }
                 // Vertical: one set of weights over rows of the source.
-                const std::vector<int> rowWeights = Weights(random, taps, normalised);
+                const std::vector<int> rowWeights = Weights(random, taps, kind);
                 std::vector<const TColor32*> rows;
                 for (int k = 0; k < taps; ++k)
                     rows.push_back(source.data() + random() % (source.size() - size_t(count)));
