@@ -413,6 +413,30 @@ TEST(ViewOperations, ResizeStretchesOnlyWithModeMinusOne)
     EXPECT_EQ(bitmap.Pixel(0, 0), clTransparentWhite32);
 }
 
+TEST(ViewOperations, ColourUnderPointIsThePixelShownAtFractionalZoom)
+{
+    // A picker reads what the user sees: at 1.5 and 1.04^5 every control pixel over the image
+    // gives the colour shown there.
+    for (float zoom : {1.5f, 0.5f, float(std::pow(1.04, 5))}) {
+        TCustomImage32 view;
+        view.SetSize(40, 30);
+        view.SetScaleMode(TScaleMode::smScale);
+        view.SetScale(zoom);
+        view.Bitmap().SetSize(13, 9);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 13; ++x)
+                view.Bitmap().SetPixel(x, y, Color32(uint8_t(x * 19), uint8_t(y * 27), uint8_t(x + y)));
+        const TBitmap32& shown = view.PaintBuffer();
+        const QRect r = view.GetBitmapRect() & shown.BoundsRect();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                TColor colour = 0;
+                ASSERT_TRUE(GetImageViewColorAt(&view, x, y, colour)) << zoom << " at " << x << "," << y;
+                ASSERT_EQ(colour, WinColor(shown.Pixel(x, y))) << zoom << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(ViewOperations, FlattenColourUnderPointAndCustomStage)
 {
     TCustomImage32 view;
