@@ -11,6 +11,7 @@
 #include "document/XSkinXLabelFonts.h"
 #include "document/XSkinXLabelTextArguments.h"
 #include "imageeditor/APIForImagesReg.h"
+#include "imaging/XGR32_LayerCursors.h"
 #include "kernel/FCommonProgramVars.h"
 #include "kernel/IDEFormRegistry.h"
 #include "kernel/MRunOnce.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
     CreateIDEGlobals();
     RegisterDefaultLabelFonts();
     RegisterDefaultLabelTypes();
+    LoadCursorSet();
     RegisterImageFormats();
     RegisterPageObjectClasses();
     InitButtonCommands();
