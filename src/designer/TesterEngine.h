@@ -119,7 +119,11 @@ public:
 
     // -- the mouse --------------------------------------------------------------------------
 
-    /** The handlers of every object and menu layer (x, y in control pixels of the view). */
+    /** The handlers of every object and menu layer (x, y in control pixels of the view). A
+     *  press shows a button's pressed image (one without a pressed image, or with only the
+     *  wholly transparent default an empty image gets, keeps its image); the release shows its
+     *  image again, logs the skin action and carries out the command. A release on any other
+     *  object lets the last popup close by its CLOSE_FOCUSLOST. */
     void TesterMouseDown(TCustomLayer* sender, TMouseButton button, TShiftState shift, int x, int y);
     void TesterMouseUp(TCustomLayer* sender, TMouseButton button, TShiftState shift, int x, int y);
     /** A control point as a page point: the view's bitmap pixel, or (0, 0) when that lies left
