@@ -78,8 +78,8 @@ void LoadBitmap32FromFile(TBitmap32* Bitmap, const QString& FileName)
         return;
     TPicture picture;
     picture.LoadFromFile(FileName);
-    CopyBitmapPixels(picture.Graphic()->Bitmap(), *Bitmap);
-    Bitmap->Changed();
+    // The picture is ours alone: its pixels are moved, not copied (a 4096 x 4096 image is 64 MiB).
+    picture.Graphic()->MovePixelsTo(*Bitmap);
 }
 
 void SaveBitmapWithPixelFormat(const TBitmap32* Bitmap, const QString& FileName, TPixelFormat PixelFormat)

@@ -139,16 +139,29 @@ QByteArray ReadWholeFile(const QString& fileName, qint64 maxBytes)
         RaiseCannotOpenFile(fileName, file.errorString());
     if (file.size() > maxBytes)
         RaiseCannotOpenFile(fileName, QStringLiteral("The file is too large."));
-    // Read in pieces: a single read sized by the limit would allocate the whole limit.
-    QByteArray data;
+    // Read straight into a buffer of the file's size (never of the limit: that would allocate
+    // the whole limit); a file that grows meanwhile, or has no size, is read on in pieces.
+    const auto tooLarge = [&] { RaiseCannotOpenFile(fileName, QStringLiteral("The file is too large.")); };
+    QByteArray data(qsizetype(file.size()), Qt::Uninitialized);
+    qint64 size = 0;
     for (;;) {
-        const QByteArray piece = file.read(std::min<qint64>(qint64(1) << 20, maxBytes + 1 - data.size()));
-        if (piece.isEmpty())
+        if (size == data.size()) {
+            char probe;
+            if (file.read(&probe, 1) != 1)
+                break;
+            if (size + 1 > maxBytes)
+                tooLarge();
+            data.resize(qsizetype(std::min<qint64>(std::max<qint64>(size * 2, qint64(1) << 20), maxBytes + 1)));
+            data[qsizetype(size++)] = probe;
+        }
+        const qint64 n = file.read(data.data() + size, data.size() - size);
+        if (n <= 0)
             break;
-        data += piece;
-        if (data.size() > maxBytes)
-            RaiseCannotOpenFile(fileName, QStringLiteral("The file is too large."));
+        size += n;
+        if (size > maxBytes)
+            tooLarge();
     }
+    data.resize(qsizetype(size));
     if (file.error() != QFileDevice::NoError)
         RaiseCannotOpenFile(fileName, file.errorString());
     return data;

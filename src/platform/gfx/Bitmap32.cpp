@@ -38,6 +38,29 @@ void TBitmap32::SetSize(int width, int height)
     Changed();
 }
 
+void TBitmap32::AdoptPixels(int width, int height, std::vector<TColor32>&& pixels)
+{
+    if (width <= 0 || height <= 0 || pixels.size() != size_t(width) * size_t(height)) {
+        width = height = 0;
+        pixels.clear();
+    }
+    FBits = std::move(pixels);
+    FWidth = width;
+    FHeight = height;
+    Changed();
+}
+
+void TBitmap32::SwapPixels(TBitmap32& other)
+{
+    if (&other == this)
+        return;
+    FBits.swap(other.FBits);
+    std::swap(FWidth, other.FWidth);
+    std::swap(FHeight, other.FHeight);
+    Changed();
+    other.Changed();
+}
+
 void TBitmap32::SetSize(int width, int height, TColor32 fill)
 {
     BeginUpdate();
