@@ -17,6 +17,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Made on first use: the dialog is made while the program's globals are being constructed,
+// when a global text defined further down would still be empty.
+const QString& ExportFilterText()
+{
+    static const QString text = u"Windows BitMap 32 bit (*.bmp)|*.bmp|Truevision Targa Image 32bit (*.tga)|*.tga|"
+                                "DirectDraw Surface 32bit (*.dds)|*.dds|Portable Network Graphics 32bit (*.png)|*.png|"
+                                "Multiple Network Graphics 32bit (*.mng)|*.mng|JPEG Network Graphics 32bit (*.jng)|*.jng|"
+                                "Graphics Interchange Format (*.gif)|*.gif|"
+                                "Joint Photographic Experts Group Image (*.Jpeg)|*.Jpeg|"_s;
+    return text;
+}
+
 std::unique_ptr<TExportSaveDialog>& ExportDialogHolder()
 {
     static std::unique_ptr<TExportSaveDialog> dialog;
@@ -82,18 +94,15 @@ void LoadBitmap32FromFile(TBitmap32* Bitmap, const QString& FileName)
     picture.Graphic()->MovePixelsTo(*Bitmap);
 }
 
-void SaveBitmapWithPixelFormat(const TBitmap32* Bitmap, const QString& FileName, TPixelFormat PixelFormat)
+void SaveBitmapWithPixelFormat(const TBitmap32* Bitmap, const QString& FileName, TPixelFormat PixelFormat,
+                               TFileSync Sync)
 {
     if (!Bitmap)
         return;
-    WriteFileAtomically(FileName, EncodeBmp(*Bitmap, PixelFormat));
+    WriteFileAtomically(FileName, EncodeBmp(*Bitmap, PixelFormat), Sync);
 }
 
-const QString ExportFilter = u"Windows BitMap 32 bit (*.bmp)|*.bmp|Truevision Targa Image 32bit (*.tga)|*.tga|"
-                             "DirectDraw Surface 32bit (*.dds)|*.dds|Portable Network Graphics 32bit (*.png)|*.png|"
-                             "Multiple Network Graphics 32bit (*.mng)|*.mng|JPEG Network Graphics 32bit (*.jng)|*.jng|"
-                             "Graphics Interchange Format (*.gif)|*.gif|"
-                             "Joint Photographic Experts Group Image (*.Jpeg)|*.Jpeg|"_s;
+const QString ExportFilter = ExportFilterText();
 
 TExportSaveDialog* ExportSaveDialog() { return ExportDialogHolder().get(); }
 
@@ -103,7 +112,7 @@ void CreateExportDialog()
     if (dialog)
         return;
     dialog = std::make_unique<TExportSaveDialog>();
-    dialog->Options.Filter = ExportFilter;
+    dialog->Options.Filter = ExportFilterText();
     dialog->Options.OverwritePrompt = true;
 }
 
@@ -145,13 +154,16 @@ void SaveBitmap32AsDialog(const TBitmap32* Bitmap, const QString& FileName, cons
         dialog->Options.InitialDir = InitialDir;
     dialog->Options.FileName = FileName;
     dialog->Options.FilterIndex = FilterIndex;
-    const std::optional<QString> chosen = SaveFileName(dialog->Options);
-    if (!chosen)
+    const std::optional<TFileDialogChoice> choice = SaveFileChoice(dialog->Options);
+    if (!choice)
         return;
-    const TExportTarget target = ExportTargetFor(*chosen, FilterIndex);
+    // The file type picked in the dialog decides where the name does not.
+    dialog->Options.FilterIndex = choice->FilterIndex;
+    const QString& chosen = choice->FileName;
+    const TExportTarget target = ExportTargetFor(chosen, choice->FilterIndex);
     // The dialog asked about the typed name only; a replaced extension can point at another
     // existing file, which is not overwritten without asking.
-    if (target.FileName != *chosen && QFileInfo::exists(target.FileName)
+    if (target.FileName != chosen && QFileInfo::exists(target.FileName)
         && MessageDlg(target.FileName + u" already exists.\nDo you want to replace it?"_s, TMsgDlgType::mtWarning,
                       mbYes | mbNo)
             != mrYes)

@@ -63,6 +63,15 @@ TEST(ExportTarget, NameTable)
     }
 }
 
+// Each test runs in a process of its own: this one sees the dialog as the program starts with it.
+TEST(ExportDialogAtStart, HasTheExportFilterAndTheOverwritePrompt)
+{
+    ASSERT_NE(ExportSaveDialog(), nullptr);
+    EXPECT_EQ(ExportSaveDialog()->Options.Filter, ExportFilter);
+    EXPECT_TRUE(ExportSaveDialog()->Options.Filter.startsWith(u"Windows BitMap 32 bit (*.bmp)|*.bmp|"_s));
+    EXPECT_TRUE(ExportSaveDialog()->Options.OverwritePrompt);
+}
+
 class ExportDialog : public ::testing::Test {
 protected:
     void SetUp() override
@@ -94,6 +103,32 @@ TEST_F(ExportDialog, WritesTheFormatOfTheExtensionUnderTheReplacedName)
     TBitmap32 back;
     DecodePng(written, back);
     EXPECT_EQ(back.Pixel(1, 1), 0x80FF8040u);
+}
+
+// The name's extension decides first; without one, the file type picked in the dialog does,
+// not the one the dialog was opened with.
+TEST_F(ExportDialog, WritesTheFileTypePickedInTheDialog)
+{
+    struct TRow {
+        QString Typed;
+        int Picked;
+        QString Written;
+        const char* Signature;
+    };
+    const TRow rows[] = {
+        {u"pic"_s, 4, u"pic.png"_s, "\x89PNG"},
+        {u"other"_s, 7, u"other.gif"_s, "GIF89a"},
+        {u"shot.bmp"_s, 4, u"shot.bmp"_s, "BM"},
+        {u"photo.jpg"_s, 8, u"photo.Jpeg"_s, "\xFF\xD8"},
+    };
+    for (const TRow& r : rows) {
+        Dialogs->QueueFileChoice(Path(r.Typed), r.Picked);
+        SaveBitmap32AsDialog(&Image, u"pic"_s, Dir.path(), 1);
+        EXPECT_TRUE(ReadFile(Path(r.Written)).startsWith(r.Signature)) << r.Typed.toStdString();
+        EXPECT_EQ(ExportSaveDialog()->Options.FilterIndex, r.Picked);
+    }
+    EXPECT_FALSE(QFile::exists(Path(u"pic.bmp"_s)));
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 4);
 }
 
 TEST_F(ExportDialog, KeepsAnInitialFolderGivenEarlier)
