@@ -7,6 +7,8 @@
 #include "platform/gfx/BmpCodec.h"
 #include "platform/widgets/ImageView.h"
 
+#include "common/Fixtures.h"
+#include "common/QtPrinters.h"
 #include "common/TestBytes.h"
 
 #include <QDir>
@@ -620,4 +622,45 @@ TEST(XGR32_LayeredImageFile, MemoryStreamCompression)
     TMemoryStream nothing;
     DecompressMemoryStream(packed, nothing);
     EXPECT_EQ(nothing.Size(), 0);
+}
+
+TEST(XGR32_LayeredImageFile, HostileFilesAreRefusedWithTheirError)
+{
+    const QString readError = QStringLiteral("Stream read error");
+    struct Case {
+        const char* Name;
+        QString Message;
+    };
+    const Case cases[] = {
+        {"short_header.nvix", readError},
+        {"truncated_in_layer_block.nvix", readError},
+        {"length_beyond_file.nvix", readError},
+        {"size_beyond_limits.nvix", readError},
+        {"pixels_beyond_data.nvix", readError},
+        {"count_beyond_bytes.nvix", readError},
+        {"nan_angle.nvix", QStringLiteral("Invalid property value")},
+        {"draw_mode_beyond_table.nvix", QStringLiteral("Invalid property value")},
+        {"damaged_deflate.nvix", QStringLiteral("data error")},
+        // An RLE image announcing 8000 x 8000 pixels inside a block of 2 x 2: refused before
+        // the decoder makes its canvas.
+        {"rle_canvas_beyond_block.nvix", QStringLiteral("Bitmap image is not valid")},
+        {"matrix_effect_kind.nvix", QString()},
+    };
+    TEditorView editor;
+    const TViewState before(editor.View);
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadMessage(editor.View, HostileFixture(QStringLiteral("nvix"), QLatin1String(c.Name))), c.Message)
+            << c.Name;
+        EXPECT_EQ(TViewState(editor.View), before) << c.Name;
+    }
+}
+
+TEST(XGR32_LayeredImageFile, ExtremeButFiniteValuesLoadAndDraw)
+{
+    TEditorView editor;
+    EXPECT_TRUE(ReadMessage(editor.View, HostileFixture(QStringLiteral("nvix"), QStringLiteral("huge_scale.nvix"))).isEmpty());
+    ASSERT_EQ(editor.View.Layers().Count(), 4);
+    EXPECT_EQ(editor.BitmapLayer(2)->ScaleX(), 3e38f);
+    editor.View.Invalidate();
+    editor.View.PaintBuffer();
 }
