@@ -13,6 +13,7 @@
 #include "kernel/WHtmlHelp.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/InputText.h"
 #include "platform/core/Paths.h"
 #include "platform/widgets/HourGlass.h"
 #include "platform/widgets/UiBoundary.h"
@@ -265,10 +266,36 @@ bool TVLMMainWindow::OpenProjectFromCommandLine()
     if (FArguments.size() < 2)
         return false;
     const QString& fileName = FArguments.at(1);
-    if (QFileInfo(fileName).isFile()) {
-        Settings().LoadProject(fileName);
-        UpdateMainCaption();
+    const QFileInfo info(fileName);
+    if (info.isFile())
+        OpenProjectFile(fileName);
+    else
+        ShowCannotOpen(fileName, info.exists() ? QStringLiteral("it is not a file.")
+                                               : QStringLiteral("there is no such file."));
+    return true;
+}
+
+void TVLMMainWindow::ShowCannotOpen(const QString& fileName, const QString& reason)
+{
+    MessageDlg(CannotOpenText(fileName, reason), TMsgDlgType::mtError, mbOK);
+}
+
+bool TVLMMainWindow::OpenProjectFile(const QString& fileName)
+{
+    TProgramSettings& settings = Settings();
+    // Read whole into a skin of its own first: a file that cannot be read leaves the open
+    // project, its name and its caption as they were.
+    TProjectImage image;
+    try {
+        image = ReadProjectFromFile(fileName);
+    } catch (const Exception& e) {
+        ShowCannotOpen(fileName, e.Message());
+        return false;
     }
+    ResetProject();
+    settings.TakeProject(image, fileName);
+    UpdateMainCaption();
+    FExplorer->SetSkin(settings.Skin.get());
     return true;
 }
 
@@ -295,25 +322,6 @@ void TVLMMainWindow::ActionNewExecute()
     FExplorer->SetSkin(settings.Skin.get());
 }
 
-namespace {
-
-/** Runs load; in every case the caption and the explorer show the project as it is after it. */
-template <class Load>
-void ReplaceProjectContent(TVLMMainWindow& window, TFrameSkinExplorer& explorer, TSkinComponent* skin, Load load)
-{
-    try {
-        load();
-    } catch (...) {
-        window.UpdateMainCaption();
-        explorer.SetSkin(skin);
-        throw;
-    }
-    window.UpdateMainCaption();
-    explorer.SetSkin(skin);
-}
-
-} // namespace
-
 void TVLMMainWindow::ActionProjectOpenExecute()
 {
     if (!AskSaveChanges(askBeforeNextAction))
@@ -324,9 +332,7 @@ void TVLMMainWindow::ActionProjectOpenExecute()
     if (!fileName)
         return;
     THourGlass hourGlass;
-    ResetProject();
-    TProgramSettings& settings = Settings();
-    ReplaceProjectContent(*this, *FExplorer, settings.Skin.get(), [&] { settings.LoadProject(*fileName); });
+    OpenProjectFile(*fileName);
 }
 
 bool TVLMMainWindow::ActionProjectSaveExecute()
@@ -364,6 +370,9 @@ void TVLMMainWindow::ActionImportSkinFromTextfilesExecute()
 {
     if (!FReaders.Skin)
         return;
+    // The import replaces the open project: unsaved changes are asked about first.
+    if (!AskSaveChanges(askBeforeNextAction))
+        return;
     const std::optional<QString> fileName = OpenFileName(Module().OpenTextSkinFileDialog);
     if (!fileName)
         return;
@@ -377,10 +386,10 @@ void TVLMMainWindow::ActionImportSkinFromTextfilesExecute()
         return;
     ResetProject();
     settings.InitProjectHeader();
-    ReplaceProjectContent(*this, *FExplorer, settings.Skin.get(), [&] {
-        TakeImportedSkin(*settings.Skin, read);
-        settings.LastProjectFile = ExtractFileBaseName(*fileName);
-    });
+    TakeImportedSkin(*settings.Skin, read);
+    settings.LastProjectFile = ExtractFileBaseName(*fileName);
+    UpdateMainCaption();
+    FExplorer->SetSkin(settings.Skin.get());
 }
 
 namespace {
@@ -500,18 +509,18 @@ void TVLMMainWindow::FormShow()
     const QString lastProject = settings.LastProjectFile;
     ActionNewExecute();
     FExplorer->LoadEditorLayout();
-    try {
-        if (!OpenProjectFromCommandLine()) {
-            settings.LastProjectFile = lastProject;
+    if (!OpenProjectFromCommandLine()) {
+        settings.LastProjectFile = lastProject;
+        try {
             if (settings.ReopenLastProject())
                 UpdateMainCaption();
+        } catch (const Exception& e) {
+            // A project that cannot be read leaves the new empty project, without the name of
+            // the file it could not read, so that Save does not overwrite that file.
+            ShowCannotOpen(lastProject, e.Message());
+            settings.LastProjectFile = TProgramSettings::UntitledProject;
+            UpdateMainCaption();
         }
-    } catch (...) {
-        // A project that cannot be read leaves the new empty project, without the name of the
-        // file it could not read, so that Save does not overwrite that file.
-        ShowCurrentException();
-        settings.LastProjectFile = TProgramSettings::UntitledProject;
-        UpdateMainCaption();
     }
     TSkinModule* module = SkinModule();
     if (module) {

@@ -1,6 +1,8 @@
 #include "document/UnitWCollection.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/InputText.h"
+#include "platform/core/LoadBudget.h"
 #include "platform/core/ValueStream.h"
 
 #include <algorithm>
@@ -143,6 +145,18 @@ TWCollectionItem* TWCollection::Append(std::unique_ptr<TWCollectionItem> item)
     return FList.back().get();
 }
 
+void TWCollection::AppendItemsOf(TWCollection& other)
+{
+    if (&other == this)
+        return;
+    FList.reserve(FList.size() + other.FList.size());
+    for (auto& item : other.FList) {
+        Adopt(*item);
+        FList.push_back(std::move(item));
+    }
+    other.FList.clear();
+}
+
 void TWCollection::Delete(int index)
 {
     Items(index); // bounds check
@@ -251,16 +265,26 @@ void TWCollection::WriteItems(TWriter& writer) const
     }
 }
 
+namespace {
+// The fewest bytes of an item in the list: its class (a name or an index, two bytes at least),
+// its version and its name (two bytes each at least).
+constexpr int64_t kMinItemBytes = 6;
+}
+
+int64_t TWCollection::MinTrailingBytes(const TWCollectionItem&) const { return 0; }
+
 void TWCollection::ReadItems(TReader& reader)
 {
     const int count = reader.ReadInteger();
-    // Every item takes at least its class tag and version: a count beyond the remaining bytes
-    // is damage, found before anything is allocated for it.
-    if (count < 0 || count > reader.Stream().Remaining())
+    const TMemoryStream& stream = reader.Stream();
+    // What the items take at least must be there before anything is allocated for them.
+    if (count < 0 || int64_t(count) * kMinItemBytes > stream.Remaining())
         RaiseStreamReadError();
 
     std::vector<std::unique_ptr<TWCollectionItem>> items;
     std::vector<const TWItemClassRef*> named;
+    // Bytes that must follow the list for the items read so far (a page object's pictures).
+    int64_t owed = 0;
     for (int n = 0; n < count; ++n) {
         const TValueType tag = reader.NextValue();
         const TWItemClassRef* cls = nullptr;
@@ -268,7 +292,8 @@ void TWCollection::ReadItems(TReader& reader)
             const QString className = reader.ReadString();
             cls = FindWItemClass(className);
             if (!cls)
-                RaiseAssertion(QStringLiteral("Class %1 unknown. Add the relevant unit to your \"uses\".").arg(className));
+                RaiseAssertion(QStringLiteral("Class %1 unknown. Add the relevant unit to your \"uses\".")
+                                   .arg(InputExcerpt(className)));
             named.push_back(cls);
         } else {
             const int index = reader.ReadInteger();
@@ -278,9 +303,14 @@ void TWCollection::ReadItems(TReader& reader)
         }
         if (!cls->InheritsFrom(ItemClass()))
             RaiseAssertion(); // a registered kind that this list may not hold
+        ChargeLoadObjects(1);
         items.push_back(NewItem(*cls));
         items.back()->FCollection = this;
         items.back()->ReadData(reader);
+        // Before the next item is made: this one's trailing bytes and what the rest take.
+        owed += MinTrailingBytes(*items.back());
+        if (owed + int64_t(count - n - 1) * kMinItemBytes > stream.Remaining())
+            RaiseStreamReadError();
     }
     Clear();
     FList = std::move(items);

@@ -115,6 +115,8 @@ public:
     TWCollectionItem* Add(const TWItemClassRef& itemClass);
     /** Takes over an item that stands alone (or was extracted) and appends it; answers it. */
     TWCollectionItem* Append(std::unique_ptr<TWCollectionItem> item);
+    /** Moves every item of other, in order, to the end of this collection. */
+    void AppendItemsOf(TWCollection& other);
     /** Removes and destroys the item at index. */
     void Delete(int index);
     /** Removes the item and hands it to the caller; null when it is not in this collection. */
@@ -137,8 +139,13 @@ public:
      *  among the classes named so far) and the item's data. */
     void WriteItems(TWriter& writer) const;
     /** Reads a list written by WriteItems. The items are read into a fresh list that replaces
-     *  the current items only when the whole list was read, so a failure changes nothing. */
+     *  the current items only when the whole list was read, so a failure changes nothing.
+     *  Before each item is made, what it and the rest of the list take at least, and what must
+     *  follow the list for the items read (MinTrailingBytes), must still be in the stream, else
+     *  "Stream read error"; each item is charged to the load's budget (LoadBudget.h). */
     void ReadItems(TReader& reader);
+    /** The fewest bytes that must follow the list in its stream for the item; none here. */
+    virtual int64_t MinTrailingBytes(const TWCollectionItem& item) const;
 
     QString GetNamePath() const override;
 

@@ -352,7 +352,7 @@ TEST_F(ProjectFile, DamagedFilesGiveTheirErrorAndChangeNothing)
     const QByteArray header = NewProjectHeader();
     const QByteArray goodFile = FileBytes(good);
     const QByteArray goodStream = Inflate(goodFile.mid(352));
-    const QByteArray onePage = PageWith(Cat({Name("NAME"), Text(QStringLiteral("P"))}));
+    const QByteArray onePage = PageWith(Cat({Name("NAME"), Text(QStringLiteral("P")), Name("SCREENTYPE"), Hex("02 00")}));
     const std::vector<DamagedCase> cases = {
         {"shorter than the header", goodFile.left(100), QStringLiteral("Stream read error")},
         {"header only", header, QStringLiteral("Stream read error")},

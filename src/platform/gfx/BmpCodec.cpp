@@ -1,6 +1,7 @@
 #include "platform/gfx/BmpCodec.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/LoadBudget.h"
 #include "platform/core/Streams.h"
 
 #include <algorithm>
@@ -23,6 +24,8 @@
 // sense (not "BM", unknown header size, compression or bit count, zero or oversized dimensions)
 // raise "Bitmap image is not valid". Everything is checked against the bytes present before a
 // pixel is allocated, and the canvas is capped at MaxBmpDimension per side and MaxBmpPixels.
+//
+// The canvas is charged to the load's budget (LoadBudget.h) before it is allocated.
 //
 // Pixels that an RLE image skips (delta and end-of-line codes) are opaque black, as on a fresh
 // device bitmap. Palette indices beyond the palette are black too.
@@ -206,6 +209,7 @@ void ReadRows(const TByteView& v, const TBmpInfo& info, const std::vector<TColor
 {
     const int64_t stride = ((int64_t(info.Width) * info.BitCount + 31) / 32) * 4;
     const uint8_t* data = v.At(info.OffBits, stride * info.Height);
+    ChargeLoadPixels(info.Width, info.Height);
     bmp.SetSize(info.Width, info.Height);
 
     uint32_t masks[4] = {info.Masks[0], info.Masks[1], info.Masks[2], info.Masks[3]};
@@ -267,6 +271,8 @@ int64_t ReadRle(const TByteView& v, const TBmpInfo& info, int64_t limit, const s
                 TBitmap32& bmp)
 {
     const bool four = info.Compression == BI_RLE4;
+    // A few bytes of codes can name the whole canvas: it counts before it is allocated.
+    ChargeLoadPixels(info.Width, info.Height);
     bmp.SetSize(info.Width, info.Height, clBlack32);
     int x = 0, y = 0; // y counts rows from the bottom
     int64_t pos = info.OffBits;
