@@ -1,11 +1,15 @@
 #include "platform/core/LoadBudget.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 namespace {
 
 thread_local TLoadBudgetScope* tInnermost = nullptr;
+
+std::atomic<int64_t> gDefaultPixels{TLoadBudget::DefaultPixels};
+std::atomic<int64_t> gDefaultObjects{TLoadBudget::DefaultObjects};
 
 /** width x height without overflow; a product beyond any budget stays beyond it. */
 int64_t PixelCount(int64_t width, int64_t height)
@@ -20,9 +24,21 @@ int64_t PixelCount(int64_t width, int64_t height)
 } // namespace
 
 TLoadBudget::TLoadBudget(int64_t pixels, int64_t objects)
-    : FPixels(std::max<int64_t>(pixels, 0))
-    , FObjects(std::max<int64_t>(objects, 0))
+    : FPixels(pixels < 0 ? gDefaultPixels.load() : pixels)
+    , FObjects(objects < 0 ? gDefaultObjects.load() : objects)
 {
+}
+
+TScopedLoadBudgetDefaults::TScopedLoadBudgetDefaults(int64_t pixels, int64_t objects)
+    : FPixels(gDefaultPixels.exchange(std::max<int64_t>(pixels, 0)))
+    , FObjects(gDefaultObjects.exchange(std::max<int64_t>(objects, 0)))
+{
+}
+
+TScopedLoadBudgetDefaults::~TScopedLoadBudgetDefaults()
+{
+    gDefaultPixels.store(FPixels);
+    gDefaultObjects.store(FObjects);
 }
 
 bool TLoadBudget::PixelsFit(int64_t width, int64_t height) const

@@ -19,13 +19,16 @@ class ELoadBudgetError : public Exception { using Exception::Exception; };
 
 class TLoadBudget {
 public:
-    /** Three of the largest pictures a codec accepts (8192 x 8192 each): 768 MiB of pixels,
-     *  about three times a skin of 51 pages with 20 full-screen pictures each. */
-    static constexpr int64_t DefaultPixels = int64_t(192) << 20;
+    /** 240 Mi pixels (960 MiB): over three times a skin of 51 pages with 20 full-screen
+     *  pictures each, and less than four of the largest pictures a codec accepts (8192 x 8192),
+     *  so that no load claims a GiB of pixels. */
+    static constexpr int64_t DefaultPixels = int64_t(240) << 20;
     /** Page objects, pages and popups (or an image file's frames and layers). */
     static constexpr int64_t DefaultObjects = int64_t(1) << 20;
 
-    explicit TLoadBudget(int64_t pixels = DefaultPixels, int64_t objects = DefaultObjects);
+    /** A budget of the given size; by default DefaultPixels and DefaultObjects, or what the
+     *  innermost TScopedLoadBudgetDefaults says. */
+    explicit TLoadBudget(int64_t pixels = -1, int64_t objects = -1);
 
     /** True when a picture of width x height pixels fits what remains (negative sizes are 0). */
     bool PixelsFit(int64_t width, int64_t height) const;
@@ -48,6 +51,20 @@ private:
     int64_t FObjects;
     int64_t FPixelsUsed = 0;
     int64_t FObjectsUsed = 0;
+};
+
+/** Replaces the size of a default budget while it lives, so that tests of the budget need
+ *  little data. */
+class TScopedLoadBudgetDefaults {
+public:
+    TScopedLoadBudgetDefaults(int64_t pixels, int64_t objects);
+    ~TScopedLoadBudgetDefaults();
+    TScopedLoadBudgetDefaults(const TScopedLoadBudgetDefaults&) = delete;
+    TScopedLoadBudgetDefaults& operator=(const TScopedLoadBudgetDefaults&) = delete;
+
+private:
+    int64_t FPixels;
+    int64_t FObjects;
 };
 
 /** Makes budget one that the charges of this thread go to while the scope lives. */

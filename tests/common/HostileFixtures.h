@@ -1,0 +1,53 @@
+#pragma once
+// The hostile and damaged inputs of tests/fixtures/hostile/<reader>/: every file there is a
+// fixture of its reader's tests.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace HostileFixtures {
+
+inline QString Folder(const char* reader)
+{
+    return QStringLiteral(VELMORAN_FIXTURES_DIR "/hostile/") + QLatin1String(reader);
+}
+
+/** The names of the files of a reader's folder, sorted. */
+inline QStringList Names(const char* reader) { return QDir(Folder(reader)).entryList(QDir::Files, QDir::Name); }
+
+inline QByteArray Bytes(const char* reader, const QString& name)
+{
+    QFile file(Folder(reader) + u'/' + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return file.readAll();
+}
+
+/** The peak resident memory of this process in bytes (VmHWM). */
+inline int64_t PeakResident()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stoll(line.substr(6)) * 1024;
+    return 0;
+}
+
+/** How far the peak resident memory rose while work ran (the peak is reset first). */
+inline int64_t PeakGrowth(const std::function<void()>& work)
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const int64_t before = PeakResident();
+    work();
+    return PeakResident() - before;
+}
+
+} // namespace HostileFixtures
