@@ -265,52 +265,93 @@ void TWCollection::WriteItems(TWriter& writer) const
     }
 }
 
-namespace {
-// The fewest bytes of an item in the list: its class (a name or an index, two bytes at least),
-// its version and its name (two bytes each at least).
-constexpr int64_t kMinItemBytes = 6;
+int64_t TWCollection::MinTrailingBytes(const TWCollectionItem&) const { return 0; }
+
+// Any item: its class (a name or an index), its version and its name, two bytes each at least.
+int64_t TWCollection::MinItemBytes() const { return 6; }
+
+int64_t TWCollection::LeastItemBytes(const TWItemClassRef& itemClass) const
+{
+    const std::unique_ptr<TWCollectionItem> item = NewItem(itemClass);
+    TMemoryStream data;
+    TWriter writer(data);
+    item->WriteData(writer);
+    data.SetPosition(0);
+    TReader reader(data);
+    // Two bytes of class tag, then each value in its shortest form: a Boolean is its tag alone,
+    // a number or a text its tag and one byte.
+    int64_t bytes = 2;
+    while (data.Remaining() > 0) {
+        const TValueType tag = reader.NextValue();
+        bytes += tag == TValueType::vaFalse || tag == TValueType::vaTrue ? 1 : 2;
+        reader.SkipValue();
+    }
+    return bytes + MinTrailingBytes(*item);
 }
 
-int64_t TWCollection::MinTrailingBytes(const TWCollectionItem&) const { return 0; }
+const TWItemClassRef& TWCollection::ReadItemClass(TReader& reader, std::vector<const TWItemClassRef*>& named) const
+{
+    const TValueType tag = reader.NextValue();
+    const TWItemClassRef* cls = nullptr;
+    if (tag == TValueType::vaString || tag == TValueType::vaLString) {
+        const QString className = reader.ReadString();
+        cls = FindWItemClass(className);
+        if (!cls)
+            RaiseAssertion(QStringLiteral("Class %1 unknown. Add the relevant unit to your \"uses\".")
+                               .arg(InputExcerpt(className)));
+        named.push_back(cls);
+    } else {
+        const int index = reader.ReadInteger();
+        if (index < 0 || index >= int(named.size()))
+            RaiseListIndexError(index);
+        cls = named[size_t(index)];
+    }
+    if (!cls->InheritsFrom(ItemClass()))
+        RaiseAssertion(); // a registered kind that this list may not hold
+    return *cls;
+}
 
 void TWCollection::ReadItems(TReader& reader)
 {
     const int count = reader.ReadInteger();
-    const TMemoryStream& stream = reader.Stream();
-    // What the items take at least must be there before anything is allocated for them.
-    if (count < 0 || int64_t(count) * kMinItemBytes > stream.Remaining())
+    TMemoryStream& stream = reader.Stream();
+    // A byte an item at the very least must be there before anything is read for them; the
+    // first pass below checks what the items really take.
+    if (count < 0 || count > stream.Remaining())
         RaiseStreamReadError();
+    const int64_t least = MinItemBytes();
 
-    std::vector<std::unique_ptr<TWCollectionItem>> items;
-    std::vector<const TWItemClassRef*> named;
-    // Bytes that must follow the list for the items read so far (a page object's pictures).
-    int64_t owed = 0;
-    for (int n = 0; n < count; ++n) {
-        const TValueType tag = reader.NextValue();
-        const TWItemClassRef* cls = nullptr;
-        if (tag == TValueType::vaString || tag == TValueType::vaLString) {
-            const QString className = reader.ReadString();
-            cls = FindWItemClass(className);
-            if (!cls)
-                RaiseAssertion(QStringLiteral("Class %1 unknown. Add the relevant unit to your \"uses\".")
-                                   .arg(InputExcerpt(className)));
-            named.push_back(cls);
-        } else {
-            const int index = reader.ReadInteger();
-            if (index < 0 || index >= int(named.size()))
-                RaiseListIndexError(index);
-            cls = named[size_t(index)];
+    // A first pass reads every item into a scratch item of its class (one for each class) and
+    // checks, before it goes on to the next, what the items read so far need to follow the list
+    // (a page object's pictures) and what the rest of the list takes: a list that cannot be
+    // whole is refused before a single item is made for it.
+    const int64_t start = stream.Position();
+    {
+        std::vector<const TWItemClassRef*> named;
+        std::vector<std::pair<const TWItemClassRef*, std::unique_ptr<TWCollectionItem>>> scratch;
+        int64_t owed = 0;
+        for (int n = 0; n < count; ++n) {
+            const TWItemClassRef& cls = ReadItemClass(reader, named);
+            auto it = std::find_if(scratch.begin(), scratch.end(), [&](const auto& s) { return s.first == &cls; });
+            if (it == scratch.end())
+                it = scratch.insert(scratch.end(), {&cls, NewItem(cls)});
+            it->second->ReadData(reader);
+            owed += MinTrailingBytes(*it->second);
+            if (owed + int64_t(count - n - 1) * least > stream.Remaining())
+                RaiseStreamReadError();
         }
-        if (!cls->InheritsFrom(ItemClass()))
-            RaiseAssertion(); // a registered kind that this list may not hold
+    }
+
+    stream.SetPosition(start);
+    std::vector<std::unique_ptr<TWCollectionItem>> items;
+    items.reserve(size_t(count));
+    std::vector<const TWItemClassRef*> named;
+    for (int n = 0; n < count; ++n) {
+        const TWItemClassRef& cls = ReadItemClass(reader, named);
         ChargeLoadObjects(1);
-        items.push_back(NewItem(*cls));
+        items.push_back(NewItem(cls));
         items.back()->FCollection = this;
         items.back()->ReadData(reader);
-        // Before the next item is made: this one's trailing bytes and what the rest take.
-        owed += MinTrailingBytes(*items.back());
-        if (owed + int64_t(count - n - 1) * kMinItemBytes > stream.Remaining())
-            RaiseStreamReadError();
     }
     Clear();
     FList = std::move(items);

@@ -140,20 +140,33 @@ public:
     void WriteItems(TWriter& writer) const;
     /** Reads a list written by WriteItems. The items are read into a fresh list that replaces
      *  the current items only when the whole list was read, so a failure changes nothing.
-     *  Before each item is made, what it and the rest of the list take at least, and what must
-     *  follow the list for the items read (MinTrailingBytes), must still be in the stream, else
-     *  "Stream read error"; each item is charged to the load's budget (LoadBudget.h). */
+     *  A first pass reads the items into scratch items and checks that what the rest of the
+     *  list takes at least, and what must follow the list for the items read
+     *  (MinTrailingBytes), are still in the stream, else "Stream read error": nothing is made
+     *  for a list that cannot be whole. Each item made is charged to the load's budget
+     *  (LoadBudget.h). */
     void ReadItems(TReader& reader);
     /** The fewest bytes that must follow the list in its stream for the item; none here. */
     virtual int64_t MinTrailingBytes(const TWCollectionItem& item) const;
+    /** The fewest bytes any item of the list takes in its stream, its trailing bytes included:
+     *  six here (class, version and name). */
+    virtual int64_t MinItemBytes() const;
 
     QString GetNamePath() const override;
 
     /** Takes over the items of another collection, giving it ours (both item classes must match). */
     void SwapItems(TWCollection& other);
 
+protected:
+    /** The fewest bytes an item of the class takes: a class tag, the values its WriteData writes
+     *  each in its shortest form, and its trailing bytes. */
+    int64_t LeastItemBytes(const TWItemClassRef& itemClass) const;
+
 private:
     void Adopt(TWCollectionItem& item) { item.FCollection = this; }
+    /** The class of the next item: its name at its first occurrence, else its index among the
+     *  classes named so far. */
+    const TWItemClassRef& ReadItemClass(TReader& reader, std::vector<const TWItemClassRef*>& named) const;
 
     TPersistent* FOwner;
     std::vector<std::unique_ptr<TWCollectionItem>> FList;

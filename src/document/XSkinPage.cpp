@@ -15,6 +15,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <limits>
+
 namespace PP = PublishedProperties;
 
 // ---------------------------------------------------------------------------------------------
@@ -75,6 +78,14 @@ constexpr int BmpFileHeaderSize = 14;
 int64_t TPageObjectsList::MinTrailingBytes(const TWCollectionItem& item) const
 {
     return int64_t(static_cast<const TPageObject&>(item).ConstPictures().size()) * BmpHeadersSize;
+}
+
+int64_t TPageObjectsList::MinItemBytes() const
+{
+    int64_t least = std::numeric_limits<int64_t>::max();
+    for (const TWItemClassRef* cls : GetWItemClasses(&TPageObject::StaticClass()))
+        least = std::min(least, LeastItemBytes(*cls));
+    return least == std::numeric_limits<int64_t>::max() ? TWCollection::MinItemBytes() : least;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -48,6 +48,8 @@ public:
     TPageObject* Items(int index) const { return static_cast<TPageObject*>(TWCollection::Items(index)); }
     /** The object's pictures in the picture block: a bitmap file's headers at least each. */
     int64_t MinTrailingBytes(const TWCollectionItem& item) const override;
+    /** The least that any registered kind of page object takes (LeastItemBytes). */
+    int64_t MinItemBytes() const override;
 };
 
 /** Writes every object's images in list order, each a 32-bit bitmap file image. An empty
