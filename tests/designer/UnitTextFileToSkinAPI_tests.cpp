@@ -363,6 +363,13 @@ TEST_F(SkinSourceReader, BadInputs)
         {"end of the text for a number", {"FULLSCREEN=0", "PICTURE=10"}, "'' is not a valid integer value", nullptr, 0},
         {"number too large", {"FULLSCREEN=0", "PICTURE=99999999999,2,\"Bitmaps\\a.bmp\""},
          "'99999999999' is not a valid integer value", nullptr, 0},
+        // A message quotes at most 64 characters of what it found.
+        {"a 1 MB word for a number", {"FULLSCREEN=0", "PICTURE=" + QString(1 << 20, u'w') + ",2,\"Bitmaps\\a.bmp\""},
+         "'wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww...' is not a valid integer value", nullptr, 0},
+        {"a 1 MB word for a separator", {"FULLSCREEN=0", "PICTURE=1 " + QString(1 << 20, u'w') + ",2,\"Bitmaps\\a.bmp\""},
+         nullptr,
+         "A \",\" or the end of the line was expected, found "
+         "\"wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww...\".", 0},
         // A message shows only printable characters of the input.
         {"tab before a number", {"FULLSCREEN=0", "PICTURE=\t1,2,\"Bitmaps\\a.bmp\""}, "'?' is not a valid integer value",
          nullptr, 0},
