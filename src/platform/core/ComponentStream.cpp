@@ -51,10 +51,20 @@ public:
         for (const TBinaryProperty* prop : FClasses.BinaryProperties(instance.ClassType())) {
             if (!prop->HasData || !prop->HasData(instance))
                 continue;
-            TMemoryStream data;
-            prop->WriteData(instance, data);
-            WriteShortName(FWriter.Stream(), prefix + prop->Name);
-            FWriter.WriteBinary(data.Data());
+            // The block (a page's pictures: the bulk of a stream) is written into place, its
+            // count filled in after it.
+            TMemoryStream& stream = FWriter.Stream();
+            WriteShortName(stream, prefix + prop->Name);
+            FWriter.WriteValue(TValueType::vaBinary);
+            const int64_t countAt = stream.Position();
+            stream.WriteU32(0);
+            prop->WriteData(instance, stream);
+            const int64_t end = stream.Position();
+            if (end - countAt - 4 > int64_t(UINT32_MAX))
+                throw EStreamError(SysTexts::StreamWrite);
+            stream.SetPosition(countAt);
+            stream.WriteU32(uint32_t(end - countAt - 4));
+            stream.SetPosition(end);
         }
     }
 

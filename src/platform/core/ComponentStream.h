@@ -35,6 +35,7 @@ int64_t MinCollectionItemBytes(const TClassRef& itemClass);
 struct TBinaryProperty {
     QString Name;
     std::function<bool(const TPersistent&)> HasData;
+    /** Writes the block at the stream's position (the end of the stream being written). */
     std::function<void(const TPersistent&, TMemoryStream&)> WriteData;
     /** Gets the block's bytes in a stream of their own, positioned at 0. */
     std::function<void(TPersistent&, TMemoryStream&)> ReadData;

@@ -67,11 +67,9 @@ void TMemoryStream::ReleaseReadBytes()
     FReleased = end;
 }
 
-void TMemoryStream::Write(const void* buffer, int64_t count)
+uint8_t* TMemoryStream::WriteSpace(int64_t count)
 {
-    if (count <= 0)
-        return;
-    if (count > MaxSize - FPosition)
+    if (count < 0 || count > MaxSize - FPosition)
         throw EStreamError(SysTexts::StreamWrite);
     // A write after a seek past the end fills the gap with zeros, so saved bytes never
     // depend on uninitialised memory.
@@ -81,8 +79,16 @@ void TMemoryStream::Write(const void* buffer, int64_t count)
         if (FPosition > oldSize)
             std::memset(FData.data() + oldSize, 0, size_t(FPosition - oldSize));
     }
-    std::memcpy(FData.data() + FPosition, buffer, size_t(count));
+    uint8_t* space = reinterpret_cast<uint8_t*>(FData.data()) + FPosition;
     FPosition += count;
+    return space;
+}
+
+void TMemoryStream::Write(const void* buffer, int64_t count)
+{
+    if (count <= 0)
+        return;
+    std::memcpy(WriteSpace(count), buffer, size_t(count));
 }
 
 int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin)

@@ -26,6 +26,10 @@ public:
     /** Writes count bytes at the position, growing the stream as needed. */
     void Write(const void* buffer, int64_t count);
     void WriteBytes(const QByteArray& bytes) { Write(bytes.constData(), bytes.size()); }
+    /** Makes room for count bytes at the position, moves the position behind them and answers
+     *  where they start, for the caller to fill every one of them: large values are written
+     *  into place instead of being copied in. Valid until the next write. */
+    uint8_t* WriteSpace(int64_t count);
 
     int64_t Seek(int64_t offset, TSeekOrigin origin);
     int64_t Position() const { return FPosition; }

@@ -1,6 +1,6 @@
 #pragma once
 // The one zlib inflate and deflate of every layer: page, popup and project files, the
-// resource store and the compiler tool's skin file.
+// resource store and the compiler tool's skin file. Inflating is zlib's, deflating libdeflate's.
 //
 // Every inflate is capped. The cap stands far above any real skin (a quarter of the machine's
 // physical memory, at least 2 GiB) and guards only against hostile data; it is never a ratio,
@@ -67,5 +67,6 @@ inline QByteArray ZInflate(const QByteArray& data, int64_t limit, TInflateEnd en
 }
 
 /** Appends one zlib stream of size bytes at data, compressed at level (0 to 9, or
- *  Z_DEFAULT_COMPRESSION), to out; the output is written in place. Raises EZCompressionError. */
+ *  Z_DEFAULT_COMPRESSION) by libdeflate, to out; the output is written in place. Any zlib
+ *  reader inflates it. Raises EZCompressionError. */
 void ZDeflate(const char* data, int64_t size, int level, QByteArray& out);
