@@ -1,6 +1,7 @@
 // A whole build of a large skin (sources, bitmaps, the tool written out and run, the result
 // moved) against writing the same bitmaps alone: what the builder adds to the bitmap files.
 
+#include "common/BenchApplication.h"
 #include "designer/FVelmoranProgramVars.h"
 #include "designer/GenDlgSkinBuildDlg.h"
 #include "document/XSkin.h"
@@ -25,22 +26,6 @@ constexpr int kPages = 50;
 constexpr int kObjectsPerPage = 20;
 constexpr int kPictureSide = 48;
 
-// The builder is a window: an application for the length of one benchmark run.
-class TApplicationScope {
-public:
-    TApplicationScope()
-    {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        FApp = std::make_unique<QApplication>(FArgc, FArgv);
-    }
-
-private:
-    int FArgc = 1;
-    char FName[16] = "designer_bench";
-    char* FArgv[2] = {FName, nullptr};
-    std::unique_ptr<QApplication> FApp;
-};
-
 // 50 pages of 20 pictures, each with a picture of its own.
 void FillSkin(TSkinComponent& skin)
 {
@@ -61,7 +46,7 @@ void FillSkin(TSkinComponent& skin)
 
 void BM_BuildLargeSkin(benchmark::State& state)
 {
-    TApplicationScope application;
+    TBenchApplication application;
     SetProgramSettings(TProgramSettings::Create());
     FillSkin(*GetProgramSettings()->Skin);
     QTemporaryDir out;
@@ -83,7 +68,7 @@ BENCHMARK(BM_BuildLargeSkin)->Unit(benchmark::kSecond)->UseRealTime()->Iteration
 
 void BM_WriteSameBitmapsAlone(benchmark::State& state)
 {
-    TApplicationScope application;
+    TBenchApplication application;
     TSkinComponent skin;
     FillSkin(skin);
     QTemporaryDir out;

@@ -4,6 +4,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Streams.h"
 
+#include <algorithm>
 #include <bit>
 #include <vector>
 
@@ -66,20 +67,23 @@ TBrixelBmpImage DecodeBrixelBmp(const QByteArray& file)
     if (!(compression == BI_RGB || (fields && (bits == 16 || bits == 32))))
         Fail(QStringLiteral("unsupported bitmap compression %1 at %2 bits per pixel").arg(compression).arg(bits));
 
-    // Masks: inside the longer headers, else right behind the 40-byte one.
+    // Masks: those the header holds (none in 40 bytes, red, green and blue in 52, all four in
+    // 56 and longer) come from it, the rest right behind it and before the pixel data.
     uint32_t masks[4] = {0, 0, 0, 0};
     int64_t tableStart = FileHeaderSize + int64_t(infoSize);
     if (fields) {
         const int count = compression == BI_ALPHABITFIELDS ? 4 : 3;
-        const uint8_t* at = info + 40;
-        if (infoSize == 40) {
-            if (tableStart + 4 * count > size)
+        const int inHeader = infoSize == 40 ? 0 : (infoSize == 52 ? 3 : 4);
+        for (int i = 0; i < std::min(count, inHeader); ++i)
+            masks[i] = LE::U32(info + 40 + 4 * i);
+        if (count > inHeader) {
+            const int64_t tableEnd = tableStart + 4 * (count - inHeader);
+            if (tableEnd > size || tableEnd > dataOffset)
                 Fail(QStringLiteral("the bitmap file is truncated"));
-            at = p + tableStart;
-            tableStart += 4 * count;
+            for (int i = inHeader; i < count; ++i)
+                masks[i] = LE::U32(p + tableStart + 4 * (i - inHeader));
+            tableStart = tableEnd;
         }
-        for (int i = 0; i < count; ++i)
-            masks[i] = LE::U32(at + 4 * i);
         if (infoSize >= 56)
             masks[3] = LE::U32(info + 52);
     } else if (bits == 16) {

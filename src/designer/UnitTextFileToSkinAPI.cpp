@@ -122,26 +122,6 @@ QString LoadPicture(TBitmap32& bitmap, const QString& folder, const QString& pat
     return ExtractFileBaseName(NormalizeSeparators(path));
 }
 
-// The model's rule for empty images: a picture without its file is 20 x 20 transparent
-// white and its mask opaque black of the image's size, never an empty image.
-void GiveImageDefault(TBitmap32& image)
-{
-    if (image.Empty())
-        image.SetSize(20, 20, clTransparentWhite32);
-}
-
-void GiveMaskDefault(TBitmap32& mask, const TBitmap32& image)
-{
-    if (mask.Empty())
-        mask.SetSize(image.Width(), image.Height(), clBlack32);
-}
-
-void GiveImageAndMaskDefaults(TBitmap32& image, TBitmap32& mask)
-{
-    GiveImageDefault(image);
-    GiveMaskDefault(mask, image);
-}
-
 /** X, Y, the command and its parameter text (unchanged), shared by both button lines. */
 template <typename TRec>
 void SetButtonPlaceAndCommand(TPageCustomButton& button, const TRec& rec)

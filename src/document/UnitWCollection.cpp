@@ -1,7 +1,6 @@
 #include "document/UnitWCollection.h"
 
 #include "platform/core/Exceptions.h"
-#include "platform/core/InputText.h"
 #include "platform/core/LoadBudget.h"
 #include "platform/core/ValueStream.h"
 
@@ -10,40 +9,10 @@
 // ---------------------------------------------------------------------------------------------
 // TWItemClassRef
 
-TWItemClassRef::TWItemClassRef(QString name, const TClassRef* parent, Factory factory, TClassAnswers answers)
-    : TClassRef(std::move(name), parent, std::move(factory))
-    , FAnswers(std::move(answers))
-{
-}
-
 const TWItemClassRef* TWItemClassRef::From(const TClassRef* cls)
 {
     // Every class from TWCollectionItem down is declared with an item class reference.
     return cls && cls->InheritsFrom(TWCollectionItem::StaticClass()) ? static_cast<const TWItemClassRef*>(cls) : nullptr;
-}
-
-QString TWItemClassRef::Description() const
-{
-    for (const TWItemClassRef* c = this; c; c = c->ItemParent())
-        if (c->FAnswers.Description)
-            return *c->FAnswers.Description;
-    return {};
-}
-
-QString TWItemClassRef::Hint() const
-{
-    for (const TWItemClassRef* c = this; c; c = c->ItemParent())
-        if (c->FAnswers.Hint)
-            return *c->FAnswers.Hint;
-    return Description();
-}
-
-bool TWItemClassRef::SingleInstance() const
-{
-    for (const TWItemClassRef* c = this; c; c = c->ItemParent())
-        if (c->FAnswers.SingleInstance)
-            return *c->FAnswers.SingleInstance;
-    return false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -65,18 +34,9 @@ void TWCollectionItem::Assign(const TPersistent* source)
     TPersistent::Assign(source);
 }
 
-void TWCollectionItem::WriteData(TWriter& writer) const
-{
-    writer.WriteInteger(0);
-    writer.WriteString(FName);
-}
+void TWCollectionItem::WriteData(TWriter& writer) const { WriteItemHead(writer, FName); }
 
-void TWCollectionItem::ReadData(TReader& reader)
-{
-    if (reader.ReadInteger() != 0)
-        RaiseAssertion();
-    FName = reader.ReadString();
-}
+void TWCollectionItem::ReadData(TReader& reader) { FName = ReadItemHead(reader); }
 
 int TWCollectionItem::GetIndex() const { return FCollection ? FCollection->IndexOf(this) : -1; }
 
@@ -96,12 +56,7 @@ void TWCollectionItem::MoveDown()
 
 TPersistent* TWCollectionItem::GetOwner() const { return FCollection; }
 
-QString TWCollectionItem::GetNamePath() const
-{
-    if (!FCollection)
-        return TPersistent::GetNamePath();
-    return QStringLiteral("%1[%2]").arg(FCollection->GetNamePath()).arg(GetIndex());
-}
+QString TWCollectionItem::GetNamePath() const { return ItemNamePath(*this, FCollection, GetIndex()); }
 
 // ---------------------------------------------------------------------------------------------
 // TWCollection
@@ -117,22 +72,12 @@ TWCollection::~TWCollection() { Clear(); }
 
 const TWItemClassRef& TWCollection::ItemClass() const { return TWCollectionItem::StaticClass(); }
 
-TWCollectionItem* TWCollection::Items(int index) const
-{
-    if (index < 0 || index >= Count())
-        RaiseListIndexError(index);
-    return FList[size_t(index)].get();
-}
+TWCollectionItem* TWCollection::Items(int index) const { return FList.Items(index); }
 
 namespace {
 std::unique_ptr<TWCollectionItem> NewItem(const TWItemClassRef& itemClass)
 {
-    std::unique_ptr<TPersistent> instance = itemClass.NewInstance();
-    auto* item = dynamic_cast<TWCollectionItem*>(instance.get());
-    if (!item)
-        RaiseAssertion();
-    instance.release();
-    return std::unique_ptr<TWCollectionItem>(item);
+    return NewItemOf<TWCollectionItem>(itemClass);
 }
 }
 
@@ -141,69 +86,44 @@ TWCollectionItem* TWCollection::Add(const TWItemClassRef& itemClass) { return Ap
 TWCollectionItem* TWCollection::Append(std::unique_ptr<TWCollectionItem> item)
 {
     Adopt(*item);
-    FList.push_back(std::move(item));
-    return FList.back().get();
+    return FList.Append(std::move(item));
 }
 
 void TWCollection::AppendItemsOf(TWCollection& other)
 {
     if (&other == this)
         return;
-    FList.reserve(FList.size() + other.FList.size());
-    for (auto& item : other.FList) {
+    for (auto& item : other.FList.TakeAll()) {
         Adopt(*item);
-        FList.push_back(std::move(item));
+        FList.Append(std::move(item));
     }
-    other.FList.clear();
 }
 
-void TWCollection::Delete(int index)
-{
-    Items(index); // bounds check
-    std::unique_ptr<TWCollectionItem> item = std::move(FList[size_t(index)]);
-    FList.erase(FList.begin() + index);
-    item->FCollection = nullptr;
-}
+void TWCollection::Delete(int index) { FList.Take(index)->FCollection = nullptr; }
 
 std::unique_ptr<TWCollectionItem> TWCollection::Extract(TWCollectionItem* item)
 {
-    const int index = IndexOf(item);
-    if (index < 0)
-        return nullptr;
-    std::unique_ptr<TWCollectionItem> owned = std::move(FList[size_t(index)]);
-    FList.erase(FList.begin() + index);
-    owned->FCollection = nullptr;
+    std::unique_ptr<TWCollectionItem> owned = FList.Take(item);
+    if (owned)
+        owned->FCollection = nullptr;
     return owned;
 }
 
-int TWCollection::IndexOf(const TWCollectionItem* item) const
-{
-    for (size_t i = 0; i < FList.size(); ++i)
-        if (FList[i].get() == item)
-            return int(i);
-    return -1;
-}
+int TWCollection::IndexOf(const TWCollectionItem* item) const { return FList.IndexOf(item); }
 
 void TWCollection::Clear()
 {
-    std::vector<std::unique_ptr<TWCollectionItem>> items;
-    items.swap(FList);
-    for (auto& item : items)
+    for (auto& item : FList.TakeAll())
         item->FCollection = nullptr;
 }
 
-void TWCollection::Exchange(int i, int j)
-{
-    Items(i);
-    Items(j);
-    std::swap(FList[size_t(i)], FList[size_t(j)]);
-}
+void TWCollection::Exchange(int i, int j) { FList.Exchange(i, j); }
 
 int TWCollection::IndexOfClass(const TClassRef& itemClass) const
 {
-    for (size_t i = 0; i < FList.size(); ++i)
-        if (FList[i]->InheritsFrom(itemClass))
-            return int(i);
+    for (int i = 0; i < FList.Count(); ++i)
+        if (FList.Items(i)->InheritsFrom(itemClass))
+            return i;
     return -1;
 }
 
@@ -212,18 +132,10 @@ TWCollectionItem* TWCollection::FindOrAdd(const TWItemClassRef& itemClass)
     if (!itemClass.InheritsFrom(ItemClass()))
         RaiseAssertion();
     const int index = IndexOfClass(itemClass);
-    return index >= 0 ? FList[size_t(index)].get() : Add(itemClass);
+    return index >= 0 ? FList.Items(index) : Add(itemClass);
 }
 
-bool TWCollection::CanAddClass(const TWItemClassRef& itemClass) const
-{
-    if (itemClass.SingleInstance() && IndexOfClass(itemClass) >= 0)
-        return false;
-    for (const auto& item : FList)
-        if (item->SingleInstance() && itemClass.InheritsFrom(item->ClassType()))
-            return false;
-    return true;
-}
+bool TWCollection::CanAddClass(const TWItemClassRef& itemClass) const { return CanAddItemClassTo(itemClass, FList); }
 
 void TWCollection::Assign(const TPersistent* source)
 {
@@ -238,7 +150,7 @@ void TWCollection::Assign(const TPersistent* source)
     // Copies are made aside first, so an item whose Assign fails leaves this list as it was.
     const auto& from = static_cast<const TWCollection&>(*source);
     std::vector<std::unique_ptr<TWCollectionItem>> copies;
-    copies.reserve(from.FList.size());
+    copies.reserve(size_t(from.FList.Count()));
     for (const auto& item : from.FList) {
         copies.push_back(NewItem(item->ItemClassType()));
         copies.back()->Assign(item.get());
@@ -250,19 +162,9 @@ void TWCollection::Assign(const TPersistent* source)
 
 void TWCollection::WriteItems(TWriter& writer) const
 {
-    writer.WriteInteger(Count());
-    std::vector<const TClassRef*> named;
-    for (const auto& item : FList) {
-        const TClassRef* cls = &item->ClassType();
-        const auto it = std::find(named.begin(), named.end(), cls);
-        if (it == named.end()) {
-            writer.WriteString(cls->ClassName());
-            named.push_back(cls);
-        } else {
-            writer.WriteInteger(int(it - named.begin()));
-        }
-        item->WriteData(writer);
-    }
+    WriteClassTaggedItems(
+        writer, Count(), [this](int i) -> const TClassRef& { return FList.Items(i)->ClassType(); },
+        [this, &writer](int i) { FList.Items(i)->WriteData(writer); });
 }
 
 int64_t TWCollection::MinTrailingBytes(const TWCollectionItem&) const { return 0; }
@@ -289,92 +191,66 @@ int64_t TWCollection::LeastItemBytes(const TWItemClassRef& itemClass) const
     return bytes + MinTrailingBytes(*item);
 }
 
-const TWItemClassRef& TWCollection::ReadItemClass(TReader& reader, std::vector<const TWItemClassRef*>& named) const
+const TWItemClassRef& TWCollection::HeldClass(const TItemClassRef& found) const
 {
-    const TValueType tag = reader.NextValue();
-    const TWItemClassRef* cls = nullptr;
-    if (tag == TValueType::vaString || tag == TValueType::vaLString) {
-        const QString className = reader.ReadString();
-        cls = FindWItemClass(className);
-        if (!cls)
-            RaiseAssertion(QStringLiteral("Class %1 unknown. Add the relevant unit to your \"uses\".")
-                               .arg(InputExcerpt(className)));
-        named.push_back(cls);
-    } else {
-        const int index = reader.ReadInteger();
-        if (index < 0 || index >= int(named.size()))
-            RaiseListIndexError(index);
-        cls = named[size_t(index)];
-    }
-    if (!cls->InheritsFrom(ItemClass()))
+    const auto& cls = static_cast<const TWItemClassRef&>(found);
+    if (!cls.InheritsFrom(ItemClass()))
         RaiseAssertion(); // a registered kind that this list may not hold
-    return *cls;
+    return cls;
 }
 
 void TWCollection::ReadItems(TReader& reader)
 {
-    const int count = reader.ReadInteger();
+    const auto find = [](const QString& className) -> const TItemClassRef* { return FindWItemClass(className); };
     TMemoryStream& stream = reader.Stream();
-    // A byte an item at the very least must be there before anything is read for them; the
-    // first pass below checks what the items really take.
-    if (count < 0 || count > stream.Remaining())
-        RaiseStreamReadError();
-    const int64_t least = MinItemBytes();
+    const int64_t start = stream.Position();
 
     // A first pass reads every item into a scratch item of its class (one for each class) and
     // checks, before it goes on to the next, what the items read so far need to follow the list
     // (a page object's pictures) and what the rest of the list takes: a list that cannot be
     // whole is refused before a single item is made for it.
-    const int64_t start = stream.Position();
     {
-        std::vector<const TWItemClassRef*> named;
+        const int count = reader.ReadInteger();
+        stream.SetPosition(start);
+        const int64_t least = MinItemBytes();
         std::vector<std::pair<const TWItemClassRef*, std::unique_ptr<TWCollectionItem>>> scratch;
         int64_t owed = 0;
-        for (int n = 0; n < count; ++n) {
-            const TWItemClassRef& cls = ReadItemClass(reader, named);
+        int read = 0;
+        ReadClassTaggedItems(reader, find, [&](const TItemClassRef& found) {
+            const TWItemClassRef& cls = HeldClass(found);
             auto it = std::find_if(scratch.begin(), scratch.end(), [&](const auto& s) { return s.first == &cls; });
             if (it == scratch.end())
                 it = scratch.insert(scratch.end(), {&cls, NewItem(cls)});
             it->second->ReadData(reader);
             owed += MinTrailingBytes(*it->second);
-            if (owed + int64_t(count - n - 1) * least > stream.Remaining())
+            if (owed + int64_t(count - ++read) * least > stream.Remaining())
                 RaiseStreamReadError();
-        }
+        });
     }
 
     stream.SetPosition(start);
     std::vector<std::unique_ptr<TWCollectionItem>> items;
-    items.reserve(size_t(count));
-    std::vector<const TWItemClassRef*> named;
-    for (int n = 0; n < count; ++n) {
-        const TWItemClassRef& cls = ReadItemClass(reader, named);
+    ReadClassTaggedItems(reader, find, [&](const TItemClassRef& found) {
+        const TWItemClassRef& cls = HeldClass(found);
         ChargeLoadObjects(1);
         items.push_back(NewItem(cls));
         items.back()->FCollection = this;
         items.back()->ReadData(reader);
-    }
+    });
     Clear();
-    FList = std::move(items);
+    FList.Replace(std::move(items));
 }
 
 void TWCollection::SwapItems(TWCollection& other)
 {
-    FList.swap(other.FList);
+    FList.Swap(other.FList);
     for (auto& item : FList)
         Adopt(*item);
     for (auto& item : other.FList)
         other.Adopt(*item);
 }
 
-QString TWCollection::GetNamePath() const
-{
-    if (FOwner) {
-        const QString ownerPath = FOwner->GetNamePath();
-        if (!ownerPath.isEmpty())
-            return ownerPath + QStringLiteral(".WCollection");
-    }
-    return ClassName();
-}
+QString TWCollection::GetNamePath() const { return ListNamePath(*this, FOwner, QStringLiteral(".WCollection")); }
 
 // ---------------------------------------------------------------------------------------------
 // Registry

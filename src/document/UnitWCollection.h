@@ -3,7 +3,8 @@
 // them, copies them and streams them tagged by class, and the process-wide registry of the
 // item classes with their display records.
 
-#include "platform/core/ClassRef.h"
+#include "platform/core/ClassTaggedList.h"
+#include "platform/core/OwnedList.h"
 
 #include <QString>
 #include <memory>
@@ -14,32 +15,12 @@ class TReader;
 class TWriter;
 class TWCollection;
 
-/** The class reference of a collection item: adds the class functions that answer without an
- *  instance. A class that does not answer one inherits its base's answer. */
-class TWItemClassRef : public TClassRef {
+/** The class reference of a collection item. */
+class TWItemClassRef : public TItemClassRef {
 public:
-    struct TClassAnswers {
-        std::optional<QString> Description;
-        std::optional<QString> Hint;
-        std::optional<bool> SingleInstance;
-    };
-
-    TWItemClassRef(QString name, const TClassRef* parent, Factory factory, TClassAnswers answers);
-
-    /** A long description of the kind. */
-    QString Description() const;
-    /** A short text of the kind; by default Description. */
-    QString Hint() const;
-    /** Always empty; no kind overrides it. */
-    QString InfoText() const { return {}; }
-    /** True when a collection may hold at most one item of the kind. */
-    bool SingleInstance() const;
+    using TItemClassRef::TItemClassRef;
     /** The item class reference of another class reference; null when it is not one. */
     static const TWItemClassRef* From(const TClassRef* cls);
-
-private:
-    const TWItemClassRef* ItemParent() const { return From(ClassParent()); }
-    TClassAnswers FAnswers;
 };
 
 /** Declares the item class reference of a TWCollectionItem descendant. */
@@ -106,7 +87,7 @@ public:
     /** The class every item must be of (or derive from). */
     virtual const TWItemClassRef& ItemClass() const;
 
-    int Count() const { return int(FList.size()); }
+    int Count() const { return FList.Count(); }
     /** Raises "List index out of bounds (%d)" outside 0..Count-1. */
     TWCollectionItem* Items(int index) const;
 
@@ -169,7 +150,7 @@ private:
     const TWItemClassRef& ReadItemClass(TReader& reader, std::vector<const TWItemClassRef*>& named) const;
 
     TPersistent* FOwner;
-    std::vector<std::unique_ptr<TWCollectionItem>> FList;
+    TOwnedList<TWCollectionItem> FList;
 };
 
 /** Display data of one registered item class. */

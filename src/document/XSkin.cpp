@@ -1,6 +1,6 @@
 #include "document/XSkin.h"
 
-#include "document/PublishedProperties.h"
+#include "platform/core/PublishedProperties.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/Paths.h"
 #include "platform/gfx/BmpCodec.h"

@@ -1,7 +1,7 @@
 #include "document/XSkinPage.h"
 
 #include "document/MBaseZIP.h"
-#include "document/PublishedProperties.h"
+#include "platform/core/PublishedProperties.h"
 #include "document/XSkinPageObjects.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/InputText.h"

@@ -1,6 +1,6 @@
 #include "document/XSkinPageObjects.h"
 
-#include "document/PublishedProperties.h"
+#include "platform/core/PublishedProperties.h"
 #include "document/XSkinXLabelFonts.h"
 #include "document/XSkinXLabelTextArguments.h"
 #include "platform/core/Convert.h"
@@ -25,29 +25,14 @@ void CopyBitmap(TBitmap32& dest, const TBitmap32& source) { dest.Assign(source);
  *  is accepted, as the original reader took a variant. */
 TLabelAlign ReadAlign(TReader& reader)
 {
-    switch (reader.NextValue()) {
-    case TValueType::vaInt8:
-    case TValueType::vaInt16:
-    case TValueType::vaInt32:
-        return TLabelAlign(reader.ReadInteger());
-    case TValueType::vaFalse:
-    case TValueType::vaTrue:
-        return TLabelAlign(reader.ReadBoolean() ? 1 : 0);
-    case TValueType::vaIdent: {
-        const QString ident = reader.ReadIdent();
-        static const char* const names[] = {"taLeftAligned", "taRightAligned", "taCentered"};
-        for (int i = 0; i < 3; ++i)
-            if (ident.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0)
-                return TLabelAlign(i);
-        RaiseInvalidPropertyValue();
-    }
-    default: {
-        const std::optional<int32_t> value = TryStrToInt(reader.ReadString());
-        if (!value)
-            RaiseInvalidPropertyValue();
-        return TLabelAlign(*value);
-    }
-    }
+    if (reader.NextValue() != TValueType::vaIdent)
+        return TLabelAlign(reader.ReadVariantInteger());
+    const QString ident = reader.ReadIdent();
+    static const char* const names[] = {"taLeftAligned", "taRightAligned", "taCentered"};
+    for (int i = 0; i < 3; ++i)
+        if (ident.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0)
+            return TLabelAlign(i);
+    RaiseInvalidPropertyValue();
 }
 
 const QStringList LabelAlignNames = {QStringLiteral("taLeftAligned"), QStringLiteral("taRightAligned"),
@@ -513,6 +498,47 @@ void TPageTODAYINDICATOR::ReadData(TReader& reader)
 {
     TPageMaskedPicture3Stages::ReadData(reader);
     SetTodayIndicatorType(reader.ReadInteger());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Empty images
+
+void GiveImageDefault(TBitmap32& image)
+{
+    if (image.Empty())
+        image.SetSize(20, 20, clTransparentWhite32);
+}
+
+void GiveMaskDefault(TBitmap32& mask, const TBitmap32& image)
+{
+    if (mask.Empty())
+        mask.SetSize(image.Width(), image.Height(), clBlack32);
+}
+
+void GiveImageAndMaskDefaults(TBitmap32& image, TBitmap32& mask)
+{
+    GiveImageDefault(image);
+    GiveMaskDefault(mask, image);
+}
+
+void GivePictureDefaults(TPageObject& object)
+{
+    // The first class that matches, as in the picture block.
+    if (auto* stages = dynamic_cast<TPageMaskedPicture3Stages*>(&object)) {
+        GiveImageAndMaskDefaults(stages->SelBitmap, stages->SelMaskedBitmap);
+        GiveImageAndMaskDefaults(stages->DeSelBitmap, stages->DeSelMaskedBitmap);
+        GiveImageAndMaskDefaults(stages->PressedBitmap, stages->PressedMaskedBitmap);
+    } else if (auto* maskedButton = dynamic_cast<TPageMaskedCustomButton*>(&object)) {
+        GiveImageAndMaskDefaults(maskedButton->Bitmap, maskedButton->MaskBitmap);
+        GiveImageAndMaskDefaults(maskedButton->PressedBitmap, maskedButton->MaskPressedBitmap);
+    } else if (auto* button = dynamic_cast<TPageCustomButton*>(&object)) {
+        GiveImageDefault(button->Bitmap);
+        GiveImageDefault(button->PressedBitmap);
+    } else if (auto* masked = dynamic_cast<TPageMaskedPicture*>(&object)) {
+        GiveImageAndMaskDefaults(masked->Bitmap, masked->MaskBitmap);
+    } else if (auto* picture = dynamic_cast<TPagePicture*>(&object)) {
+        GiveImageDefault(picture->Bitmap);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

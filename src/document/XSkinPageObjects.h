@@ -245,5 +245,16 @@ private:
     int FTodayIndicatorType = 1;
 };
 
+/** The model's rule for empty images, so that no empty image reaches the picture block: an
+ *  empty image becomes 20 x 20 pixels of $00FFFFFF (transparent white), an empty mask opaque
+ *  black of its image's size. */
+void GiveImageDefault(TBitmap32& image);
+void GiveMaskDefault(TBitmap32& mask, const TBitmap32& image);
+/** The image's rule first, then its mask's. */
+void GiveImageAndMaskDefaults(TBitmap32& image, TBitmap32& mask);
+/** Every image the object holds, shown or not, by the rule above; nothing for kinds without
+ *  images. */
+void GivePictureDefaults(TPageObject& object);
+
 /** Registers the ten kinds in their order; calling it again changes nothing. */
 void RegisterPageObjectClasses();

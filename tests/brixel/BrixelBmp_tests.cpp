@@ -2,10 +2,13 @@
 #include "brixel/BrixelBmp.h"
 
 #include "brixel/support/ExpectRefused.h"
+#include "common/Fixtures.h"
 #include "platform/core/Streams.h"
 #include "platform/gfx/BmpCodec.h"
 
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
@@ -71,6 +74,10 @@ TEST(BrixelBmp, EveryPixelFormatDecodesToTopFirstBgra)
         // Version 5 header with its masks inside: bytes R, G, B, A.
         {"32 bit V5 bit fields", Bmp(124, 1, 1, 32, 3, 0, {}, Hex("11223344"), Hex("FF000000" "00FF0000" "0000FF00" "000000FF")),
          1, 1, 32, "33221144"},
+        // A 52-byte header holds red, green and blue; the alpha mask of compression 6 follows it.
+        {"32 bit alpha bit fields behind a 52-byte header",
+         Bmp(52, 1, 1, 32, 6, 0, Hex("000000FF"), Hex("11223344"), Hex("FF000000" "00FF0000" "0000FF00")), 1, 1, 32,
+         "33221144"},
     };
     for (const TBmpCase& c : cases) {
         const TBrixelBmpImage image = DecodeBrixelBmp(c.File);
@@ -115,6 +122,11 @@ TEST(BrixelBmp, DamagedAndUnsupportedFilesAreRefusedWithTheReason)
     const QByteArray rgb24 = Bmp(40, 1, 1, 24, 0, 0, {}, Hex("01020300"));
     QByteArray farOffset = rgb24;
     LE::Put32(reinterpret_cast<uint8_t*>(farOffset.data()) + 10, 1000);
+    // Masks the pixel data starts inside of: the masks are not there.
+    QByteArray masksInPixels = Bmp(40, 1, 1, 32, 3, 0, Hex("0000FF00" "00FF0000" "FF000000"), Hex("01020300"));
+    LE::Put32(reinterpret_cast<uint8_t*>(masksInPixels.data()) + 10, 54);
+    const QByteArray alphaMaskInPixels =
+        Bmp(52, 1, 1, 32, 6, 0, {}, Hex("11223344"), Hex("FF000000" "00FF0000" "0000FF00"));
     const struct {
         QByteArray File;
         const char* Message;
@@ -134,6 +146,10 @@ TEST(BrixelBmp, DamagedAndUnsupportedFilesAreRefusedWithTheReason)
         {farOffset, "the bitmap file is truncated"},
         {Bmp(40, 1, 1, 8, 0, 0, Hex("01020300"), {}), "the bitmap file is truncated"},
         {Bmp(40, 1, 1, 16, 3, 0, Hex("00F8"), {}), "the bitmap file is truncated"},
+        {masksInPixels, "the bitmap file is truncated"},
+        {alphaMaskInPixels, "the bitmap file is truncated"},
+        // Its alpha mask would lie past the end of the file.
+        {HostileFixture(u"brixel_bmp"_s, u"brixel_bmp_alphabitfields52.bmp"_s), "the bitmap file is truncated"},
     };
     for (const auto& c : cases)
         ExpectRefused([&] { DecodeBrixelBmp(c.File); }, c.Message);

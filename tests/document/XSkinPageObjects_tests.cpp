@@ -345,4 +345,45 @@ TEST(PageObjects, PublishedSettersNormalise)
     EXPECT_EQ(indicator.TodayIndicatorType(), 1);
 }
 
+TEST(PageObjects, EmptyImagesGetTheirDefaultsAndNoImageStaysEmpty)
+{
+    // Every kind: afterwards no image of the picture block is empty.
+    for (const TWItemClassRef* cls : {&TPageBackGround::StaticClass(), &TPageLockIcon::StaticClass(),
+                                      &TPageTrashIcon::StaticClass(), &TPageTODAY::StaticClass(),
+                                      &TPageTODAYINDICATOR::StaticClass(), &TPageLABEL::StaticClass(),
+                                      &TPagePicture::StaticClass(), &TPageMaskedPicture::StaticClass(),
+                                      &TUserButton::StaticClass(), &TUserMaskedButton::StaticClass()}) {
+        SCOPED_TRACE(cls->ClassName().toStdString());
+        const std::unique_ptr<TPersistent> made = cls->NewInstance();
+        auto& object = static_cast<TPageObject&>(*made);
+        GivePictureDefaults(object);
+        for (const TBitmap32* image : object.Pictures())
+            EXPECT_FALSE(image->Empty());
+    }
+
+    // A mask takes its own image's size; images that hold pixels are left alone.
+    TUserMaskedButton button;
+    button.PressedBitmap.SetSize(5, 7, 0xFF102030u);
+    button.MaskBitmap.SetSize(3, 3, Gray32(128));
+    GivePictureDefaults(button);
+    EXPECT_EQ(button.Bitmap.Width(), 20);
+    EXPECT_EQ(button.Bitmap.Height(), 20);
+    EXPECT_EQ(button.Bitmap.Pixel(19, 19), 0x00FFFFFFu);
+    EXPECT_EQ(button.MaskBitmap.Width(), 3);
+    EXPECT_EQ(button.MaskBitmap.Pixel(0, 0), Gray32(128));
+    EXPECT_EQ(button.PressedBitmap.Width(), 5);
+    EXPECT_EQ(button.PressedBitmap.Pixel(4, 6), 0xFF102030u);
+    EXPECT_EQ(button.MaskPressedBitmap.Width(), 5);
+    EXPECT_EQ(button.MaskPressedBitmap.Height(), 7);
+    EXPECT_EQ(button.MaskPressedBitmap.Pixel(4, 6), 0xFF000000u);
+
+    TPageTODAYINDICATOR indicator;
+    indicator.DeSelBitmap.SetSize(8, 4, clWhite32);
+    GivePictureDefaults(indicator);
+    EXPECT_EQ(indicator.DeSelMaskedBitmap.Width(), 8);
+    EXPECT_EQ(indicator.DeSelMaskedBitmap.Height(), 4);
+    EXPECT_EQ(indicator.SelMaskedBitmap.Width(), 20);
+    EXPECT_EQ(indicator.PressedMaskedBitmap.Pixel(0, 0), 0xFF000000u);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "designer/ProgramAbout.h"
 #include "designer/ProgramModule.h"
 #include "designer/UnitIDEForms.h"
+#include "designer/UnitObjectInpectorEditors.h"
 #include "designer/VelmoranMainWin.h"
 #include "document/XSkinPageObjects.h"
 #include "document/XSkinXButtonCommands.h"
@@ -13,6 +14,7 @@
 #include "kernel/FCommonProgramVars.h"
 #include "kernel/IDEFormRegistry.h"
 #include "kernel/MRunOnce.h"
+#include "kernel/TimeEventsKernel.h"
 #include "kernel/WHtmlHelp.h"
 #include "platform/core/Dialogs.h"
 #include "platform/widgets/QtDialogProvider.h"
@@ -35,12 +37,14 @@ int main(int argc, char** argv)
     // Start-up registrations, before any window exists.
     // The tables fill themselves on first use as well; registering again changes nothing.
     InstallHtmlHelpViewer();
+    RegisterTimeEventsKernel();
     CreateIDEGlobals();
     RegisterDefaultLabelFonts();
     RegisterDefaultLabelTypes();
     RegisterImageFormats();
     RegisterPageObjectClasses();
     InitButtonCommands();
+    RegisterObjectInspectorEditors();
     RegisterIDEForms();
 
     int result = 0;
@@ -57,6 +61,7 @@ int main(int argc, char** argv)
     SetProgramSettings(nullptr);
     UnregisterImageFormats();
     FreeIDEGlobals();
+    UnregisterTimeEventsKernel();
     UninstallHtmlHelpViewer();
     return result;
 }

@@ -88,6 +88,9 @@ protected:
     [[noreturn]] void AssignError(const TPersistent* source) const;
 };
 
+/** The toolkit's notify event: a plain callback with the object that raised it. */
+using TNotifyEvent = std::function<void(TPersistent* sender)>;
+
 /** Declares the class reference of a TPersistent descendant:
  *  static StaticClass() (defined in the .cpp) and the ClassType() override. */
 #define DECLARE_CLASSREF()                                                    \

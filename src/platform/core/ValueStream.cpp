@@ -1,5 +1,6 @@
 #include "platform/core/ValueStream.h"
 
+#include "platform/core/Convert.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Win1252.h"
 
@@ -390,6 +391,27 @@ void SkipValueAt(TReader& reader, int depth)
     // A tag no writer produces: the stream is not a value stream here.
     RaiseInvalidPropertyValue();
 }
+}
+
+int32_t TReader::ReadVariantInteger()
+{
+    switch (NextValue()) {
+    case TValueType::vaInt8:
+    case TValueType::vaInt16:
+    case TValueType::vaInt32: return ReadInteger();
+    case TValueType::vaFalse:
+    case TValueType::vaTrue: return ReadBoolean() ? 1 : 0;
+    case TValueType::vaString:
+    case TValueType::vaLString:
+    case TValueType::vaWString:
+    case TValueType::vaUTF8String: {
+        const std::optional<int32_t> value = TryStrToInt(ReadString());
+        if (!value)
+            RaiseInvalidPropertyValue();
+        return *value;
+    }
+    default: RaiseInvalidPropertyValue();
+    }
 }
 
 void TReader::SkipValue() { SkipValueAt(*this, 0); }

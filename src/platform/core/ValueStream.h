@@ -101,6 +101,9 @@ public:
     float ReadSingle();
     /** Tag 5 (tag 15 and the integer tags are converted). */
     long double ReadFloat();
+    /** An integer stored as a variant: the integer tags, a Boolean as 0 or 1, or a text that
+     *  converts to an integer; anything else raises "Invalid property value". */
+    int32_t ReadVariantInteger();
     /** Skips one value of any tag with its payload (lists and collections whole). */
     void SkipValue();
 

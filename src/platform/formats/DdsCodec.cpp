@@ -69,7 +69,7 @@ void DecodeBlocks(TByteReader& in, TRawImage& raw, uint32_t fourCC)
     const bool dxt3 = fourCC == FourCC('D', 'X', 'T', '3') || fourCC == FourCC('D', 'X', 'T', '2');
     const int blockBytes = dxt1 ? 8 : 16;
     const int bw = (raw.Width + 3) / 4, bh = (raw.Height + 3) / 4;
-    in.Need(int64_t(bw) * bh * blockBytes);
+    in.Need(CheckedProduct(FormatName, int64_t(bw) * bh, blockBytes));
     for (int by = 0; by < bh; ++by) {
         for (int bx = 0; bx < bw; ++bx) {
             const uint8_t* block = in.Take(blockBytes);
@@ -143,7 +143,10 @@ void DecodeDds(const QByteArray& bytes, TBitmap32& bitmap)
     if (bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
         in.Fail();
     const int pixelBytes = int(bitCount / 8);
-    in.Need(int64_t(width) * height * pixelBytes);
+    // The size is refused before it is multiplied: a 32-bit width times a 32-bit height times
+    // four does not fit in 64 bits.
+    CheckImageSize(FormatName, width, height, bytes.size(), 1);
+    in.Need(CheckedProduct(FormatName, CheckedProduct(FormatName, width, height), pixelBytes));
     raw.Allocate(FormatName, width, height, bytes.size(), 1);
     const bool hasAlpha = (pfFlags & (DDPF_ALPHAPIXELS | DDPF_ALPHA)) && aMask;
     const bool luminance = pfFlags & DDPF_LUMINANCE;

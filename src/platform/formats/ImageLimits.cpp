@@ -16,6 +16,14 @@ void CheckImageSize(const QString& format, int64_t width, int64_t height, int64_
         RaiseInvalidGraphic(format);
 }
 
+int64_t CheckedProduct(const QString& format, int64_t a, int64_t b)
+{
+    int64_t product = 0;
+    if (a < 0 || b < 0 || __builtin_mul_overflow(a, b, &product))
+        RaiseInvalidGraphic(format);
+    return product;
+}
+
 void TRawImage::Allocate(const QString& format, int64_t width, int64_t height, int64_t inputBytes,
                          int64_t maxPixelsPerByte, TColor32 fill)
 {

@@ -22,6 +22,10 @@ constexpr int64_t SmallImagePixels = int64_t(1) << 20;
  *  image is small. */
 void CheckImageSize(const QString& format, int64_t width, int64_t height, int64_t inputBytes, int64_t maxPixelsPerByte);
 
+/** a * b for sizes read from a file: raises "<format> image is not valid" when either is
+ *  negative or the product does not fit in 64 bits. */
+int64_t CheckedProduct(const QString& format, int64_t a, int64_t b);
+
 /** A decoded image; pixels top row first, 0xAARRGGBB. */
 struct TRawImage {
     int Width = 0;

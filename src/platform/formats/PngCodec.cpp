@@ -1,9 +1,11 @@
 #include "platform/formats/PngCodec.h"
 
 #include "platform/formats/ImageLimits.h"
+#include "platform/formats/PngChunks.h"
 #include "platform/gfx/Picture.h"
 
 #include <bit>
+#include <cstring>
 #include <png.h>
 
 using namespace Qt::StringLiterals;
@@ -19,6 +21,10 @@ constexpr int64_t PngPixelsPerByte = 8300;
 
 void DecodePng(const QByteArray& bytes, TBitmap32& bitmap)
 {
+    // The library trusts a chunk's declared length and allocates it before reading: a few
+    // bytes could claim gigabytes. Every chunk must lie inside the file.
+    WalkPngChunks(bytes, FormatName,
+                  [](const char* type, const char*, uint32_t) { return std::memcmp(type, "IEND", 4) != 0; });
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.constData(), size_t(bytes.size())))

@@ -40,8 +40,22 @@ bool NextBlock(TByteReader& in, int major, int64_t limit, TBlock& block)
     return true;
 }
 
-std::vector<uint8_t> Unpack(const uint8_t* data, uint32_t size, uint32_t unpackedSize, int compression)
+// The most bytes a channel's data of `size` bytes can unpack to: RLE repeats one byte up to
+// 127 times for two; zlib expands at most about 1032:1.
+int64_t MostUnpacked(int64_t size, int compression)
 {
+    switch (compression) {
+    case CompressionNone: return size;
+    case CompressionRLE: return size * 64;
+    default: return size * 1032 + 64;
+    }
+}
+
+// `size` is what the file really holds, which may be less than the channel declares.
+std::vector<uint8_t> Unpack(const uint8_t* data, int64_t size, uint32_t unpackedSize, int compression)
+{
+    if (unpackedSize > MostUnpacked(size, compression))
+        RaiseInvalidGraphic(FormatName);
     std::vector<uint8_t> out(unpackedSize);
     if (compression == CompressionNone) {
         if (size < unpackedSize)
@@ -50,7 +64,7 @@ std::vector<uint8_t> Unpack(const uint8_t* data, uint32_t size, uint32_t unpacke
     } else if (compression == CompressionRLE) {
         // n > 128: the next byte n - 128 times; otherwise n bytes as they are.
         size_t o = 0;
-        uint32_t i = 0;
+        int64_t i = 0;
         while (o < out.size() && i < size) {
             const int n = data[i++];
             if (n > 128) {
@@ -68,7 +82,7 @@ std::vector<uint8_t> Unpack(const uint8_t* data, uint32_t size, uint32_t unpacke
             RaiseInvalidGraphic(FormatName);
     } else if (compression == CompressionLZ77) {
         uLongf produced = unpackedSize;
-        if (uncompress(out.data(), &produced, data, size) != Z_OK || produced != unpackedSize)
+        if (uncompress(out.data(), &produced, data, uLong(size)) != Z_OK || produced != unpackedSize)
             RaiseInvalidGraphic(FormatName);
     } else {
         RaiseInvalidGraphic(FormatName);
@@ -140,7 +154,7 @@ void DecodePsp(const QByteArray& bytes, TBitmap32& bitmap)
                 in.U16LE(); // bitmap count
                 const int channelCount = in.U16LE();
                 const int64_t lw = int64_t(rect[2]) - rect[0], lh = int64_t(rect[3]) - rect[1];
-                if (lw < 0 || lh < 0 || lw > MaxImageDimension || lh > MaxImageDimension)
+                if (lw < 0 || lh < 0 || lw > MaxImageDimension || lh > MaxImageDimension || lw * lh > MaxImagePixels)
                     in.Fail();
                 std::vector<uint8_t> planes[4]; // alpha, red, green, blue
                 for (int c = 0; c < channelCount; ++c) {
@@ -154,11 +168,12 @@ void DecodePsp(const QByteArray& bytes, TBitmap32& bitmap)
                         const int bitmapType = in.U16LE(), channelType = in.U16LE();
                         if (unpacked > uint64_t(lw * lh) * 2 + 1024)
                             in.Fail();
-                        in.Seek(channel.End - std::min<int64_t>(packed, channel.End - in.Position()));
-                        const uint8_t* data = in.Take(std::min<int64_t>(packed, channel.End - in.Position()));
+                        const int64_t present = std::min<int64_t>(packed, channel.End - in.Position());
+                        in.Seek(channel.End - present);
+                        const uint8_t* data = in.Take(present);
                         const int slot = bitmapType == 0 ? channelType : (bitmapType == 1 ? 0 : -1);
                         if (slot >= 0 && slot <= 3 && (bitmapType == 1 || slot > 0))
-                            planes[slot] = Unpack(data, packed, unpacked, compression);
+                            planes[slot] = Unpack(data, present, unpacked, compression);
                     }
                     in.Seek(channel.End);
                 }

@@ -26,6 +26,8 @@ QFont QFontOf(const TFont32& font, int scale)
     f.setItalic(font.Italic);
     f.setUnderline(font.Underline);
     f.setStrikeOut(font.StrikeOut);
+    if (font.Stretch != 100)
+        f.setStretch(std::clamp(font.Stretch, 1, 4000));
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
     return f;

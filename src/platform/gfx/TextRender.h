@@ -19,6 +19,9 @@ struct TFont32 {
     bool Italic = false;
     bool Underline = false;
     bool StrikeOut = false;
+    /** Width in percent of the face's normal width (QFont's stretch): a narrower cut where
+     *  the face has one, else the glyphs drawn narrower. */
+    int Stretch = 100;
     friend bool operator==(const TFont32&, const TFont32&) = default;
 };
 

@@ -111,6 +111,7 @@ void TCustomImage32::SetSize(int width, int height)
     FWidth = width;
     FHeight = height;
     Invalidate();
+    Resized();
     if (OnResize)
         OnResize(*this);
 }

@@ -154,6 +154,8 @@ public:
     std::function<void(TCustomImage32& sender, TCursor cursor)> OnCursorChange;
 
 protected:
+    /** The control's size changed (before OnResize): a descendant keeps its own bitmap in step. */
+    virtual void Resized() {}
     void InitDefaultStages();
     virtual void ExecStage(TBitmap32& dest, int stageNum);
     virtual void ExecClearBuffer(TBitmap32& dest);

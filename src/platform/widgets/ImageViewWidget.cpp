@@ -10,8 +10,6 @@
 #include <QWheelEvent>
 #include <optional>
 
-namespace {
-
 std::optional<TMouseButton> MouseButtonOf(Qt::MouseButton button)
 {
     switch (button) {
@@ -21,8 +19,6 @@ std::optional<TMouseButton> MouseButtonOf(Qt::MouseButton button)
     default: return std::nullopt;
     }
 }
-
-} // namespace
 
 TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 {

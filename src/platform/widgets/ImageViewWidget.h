@@ -8,6 +8,7 @@
 
 #include <QAbstractScrollArea>
 #include <memory>
+#include <optional>
 
 class TImage32Widget : public QAbstractScrollArea {
 public:
@@ -39,5 +40,7 @@ private:
     bool FSyncing = false;
 };
 
+/** The toolkit's button of a Qt button; none for the others. */
+std::optional<TMouseButton> MouseButtonOf(Qt::MouseButton button);
 /** The toolkit's shift state of a Qt event's keys and buttons. */
 TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);

@@ -1,6 +1,10 @@
 #include "designer/support/DesignerTestSupport.h"
 
+#include "designer/UnitObjectInpectorEditors.h"
 #include "document/MBaseZIP.h"
+#include "document/XSkinXButtonCommands.h"
+#include "document/XSkinXLabelFonts.h"
+#include "document/XSkinXLabelTextArguments.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Streams.h"
 
@@ -21,6 +25,14 @@ QString TProgramFolderScope::MakeFolder(const QString& name) const
 }
 
 QString TProgramFolderScope::File(const QString& name) const { return Path() + name; }
+
+void RegisterInspectorTables()
+{
+    RegisterDefaultLabelFonts();
+    RegisterDefaultLabelTypes();
+    InitButtonCommands();
+    RegisterObjectInspectorEditors();
+}
 
 QByteArray Hex(const char* text)
 {

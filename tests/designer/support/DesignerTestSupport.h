@@ -27,6 +27,10 @@ private:
     QTemporaryDir FDir;
 };
 
+/** The label fonts and types, the button commands and the inspector's editors, as the program's
+ *  start-up registers them. */
+void RegisterInspectorTables();
+
 /** Bytes from a text of hexadecimal pairs; blanks are ignored ("02 00 06 04"). */
 QByteArray Hex(const char* text);
 /** A 1-byte length and the characters (property names, identifiers without their tag). */

@@ -48,3 +48,16 @@ TEST(TextRenderGui, QtMeasurerAnswersTheCellOfTheFont)
     EXPECT_GT(m.TextExtent(font, QStringLiteral("WW")).width(), m.TextExtent(font, QStringLiteral("W")).width());
     EXPECT_EQ(m.TextExtent(font, QString()).width(), 0);
 }
+
+TEST(TextRenderGui, StretchNarrowsTheText)
+{
+    TQtTextMeasurer m;
+    TFont32 normal{QStringLiteral("DejaVu Sans"), 10};
+    TFont32 narrow = normal;
+    narrow.Stretch = 87;
+    const QString text = QStringLiteral("3 Undated");
+    EXPECT_LT(m.TextExtent(narrow, text).width(), m.TextExtent(normal, text).width());
+    EXPECT_EQ(m.TextExtent(narrow, text).height(), m.TextExtent(normal, text).height());
+    // What is drawn is as narrow as what is measured.
+    EXPECT_LT(TextCoverage(text, 0, narrow).width(), TextCoverage(text, 0, normal).width());
+}

@@ -1,0 +1,5 @@
+// Fuzz harness of the Pcx decoder.
+#include "fuzz/FuzzHarness.h"
+#include "platform/formats/PcxCodec.h"
+
+VELMORAN_IMAGE_FUZZER(DecodePcx)

@@ -1,0 +1,5 @@
+// Fuzz harness of the Pnm decoder.
+#include "fuzz/FuzzHarness.h"
+#include "platform/formats/PnmCodec.h"
+
+VELMORAN_IMAGE_FUZZER(DecodePnm)

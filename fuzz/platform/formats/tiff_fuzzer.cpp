@@ -1,0 +1,5 @@
+// Fuzz harness of the Tiff decoder.
+#include "fuzz/FuzzHarness.h"
+#include "platform/formats/TiffCodec.h"
+
+VELMORAN_IMAGE_FUZZER(DecodeTiff)

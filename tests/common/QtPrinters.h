@@ -1,0 +1,12 @@
+#pragma once
+// Readable Qt texts in GoogleTest's failure messages (found by argument-dependent lookup).
+
+#include <QString>
+#include <QStringList>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << "{" << list.join(QStringLiteral(", ")).toStdString() << "}";
+}

@@ -1,0 +1,271 @@
+// The object inspector frame: its layout values and the settings' colours and flags, one object
+// at a time, editing a label through the cells, the colour swatch, and a look at a button.
+
+#include "designer/FrameGenInspector.h"
+
+#include "common/QtPrinters.h"
+#include "designer/support/DesignerTestSupport.h"
+#include "designer/UnitObjectInpectorEditors.h"
+#include "document/XSkinPageObjects.h"
+#include "kernel/FCommonProgramVars.h"
+#include "platform/core/Dialogs.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/InspectorDelegate.h"
+#include "platform/widgets/PropertyInspector.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FrameInspector : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        DesignerTest::RegisterInspectorTables();
+    }
+    void TearDown() override { SetProgramSettings(nullptr); }
+};
+
+/** A shown frame inspecting one object. */
+struct TShownFrame {
+    explicit TShownFrame(TPersistent& object)
+    {
+        Frame.resize(260, 240);
+        Frame.InspectObject(&object);
+        Frame.Inspector1->OnModified = [this](TELPropertyInspector&, TPersistent*, const QString& name) {
+            Changes.append(name);
+        };
+        Frame.show();
+        Exposed = QTest::qWaitForWindowExposed(&Frame);
+    }
+    TELPropertyInspector& Inspector() { return *Frame.Inspector1; }
+    QString Value(const char* name) { return Inspector().FindRow(QLatin1String(name)).data().toString(); }
+    TInspectorValueEditor* ClickValue(const char* name)
+    {
+        const QModelIndex index = Inspector().FindRow(QLatin1String(name));
+        Inspector().scrollTo(index);
+        QTest::mouseClick(Inspector().viewport(), Qt::LeftButton, Qt::NoModifier, Inspector().visualRect(index).center());
+        for (TInspectorValueEditor* editor : Inspector().viewport()->findChildren<TInspectorValueEditor*>())
+            if (editor->isVisible())
+                return editor;
+        return nullptr;
+    }
+
+    TFrameInspector Frame;
+    QStringList Changes;
+    bool Exposed = false;
+};
+
+/** The pixels of a swatch drawn into a cell of 60 x 16 on a white background. */
+QImage SwatchOf(const QString& text)
+{
+    QImage image(60, 16, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    TCanvas canvas(painter);
+    canvas.SetBrushColor(clWhite);
+    canvas.SetPenColor(clNavy);
+    canvas.SetFontColor(clNavy);
+    DrawHexTextColorSwatch(text, canvas, image.rect());
+    return image;
+}
+
+} // namespace
+
+TEST_F(FrameInspector, TheFramesLayoutValuesWithoutSettings)
+{
+    ASSERT_EQ(ProgramSettings(), nullptr);
+    TFrameInspector frame;
+    const TELPropertyInspector& i = *frame.Inspector1;
+    EXPECT_EQ(i.Splitter(), 119);
+    EXPECT_EQ(i.PropKinds(), TELPropKinds(pkProperties | pkReadOnly));
+    EXPECT_EQ(i.SelectionStyle(), TELSelectionStyle::ssFlat);
+    EXPECT_TRUE(i.CategoryFont().bold());
+    EXPECT_EQ(i.CategoryFontColor(), clHighlightText);
+    EXPECT_FALSE(i.HighlightNonDefault());
+    EXPECT_EQ(frame.CurrentObject(), nullptr);
+}
+
+TEST_F(FrameInspector, TheSettingsColoursAndFlagsAreAppliedWhenTheFrameIsMade)
+{
+    auto settings = TCommonProgramSettings::Create();
+    settings->BackgroundColor = TColor(0x010101);
+    settings->PropertiesColor = TColor(0x020202);
+    settings->ValuesColor = TColor(0x030303);
+    settings->CompRefColor = TColor(0x040404);
+    settings->CompRefChildColor = TColor(0x050505);
+    settings->CategoryBackgroundColor = TColor(0x060606);
+    settings->GridColor = TColor(0x070707);
+    settings->GutterColor = TColor(0x080808);
+    settings->GutterLineColor = TColor(0x090909);
+    settings->SelectionBackgroundColor = TColor(0x0A0A0A);
+    settings->SelectionColor = TColor(0x0B0B0B);
+    settings->GridVisible = false;
+    settings->GutterVisible = true;
+    settings->ShowCategories = true;
+    settings->ExpandedCategories = false;
+    settings->SelectionStyleFlat = false;
+    SetProgramSettings(std::move(settings));
+
+    TFrameInspector frame;
+    const TELPropertyInspector& i = *frame.Inspector1;
+    const TColor colours[] = {i.Color(), i.FontColor(), i.ValuesColor(), i.ComponentRefColor(),
+                              i.ComponentRefPropColor(), i.CategoryBackgroundColor(), i.GridColor(), i.GutterColor(),
+                              i.GutterLineColor(), i.FlatSelectionBackgroundColor(), i.FlatSelectionColor()};
+    for (int k = 0; k < 11; ++k)
+        EXPECT_EQ(colours[k], TColor(0x010101 * (k + 1))) << k;
+    EXPECT_FALSE(i.GridVisible());
+    EXPECT_TRUE(i.GutterVisible());
+    EXPECT_FALSE(i.ExpandedCategories());
+    EXPECT_EQ(i.ArrangeKind(), TELArrangeKind::akByCategory);
+    EXPECT_EQ(i.SelectionStyle(), TELSelectionStyle::ssClassic);
+
+    ProgramSettings()->ShowCategories = false;
+    ProgramSettings()->SelectionStyleFlat = true;
+    frame.ApplyInspectorSettings();
+    EXPECT_EQ(i.ArrangeKind(), TELArrangeKind::akByName);
+    EXPECT_EQ(i.SelectionStyle(), TELSelectionStyle::ssFlat);
+}
+
+TEST_F(FrameInspector, OneObjectAtATime)
+{
+    TPageLABEL label;
+    TUserButton button;
+    TShownFrame v(label);
+    ASSERT_TRUE(v.Exposed);
+    EXPECT_EQ(v.Frame.CurrentObject(), &label);
+    EXPECT_EQ(v.Inspector().ObjectCount(), 1);
+
+    // The object already shown: its values are read again, the scroll position stays.
+    v.Frame.resize(260, 50);
+    QApplication::processEvents();
+    QScrollBar* bar = v.Inspector().verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const int scrolled = bar->value();
+    ASSERT_GT(scrolled, 0);
+    label.SetTextArgument(QStringLiteral("later"));
+    v.Frame.InspectObject(&label);
+    EXPECT_EQ(v.Value("TextArgument"), QStringLiteral("later"));
+    EXPECT_EQ(bar->value(), scrolled);
+
+    v.Frame.InspectObject(&button);
+    EXPECT_EQ(v.Frame.CurrentObject(), &button);
+    EXPECT_EQ(v.Inspector().ObjectCount(), 1);
+    EXPECT_EQ(v.Inspector().Objects(0), &button);
+    EXPECT_FALSE(v.Inspector().FindRow(QStringLiteral("TextArgument")).isValid());
+
+    v.Frame.InspectObject(nullptr);
+    EXPECT_EQ(v.Frame.CurrentObject(), nullptr);
+    EXPECT_EQ(v.Inspector().ObjectCount(), 0);
+    EXPECT_EQ(v.Inspector().model()->rowCount(), 0);
+}
+
+TEST_F(FrameInspector, ALabelsTextFontAndColourAreEditedThroughTheCells)
+{
+    TScriptedDialogsGuard dialogs;
+    TPageLABEL label;
+    label.SetLabelType(0);
+    TShownFrame v(label);
+    ASSERT_TRUE(v.Exposed);
+
+    // The text: typed into its cell.
+    TInspectorValueEditor* editor = v.ClickValue("TextArgument");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->LineEdit(), nullptr);
+    editor->LineEdit()->selectAll();
+    QTest::keyClicks(editor->LineEdit(), QStringLiteral("Hello phone"));
+    QTest::keyClick(editor->LineEdit(), Qt::Key_Return);
+    EXPECT_EQ(label.TextArgument(), QStringLiteral("Hello phone"));
+    QApplication::processEvents();
+
+    // The font: chosen from its list; the size follows the font.
+    editor = v.ClickValue("FontName");
+    ASSERT_NE(editor, nullptr);
+    QComboBox* fonts = editor->ComboBox();
+    ASSERT_NE(fonts, nullptr);
+    EXPECT_EQ(fonts->count(), 7);
+    const int digital = fonts->findText(QStringLiteral("Digital"));
+    ASSERT_GE(digital, 0);
+    fonts->setCurrentIndex(digital);
+    emit fonts->activated(digital);
+    EXPECT_EQ(label.FontName(), QStringLiteral("Digital"));
+    EXPECT_EQ(label.FontSize(), 35);
+    EXPECT_EQ(v.Value("FontSize"), QStringLiteral("35"));
+    QApplication::processEvents();
+    editor = v.ClickValue("FontSize");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->ComboBox(), nullptr);
+    EXPECT_EQ(editor->ComboBox()->count(), 1);
+    QTest::keyClick(editor->LineEdit(), Qt::Key_Escape);
+    QApplication::processEvents();
+
+    // The colour: the "..." button and the colour dialog.
+    editor = v.ClickValue("TextColor");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->DialogButton(), nullptr);
+    dialogs->QueueColor(clMaroon);
+    QTest::mouseClick(editor->DialogButton(), Qt::LeftButton);
+    EXPECT_EQ(label.TextColor(), QStringLiteral("800000"));
+    EXPECT_EQ(v.Value("TextColor"), QStringLiteral("800000"));
+
+    EXPECT_EQ(v.Changes, (QStringList{QStringLiteral("TextArgument"), QStringLiteral("FontName"),
+                                      QStringLiteral("TextColor")}));
+    QApplication::processEvents();
+    v.Frame.grab().save(QStringLiteral("/tmp/inspector-label.png"));
+}
+
+TEST_F(FrameInspector, TheSwatchIsFramedInBlackWhenTheColourIsLight)
+{
+    struct Case {
+        const char* Text;
+        QRgb Frame;
+        QRgb Inside;
+    };
+    const Case cases[] = {
+        {"FFFFFF", 0xFF000000, 0xFFFFFFFF},
+        {"800000", 0xFF800000, 0xFF800000}, // red 128: maroon, framed in itself
+        {"C0C0C0", 0xFFC0C0C0, 0xFFC0C0C0}, // 192 is not above 192
+        {"00C100", 0xFF000000, 0xFF00C100},
+    };
+    for (const Case& c : cases) {
+        const QImage swatch = SwatchOf(QLatin1String(c.Text));
+        // The cell is 16 high: the square is 16 wide, its framed rectangle (1, 1)-(15, 14).
+        EXPECT_EQ(swatch.pixel(1, 1), c.Frame) << c.Text;
+        EXPECT_EQ(swatch.pixel(14, 13), c.Frame) << c.Text;
+        EXPECT_EQ(swatch.pixel(7, 7), c.Inside) << c.Text;
+        // Outside the framed rectangle the square is cleared in the cell's background.
+        EXPECT_EQ(swatch.pixel(0, 0), 0xFFFFFFFFu) << c.Text;
+        EXPECT_EQ(swatch.pixel(15, 7), 0xFFFFFFFFu) << c.Text;
+    }
+    // A text that is no colour: an empty square, no error.
+    const QImage bad = SwatchOf(QStringLiteral("zz"));
+    EXPECT_EQ(bad.pixel(1, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(bad.pixel(7, 7), 0xFFFFFFFFu);
+}
+
+TEST_F(FrameInspector, AButtonAsTheInspectorShowsIt)
+{
+    SetProgramSettings(TCommonProgramSettings::Create());
+    TUserButton button;
+    button.SetImageName(QStringLiteral("ButtonUp"));
+    button.SetPressedName(QStringLiteral("ButtonDown"));
+    button.SetCommand(101);
+    button.SetCommandUID(QStringLiteral("3"));
+    TShownFrame v(button);
+    ASSERT_TRUE(v.Exposed);
+    v.Frame.resize(300, 140);
+    v.Inspector().setCurrentIndex(v.Inspector().FindRow(QStringLiteral("CommandUID")));
+    v.ClickValue("CommandUID");
+    QApplication::processEvents();
+    const QImage shot = v.Frame.grab().toImage();
+    shot.save(QStringLiteral("/tmp/inspector-button.png"));
+    EXPECT_EQ(v.Value("Command"), QStringLiteral("101"));
+    EXPECT_EQ(v.Value("CommandUID"), QStringLiteral("3"));
+    EXPECT_EQ(v.Value("ImageName"), QStringLiteral("ButtonUp"));
+}
