@@ -145,9 +145,8 @@ protected:
 
 private:
     void Adopt(TWCollectionItem& item) { item.FCollection = this; }
-    /** The class of the next item: its name at its first occurrence, else its index among the
-     *  classes named so far. */
-    const TWItemClassRef& ReadItemClass(TReader& reader, std::vector<const TWItemClassRef*>& named) const;
+    /** A class read from the stream as one this list may hold ("Assertion failure" otherwise). */
+    const TWItemClassRef& HeldClass(const TItemClassRef& found) const;
 
     TPersistent* FOwner;
     TOwnedList<TWCollectionItem> FList;

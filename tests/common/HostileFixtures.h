@@ -1,14 +1,13 @@
 #pragma once
-// The hostile and damaged inputs of tests/fixtures/hostile/<reader>/: every file there is a
-// fixture of its reader's tests.
+// The hostile and damaged inputs of tests/fixtures/hostile/<reader>/ (see Fixtures.h), with
+// the peak memory a reader took for one.
+
+#include "common/Fixtures.h"
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QString>
 #include <QStringList>
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
@@ -24,12 +23,7 @@ inline QString Folder(const char* reader)
 /** The names of the files of a reader's folder, sorted. */
 inline QStringList Names(const char* reader) { return QDir(Folder(reader)).entryList(QDir::Files, QDir::Name); }
 
-inline QByteArray Bytes(const char* reader, const QString& name)
-{
-    QFile file(Folder(reader) + u'/' + name);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-    return file.readAll();
-}
+inline QByteArray Bytes(const char* reader, const QString& name) { return HostileFixture(QLatin1String(reader), name); }
 
 /** The peak resident memory of this process in bytes (VmHWM). */
 inline int64_t PeakResident()

@@ -16,7 +16,12 @@ namespace {
 // inflates to at most about 1032 n; the slack covers the headers of tiny streams.
 constexpr int64_t kMaxInflateRatio = 1032;
 constexpr int64_t kRatioSlack = int64_t(64) << 10;
-// Where to start when the most the buffer could need cannot be reserved at once.
+// The first buffer holds at most this much (the largest skins inflate to a quarter of it);
+// beyond it the buffer grows by doubling, which the allocator does by remapping, not copying.
+// Reserving more at once would trip allocators that cap one block (sanitizers, strict
+// overcommit) for no gain.
+constexpr int64_t kMaxFirstReserve = int64_t(512) << 20;
+// Where to start when even that cannot be reserved.
 constexpr int64_t kFallbackReserve = int64_t(64) << 20;
 // zlib counts in unsigned int: larger buffers are handed over in pieces.
 constexpr int64_t kMaxZlibPiece = std::numeric_limits<uInt>::max();
@@ -146,7 +151,7 @@ QByteArray ZInflate(const char* data, int64_t size, int64_t limit, TInflateEnd e
                     RaiseInflateError(rc == Z_OK ? Z_BUF_ERROR : rc);
                 continue;
             }
-            const int64_t most = std::min(limit, MostInflated(size));
+            const int64_t most = std::min({limit, MostInflated(size), kMaxFirstReserve});
             const int64_t want = capacity == 0 ? most : std::min(limit, std::max(capacity * 2, capacity + 1));
             capacity = Reserve(out, want);
             if (capacity <= produced)

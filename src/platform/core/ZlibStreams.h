@@ -55,8 +55,8 @@ enum class TInflateEnd {
 /** Inflates the zlib stream (two-byte header, deflate data, Adler-32) at data. Damaged data,
  *  and for WholeStream input that ends before the stream does, raise EZDecompressionError
  *  with zlib's text. The result is written straight into a buffer reserved for the most it
- *  can hold (the limit, or what the input can inflate to when that is less; untouched pages
- *  cost no memory) and shrunk to its size, so no byte is copied. inputUsed, when given,
+ *  can hold (the limit, or what the input can inflate to when that is less, up to 512 MiB at
+ *  first; untouched pages cost no memory) and shrunk to its size, so no byte is copied. inputUsed, when given,
  *  answers how many bytes of the input the stream took. */
 QByteArray ZInflate(const char* data, int64_t size, int64_t limit, TInflateEnd end = TInflateEnd::WholeStream,
                     int64_t* inputUsed = nullptr);
