@@ -139,8 +139,10 @@ QByteArray ReadWholeFile(const QString& fileName, qint64 maxBytes)
         RaiseCannotOpenFile(fileName, file.errorString());
     if (file.size() > maxBytes)
         RaiseCannotOpenFile(fileName, QStringLiteral("The file is too large."));
-    // Read in pieces: a single read sized by the limit would allocate the whole limit.
+    // Read in pieces: a single read sized by the limit would allocate the whole limit. Room
+    // for the size the file says it has is made once, so a large file is not copied as it grows.
     QByteArray data;
+    data.reserve(qsizetype(std::min(file.size(), maxBytes) + 1));
     for (;;) {
         const QByteArray piece = file.read(std::min<qint64>(qint64(1) << 20, maxBytes + 1 - data.size()));
         if (piece.isEmpty())
