@@ -15,6 +15,7 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -140,6 +141,33 @@ void BM_BareInflate(benchmark::State& state)
     SetThroughput(state, project.Stream.size());
 }
 
+/** Bare inflate and open, one after the other in each iteration, so that a busy machine slows
+ *  both alike: the counter "openOverInflate" is the open's speed as a share of the inflate's. */
+void BM_OpenBesideInflate(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    TLargeProject& project = Project();
+    const QByteArray compressed = project.File.mid(SkinProjectFile::HeaderSize);
+    double inflateSeconds = 0, openSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        {
+            std::unique_ptr<Bytef[]> out(new Bytef[size_t(project.Stream.size())]);
+            uLongf size = uLongf(project.Stream.size());
+            uncompress(out.get(), &size, reinterpret_cast<const Bytef*>(compressed.constData()), uLong(compressed.size()));
+            benchmark::DoNotOptimize(out.get());
+            inflateSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        }
+        const auto t1 = Clock::now();
+        TProjectImage image = ReadProjectFile(project.File);
+        openSeconds += std::chrono::duration<double>(Clock::now() - t1).count();
+        state.PauseTiming();
+        image.Skin.reset();
+        state.ResumeTiming();
+    }
+    state.counters["openOverInflate"] = inflateSeconds / openSeconds;
+}
+
 void BM_ProjectSave(benchmark::State& state)
 {
     TLargeProject& project = Project();
@@ -190,6 +218,7 @@ void BM_LibdeflateLevel(benchmark::State& state)
 
 BENCHMARK(BM_BareInflate)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ProjectOpen)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_OpenBesideInflate)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BareDeflateLevel9)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_LibdeflateLevel)->Arg(9)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(2);

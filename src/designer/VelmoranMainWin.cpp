@@ -40,6 +40,13 @@ const TSkinModule& Module()
     return *module;
 }
 
+/** The text of an error: the toolkit's message of ours, what() of any other. */
+QString ReasonOf(const std::exception& error)
+{
+    const auto* ours = dynamic_cast<const Exception*>(&error);
+    return ours ? ours->Message() : QString::fromLocal8Bit(error.what());
+}
+
 bool HasFolderAndExtension(const QString& fileName)
 {
     return !ExtractFilePath(fileName).isEmpty() && !ExtractFileExt(fileName).isEmpty();
@@ -288,8 +295,8 @@ bool TVLMMainWindow::OpenProjectFile(const QString& fileName)
     TProjectImage image;
     try {
         image = ReadProjectFromFile(fileName);
-    } catch (const Exception& e) {
-        ShowCannotOpen(fileName, e.Message());
+    } catch (const std::exception& e) {
+        ShowCannotOpen(fileName, ReasonOf(e));
         return false;
     }
     ResetProject();
@@ -514,10 +521,10 @@ void TVLMMainWindow::FormShow()
         try {
             if (settings.ReopenLastProject())
                 UpdateMainCaption();
-        } catch (const Exception& e) {
+        } catch (const std::exception& e) {
             // A project that cannot be read leaves the new empty project, without the name of
             // the file it could not read, so that Save does not overwrite that file.
-            ShowCannotOpen(lastProject, e.Message());
+            ShowCannotOpen(lastProject, ReasonOf(e));
             settings.LastProjectFile = TProgramSettings::UntitledProject;
             UpdateMainCaption();
         }
