@@ -4,6 +4,7 @@
 
 #include "platform/core/Colors.h"
 #include "platform/core/Dialogs.h"
+#include "platform/core/Paths.h"
 #include "platform/gfx/Bitmap32.h"
 #include "platform/gfx/BmpCodec.h"
 #include "platform/widgets/ImageView.h"
@@ -31,7 +32,8 @@ constexpr TColor32 CheckerboardColors[2] = {0xFFFFFFFFu, 0xFFB0B0B0u};
  *  is. The file's size and pixels replace Bitmap's; decoder errors reach the caller. */
 void LoadBitmap32FromFile(TBitmap32* Bitmap, const QString& FileName);
 /** Writes a Windows bitmap file of the pixel format, whatever extension FileName has. */
-void SaveBitmapWithPixelFormat(const TBitmap32* Bitmap, const QString& FileName, TPixelFormat PixelFormat);
+void SaveBitmapWithPixelFormat(const TBitmap32* Bitmap, const QString& FileName, TPixelFormat PixelFormat,
+                               TFileSync Sync = TFileSync::Synced);
 
 /** The one export dialog of the program. */
 struct TExportSaveDialog {
@@ -59,8 +61,9 @@ struct TExportTarget {
 TExportTarget ExportTargetFor(const QString& chosenName, int filterIndex);
 /** Encodes the bitmap in an export format 1..8 (a new graphic of the format). */
 QByteArray EncodeExportFormat(const TBitmap32& bitmap, int format);
-/** Asks for a name with the export dialog and exports Bitmap. When the final name differs
- *  from the chosen one and exists, asks before replacing it. */
+/** Asks for a name with the export dialog and exports Bitmap in the format of the name's
+ *  extension, else of the file type picked in the dialog. When the final name differs from
+ *  the chosen one and exists, asks before replacing it. */
 void SaveBitmap32AsDialog(const TBitmap32* Bitmap, const QString& FileName, const QString& InitialDir, int FilterIndex);
 
 // --- clipboard ---------------------------------------------------------------------------

@@ -562,8 +562,9 @@ TEST_F(ProjectFile, HostileNamesLoadAsTheyAreAndTheBuildRefusesThemBeforeWriting
             WriteSkinSources(settings->Skin.get(), out);
             ADD_FAILURE() << "written";
         } catch (const ESkinSourceError& e) {
-            if (row.Problem)
+            if (row.Problem) {
                 EXPECT_EQ(e.Message(), QStringLiteral("The text sources were not written: ") + QString::fromUtf8(row.Problem));
+            }
         }
         EXPECT_TRUE(QDir(out).isEmpty()) << "nothing is written";
         EXPECT_TRUE(LoadProjectFileFromBytes(HostileFixtures::Bytes("project_file", QLatin1String(row.File))));

@@ -11,12 +11,14 @@
 #include "document/XSkinXLabelFonts.h"
 #include "document/XSkinXLabelTextArguments.h"
 #include "imageeditor/APIForImagesReg.h"
+#include "imaging/XGR32_LayerCursors.h"
 #include "kernel/FCommonProgramVars.h"
 #include "kernel/IDEFormRegistry.h"
 #include "kernel/MRunOnce.h"
 #include "kernel/TimeEventsKernel.h"
 #include "kernel/WHtmlHelp.h"
 #include "platform/core/Dialogs.h"
+#include "platform/system/SingleInstanceChannel.h"
 #include "platform/widgets/QtDialogProvider.h"
 #include "platform/widgets/UiBoundary.h"
 
@@ -24,6 +26,8 @@
 
 int main(int argc, char** argv)
 {
+    // Before the application object: Qt reads the runtime folder while it starts.
+    ProvideRuntimeFolderVariable();
     TVelmoranApplication app(argc, argv);
     TVelmoranApplication::setApplicationName(QStringLiteral("Velmoran"));
     SetDialogProvider(std::make_unique<TQtDialogProvider>());
@@ -41,6 +45,7 @@ int main(int argc, char** argv)
     CreateIDEGlobals();
     RegisterDefaultLabelFonts();
     RegisterDefaultLabelTypes();
+    LoadCursorSet();
     RegisterImageFormats();
     RegisterPageObjectClasses();
     InitButtonCommands();

@@ -62,20 +62,6 @@ void Rotate270(TBitmap32& bitmap)
     Rebuild(bitmap, oldH, oldW, [&](int x, int y) { return copy[size_t(x) * size_t(oldW) + size_t(oldW - 1 - y)]; });
 }
 
-TColor32 Lerp256(TColor32 a, TColor32 b, int w)
-{
-    if (w <= 0)
-        return a;
-    if (w >= 256)
-        return b;
-    const uint32_t iw = uint32_t(256 - w);
-    const uint32_t uw = uint32_t(w);
-    // Two channels at a time: 0x00FF00FF lanes keep each product below 2^16.
-    const uint32_t rb = (((a & 0x00FF00FFu) * iw + (b & 0x00FF00FFu) * uw + 0x00800080u) >> 8) & 0x00FF00FFu;
-    const uint32_t ag = ((((a >> 8) & 0x00FF00FFu) * iw + ((b >> 8) & 0x00FF00FFu) * uw + 0x00800080u) >> 8) & 0x00FF00FFu;
-    return rb | (ag << 8);
-}
-
 TColor32 GET_T256(const TBitmap32& bitmap, int x, int y)
 {
     const int ix = std::clamp(x >> 8, 0, bitmap.Width() - 1);

@@ -20,5 +20,18 @@ TColor32 GET_T256(const TBitmap32& bitmap, int x, int y);
 /** The edge-safe form: any of the four neighbours outside the bitmap reads as its outer colour;
  *  a position wholly outside answers the outer colour. */
 TColor32 GET_TS256(const TBitmap32& bitmap, int x, int y);
-/** The 8-bit-weight mix of two colours per channel: (a * (256 - w) + b * w + 128) >> 8. */
-TColor32 Lerp256(TColor32 a, TColor32 b, int w);
+/** The 8-bit-weight mix of two colours per channel: (a * (256 - w) + b * w + 128) >> 8.
+ *  Inline: the transformed-bitmap samplers call it three times per pixel. */
+inline TColor32 Lerp256(TColor32 a, TColor32 b, int w)
+{
+    if (w <= 0)
+        return a;
+    if (w >= 256)
+        return b;
+    const uint32_t iw = uint32_t(256 - w);
+    const uint32_t uw = uint32_t(w);
+    // Two channels at a time: 0x00FF00FF lanes keep each product below 2^16.
+    const uint32_t rb = (((a & 0x00FF00FFu) * iw + (b & 0x00FF00FFu) * uw + 0x00800080u) >> 8) & 0x00FF00FFu;
+    const uint32_t ag = ((((a >> 8) & 0x00FF00FFu) * iw + ((b >> 8) & 0x00FF00FFu) * uw + 0x00800080u) >> 8) & 0x00FF00FFu;
+    return rb | (ag << 8);
+}
