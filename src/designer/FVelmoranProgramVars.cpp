@@ -5,6 +5,8 @@
 #include "imaging/XGR32_DialogsVariables.h"
 #include "kernel/MBaseSuperMemINI.h"
 #include "kernel/WHtmlHelp.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/InputText.h"
 #include "platform/core/Paths.h"
 
 #include <QFileInfo>
@@ -159,7 +161,13 @@ void TProgramSettings::SaveProject(const QString& fileName)
 {
     if (!Skin || fileName.isEmpty())
         return;
-    WriteFileAtomically(fileName, BuildProjectFile(ProjectHeader, *Skin));
+    QByteArray file;
+    try {
+        file = BuildProjectFile(ProjectHeader, *Skin);
+    } catch (const ESaveRefusedError& e) {
+        throw ESaveRefusedError(CannotSaveText(fileName, e.Message()));
+    }
+    WriteFileAtomically(fileName, file);
     LastProjectFile = fileName;
 }
 
@@ -167,9 +175,14 @@ void TProgramSettings::LoadProject(const QString& fileName)
 {
     if (!Skin || fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return;
-    // Everything is read and checked before anything is taken: a damaged file changes nothing.
-    const TProjectImage image = ReadProjectFile(ReadWholeFile(fileName, SkinProjectFile::MaxFileSize));
-    ReadSkinComponentStream(image.Components, *Skin);
+    // The file is read whole into a skin of its own: a damaged file changes nothing.
+    TProjectImage image = ReadProjectFromFile(fileName, Skin.get());
+    TakeProject(image, fileName);
+}
+
+void TProgramSettings::TakeProject(TProjectImage& image, const QString& fileName)
+{
+    Skin->TakeContent(*image.Skin);
     ProjectHeader = image.Header;
     LastProjectFile = fileName;
 }
