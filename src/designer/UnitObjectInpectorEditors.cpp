@@ -1,5 +1,6 @@
 #include "designer/UnitObjectInpectorEditors.h"
 
+#include "designer/ExtraTColor32PropertyEditor.h"
 #include "designer/ProgramModule.h"
 #include "designer/UnitSkinToTextFileAPI.h"
 #include "document/XSkin.h"
@@ -263,4 +264,5 @@ void RegisterObjectInspectorEditors()
     AddInspectorEditor<TSHexTextColorProperty>(string, &TPageTODAY::StaticClass(), QStringLiteral("HighlightColor"));
     AddInspectorEditor<TSTodayIndicatorTypeProperty>(integer, &TPageTODAYINDICATOR::StaticClass(),
                                                      QStringLiteral("TodayIndicatorType"));
+    RegisterColor32PropertyEditor();
 }
