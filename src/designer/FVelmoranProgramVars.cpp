@@ -1,5 +1,7 @@
 #include "designer/FVelmoranProgramVars.h"
 
+#include "designer/ExtraPicturePropertyEditors.h"
+#include "designer/ExtraTBitMap32PropertyEditor.h"
 #include "document/UnitClipboard.h"
 #include "document/XSkin.h"
 #include "kernel/MBaseSuperMemINI.h"
@@ -99,6 +101,9 @@ void TProgramSettings::AfterConstruction()
     EditorPageSplitPosLeft = 0;
     EditorPopUpSplitPosTop = 0;
     EditorPopUpSplitPosLeft = 0;
+    // Handed over only here: folders read later from the settings file do not reach them.
+    Bitmap32EditorFolder() = DirForImages;
+    PictureEditorFolder() = DirForImages;
 }
 
 void TProgramSettings::SetDefaults()

@@ -1,5 +1,6 @@
 #include "designer/UnitObjectInpectorEditors.h"
 
+#include "designer/ExtraTBitMap32PropertyEditor.h"
 #include "designer/ExtraTColor32PropertyEditor.h"
 #include "designer/ProgramModule.h"
 #include "designer/UnitSkinToTextFileAPI.h"
@@ -265,4 +266,5 @@ void RegisterObjectInspectorEditors()
     AddInspectorEditor<TSTodayIndicatorTypeProperty>(integer, &TPageTODAYINDICATOR::StaticClass(),
                                                      QStringLiteral("TodayIndicatorType"));
     RegisterColor32PropertyEditor();
+    RegisterBitmap32PropertyEditor();
 }

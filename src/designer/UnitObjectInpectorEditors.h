@@ -87,5 +87,5 @@ QString LeadingNumberText(const QString& text, const QString& defaultText);
 void DrawHexTextColorSwatch(const QString& value, TCanvas& canvas, const QRect& rect);
 
 /** The twelve registrations for the skin objects' properties, in their order, then the editors
- *  of TColor32 properties; calling it again changes nothing. */
+ *  of TColor32 and TBitmap32 properties; calling it again changes nothing. */
 void RegisterObjectInspectorEditors();
