@@ -1,5 +1,7 @@
 #include "designer/FVelmoranProgramVars.h"
 
+#include "designer/ExtraPicturePropertyEditors.h"
+#include "designer/ExtraTBitMap32PropertyEditor.h"
 #include "document/UnitClipboard.h"
 #include "document/XSkin.h"
 #include "imaging/XGR32_DialogsVariables.h"
@@ -102,9 +104,11 @@ void TProgramSettings::AfterConstruction()
     EditorPageSplitPosLeft = 0;
     EditorPopUpSplitPosTop = 0;
     EditorPopUpSplitPosLeft = 0;
-    // Handed over only here: a libraries folder loaded later from the settings file does not
-    // move the matrix dialogs' start folder.
+    // Handed over only here: folders read later from the settings file do not move these start
+    // folders (the matrix dialogs', the bitmap and picture editors').
     LastMatrixFolder = LibrariesFolder;
+    Bitmap32EditorFolder() = DirForImages;
+    PictureEditorFolder() = DirForImages;
 }
 
 void TProgramSettings::SetDefaults()
