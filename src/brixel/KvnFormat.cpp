@@ -1,8 +1,11 @@
 #include "brixel/KvnFormat.h"
 
+#include "platform/core/InputText.h"
+
 #include "platform/core/Exceptions.h"
 #include "platform/core/Streams.h"
 #include "platform/core/Win1252.h"
+#include "platform/core/ZlibStreams.h"
 
 #include <zlib.h>
 
@@ -173,42 +176,69 @@ const TKvnObjectDef* FindKvnObjectDef(const QString& keyword)
     return nullptr;
 }
 
-TKvnBitmap PackKvnBitmap(const QString& name, uint16_t sourceBits, int32_t width, int32_t height,
-                         const QByteArray& pixels)
+struct TKvnBitmapPacker::TState {
+    z_stream Stream{};
+    bool Ready = false;
+};
+
+TKvnBitmapPacker::TKvnBitmapPacker() : FState(std::make_unique<TState>())
+{
+    // The same stream compress2 makes at level 9: default window, memory level and strategy.
+    FState->Ready = deflateInit(&FState->Stream, 9) == Z_OK;
+}
+
+TKvnBitmapPacker::~TKvnBitmapPacker()
+{
+    if (FState->Ready)
+        deflateEnd(&FState->Stream);
+}
+
+TKvnBitmap TKvnBitmapPacker::Pack(const QString& name, uint16_t sourceBits, int32_t width, int32_t height,
+                                  const QByteArray& pixels)
 {
     TKvnBitmap bitmap;
     bitmap.Name = name;
     bitmap.SourceBits = sourceBits;
     bitmap.Width = width;
     bitmap.Height = height;
-    uLongf packedSize = compressBound(uLong(pixels.size()));
-    bitmap.Packed.resize(qsizetype(packedSize));
-    if (compress2(reinterpret_cast<Bytef*>(bitmap.Packed.data()), &packedSize,
-                  reinterpret_cast<const Bytef*>(pixels.constData()), uLong(pixels.size()), 9) != Z_OK)
-        throw Exception(QStringLiteral("The picture %1 could not be compressed.").arg(name));
-    bitmap.Packed.resize(qsizetype(packedSize));
+    z_stream& zs = FState->Stream;
+    // Pictures are at most KvnMaxBitmapBytes, so every count fits zlib's 32-bit ones.
+    const bool packed = FState->Ready && deflateReset(&zs) == Z_OK && [&] {
+        bitmap.Packed.resize(qsizetype(deflateBound(&zs, uLong(pixels.size()))));
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(pixels.constData()));
+        zs.avail_in = uInt(pixels.size());
+        zs.next_out = reinterpret_cast<Bytef*>(bitmap.Packed.data());
+        zs.avail_out = uInt(bitmap.Packed.size());
+        return deflate(&zs, Z_FINISH) == Z_STREAM_END;
+    }();
+    if (!packed)
+        throw Exception(QStringLiteral("The picture %1 could not be compressed.").arg(InputExcerpt(name)));
+    bitmap.Packed.resize(qsizetype(zs.total_out));
     bitmap.PixelCrc = Crc32(pixels.constData(), pixels.size());
     return bitmap;
+}
+
+TKvnBitmap PackKvnBitmap(const QString& name, uint16_t sourceBits, int32_t width, int32_t height,
+                         const QByteArray& pixels)
+{
+    return TKvnBitmapPacker().Pack(name, sourceBits, width, height, pixels);
 }
 
 QByteArray UnpackKvnBitmap(const TKvnBitmap& bitmap)
 {
     CheckBitmapSize(bitmap.Width, bitmap.Height);
-    QByteArray pixels(qsizetype(int64_t(bitmap.Width) * bitmap.Height * 4), Qt::Uninitialized);
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK)
-        Damaged(QStringLiteral("bitmap %1 cannot be unpacked").arg(bitmap.Name));
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bitmap.Packed.constData()));
-    zs.avail_in = uInt(bitmap.Packed.size());
-    zs.next_out = reinterpret_cast<Bytef*>(pixels.data());
-    zs.avail_out = uInt(pixels.size());
-    // The output buffer is exactly the expected size: a stream that wants to write more, ends
-    // early or leaves bytes behind is damaged.
-    const int result = inflate(&zs, Z_FINISH);
-    const bool whole = result == Z_STREAM_END && zs.avail_out == 0 && zs.avail_in == 0;
-    inflateEnd(&zs);
-    if (!whole)
-        Damaged(QStringLiteral("the pixels of bitmap %1 are damaged").arg(bitmap.Name));
+    const int64_t expected = int64_t(bitmap.Width) * bitmap.Height * 4;
+    // Capped at exactly the expected size: a stream that wants to write more, ends early or
+    // leaves bytes behind is damaged.
+    QByteArray pixels;
+    int64_t used = 0;
+    try {
+        pixels = ZInflate(bitmap.Packed, expected, TInflateEnd::WholeStream, &used);
+    } catch (const EZDecompressionError&) {
+        pixels.clear();
+    }
+    if (pixels.size() != expected || used != bitmap.Packed.size())
+        Damaged(QStringLiteral("the pixels of bitmap %1 are damaged").arg(InputExcerpt(bitmap.Name)));
     return pixels;
 }
 

@@ -1,6 +1,7 @@
 #include "designer/UnitIDEForms.h"
 
 #include "designer/GenDlgSkinBuildDlg.h"
+#include "designer/GenDlgSkinTester.h"
 #include "imageeditor/FVelmoranImageEditor.h"
 #include "kernel/IDEFormRegistry.h"
 
@@ -21,7 +22,7 @@ const TToolWindow kToolWindows[] = {
     {"VelmoranImageEditor", IDEFormClass<TVelmoranImageEditor>},
     {"DlgIDESettings", nullptr},
     {"SkinBuild", IDEFormClass<TSkinBuild>},
-    {"DlgSkinTester", nullptr},
+    {"DlgSkinTester", IDEFormClass<TDlgSkinTester>},
     {"EditPicture", nullptr},
     {"EditMaskedButton", nullptr},
     {"EditButton", nullptr},

@@ -13,6 +13,7 @@
 #include "kernel/WHtmlHelp.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/InputText.h"
 #include "platform/core/Paths.h"
 #include "platform/widgets/HourGlass.h"
 #include "platform/widgets/UiBoundary.h"
@@ -39,6 +40,13 @@ const TSkinModule& Module()
     return *module;
 }
 
+/** The text of an error: the toolkit's message of ours, what() of any other. */
+QString ReasonOf(const std::exception& error)
+{
+    const auto* ours = dynamic_cast<const Exception*>(&error);
+    return ours ? ours->Message() : QString::fromLocal8Bit(error.what());
+}
+
 bool HasFolderAndExtension(const QString& fileName)
 {
     return !ExtractFilePath(fileName).isEmpty() && !ExtractFileExt(fileName).isEmpty();
@@ -61,7 +69,6 @@ TVLMMainWindow::TVLMMainWindow(QStringList arguments, std::unique_ptr<TMRunOnce>
     setWindowIcon(QIcon(QStringLiteral(":/velmoran/Velmoran.png")));
     // A main window, not a dialog: minimise and maximise like any application window.
     setWindowFlags(Qt::Window);
-    resize(641, 465);
     if (!ApplicationMainForm())
         SetApplicationMainForm(this);
     if (FRunOnce)
@@ -73,6 +80,9 @@ TVLMMainWindow::TVLMMainWindow(QStringList arguments, std::unique_ptr<TMRunOnce>
     FExplorer = new TFrameSkinExplorer(this);
     CreateActions();
     CreateMenuAndToolBar();
+    // The client area is what lies below the menu bar, as on the system the window was made
+    // for, where the menu bar belongs to the frame.
+    resize(ClientWidth, ClientHeight + FMainMenu->sizeHint().height());
 }
 
 TVLMMainWindow::~TVLMMainWindow()
@@ -175,6 +185,7 @@ void TVLMMainWindow::CreateMenuAndToolBar()
     help->addAction(ActionAbout);
     help->addSeparator();
     help->addAction(ActionHelp);
+    AddMenuKeys({file, edit, dialogs, help});
 
     FToolBar = new QToolBar(this);
     FToolBar->setObjectName(QStringLiteral("ToolBar1"));
@@ -196,6 +207,31 @@ void TVLMMainWindow::CreateMenuAndToolBar()
     layout->setMenuBar(FMainMenu);
     layout->addWidget(FToolBar);
     layout->addWidget(FExplorer, 1);
+}
+
+void TVLMMainWindow::AddMenuKeys(const QList<QMenu*>& menus)
+{
+    // Alt with a menu's first letter opens it and F10 the first one, as the system's menus
+    // do; the captions carry no mnemonic marks, so they stay exactly as they are.
+    const auto opener = [this](QMenu* menu, const QKeySequence& key) {
+        auto* action = new QAction(this);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, [this, menu] {
+            FMainMenu->setActiveAction(menu->menuAction());
+            // Opened from the keyboard, the first entry that can be chosen is highlighted, so
+            // that Enter takes it at once.
+            for (QAction* entry : menu->actions())
+                if (!entry->isSeparator() && entry->isVisible() && entry->isEnabled()) {
+                    menu->setActiveAction(entry);
+                    break;
+                }
+        });
+        addAction(action);
+    };
+    for (QMenu* menu : menus)
+        opener(menu, QKeySequence(Qt::ALT | Qt::Key(menu->title().front().toUpper().unicode())));
+    if (!menus.isEmpty())
+        opener(menus.front(), QKeySequence(Qt::Key_F10));
 }
 
 QAction* TVLMMainWindow::TesterToolButtonAction()
@@ -265,10 +301,36 @@ bool TVLMMainWindow::OpenProjectFromCommandLine()
     if (FArguments.size() < 2)
         return false;
     const QString& fileName = FArguments.at(1);
-    if (QFileInfo(fileName).isFile()) {
-        Settings().LoadProject(fileName);
-        UpdateMainCaption();
+    const QFileInfo info(fileName);
+    if (info.isFile())
+        OpenProjectFile(fileName);
+    else
+        ShowCannotOpen(fileName, info.exists() ? QStringLiteral("it is not a file.")
+                                               : QStringLiteral("there is no such file."));
+    return true;
+}
+
+void TVLMMainWindow::ShowCannotOpen(const QString& fileName, const QString& reason)
+{
+    MessageDlg(CannotOpenText(fileName, reason), TMsgDlgType::mtError, mbOK);
+}
+
+bool TVLMMainWindow::OpenProjectFile(const QString& fileName)
+{
+    TProgramSettings& settings = Settings();
+    // Read whole into a skin of its own first: a file that cannot be read leaves the open
+    // project, its name and its caption as they were.
+    TProjectImage image;
+    try {
+        image = ReadProjectFromFile(fileName);
+    } catch (const std::exception& e) {
+        ShowCannotOpen(fileName, ReasonOf(e));
+        return false;
     }
+    ResetProject();
+    settings.TakeProject(image, fileName);
+    UpdateMainCaption();
+    FExplorer->SetSkin(settings.Skin.get());
     return true;
 }
 
@@ -295,25 +357,6 @@ void TVLMMainWindow::ActionNewExecute()
     FExplorer->SetSkin(settings.Skin.get());
 }
 
-namespace {
-
-/** Runs load; in every case the caption and the explorer show the project as it is after it. */
-template <class Load>
-void ReplaceProjectContent(TVLMMainWindow& window, TFrameSkinExplorer& explorer, TSkinComponent* skin, Load load)
-{
-    try {
-        load();
-    } catch (...) {
-        window.UpdateMainCaption();
-        explorer.SetSkin(skin);
-        throw;
-    }
-    window.UpdateMainCaption();
-    explorer.SetSkin(skin);
-}
-
-} // namespace
-
 void TVLMMainWindow::ActionProjectOpenExecute()
 {
     if (!AskSaveChanges(askBeforeNextAction))
@@ -324,9 +367,7 @@ void TVLMMainWindow::ActionProjectOpenExecute()
     if (!fileName)
         return;
     THourGlass hourGlass;
-    ResetProject();
-    TProgramSettings& settings = Settings();
-    ReplaceProjectContent(*this, *FExplorer, settings.Skin.get(), [&] { settings.LoadProject(*fileName); });
+    OpenProjectFile(*fileName);
 }
 
 bool TVLMMainWindow::ActionProjectSaveExecute()
@@ -364,6 +405,9 @@ void TVLMMainWindow::ActionImportSkinFromTextfilesExecute()
 {
     if (!FReaders.Skin)
         return;
+    // The import replaces the open project: unsaved changes are asked about first.
+    if (!AskSaveChanges(askBeforeNextAction))
+        return;
     const std::optional<QString> fileName = OpenFileName(Module().OpenTextSkinFileDialog);
     if (!fileName)
         return;
@@ -377,10 +421,10 @@ void TVLMMainWindow::ActionImportSkinFromTextfilesExecute()
         return;
     ResetProject();
     settings.InitProjectHeader();
-    ReplaceProjectContent(*this, *FExplorer, settings.Skin.get(), [&] {
-        TakeImportedSkin(*settings.Skin, read);
-        settings.LastProjectFile = ExtractFileBaseName(*fileName);
-    });
+    TakeImportedSkin(*settings.Skin, read);
+    settings.LastProjectFile = ExtractFileBaseName(*fileName);
+    UpdateMainCaption();
+    FExplorer->SetSkin(settings.Skin.get());
 }
 
 namespace {
@@ -500,18 +544,18 @@ void TVLMMainWindow::FormShow()
     const QString lastProject = settings.LastProjectFile;
     ActionNewExecute();
     FExplorer->LoadEditorLayout();
-    try {
-        if (!OpenProjectFromCommandLine()) {
-            settings.LastProjectFile = lastProject;
+    if (!OpenProjectFromCommandLine()) {
+        settings.LastProjectFile = lastProject;
+        try {
             if (settings.ReopenLastProject())
                 UpdateMainCaption();
+        } catch (const std::exception& e) {
+            // A project that cannot be read leaves the new empty project, without the name of
+            // the file it could not read, so that Save does not overwrite that file.
+            ShowCannotOpen(lastProject, ReasonOf(e));
+            settings.LastProjectFile = TProgramSettings::UntitledProject;
+            UpdateMainCaption();
         }
-    } catch (...) {
-        // A project that cannot be read leaves the new empty project, without the name of the
-        // file it could not read, so that Save does not overwrite that file.
-        ShowCurrentException();
-        settings.LastProjectFile = TProgramSettings::UntitledProject;
-        UpdateMainCaption();
     }
     TSkinModule* module = SkinModule();
     if (module) {

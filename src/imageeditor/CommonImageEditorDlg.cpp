@@ -155,8 +155,14 @@ TCommonImageEditor::TCommonImageEditor(QWidget* parent) : TCommonIDEForm(parent)
 
 TCommonImageEditor::~TCommonImageEditor()
 {
-    if (FDoc)
-        FDoc->SelectLayer(nullptr);
+    // The view outlives the document by a little (it is a child widget): it must not call in.
+    TImgView32& view = ImgView();
+    view.OnBitmapResize = nullptr;
+    view.OnPaintStage = nullptr;
+    view.OnMouseDown = nullptr;
+    view.OnMouseMove = nullptr;
+    view.OnMouseWheel = nullptr;
+    FDoc->SelectLayer(nullptr);
     FDoc.reset();
 }
 
@@ -295,6 +301,7 @@ QAction* TCommonImageEditor::ToolButton(int Tool) const
 void TCommonImageEditor::BindView()
 {
     TImgView32& view = ImgView();
+    view.OnBitmapResize = [this](TCustomImage32&) { FDoc->UpdateStatusBar(); };
     view.OnPaintStage = [this](TCustomImage32&, TBitmap32& buffer, int stage) { FDoc->ImgViewPaintStage(buffer, stage); };
     view.OnMouseDown = [this](TCustomImage32&, TMouseButton button, TShiftState shift, int x, int y, TCustomLayer* layer) {
         RunGuarded([&] { FDoc->ImgViewMouseDown(button, shift, x, y, layer); });
@@ -403,7 +410,8 @@ void TCommonImageEditor::SaveFormPosition(TSuperMemINI* Ini, const TIDEFormClass
 void TCommonImageEditor::LoadFormPosition(TSuperMemINI* Ini, TIDEFormClassRec& Rec)
 {
     TCommonIDEForm::LoadFormPosition(Ini, Rec);
-    LoadImageEditorSettings(GetImgDataModule(), Ini);
+    // A malformed key is reported and keeps its value; the window still opens.
+    RunGuarded([&] { LoadImageEditorSettings(GetImgDataModule(), Ini); });
 }
 
 bool TCommonImageEditor::EditSettings() { return false; }

@@ -112,9 +112,11 @@ TLayerBounds LayerBounds(TExtBitmapLayer& layer)
     const TFloat limit = 1 << 15;
     if (!(right - left < limit && bottom - top < limit))
         return bounds;
-    const int x0 = int(std::floor(left));
-    const int y0 = int(std::floor(top));
-    bounds.Size = QSize(int(std::ceil(right)) - x0, int(std::ceil(bottom)) - y0);
+    // Corners a rounding error away from a whole pixel count as on it.
+    constexpr TFloat slack = 1e-6;
+    const int x0 = int(std::floor(left + slack));
+    const int y0 = int(std::floor(top + slack));
+    bounds.Size = QSize(int(std::ceil(right - slack)) - x0, int(std::ceil(bottom - slack)) - y0);
     bounds.DX = -x0;
     bounds.DY = -y0;
     return bounds;

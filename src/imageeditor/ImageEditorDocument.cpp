@@ -412,14 +412,11 @@ void TImageEditorDocument::ImgViewMouseMove(TShiftState Shift, int X, int Y)
 void TImageEditorDocument::ToolStep(int X, int Y, const std::function<void(QPoint)>& Step)
 {
     const QPoint p = ViewToBitmapPoint(X, Y);
-    // One repaint per tool step, however many pixels the tool touched.
+    // One repaint per tool step, however many pixels the tool touched; the tools report the
+    // area they painted, so that only it is drawn again.
     struct TResume {
         TImgView32& View;
-        ~TResume()
-        {
-            View.EndUpdate();
-            View.Changed();
-        }
+        ~TResume() { View.EndUpdate(); }
     } resume{FView};
     FView.BeginUpdate();
     FModified = true;

@@ -13,7 +13,7 @@
 //     doc.Execute(TImgAction::NewEmptyLayer);   // runs only while enabled
 
 #include "imageeditor/ImageEditorActions.h"
-#include "imageeditor/ImageEditorSettingsSeam.h"
+#include "imageeditor/xImgModule.h"
 #include "imaging/XGR32_ExtRubberBandLayer.h"
 #include "imaging/XGR32_GridLayer.h"
 #include "platform/core/Dialogs.h"

@@ -1,10 +1,14 @@
 #include "imageeditor/ImageEditorFrames.h"
 
+#include "imageeditor/XImgDlgNewImage.h"
+#include "imageeditor/XImgDlgSetSize.h"
+#include "imageeditor/xImgDlgRGBALoader.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
-// Until the frames and dialogs join the program: a bare pencil of one pixel, a default grid,
-// placeholder pages, and dialogs that answer Cancel.
+// Until the frames join the program: a bare pencil of one pixel, a default grid and
+// placeholder pages.
 struct TImageEditorFrames::TImpl {
     QPointer<QLabel> Tools;
     QPointer<QLabel> Grid;
@@ -82,10 +86,29 @@ TGridLayer* TImageEditorFrames::CreateGridLayer(TCustomImage32& View)
 
 void TImageEditorFrames::BindSelectionFrame(TExtRubberBandLayer*) {}
 
-std::optional<TNewImageChoice> TImageEditorFrames::RunNewImageDialog(TCustomImage32&, int, int, TColor32)
+std::optional<TNewImageChoice> TImageEditorFrames::RunNewImageDialog(TCustomImage32& View, int Width, int Height,
+                                                                     TColor32 Color)
 {
-    return std::nullopt;
+    TDlgNewImage& dialog = GetDlgNewImage();
+    if (!dialog.Execute(&View, Width, Height, Color))
+        return std::nullopt;
+    return TNewImageChoice{dialog.NewWidth, dialog.NewHeight, dialog.Color};
 }
 
-std::optional<QSize> TImageEditorFrames::RunResizeDialog(TBitmap32&) { return std::nullopt; }
-bool TImageEditorFrames::RunAlphaLayerDialog(TBitmap32&) { return false; }
+std::optional<QSize> TImageEditorFrames::RunResizeDialog(TBitmap32& Bitmap)
+{
+    TDlgImageSetSize& dialog = GetDlgImageSetSize();
+    if (!dialog.Execute(&Bitmap))
+        return std::nullopt;
+    return QSize(dialog.NewWidth, dialog.NewHeight);
+}
+
+bool TImageEditorFrames::RunAlphaLayerDialog(TBitmap32& Dest)
+{
+    TRGBALoaderDlg& dialog = GetRGBALoaderDlg();
+    dialog.EmptyViews();
+    if (!dialog.Execute() || dialog.RGBBitmap().Empty())
+        return false;
+    MakeLayerFromRGBAImages(dialog.RGBBitmap(), dialog.AlphaBitmap(), Dest);
+    return true;
+}

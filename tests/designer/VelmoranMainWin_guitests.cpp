@@ -9,6 +9,7 @@
 #include "document/XSkin.h"
 #include "document/XSkinPage.h"
 #include "kernel/IDEFormRegistry.h"
+#include "kernel/MBaseSuperMemINI.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Exceptions.h"
 #include "support/DesignerTestSupport.h"
@@ -18,12 +19,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -91,12 +95,14 @@ protected:
             kinds << call.Kind;
         return kinds;
     }
-    bool ErrorShown()
+    bool ErrorShown() { return !Errors().isEmpty(); }
+    QStringList Errors()
     {
+        QStringList texts;
         for (const auto& call : FDialogs->Calls())
             if (call.Kind == QLatin1String("MessageDlg") && call.Type == TMsgDlgType::mtError)
-                return true;
-        return false;
+                texts << call.Text;
+        return texts;
     }
 
     DesignerTest::TProgramFolderScope FFolder;
@@ -123,6 +129,82 @@ TEST_F(MainWindowTest, FirstStartWithoutSettingsFileGivesAnEmptyUntitledProject)
     EXPECT_EQ(Skin().SkinDirectory(), Settings().DirForZ208Skins);
     EXPECT_EQ(FModule->OpenPictureDialog1.InitialDir, Settings().DirForImages);
     EXPECT_EQ(FModule->OpenTextSkinFileDialog.InitialDir, Settings().ProgramFolder);
+}
+
+// On the first start the client area, the part below the menu bar, is 641 x 465, and the
+// window system chooses the place: the program does not move the window.
+TEST_F(MainWindowTest, FirstStartHasItsClientAreaBelowTheMenuBarAtTheSystemsPlace)
+{
+    TVLMMainWindow& window = Start();
+    EXPECT_EQ(window.width(), 641);
+    EXPECT_EQ(window.height() - window.MainMenu1()->height(), 465);
+    EXPECT_EQ(window.MainMenu1()->geometry().top(), 0);
+    EXPECT_FALSE(window.testAttribute(Qt::WA_Moved));
+}
+
+// The place the settings keep is the frame's, title bar included, and it goes back into the
+// settings as it came out.
+TEST_F(MainWindowTest, TheStoredPlaceIsRestoredAndStoredAgainUnchanged)
+{
+    {
+        auto writer = TProgramSettings::Create();
+        TSuperMemINI* ini = GetSettingsIni();
+        const QString section = QStringLiteral("VLMMainWindow");
+        ini->WriteBool(section, QStringLiteral("Visible"), true);
+        ini->WriteInteger(section, QStringLiteral("PosX"), 120);
+        ini->WriteInteger(section, QStringLiteral("PosY"), 90);
+        ini->WriteInteger(section, QStringLiteral("PosW"), 700);
+        ini->WriteInteger(section, QStringLiteral("PosH"), 500);
+        writer->SaveSettings();
+        FreeIDEGlobals();
+        CreateIDEGlobals();
+    }
+    TVLMMainWindow& window = Start();
+    QApplication::processEvents();
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(120, 90));
+    EXPECT_EQ(window.size(), QSize(700, 500));
+    window.close();
+    const QStringList saved = GetSettingsIni()->ReadSectionValues(QStringLiteral("VLMMainWindow"));
+    EXPECT_EQ(saved, (QStringList{QStringLiteral("Visible=1"), QStringLiteral("PosX=120"), QStringLiteral("PosY=90"),
+                                  QStringLiteral("PosW=700"), QStringLiteral("PosH=500")}));
+}
+
+// Alt with a menu's first letter opens that menu, F10 the first; the captions carry no marks.
+TEST_F(MainWindowTest, MenusOpenFromTheKeyboardWithTheirCaptionsUnchanged)
+{
+    TVLMMainWindow& window = Start();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QList<QAction*> menus = window.MainMenu1()->actions();
+    ASSERT_EQ(menus.size(), 4);
+    const struct {
+        QKeyCombination Key;
+        int Menu;
+    } rows[] = {
+        {Qt::ALT | Qt::Key_F, 0}, {Qt::ALT | Qt::Key_E, 1}, {Qt::ALT | Qt::Key_D, 2},
+        {Qt::ALT | Qt::Key_H, 3}, {QKeyCombination(Qt::Key_F10), 0},
+    };
+    for (const auto& row : rows) {
+        QTest::keyClick(&window, row.Key.key(), row.Key.keyboardModifiers());
+        QMenu* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        EXPECT_EQ(open, menus[row.Menu]->menu()) << QKeySequence(row.Key).toString().toStdString();
+        // Its first entry that can be chosen is highlighted: Enter takes it.
+        QAction* first = nullptr;
+        for (QAction* entry : menus[row.Menu]->menu()->actions())
+            if (!first && !entry->isSeparator() && entry->isEnabled())
+                first = entry;
+        if (open) {
+            EXPECT_EQ(open->activeAction(), first) << QKeySequence(row.Key).toString().toStdString();
+        }
+        if (open)
+            open->close();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    QStringList captions;
+    for (QAction* menu : menus)
+        captions << menu->text();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("Dialogs"),
+                                     QStringLiteral("Help")}));
 }
 
 TEST_F(MainWindowTest, ScreenshotOfTheMainWindow)
@@ -177,12 +259,37 @@ TEST_F(MainWindowTest, ReopensTheLastProjectOnlyWithLoadLastProjectOnAndNoParame
     }
 }
 
+TEST_F(MainWindowTest, ACommandLineProjectThatIsNoFileIsNamedInAMessage)
+{
+    const QString missing = FFolder.File(QStringLiteral("nothing here.Qvx"));
+    const QString folder = FFolder.File(QStringLiteral("AFolder.Qvx"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        QString Parameter;
+        QString Message;
+    } rows[] = {
+        {missing, QStringLiteral("Cannot open \"%1\": there is no such file.").arg(missing)},
+        {folder, QStringLiteral("Cannot open \"%1\": it is not a file.").arg(folder)},
+        {WriteDamagedProject(), QStringLiteral("Cannot open \"%1\": data error").arg(FFolder.File(QStringLiteral("Broken.Qvx")))},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Parameter.toStdString());
+        FDialogs->ClearCalls();
+        TVLMMainWindow& window = Start({row.Parameter});
+        EXPECT_EQ(Errors(), QStringList{row.Message});
+        EXPECT_EQ(window.windowTitle(), kUntitledCaption);
+        EXPECT_EQ(Skin().TITLE(), QStringLiteral("NoNameSkin"));
+        FWindow.reset();
+        SetProgramSettings(nullptr);
+    }
+}
+
 TEST_F(MainWindowTest, ADamagedLastProjectIsReportedAndLeavesAnUntitledProject)
 {
     const QString project = WriteDamagedProject();
     WriteSettings(project, true);
     TVLMMainWindow& window = Start();
-    EXPECT_TRUE(ErrorShown());
+    EXPECT_EQ(Errors(), QStringList{QStringLiteral("Cannot open \"%1\": data error").arg(project)});
     // Save must not overwrite the file that could not be read
     EXPECT_EQ(Settings().LastProjectFile, QStringLiteral("Untilted"));
     EXPECT_EQ(window.windowTitle(), kUntitledCaption);
@@ -356,21 +463,27 @@ TEST_F(MainWindowTest, SaveOnANewProjectAsksForAFileThenWritesThereWithoutADialo
     EXPECT_TRUE(QFileInfo::exists(file));
 }
 
-TEST_F(MainWindowTest, AFailedOpenRestoresTheCursorAndLeavesAnUntitledProject)
+TEST_F(MainWindowTest, AFailedOpenKeepsTheOpenProjectAndItsCaption)
 {
     TVLMMainWindow& window = Start();
     const QString previous = WriteProject(QStringLiteral("Previous.Qvx"), QStringLiteral("Previous"));
     FDialogs->QueueFileName(previous);
     window.ActionProjectOpen->trigger();
     ASSERT_EQ(Skin().TITLE(), QStringLiteral("Previous"));
+    Skin().SkinPagesList().Add()->SetNAME(QStringLiteral("Kept"));
+    const QString caption = window.windowTitle();
 
     const QString broken = WriteDamagedProject();
+    FDialogs->ClearCalls();
     FDialogs->QueueFileName(broken);
     window.ActionProjectOpen->trigger();
-    EXPECT_TRUE(ErrorShown());
+    EXPECT_EQ(Errors(), QStringList{QStringLiteral("Cannot open \"%1\": data error").arg(broken)});
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(Settings().LastProjectFile, QStringLiteral("Untilted"));
-    EXPECT_EQ(window.windowTitle(), kUntitledCaption);
+    EXPECT_EQ(Settings().LastProjectFile, previous);
+    EXPECT_EQ(window.windowTitle(), caption);
+    EXPECT_EQ(Skin().TITLE(), QStringLiteral("Previous"));
+    ASSERT_EQ(Skin().SkinPagesList().Count(), 1);
+    EXPECT_EQ(Skin().SkinPagesList().Items(0)->NAME(), QStringLiteral("Kept"));
     EXPECT_EQ(window.Explorer()->Skin(), &Skin());
 }
 
@@ -396,11 +509,10 @@ TEST_F(MainWindowTest, WholeSkinImportNamesTheProjectAfterTheSourceFile)
     };
     TVLMMainWindow& window = Start({}, readers);
     ASSERT_TRUE(window.ActionImportSkinFromTextfiles->isEnabled());
-    Skin().SetHasChange(true);
     const QString source = FFolder.File(QStringLiteral("MySkin"));
     FDialogs->QueueFileName(source);
     window.ActionImportSkinFromTextfiles->trigger();
-    // no question before the import
+    // nothing changed: no question before the import
     ASSERT_EQ(FDialogs->Calls().size(), 1u);
     EXPECT_EQ(FDialogs->Calls()[0].Options.Title, QStringLiteral("Open Skin Source File"));
     EXPECT_EQ(readFrom, source);
@@ -416,6 +528,36 @@ TEST_F(MainWindowTest, WholeSkinImportNamesTheProjectAfterTheSourceFile)
     EXPECT_EQ(FDialogs->Calls()[0].Options.FileName, QStringLiteral("MySkin"));
 }
 
+TEST_F(MainWindowTest, WholeSkinImportAsksBeforeDroppingChanges)
+{
+    TSkinSourceReaders readers;
+    int reads = 0;
+    readers.Skin = [&reads](TSkinComponent* skin, const QString&) {
+        ++reads;
+        skin->SetTITLE(QStringLiteral("Imported"));
+        return true;
+    };
+    TVLMMainWindow& window = Start({}, readers);
+    Skin().SetTITLE(QStringLiteral("Unsaved"));
+    Skin().SetHasChange(true);
+
+    FDialogs->QueueResult(mrCancel);
+    window.ActionImportSkinFromTextfiles->trigger();
+    EXPECT_EQ(DialogKinds(), QStringList{QStringLiteral("MessageDlg")});
+    EXPECT_EQ(FDialogs->Calls()[0].Text, kQuestionNext);
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(Skin().TITLE(), QStringLiteral("Unsaved"));
+    EXPECT_TRUE(Skin().HasChange());
+
+    FDialogs->ClearCalls();
+    FDialogs->QueueResult(mrNo);
+    FDialogs->QueueFileName(FFolder.File(QStringLiteral("Other")));
+    window.ActionImportSkinFromTextfiles->trigger();
+    EXPECT_EQ(DialogKinds(), (QStringList{QStringLiteral("MessageDlg"), QStringLiteral("OpenFileName")}));
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(Skin().TITLE(), QStringLiteral("Imported"));
+}
+
 TEST_F(MainWindowTest, RefusedWholeSkinImportKeepsTheOpenProject)
 {
     TSkinSourceReaders readers;
@@ -429,6 +571,7 @@ TEST_F(MainWindowTest, RefusedWholeSkinImportKeepsTheOpenProject)
     Skin().SetHasChange(true);
     const QString captionBefore = window.windowTitle();
     const QString projectBefore = Settings().LastProjectFile;
+    FDialogs->QueueResult(mrNo); // the question before the changes would be dropped
     FDialogs->QueueFileName(FFolder.File(QStringLiteral("Broken")));
     window.ActionImportSkinFromTextfiles->trigger();
     EXPECT_EQ(Skin().TITLE(), QStringLiteral("Mine"));
@@ -703,6 +846,35 @@ TEST(VelmoranProgram, ASecondStartHandsOverToTheRunningInstanceAndEndsWithZero)
     EXPECT_EQ(first.state(), QProcess::Running);
     first.kill();
     first.waitForFinished(10000);
+}
+
+// Started without XDG_RUNTIME_DIR, the program runs its single-instance check in a private
+// folder of the user and says nothing about the missing variable, neither itself nor Qt.
+TEST(VelmoranProgram, StartsQuietlyWithoutARuntimeFolderVariable)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.remove(QStringLiteral("XDG_CACHE_HOME"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(VELMORAN_PROGRAM), QStringList());
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const QString login = QStringLiteral("/run/user/%1/velmoran/VELMORAN.sock").arg(geteuid());
+    const QString own = home.filePath(QStringLiteral(".cache/velmoran/runtime/velmoran/VELMORAN.sock"));
+    for (int i = 0; i < 300 && !QFileInfo::exists(own) && !QFileInfo::exists(login); ++i)
+        QThread::msleep(50);
+    EXPECT_TRUE(QFileInfo::exists(own) || QFileInfo::exists(login));
+    ASSERT_EQ(program.state(), QProcess::Running);
+    program.kill();
+    program.waitForFinished(10000);
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_FALSE(errors.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QStringLiteral("Single instance"))) << errors.toStdString();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "../common/QtPrinters.h"
 #include "imageeditor/APIForImagesReg.h"
 #include "imageeditor/ImageEditorFrames.h"
+#include "imageeditor/XImgDlgNewImage.h"
 #include "imaging/XGR32_LayerCursors.h"
 #include "imaging/XGR32_LayeredImageFile.h"
 #include "imaging/XGR32_Procedures.h"
@@ -22,6 +23,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -102,6 +105,20 @@ TEST_F(ImageEditorWindow, StrokeLayerFromFileMovedTurnedSavedAndOpenedAgain)
     EXPECT_FALSE(Editor->Action(TImgAction::Apply)->isVisible());
     EXPECT_EQ(Editor->StatusPanel(0)->text(), QStringLiteral("Image Size: 256 x 256"));
     EXPECT_EQ(Editor->StatusPanel(2)->text(), QStringLiteral("Zoom 100%"));
+
+    // A new image of 200 x 150 through the new-image dialog.
+    const TModalHook previous = SetModalHook([](QDialog& dialog) {
+        auto* newImage = dynamic_cast<TDlgNewImage*>(&dialog);
+        ASSERT_NE(newImage, nullptr);
+        newImage->cEdit_Width->setValue(200);
+        newImage->cEdit_Height->setValue(150);
+        newImage->OKButton->click();
+    });
+    Trigger(TImgAction::NewImage);
+    SetModalHook(previous);
+    EXPECT_EQ(Editor->StatusPanel(0)->text(), QStringLiteral("Image Size: 200 x 150"));
+    EXPECT_EQ(Editor->ImgView().Layers().Count(), 2);
+    EXPECT_EQ(Editor->ImgView().Layers().Items(0), Doc().GridLayer());
 
     // A stroke with the pencil on the background.
     Editor->ToolButton(1)->trigger();
@@ -312,8 +329,9 @@ TEST_F(ImageEditorWindow, GrabsOfTabsAndMenus)
     QMenu* effects = Editor->Menu(QStringLiteral("Effects"));
     EXPECT_TRUE(effects->isEnabled());
     for (QAction* item : effects->actions()) {
-        if (!item->isSeparator())
+        if (!item->isSeparator()) {
             EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
+        }
     }
     EXPECT_EQ(Editor->Menu(QStringLiteral("Image"))->actions().size(), 21);
     EXPECT_EQ(Editor->PopupMenuForSelected()->actions().size(), 12);

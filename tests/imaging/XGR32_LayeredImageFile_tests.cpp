@@ -22,6 +22,13 @@
 
 namespace {
 
+QByteArray Deflated(const QByteArray& bytes)
+{
+    QByteArray packed;
+    ZDeflate(bytes.constData(), bytes.size(), 9, packed);
+    return packed;
+}
+
 QByteArray Zeros(int n) { return QByteArray(n, '\0'); }
 
 QByteArray Int32LE(int32_t v)
@@ -72,7 +79,7 @@ TBlockParts SplitBlock(const QByteArray& bytes, int valueBytes)
     TMemoryStream stream(bytes);
     stream.SetPosition(valueBytes);
     parts.Length = stream.ReadI64();
-    parts.Image = InflateBytes(bytes.constData() + stream.Position(), parts.Length, 1 << 20);
+    parts.Image = ZInflate(bytes.constData() + stream.Position(), parts.Length, 1 << 20);
     EXPECT_EQ(stream.Position() + parts.Length, bytes.size()) << "the block ends after its compressed bytes";
     return parts;
 }
@@ -94,7 +101,7 @@ QByteArray BuildBlock(const TBlockSpec& spec)
         writer.WriteInteger(int32_t(v));
     writer.WriteInt64(spec.MasterAlpha);
     writer.WriteInt64(spec.OuterColor);
-    const QByteArray packed = spec.Raw ? spec.Image : CompressBytes(spec.Image.constData(), spec.Image.size());
+    const QByteArray packed = spec.Raw ? spec.Image : Deflated(spec.Image);
     stream.WriteI64(packed.size() + spec.LengthDelta);
     stream.WriteBytes(packed);
     return stream.Data();

@@ -1,6 +1,7 @@
 // The Velmoran skin designer: start-up registrations, the single-instance check, the main
 // window with the data module and the About box, the message loop, and the shutdown in the
 // reverse order of the start-up.
+#include "designer/ExtraPicturePropertyEditors.h"
 #include "designer/ProgramAbout.h"
 #include "designer/ProgramModule.h"
 #include "designer/UnitIDEForms.h"
@@ -18,6 +19,7 @@
 #include "kernel/TimeEventsKernel.h"
 #include "kernel/WHtmlHelp.h"
 #include "platform/core/Dialogs.h"
+#include "platform/system/SingleInstanceChannel.h"
 #include "platform/widgets/QtDialogProvider.h"
 #include "platform/widgets/UiBoundary.h"
 
@@ -25,6 +27,8 @@
 
 int main(int argc, char** argv)
 {
+    // Before the application object: Qt reads the runtime folder while it starts.
+    ProvideRuntimeFolderVariable();
     TVelmoranApplication app(argc, argv);
     TVelmoranApplication::setApplicationName(QStringLiteral("Velmoran"));
     SetDialogProvider(std::make_unique<TQtDialogProvider>());
@@ -45,6 +49,7 @@ int main(int argc, char** argv)
     LoadCursorSet();
     RegisterImageFormats();
     RegisterPageObjectClasses();
+    RegisterPicturePropertyEditors();
     InitButtonCommands();
     RegisterObjectInspectorEditors();
     RegisterIDEForms();

@@ -2,6 +2,7 @@
 
 #include "platform/core/Paths.h"
 #include "platform/gfx/BmpCodec.h"
+#include "platform/gfx/IcoCodec.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -42,6 +43,13 @@ void TGraphic::LoadFromBytes(const QByteArray& bytes)
     auto fresh = std::make_unique<TBitmap32>();
     Decode(bytes, *fresh);
     FBitmap = std::move(fresh);
+}
+
+void TGraphic::MovePixelsTo(TBitmap32& dest)
+{
+    TBitmap32 empty;
+    FBitmap->SwapPixels(empty);
+    dest.SwapPixels(empty);
 }
 
 QByteArray TGraphic::SaveToBytes() const { return Encode(*FBitmap); }
@@ -89,6 +97,15 @@ const TClassRef& TBitmap::StaticClass()
 void TBitmap::Decode(const QByteArray& bytes, TBitmap32& bitmap) const { DecodeBmp(bytes, bitmap); }
 QByteArray TBitmap::Encode(const TBitmap32& bitmap) const { return EncodeBmp32(bitmap); }
 
+const TClassRef& TIcon::StaticClass()
+{
+    static const TClassRef cls(u"TIcon"_s, &TGraphic::StaticClass(), [] { return std::make_unique<TIcon>(); });
+    return cls;
+}
+
+void TIcon::Decode(const QByteArray& bytes, TBitmap32& bitmap) const { DecodeIco(bytes, bitmap); }
+QByteArray TIcon::Encode(const TBitmap32& bitmap) const { return EncodeIco(bitmap); }
+
 // --- the format registry ----------------------------------------------------------------
 
 namespace {
@@ -104,6 +121,7 @@ std::vector<TFileFormat>& Registry()
 {
     static std::vector<TFileFormat> formats{
         {u"bmp"_s, u"Bitmaps"_s, &TBitmap::StaticClass()},
+        {u"ico"_s, u"Icons"_s, &TIcon::StaticClass()},
     };
     return formats;
 }

@@ -39,6 +39,9 @@ public:
 
     const TBitmap32& Bitmap() const { return *FBitmap; }
     bool Empty() const { return FBitmap->Empty(); }
+    /** Moves the size and pixels into dest without copying (its drawing properties stay);
+     *  the graphic is left empty. */
+    void MovePixelsTo(TBitmap32& dest);
     /** Takes the size and pixels of a bitmap or another graphic. */
     void Assign(const TPersistent* source) override;
 
@@ -56,6 +59,14 @@ private:
 
 /** The toolkit's own bitmap graphic: Windows bitmap files through the BMP codec. */
 class TBitmap : public TGraphic {
+    DECLARE_CLASSREF()
+protected:
+    void Decode(const QByteArray& bytes, TBitmap32& bitmap) const override;
+    QByteArray Encode(const TBitmap32& bitmap) const override;
+};
+
+/** The toolkit's icon graphic: icon files through the icon codec. */
+class TIcon : public TGraphic {
     DECLARE_CLASSREF()
 protected:
     void Decode(const QByteArray& bytes, TBitmap32& bitmap) const override;

@@ -1,0 +1,137 @@
+// The image editor at work on a large picture:
+// - opening the editor on a handed-in 2048 x 2048 bitmap (reset, the copy into the background);
+// - redrawing its view at zoom 1 over the whole 2048 x 2048 image with the grid, 10 picture
+//   layers of 1024 x 1024 (varying alpha, blended; every other one turned and scaled) and the
+//   selection frame on the selected one; aim: at least 60 redraws per second;
+// - flattening those layers onto a copy of the background (Export, Copy), in megapixels of
+//   layer pixels per second, beside the yardstick of the same run: a plain loop of the cmBlend
+//   formula over as many pixels (the loop of the blend benchmark).
+#include "imageeditor/ImageEditorDocument.h"
+
+#include "../../tests/imageeditor/support/FakeImageEditorHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int ImageSize = 2048;
+constexpr int LayerSize = 1024;
+constexpr int LayerCount = 10;
+constexpr double LayerPixels = double(LayerCount) * LayerSize * LayerSize;
+
+void FillPicture(TBitmap32& b, int w, int h, int seed, bool opaque)
+{
+    b.SetSize(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t a = opaque ? 255 : uint8_t(std::clamp(((x + 2 * y + seed * 90) % 700) - 200, 0, 255));
+            b.SetPixel(x, y, Color32(uint8_t(x / 4 + seed * 40), uint8_t(y / 4 + seed), uint8_t((x ^ y) / 8 + seed * 7), a));
+        }
+}
+
+struct TEditor {
+    TImgView32 View;
+    TFakeImageEditorHost Host;
+    TImgDataModule Settings;
+    TImageEditorDocument Doc{View, Host, Settings};
+    TBitmap32 Target;
+
+    TEditor()
+    {
+        Host.Doc = &Doc;
+        Host.Visible = true;   // already open: no modal loop in a benchmark
+        View.SetSize(ImageSize, ImageSize);
+        FillPicture(Target, ImageSize, ImageSize, 0, true);
+    }
+
+    void Open() { Doc.ExecuteFor(&Target); }
+
+    void AddLayers()
+    {
+        for (int i = 0; i < LayerCount; ++i) {
+            Doc.Execute(TImgAction::NewEmptyLayer);
+            TExtBitmapLayer* layer = Doc.SelectedLayer();
+            FillPicture(layer->Bitmap(), LayerSize, LayerSize, i + 1, false);
+            layer->SetPivotAnchor(0);
+            layer->SetPosition(TFloat((i * 97) % (ImageSize - LayerSize)), TFloat((i * 61) % (ImageSize - LayerSize)));
+            if (i % 2) {
+                layer->SetAngle(TFloat(15 + 7 * i));
+                layer->SetScaling(0.9, 1.1);
+            }
+        }
+        Doc.LayerListSelectItem(3);
+    }
+};
+
+void BM_OpenForBitmap(benchmark::State& state)
+{
+    TEditor editor;
+    for (auto _ : state) {
+        editor.Open();
+        benchmark::DoNotOptimize(editor.View.Bitmap().Bits());
+    }
+    state.counters["opens/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_RedrawTenLayers(benchmark::State& state)
+{
+    TEditor editor;
+    editor.Open();
+    editor.AddLayers();
+    for (auto _ : state) {
+        editor.View.Invalidate();
+        benchmark::DoNotOptimize(editor.View.PaintBuffer().Bits());
+    }
+    state.counters["redraws/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_FlattenTenLayers(benchmark::State& state)
+{
+    TEditor editor;
+    editor.Open();
+    editor.AddLayers();
+    TBitmap32 result;
+    for (auto _ : state) {
+        editor.Doc.FlattenedImage(result);
+        benchmark::DoNotOptimize(result.Bits());
+    }
+    state.counters["MPixels"] = benchmark::Counter(LayerPixels / 1e6 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The yardstick: the cmBlend formula as a plain loop over as many pixels.
+void BM_ReferenceBlendLoop(benchmark::State& state)
+{
+    TBitmap32 src, dst;
+    FillPicture(src, LayerSize, LayerSize, 1, false);
+    FillPicture(dst, LayerSize, LayerSize, 0, true);
+    const size_t count = size_t(LayerSize) * LayerSize;
+    for (auto _ : state) {
+        for (int layer = 0; layer < LayerCount; ++layer) {
+            const TColor32* s = src.Bits();
+            TColor32* d = dst.Bits();
+            for (size_t i = 0; i < count; ++i) {
+                const TColor32 f = s[i], b = d[i];
+                const uint32_t a = f >> 24;
+                const uint32_t ba = b >> 24;
+                const uint32_t r = (((f >> 16) & 255) * a + ((b >> 16) & 255) * (255 - a) + 127) / 255;
+                const uint32_t g = (((f >> 8) & 255) * a + ((b >> 8) & 255) * (255 - a) + 127) / 255;
+                const uint32_t bl = ((f & 255) * a + (b & 255) * (255 - a) + 127) / 255;
+                const uint32_t al = ba + ((255 - ba) * a + 127) / 255;
+                d[i] = (al << 24) | (r << 16) | (g << 8) | bl;
+            }
+        }
+        benchmark::DoNotOptimize(dst.Bits());
+        benchmark::ClobberMemory();
+    }
+    state.counters["MPixels"] = benchmark::Counter(LayerPixels / 1e6 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenForBitmap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawTenLayers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlattenTenLayers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceBlendLoop)->Unit(benchmark::kMillisecond);
