@@ -327,6 +327,10 @@ void TPageObjectLayer::UpdateFromObject()
     }
 }
 
+void TPageObjectLayer::ShowPicture(const TBitmap32& image) { ShowPixels(Bitmap(), image); }
+
+void TPageObjectLayer::ShowMaskedPicture(TBitmap32& image, TBitmap32& mask) { ShowMasked(Bitmap(), image, mask); }
+
 void TPageObjectLayer::RenderLabel()
 {
     const auto* label = static_cast<const TPageLABEL*>(FObj);

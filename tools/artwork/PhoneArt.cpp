@@ -93,9 +93,13 @@ void DrawMenu(QPainter& p, const TMenuLayout& m, QPoint origin, bool mask, bool 
             Text(p, origin.x() + m.TextX, origin.y() + m.Items[i].Y, m.Items[i].Text,
                  int(i) == m.HighlightedItem ? Qt::white : Qt::black, 13, true);
     }
-    // a light inner edge below the top and right of the left border, as on the phone
-    p.fillRect(QRect(QPoint(left + 1, top + 1), QPoint(right - 1, top + 1)), light);
-    p.fillRect(QRect(QPoint(left + 1, top + 1), QPoint(left + 1, bottom - 1)), light);
+    // a light inner edge below the top and right of the left border, as on the phone; the
+    // tester's menus leave it out, since it would lie over the body that the skin's background
+    // colour fills
+    if (shadow) {
+        p.fillRect(QRect(QPoint(left + 1, top + 1), QPoint(right - 1, top + 1)), light);
+        p.fillRect(QRect(QPoint(left + 1, top + 1), QPoint(left + 1, bottom - 1)), light);
+    }
     p.fillRect(QRect(QPoint(left, top), QPoint(right, top)), frame);
     p.fillRect(QRect(QPoint(left, top), QPoint(left, bottom)), frame);
     p.fillRect(QRect(QPoint(right, top), QPoint(right, bottom)), frame);
