@@ -589,7 +589,7 @@ TEST_F(MainWindowTest, PageAndPopUpImportsAddOnlyWhatTheReaderAccepts)
 // ---------------------------------------------------------------------------------------------
 // Menus, tool windows, close
 
-TEST_F(MainWindowTest, MenusAreBoundToTheExplorersDisabledActions)
+TEST_F(MainWindowTest, MenusAreBoundToTheExplorersActions)
 {
     TVLMMainWindow& window = Start();
     const QList<QAction*> menus = window.MainMenu1()->actions();
@@ -600,8 +600,11 @@ TEST_F(MainWindowTest, MenusAreBoundToTheExplorersDisabledActions)
     EXPECT_EQ(edit[0], window.Explorer()->ActionPageAdd);
     EXPECT_EQ(edit[3]->text(), QStringLiteral("Delete Selected Object"));
     TFrameSkinExplorer* e = window.Explorer();
-    for (QAction* a : {e->ActionPageAddFromFile, e->ActionPopUpAddFromFile, e->ActionPageAdd, e->ActionPopUpAdd,
-                       e->ActionDelete, e->ActionClear, e->ActionCopy, e->ActionPaste, e->ActionMoveUp, e->ActionMoveDown})
+    // Adding a page or popup opens its editor; the rest waits for the explorer's tree.
+    for (QAction* a : {e->ActionPageAdd, e->ActionPopUpAdd})
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    for (QAction* a : {e->ActionPageAddFromFile, e->ActionPopUpAddFromFile, e->ActionDelete, e->ActionClear,
+                       e->ActionCopy, e->ActionPaste, e->ActionMoveUp, e->ActionMoveDown})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     EXPECT_EQ(window.ActionNew->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
     EXPECT_EQ(window.ActionProjectSaveAs->text(), QStringLiteral("Save Skin Project to file As.."));
