@@ -145,8 +145,9 @@ public:
     void RotateRight180();
     void RotateRight270();
 
-    /** The live layer that shows the object (the first made, when several views show it);
-     *  null when none. The object is only compared, never followed. */
+    /** The live layer that shows the object: when several views show it, the first made that
+     *  is Modified, else the first made; null when none. The object is only compared, never
+     *  followed. */
     static TPageObjectLayer* FindLayerOf(const TPageObject* obj);
 
 private:

@@ -342,6 +342,29 @@ void DrawMaskedBitmap32(const TBitmap32* Source, TBitmap32* Dest, const TBitmap3
     work.DrawTo(*Dest, 0, 0);
 }
 
+namespace {
+
+// cos and sin of an angle in degrees. At whole quarter turns they are exactly -1, 0 or 1: there
+// the shadow's half steps are exact halves, and the floating-point residue of cos and sin
+// (1e-16 for sin 180) would round them to the wrong side.
+void CosSinOfDegrees(double degrees, double& c, double& s)
+{
+    const double turn = std::fmod(degrees, 360.0);   // exact
+    const double quarter = (turn < 0 ? turn + 360.0 : turn) / 90.0;
+    if (quarter == std::floor(quarter)) {
+        static constexpr int Cos[4] = {1, 0, -1, 0};
+        static constexpr int Sin[4] = {0, 1, 0, -1};
+        c = Cos[int(quarter) % 4];
+        s = Sin[int(quarter) % 4];
+        return;
+    }
+    const double radians = degrees * M_PI / 180.0;
+    c = std::cos(radians);
+    s = std::sin(radians);
+}
+
+} // namespace
+
 void MakeShadow(TBitmap32* Bitmap, int OffsetX, int OffsetY, int Steps, float Angle, TColor32 ShadowColor,
                 uint8_t Threshold)
 {
@@ -362,8 +385,8 @@ void MakeShadow(TBitmap32* Bitmap, int OffsetX, int OffsetY, int Steps, float An
     shadow.Clear(clTransparentWhite32);
     kept.SetDrawMode(TDrawMode::dmBlend);
     shadow.SetDrawMode(TDrawMode::dmBlend);
-    const double theta = (double(Angle) + 135.0) * M_PI / 180.0;
-    const double c = std::cos(theta), s = std::sin(theta);
+    double c, s;
+    CosSinOfDegrees(double(Angle) + 135.0, c, s);
     const int shadowAlpha = AlphaComponent(ShadowColor);
     const int step = Steps > 0 ? int(Round(double(shadowAlpha) / Steps)) : 0;
     for (int i = 0; i < w; ++i) {

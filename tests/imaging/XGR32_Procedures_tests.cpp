@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -366,6 +369,39 @@ TEST(BitmapOperations, ShadowAnglesAndSteps)
     EXPECT_EQ(shadowPixels, 2);
 }
 
+TEST(BitmapOperations, ShadowAtRightAnglesStepsLikeExactArithmetic)
+{
+    // At these angles cos and sin of (Angle + 135) degrees are -1, 0 or 1, so the half steps
+    // d (c + s) and d (c - s) are exact halves, which round to even: the floating-point values
+    // of cos and sin nudge them to either side.
+    struct TAngleCase {
+        float Angle;
+        int C, S;   // cos and sin of Angle + 135 degrees
+    };
+    const TAngleCase cases[] = {{45.0f, -1, 0}, {135.0f, 0, -1}, {225.0f, 1, 0}, {315.0f, 0, 1}};
+    constexpr int Size = 13, X = 6, Y = 6, Steps = 5;
+    for (const TAngleCase& c : cases) {
+        TBitmap32 bitmap(Size, Size);
+        bitmap.Clear(0x00FFFFFFu);
+        bitmap.SetPixel(X, Y, clRed32);
+        MakeShadow(&bitmap, 0, 0, Steps, c.Angle, 0xFF000000u, 128);
+        // The alpha each pixel should show: the last shadow step written there, the kept pixel on top.
+        int expected[Size][Size] = {};
+        int alpha = 255;
+        for (int i = 0; i <= Steps; ++i) {
+            const double d = i / 2.0;
+            const int sx = X - int(std::nearbyint(d * (c.C + c.S)));
+            const int sy = Y + int(std::nearbyint(d * (c.C - c.S)));
+            expected[sy][sx] = alpha;
+            alpha = std::max(alpha - 51, 0);
+        }
+        expected[Y][X] = 255;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+                EXPECT_EQ(AlphaComponent(bitmap.Pixel(x, y)), expected[y][x]) << "angle " << c.Angle << " at " << x << "," << y;
+    }
+}
+
 TEST(BitmapOperations, CheckerboardCellsFillAndFrame)
 {
     UnUsedFillColorGlobal = 0x7F3F3F3Fu;
@@ -410,6 +446,30 @@ TEST(ViewOperations, ResizeStretchesOnlyWithModeMinusOne)
     ResizeBitmap32(&bitmap, 3, 1, 4);
     ASSERT_EQ(bitmap.Width(), 3);
     EXPECT_EQ(bitmap.Pixel(0, 0), clTransparentWhite32);
+}
+
+TEST(ViewOperations, ColourUnderPointIsThePixelShownAtFractionalZoom)
+{
+    // A picker reads what the user sees: at 1.5 and 1.04^5 every control pixel over the image
+    // gives the colour shown there.
+    for (float zoom : {1.5f, 0.5f, float(std::pow(1.04, 5))}) {
+        TCustomImage32 view;
+        view.SetSize(40, 30);
+        view.SetScaleMode(TScaleMode::smScale);
+        view.SetScale(zoom);
+        view.Bitmap().SetSize(13, 9);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 13; ++x)
+                view.Bitmap().SetPixel(x, y, Color32(uint8_t(x * 19), uint8_t(y * 27), uint8_t(x + y)));
+        const TBitmap32& shown = view.PaintBuffer();
+        const QRect r = view.GetBitmapRect() & shown.BoundsRect();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                TColor colour = 0;
+                ASSERT_TRUE(GetImageViewColorAt(&view, x, y, colour)) << zoom << " at " << x << "," << y;
+                ASSERT_EQ(colour, WinColor(shown.Pixel(x, y))) << zoom << " at " << x << "," << y;
+            }
+    }
 }
 
 TEST(ViewOperations, FlattenColourUnderPointAndCustomStage)

@@ -338,6 +338,46 @@ QImage MenuZn4xx(bool mask)
     return image;
 }
 
+namespace {
+// The phone's desktop behind the skin properties' previews: the same wallpaper as under the
+// 4.xx menu picture, so the two shell versions show the menus over one page.
+void Desktop(QPainter& p, const QRect& area, int screenHeight)
+{
+    QLinearGradient desk(0, 20, 0, screenHeight);
+    desk.setColorAt(0, QColor(200, 214, 230));
+    desk.setColorAt(1, QColor(150, 170, 196));
+    p.fillRect(area, desk);
+    // a few soft rings, so that what the menus cover and leave open is plain to see
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setBrush(Qt::NoBrush);
+    for (int i = 0; i < 4; ++i) {
+        p.setPen(QPen(QColor(255, 255, 255, 70 - i * 12), 6));
+        p.drawEllipse(QPointF(160, screenHeight * 0.7), 30.0 + i * 26, 30.0 + i * 26);
+    }
+    p.setRenderHint(QPainter::Antialiasing, false);
+}
+} // namespace
+
+QImage PreviewMenuBackdrop()
+{
+    QImage image = Blank(208, 320);
+    QPainter p(&image);
+    Desktop(p, QRect(0, 20, 208, 281), 320);
+    // the top bar at the height the 4.xx menu picture gives it, the bottom bar as on a page
+    p.drawImage(0, 0, ScreenUp().scaled(208, 20, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    p.drawImage(0, 301, ScreenDown());
+    return image;
+}
+
+QImage PreviewDialogBackdrop()
+{
+    QImage image = Blank(208, 160);
+    QPainter p(&image);
+    Desktop(p, QRect(0, 0, 208, 141), 160);
+    p.drawImage(0, 141, ScreenDown());
+    return image;
+}
+
 QImage TesterMenu(int menu, bool mask)
 {
     const TMenuLayout m = TesterMenus().at(size_t(menu));

@@ -167,9 +167,10 @@ TEST(PngDecode, DamagedFilesGiveTheSimplifiedReadersAnswer)
             EXPECT_EQ(std::vector<uint32_t>(bitmap.Bits(), bitmap.Bits() + w * h), expected) << round;
         } catch (const EInvalidGraphic&) {
             // Refused where the library read on: only for a chunk that runs past the end.
-            if (!expected.empty())
+            if (!expected.empty()) {
                 EXPECT_THROW(WalkPngChunks(bytes, u"PNG"_s, [](const char*, const char*, uint32_t) { return true; }),
                              EInvalidGraphic) << round;
+            }
         }
     }
 }
