@@ -27,7 +27,7 @@ void FillWith(TCommonIDEForm& window, QWidget* frame)
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(frame);
     window.SetBorderStyle(TFormBorderStyle::bsSizeable);
-    window.resize(760, 600);
+    window.resize(900, 620);
 }
 
 } // namespace
@@ -74,10 +74,14 @@ void TSkinPageEditorWindow::hideEvent(QHideEvent* event)
 {
     TCommonIDEForm::hideEvent(event);
     // Closed, not minimised: a window nobody sees holds no page.
-    if (!event->spontaneous()) {
-        PageProperties->ShowPage(nullptr);
-        UpdateCaption();
-    }
+    if (!event->spontaneous())
+        ShowNothing();
+}
+
+void TSkinPageEditorWindow::ShowNothing()
+{
+    PageProperties->ShowPage(nullptr);
+    UpdateCaption();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -121,10 +125,14 @@ void TSkinPopUpEditorWindow::UpdateCaption()
 void TSkinPopUpEditorWindow::hideEvent(QHideEvent* event)
 {
     TCommonIDEForm::hideEvent(event);
-    if (!event->spontaneous()) {
-        PopUpProperties->ShowPopUp(nullptr);
-        UpdateCaption();
-    }
+    if (!event->spontaneous())
+        ShowNothing();
+}
+
+void TSkinPopUpEditorWindow::ShowNothing()
+{
+    PopUpProperties->ShowPopUp(nullptr);
+    UpdateCaption();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -132,9 +140,9 @@ void TSkinPopUpEditorWindow::hideEvent(QHideEvent* event)
 void DetachEditorWindows()
 {
     if (TSkinPageEditorWindow* window = TSkinPageEditorWindow::Instance())
-        window->PageProperties->ShowPage(nullptr);
+        window->ShowNothing();
     if (TSkinPopUpEditorWindow* window = TSkinPopUpEditorWindow::Instance())
-        window->PopUpProperties->ShowPopUp(nullptr);
+        window->ShowNothing();
 }
 
 void LoadEditorWindowsLayout()

@@ -30,6 +30,9 @@ public:
     /** (page, ...): shows the page and the window; answers 0. */
     int ExecuteFor(TPersistent* obj, int arg1, int arg2, int arg3) override;
 
+    /** The page let go of (its layers stored first); the caption names none. */
+    void ShowNothing();
+
     TFrameSkinPageProperties* PageProperties;
 
 protected:
@@ -50,6 +53,9 @@ public:
 
     /** (popup, ...): shows the popup and the window; answers 0. */
     int ExecuteFor(TPersistent* obj, int arg1, int arg2, int arg3) override;
+
+    /** The popup let go of (its layers stored first); the caption names none. */
+    void ShowNothing();
 
     TFrameSkinPopUpProperties* PopUpProperties;
 

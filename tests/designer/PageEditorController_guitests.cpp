@@ -7,6 +7,7 @@
 #include "designer/ProgramModule.h"
 #include "designer/UnitEditorLayers.h"
 #include "designer/support/DesignerTestSupport.h"
+#include "designer/support/EditorTestFixture.h"
 #include "designer/support/TestSkinBuilder.h"
 #include "designer/support/ViewMouse.h"
 #include "document/XSkin.h"
@@ -17,7 +18,9 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace DesignerTest;
 
@@ -34,24 +37,15 @@ void PaintHalves(TBitmap32& bitmap, int w, int h)
     bitmap.FillRect(0, 0, w / 2, h, Red);
 }
 
-class PageCanvas : public ::testing::Test {
+class PageCanvas : public TEditorTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        RegisterPageObjectClasses();
-        RegisterInspectorTables();
-    }
     void SetUp() override
     {
-        SetProgramSettings(TProgramSettings::Create());
+        TEditorTest::SetUp();
         View.SetSize(208, 320);
         Page = AddPage(Skin, QStringLiteral("Start"));
     }
-    void TearDown() override
-    {
-        Canvas.reset();
-        SetProgramSettings(nullptr);
-    }
+    void FreeEditors() override { Canvas.reset(); }
 
     TPageEditorController& Show(TSkinPage* page)
     {
@@ -65,10 +59,6 @@ protected:
     void Drag(int x0, int y0, int x1, int y1, TShiftState keys = 0) { DragView(View, x0, y0, x1, y1, keys); }
     TFloatRect Frame() const { return Canvas->RubberBand()->Location(); }
 
-    TProgramFolderScope Folder;
-    TScriptedDialogsGuard Dialogs;
-    TSkinModule Module;
-    TSkinComponent Skin;
     TSkinPage* Page = nullptr;
     TImgView32 View;
     TObjectsListController List;
@@ -190,6 +180,28 @@ TEST_F(PageCanvas, DraggingAnObjectMovesItAndMarksThePageChanged)
     StoreEditorLayers(0);
     EXPECT_EQ(Page->Objects().Items(0)->X(), 60);
     EXPECT_EQ(Page->Objects().Items(0)->Y(), 60);
+}
+
+TEST_F(PageCanvas, ADragRepaintsOnlyWhereTheObjectAndItsFrameWereAndAre)
+{
+    AddPicture(*Page, 10, 20, 30, 40, Grey);
+    AddButton(*Page, 120, 150, 40, 30, 1, QStringLiteral("B"), Blue, Red);
+    Show(Page);
+    Click(15, 50);
+    TBitmap32& buffer = View.PaintBuffer();
+    // A pixel of the button, far from the drag, marked in the buffer: a repaint of the whole
+    // view would paint it again.
+    const TColor32 shown = buffer.Pixel(140, 190);
+    buffer.SetPixel(140, 190, 0xFF00FF00u);
+    Drag(20, 60, 50, 80);
+    const TBitmap32& repainted = View.PaintBuffer();
+    EXPECT_EQ(repainted.Pixel(140, 190), 0xFF00FF00u);
+    EXPECT_EQ(repainted.Pixel(45, 80), Grey) << "the picture is shown where it went";
+    std::vector<TColor32> partial(repainted.Bits(), repainted.Bits() + repainted.Width() * repainted.Height());
+    partial[size_t(190 * repainted.Width() + 140)] = shown;
+    View.Invalidate();
+    const TBitmap32& whole = View.PaintBuffer();
+    EXPECT_TRUE(std::equal(partial.begin(), partial.end(), whole.Bits())) << "the bytes of a whole repaint";
 }
 
 TEST_F(PageCanvas, ClickingTheEmptyScreenSelectsNothing)

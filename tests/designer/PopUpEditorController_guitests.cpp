@@ -7,6 +7,7 @@
 #include "designer/ProgramModule.h"
 #include "designer/UnitEditorLayers.h"
 #include "designer/support/DesignerTestSupport.h"
+#include "designer/support/EditorTestFixture.h"
 #include "designer/support/TestSkinBuilder.h"
 #include "designer/support/ViewMouse.h"
 #include "document/XSkin.h"
@@ -23,24 +24,15 @@ namespace {
 constexpr TColor32 Grey = 0xFF8A8A8Au;
 constexpr TColor32 Blue = 0xFF3050C0u;
 
-class PopUpCanvas : public ::testing::Test {
+class PopUpCanvas : public TEditorTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        RegisterPageObjectClasses();
-        RegisterInspectorTables();
-    }
     void SetUp() override
     {
-        SetProgramSettings(TProgramSettings::Create());
+        TEditorTest::SetUp();
         View.SetSize(208, 320);
         PopUp = Skin.SkinPopUpsList().Add();
     }
-    void TearDown() override
-    {
-        Canvas.reset();
-        SetProgramSettings(nullptr);
-    }
+    void FreeEditors() override { Canvas.reset(); }
 
     TPopUpEditorController& Show(TSkinPopUp* popup)
     {
@@ -54,10 +46,6 @@ protected:
     void Drag(int x0, int y0, int x1, int y1, TShiftState keys = 0) { DragView(View, x0, y0, x1, y1, keys); }
     TFloatRect Frame() const { return Canvas->RubberBand()->Location(); }
 
-    TProgramFolderScope Folder;
-    TScriptedDialogsGuard Dialogs;
-    TSkinModule Module;
-    TSkinComponent Skin;
     TSkinPopUp* PopUp = nullptr;
     TImgView32 View;
     TObjectsListController List;
