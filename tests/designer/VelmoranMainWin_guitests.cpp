@@ -734,6 +734,8 @@ TEST_F(MainWindowTest, APageOfTheExplorersListOpensInThePageEditorWindow)
     ASSERT_EQ(tree->topLevelItemCount(), 2);
     EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Pages (1)"));
     EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("PopUps (1)"));
+    QApplication::processEvents();
+    window.grab().save(QStringLiteral("/tmp/editors-main-window.png"));
 
     // Enter on the page's node opens its editor, as a double click does.
     tree->setFocus();
@@ -746,6 +748,8 @@ TEST_F(MainWindowTest, APageOfTheExplorersListOpensInThePageEditorWindow)
     EXPECT_EQ(window.Explorer()->SelectedPage(), page);
 
     // What the editor moved reaches the page through the store hook, as Save stores it.
+    QApplication::processEvents();
+    editor->grab().save(QStringLiteral("/tmp/editors-page-window.png"));
     auto& canvas = editor->PageProperties->PageEditor->Canvas();
     canvas.SelectLayer(canvas.ObjectLayerOfItem(0));
     canvas.PositionControlsChanged(33, 44, 20, 20);
