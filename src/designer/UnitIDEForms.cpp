@@ -2,6 +2,7 @@
 
 #include "designer/GenDlgSkinBuildDlg.h"
 #include "designer/GenDlgSkinTester.h"
+#include "designer/SkinItemEditorWindows.h"
 #include "kernel/IDEFormRegistry.h"
 
 namespace {
@@ -27,6 +28,9 @@ const TToolWindow kToolWindows[] = {
     {"EditButton", nullptr},
     {"EditMasked", nullptr},
     {"EditMasked3StageObj", nullptr},
+    // The page and popup editors in windows of their own, until the explorer hosts them.
+    {"SkinPageEditor", IDEFormClass<TSkinPageEditorWindow>},
+    {"SkinPopUpEditor", IDEFormClass<TSkinPopUpEditorWindow>},
 };
 
 } // namespace
