@@ -1,6 +1,7 @@
 #include "designer/FrameInspectorsSettings.h"
 
 #include "designer/FrameGenInspector.h"
+#include "imageeditor/XImgDialogControls.h"
 #include "imaging/Shapes.h"
 #include "kernel/FCommonProgramVars.h"
 #include "platform/widgets/PropertyInspector.h"
@@ -12,10 +13,10 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -46,25 +47,14 @@ void TInspectorsSettings::Build()
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
 
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(u"ToolBar1"_s);
-    ToolBar1->setIconSize(QSize(16, 16));
-    const auto addButton = [this](const char* name, QStyle::StandardPixmap icon, const QString& hint) {
-        auto* button = new QToolButton(ToolBar1);
-        button->setObjectName(QLatin1String(name));
-        button->setIcon(style()->standardIcon(icon));
-        button->setToolTip(hint + kAtOnce);
-        button->setAutoRaise(true);
-        ToolBar1->addWidget(button);
-        return button;
-    };
-    ToolButtonLoad = addButton("ToolButtonLoad", QStyle::SP_DialogOpenButton, u"Load Inspector Settitng from File"_s);
-    ToolButtonSave = addButton("ToolButtonSave", QStyle::SP_DialogSaveButton, u"Save Inspector Settings to File"_s);
-    ToolButtonDefault = addButton("ToolButtonDefault", QStyle::SP_DialogResetButton,
-                                  u"Set Default Values to Object Inspector Settings"_s);
-    connect(ToolButtonLoad, &QToolButton::clicked, this, [this] { RunGuarded([this] { ToolButtonLoadClick(); }); });
-    connect(ToolButtonSave, &QToolButton::clicked, this, [this] { RunGuarded([this] { ToolButtonSaveClick(); }); });
-    connect(ToolButtonDefault, &QToolButton::clicked, this, [this] { RunGuarded([this] { ToolButtonDefaultClick(); }); });
+    const TSettingsToolBar bar = NewSettingsToolBar(this,
+        {u"Load Inspector Settitng from File"_s + kAtOnce, [this] { ToolButtonLoadClick(); }},
+        {u"Save Inspector Settings to File"_s + kAtOnce, [this] { ToolButtonSaveClick(); }},
+        {u"Set Default Values to Object Inspector Settings"_s + kAtOnce, [this] { ToolButtonDefaultClick(); }});
+    ToolBar1 = bar.Bar;
+    ToolButtonLoad = bar.Load;
+    ToolButtonSave = bar.Save;
+    ToolButtonDefault = bar.Default;
     outer->addWidget(ToolBar1);
 
     ScrollBox1 = new QScrollArea(this);
@@ -128,6 +118,14 @@ void TInspectorsSettings::Build()
     body->addWidget(ScrollBox1, 1);
     body->addWidget(sample);
     outer->addLayout(body, 1);
+}
+
+QSize TInspectorsSettings::sizeHint() const
+{
+    const QSize base = QFrame::sizeHint();
+    const int full =
+        ToolBar1->sizeHint().height() + ScrollBox1->widget()->sizeHint().height() + 2 * layout()->spacing() + 4;
+    return {base.width(), std::max(base.height(), full)};
 }
 
 std::array<QCheckBox*, InspectorFlagCount> TInspectorsSettings::Boxes() const

@@ -44,6 +44,9 @@ public:
     void ApplyPreview();
     /** The group as the page shows it now. */
     TInspectorLook ShownLook() const;
+    /** Tall enough for every swatch, box and the note without scrolling; the scroll box
+     *  scrolls only when the dialog is made smaller than that. */
+    QSize sizeHint() const override;
 
     /** Any mouse button on the swatch of tag 1 to 11: the colour dialog from its colour; a
      *  chosen colour goes to the swatch and the sample. Other tags: nothing. */

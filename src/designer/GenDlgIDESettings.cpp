@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -87,7 +88,7 @@ TDlgIDESettings::TDlgIDESettings(QWidget* parent) : TCommonIDEForm(parent)
     connect(contextHelp, &QAction::triggered, this, [] { ApplicationHelpContext(HelpContext); });
     addAction(contextHelp);
 
-    // Room for the inspector page's swatches beside its sample without scrolling.
+    // Every page shown whole, the inspector page's swatches beside its sample without scrolling.
     resize(sizeHint().expandedTo(QSize(620, 470)));
 }
 
@@ -219,6 +220,13 @@ void TDlgIDESettings::DirButton1Click(int tag)
     // The native separator: every folder the program builds ends in "/".
     if (const std::optional<QString> folder = PickFolderForWindow(*this, edit->text()))
         edit->setText(IncludeTrailingPathDelimiter(*folder));
+}
+
+void TDlgIDESettings::showEvent(QShowEvent* event)
+{
+    TCommonIDEForm::showEvent(event);
+    // The page control's place, size and visibility as shown, not as they were before.
+    InspectorsPage->Inspector1->UpdateItems();
 }
 
 void TDlgIDESettings::FormClose(int modalResult)

@@ -80,6 +80,9 @@ public:
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     /** StoreSettings when closed with OK; otherwise nothing. */
     void FormClose(int modalResult);

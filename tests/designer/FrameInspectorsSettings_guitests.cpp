@@ -7,19 +7,20 @@
 #include "designer/support/DesignerTestSupport.h"
 #include "imaging/Shapes.h"
 #include "kernel/FCommonProgramVars.h"
-#include "kernel/MBaseSuperMemINI.h"
 #include "platform/core/Dialogs.h"
 #include "platform/widgets/PropertyInspector.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using namespace DesignerTest;
+
 
 namespace {
 
@@ -105,7 +106,7 @@ TEST_F(InspectorsPageTest, ThePageCarriesItsTextsHintsAndDialogs)
                  {Page.ToolButtonSave, u"Save Inspector Settings to File"_s},
                  {Page.ToolButtonDefault, u"Set Default Values to Object Inspector Settings"_s}};
     for (const auto& h : hints) {
-        EXPECT_TRUE(h.Button->toolTip().startsWith(h.Hint)) << h.Button->toolTip();
+        EXPECT_TRUE(h.Button->toolTip().startsWith(h.Hint)) << h.Button->toolTip().toStdString();
         EXPECT_TRUE(h.Button->toolTip().contains(u"Cancel of the Settings dialog does not undo it"_s));
     }
     for (const TFileDialogOptions* dialog : {&Page.OpenDialog1, &Page.SaveDialog1}) {
@@ -202,11 +203,12 @@ TEST_F(InspectorsPageTest, ACoiFileSavedAndLoadedGivesTheSameColoursAndFlags)
     EXPECT_EQ(FDialogs->Calls().back().Options.InitialDir, s.DirForLibraries);
     EXPECT_EQ(s.BackgroundColor, clFuchsia) << "Save stores the page into the settings";
 
-    TSuperMemINI written;
-    written.LoadFromFile(file);
-    EXPECT_EQ(written.ReadSections(), (QStringList{u"Norvale"_s, u"ObjectInspector"_s}));
-    EXPECT_EQ(written.GetStrings().mid(0, 2),
-              (QStringList{u"[Norvale]"_s, u"WhatIs= \"Object Inspector Settings File\""_s}));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(written.readAll()).split(QRegularExpression(u"\r?\n"_s));
+    EXPECT_EQ(lines.mid(0, 3), (QStringList{u"[Norvale]"_s, u"WhatIs= \"Object Inspector Settings File\""_s,
+                                            u""_s}));
+    EXPECT_EQ(lines.value(3), u"[ObjectInspector]"_s);
 
     QTest::mouseClick(Page.ToolButtonDefault, Qt::LeftButton);
     EXPECT_EQ(Swatch(2), clNavy);

@@ -22,11 +22,13 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
+#include <tuple>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -80,11 +82,8 @@ protected:
         FreeIDEGlobals();
         SetProgramSettings(nullptr);
         ResetImageEditorSettings(GetImgDataModule());
-        LastFormsPosX = 0;
-        LastFormsPosY = 0;
-        BackgroundColorGlobal = 0x00FFFFFFu;
-        UnUsedFillColorGlobal = 0x7F3F3F3Fu;
-        UnUsedRectColorGlobal = 0xFF00FF00u;
+        std::tie(LastFormsPosX, LastFormsPosY, BackgroundColorGlobal, UnUsedFillColorGlobal, UnUsedRectColorGlobal) =
+            FImagingGlobals;
     }
 
     static TProgramSettings& Settings() { return *GetProgramSettings(); }
@@ -131,6 +130,9 @@ protected:
 
     TProgramFolderScope FFolder;
     TScriptedDialogsGuard FDialogs;
+    // What OK of the image editor page hands to the imaging library; given back after the test.
+    const std::tuple<int, int, TColor32, TColor32, TColor32> FImagingGlobals{
+        LastFormsPosX, LastFormsPosY, BackgroundColorGlobal, UnUsedFillColorGlobal, UnUsedRectColorGlobal};
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -164,7 +166,7 @@ TEST_F(SettingsDialogTest, IsRegisteredAsAStayOnTopToolWindowWithItsFourPages)
                                      u"Directory to Find Images Files"_s}));
     EXPECT_EQ(d.BitBtn3->text(), u"Set Default values"_s);
     EXPECT_TRUE(d.BitBtn3->toolTip().startsWith(u"Set Default values to All pages"_s));
-    EXPECT_TRUE(d.BitBtn3->toolTip().contains(u"Cancel does not undo it"_s)) << d.BitBtn3->toolTip();
+    EXPECT_TRUE(d.BitBtn3->toolTip().contains(u"Cancel does not undo it"_s)) << d.BitBtn3->toolTip().toStdString();
     EXPECT_TRUE(d.LabelAtOnce->text().contains(u"Cancel does not undo them"_s));
     EXPECT_EQ(d.OKButton->text(), u"OK"_s);
     EXPECT_EQ(d.CancelButton->text(), u"Cancel"_s);
@@ -229,7 +231,7 @@ TEST_F(SettingsDialogTest, ADamagedImageEditorSectionIsReportedAndTheDialogStill
     EXPECT_EQ(height, 480) << "what did read is shown";
     ASSERT_FALSE(FDialogs->Calls().empty());
     EXPECT_EQ(FDialogs->Calls()[0].Kind, u"MessageDlg"_s);
-    EXPECT_TRUE(FDialogs->Calls()[0].Text.contains(u"'wide'"_s)) << FDialogs->Calls()[0].Text;
+    EXPECT_TRUE(FDialogs->Calls()[0].Text.contains(u"'wide'"_s)) << FDialogs->Calls()[0].Text.toStdString();
     // OK stores the page: the section is whole again.
     EXPECT_EQ(GetSettingsIni()->ReadString(u"ImageEditor"_s, u"Width"_s, {}), u"256"_s);
 }
@@ -485,11 +487,34 @@ TEST_F(SettingsDialogTest, GrabsOfTheFourPages)
                 if (box->isVisible()) {
                     EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
                 }
+            // The inspector page's last box and its red note are in view without scrolling.
+            QWidget* viewport = d.InspectorsPage->ScrollBox1->viewport();
+            for (QWidget* w : {static_cast<QWidget*>(d.InspectorsPage->cSelectionStyleFlat),
+                               static_cast<QWidget*>(d.InspectorsPage->LabelRestart)})
+                if (page == TDlgIDESettings::InspectorsPageIndex) {
+                    EXPECT_TRUE(viewport->rect().contains(QRect(w->mapTo(viewport, QPoint()), w->size())))
+                        << w->objectName().toStdString();
+                }
             shot = d.grab().toImage();
         }, ClickCancel);
         ASSERT_FALSE(shot.isNull());
         shot.save(QDir(dir).filePath(QLatin1String(names[page]) + u".png"_s));
     }
+    // The sample by category, with the gutter, an expanded object and a flat selection.
+    QStringList categories;
+    Open(3, [&](TDlgIDESettings& d) {
+        QTest::qWaitForWindowExposed(&d);
+        for (QCheckBox* box : {d.InspectorsPage->cShowCategories, d.InspectorsPage->cGutterVisible,
+                               d.InspectorsPage->cSelectionStyleFlat})
+            Click(box);
+        TELPropertyInspector& sample = *d.InspectorsPage->Inspector1;
+        for (int row = 0; row < sample.model()->rowCount(); ++row)
+            categories << sample.model()->index(row, 0).data().toString();
+        sample.expand(sample.FindRow(u"ActivePage"_s).siblingAtColumn(0));
+        sample.setCurrentIndex(sample.FindRow(u"Left"_s));
+        d.grab().toImage().save(QDir(dir).filePath(u"ObjectInspectorsByCategory.png"_s));
+    }, ClickCancel);
+    EXPECT_EQ(categories, (QStringList{u"Help and Hints"_s, u"Input"_s, u"Layout"_s, u"Miscellaneous"_s, u"Visual"_s}));
 }
 
 } // namespace
