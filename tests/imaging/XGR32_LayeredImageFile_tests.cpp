@@ -7,6 +7,8 @@
 #include "platform/gfx/BmpCodec.h"
 #include "platform/widgets/ImageView.h"
 
+#include "common/Fixtures.h"
+#include "common/QtPrinters.h"
 #include "common/TestBytes.h"
 
 #include <QDir>
@@ -19,6 +21,13 @@
 #include <limits>
 
 namespace {
+
+QByteArray Deflated(const QByteArray& bytes)
+{
+    QByteArray packed;
+    ZDeflate(bytes.constData(), bytes.size(), 9, packed);
+    return packed;
+}
 
 QByteArray Zeros(int n) { return QByteArray(n, '\0'); }
 
@@ -70,7 +79,7 @@ TBlockParts SplitBlock(const QByteArray& bytes, int valueBytes)
     TMemoryStream stream(bytes);
     stream.SetPosition(valueBytes);
     parts.Length = stream.ReadI64();
-    parts.Image = InflateBytes(bytes.constData() + stream.Position(), parts.Length, 1 << 20);
+    parts.Image = ZInflate(bytes.constData() + stream.Position(), parts.Length, 1 << 20);
     EXPECT_EQ(stream.Position() + parts.Length, bytes.size()) << "the block ends after its compressed bytes";
     return parts;
 }
@@ -92,7 +101,7 @@ QByteArray BuildBlock(const TBlockSpec& spec)
         writer.WriteInteger(int32_t(v));
     writer.WriteInt64(spec.MasterAlpha);
     writer.WriteInt64(spec.OuterColor);
-    const QByteArray packed = spec.Raw ? spec.Image : CompressBytes(spec.Image.constData(), spec.Image.size());
+    const QByteArray packed = spec.Raw ? spec.Image : Deflated(spec.Image);
     stream.WriteI64(packed.size() + spec.LengthDelta);
     stream.WriteBytes(packed);
     return stream.Data();
@@ -620,4 +629,45 @@ TEST(XGR32_LayeredImageFile, MemoryStreamCompression)
     TMemoryStream nothing;
     DecompressMemoryStream(packed, nothing);
     EXPECT_EQ(nothing.Size(), 0);
+}
+
+TEST(XGR32_LayeredImageFile, HostileFilesAreRefusedWithTheirError)
+{
+    const QString readError = QStringLiteral("Stream read error");
+    struct Case {
+        const char* Name;
+        QString Message;
+    };
+    const Case cases[] = {
+        {"short_header.nvix", readError},
+        {"truncated_in_layer_block.nvix", readError},
+        {"length_beyond_file.nvix", readError},
+        {"size_beyond_limits.nvix", readError},
+        {"pixels_beyond_data.nvix", readError},
+        {"count_beyond_bytes.nvix", readError},
+        {"nan_angle.nvix", QStringLiteral("Invalid property value")},
+        {"draw_mode_beyond_table.nvix", QStringLiteral("Invalid property value")},
+        {"damaged_deflate.nvix", QStringLiteral("data error")},
+        // An RLE image announcing 8000 x 8000 pixels inside a block of 2 x 2: refused before
+        // the decoder makes its canvas.
+        {"rle_canvas_beyond_block.nvix", QStringLiteral("Bitmap image is not valid")},
+        {"matrix_effect_kind.nvix", QString()},
+    };
+    TEditorView editor;
+    const TViewState before(editor.View);
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadMessage(editor.View, HostileFixture(QStringLiteral("nvix"), QLatin1String(c.Name))), c.Message)
+            << c.Name;
+        EXPECT_EQ(TViewState(editor.View), before) << c.Name;
+    }
+}
+
+TEST(XGR32_LayeredImageFile, ExtremeButFiniteValuesLoadAndDraw)
+{
+    TEditorView editor;
+    EXPECT_TRUE(ReadMessage(editor.View, HostileFixture(QStringLiteral("nvix"), QStringLiteral("huge_scale.nvix"))).isEmpty());
+    ASSERT_EQ(editor.View.Layers().Count(), 4);
+    EXPECT_EQ(editor.BitmapLayer(2)->ScaleX(), 3e38f);
+    editor.View.Invalidate();
+    editor.View.PaintBuffer();
 }
