@@ -18,16 +18,19 @@
 #include "kernel/MBaseSuperMemINI.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Exceptions.h"
+#include "platform/widgets/ModalRunner.h"
 #include "support/DesignerTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QTabWidget>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QThread>
@@ -859,6 +862,24 @@ TEST_F(MainWindowTest, TheBuilderIsRegisteredAndRefusesASkinWithoutPages)
     window.ActionOpenBuildDlg->trigger();
     ASSERT_EQ(FDialogs->Calls().size(), 1u);
     EXPECT_EQ(FDialogs->Calls()[0].Text, QStringLiteral("Sorry..Skin has no Pages!..."));
+}
+
+TEST_F(MainWindowTest, TheSettingsCommandOpensTheSettingsDialogOnItsGeneralPage)
+{
+    RegisterIDEForms();
+    TVLMMainWindow& window = Start();
+    ASSERT_TRUE(window.ActionDlgIDESettings->isEnabled());
+    QString caption, page;
+    const TModalHook previous = SetModalHook([&](QDialog& dialog) {
+        caption = dialog.windowTitle();
+        if (auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("FlatPageControl1")))
+            page = pages->tabText(pages->currentIndex());
+        dialog.reject();
+    });
+    window.ActionDlgIDESettings->trigger();
+    SetModalHook(previous);
+    EXPECT_EQ(caption, QStringLiteral("Settings"));
+    EXPECT_EQ(page, QStringLiteral("General"));
 }
 
 TEST_F(MainWindowTest, CloseWithCancelKeepsProgramProjectAndSettings)
