@@ -1,7 +1,9 @@
 #include "designer/UnitIDEForms.h"
 
+#include "designer/GenDlgIDESettings.h"
 #include "designer/GenDlgSkinBuildDlg.h"
 #include "designer/GenDlgSkinTester.h"
+#include "designer/SkinItemEditorWindows.h"
 #include "imageeditor/FVelmoranImageEditor.h"
 #include "kernel/IDEFormRegistry.h"
 
@@ -20,7 +22,7 @@ struct TToolWindow {
 // 3 Stages Editor".
 const TToolWindow kToolWindows[] = {
     {"VelmoranImageEditor", IDEFormClass<TVelmoranImageEditor>},
-    {"DlgIDESettings", nullptr},
+    {"DlgIDESettings", IDEFormClass<TDlgIDESettings>},
     {"SkinBuild", IDEFormClass<TSkinBuild>},
     {"DlgSkinTester", IDEFormClass<TDlgSkinTester>},
     {"EditPicture", nullptr},
@@ -28,6 +30,9 @@ const TToolWindow kToolWindows[] = {
     {"EditButton", nullptr},
     {"EditMasked", nullptr},
     {"EditMasked3StageObj", nullptr},
+    // The page and popup editors in windows of their own, until the explorer hosts them.
+    {"SkinPageEditor", IDEFormClass<TSkinPageEditorWindow>},
+    {"SkinPopUpEditor", IDEFormClass<TSkinPopUpEditorWindow>},
 };
 
 } // namespace
