@@ -4,11 +4,81 @@
 #include "imageeditor/XImgDlgSetSize.h"
 #include "imageeditor/xImgDlgRGBALoader.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
-// Until the frames join the program: a bare pencil of one pixel, a default grid and
-// placeholder pages.
+// The paint tools, layer and grid frames join the program from their own branch; until they
+// are part of it, a bare one-pixel pencil, a default grid and placeholder pages stand in.
+#if __has_include("imageeditor/xImgFrameForTools.h")
+#include "imageeditor/xImgFrameForExtraRubberLayer.h"
+#include "imageeditor/xImgFrameForGridLayer.h"
+#include "imageeditor/xImgFrameForTools.h"
+
+struct TImageEditorFrames::TImpl {
+    QPointer<TFrameForImageTools> Tools;
+    QPointer<TFrameForImageGridLayer> Grid;
+    QPointer<TFrameForImageExtraRLayer> Panel;
+    TCustomImage32* View = nullptr;
+};
+
+namespace {
+template <class T>
+T* Fill(QWidget* page)
+{
+    auto* frame = new T(page);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame, 1);
+    return frame;
+}
+} // namespace
+
+TImageEditorFrames::TImageEditorFrames(QWidget* toolPage, QWidget* gridPage, QWidget* selectionPanel)
+    : FImpl(std::make_unique<TImpl>())
+{
+    FImpl->Tools = Fill<TFrameForImageTools>(toolPage);
+    FImpl->Grid = Fill<TFrameForImageGridLayer>(gridPage);
+    FImpl->Panel = Fill<TFrameForImageExtraRLayer>(selectionPanel);
+    FImpl->Panel->OnLayerNameChanged = [this](TPropertyLayer* layer, const QString& name) {
+        if (OnLayerNameChanged)
+            OnLayerNameChanged(layer, name);
+    };
+    // A tool step repaints only what it painted.
+    FImpl->Tools->OnToolPainted = [this](const QRect& area) {
+        if (FImpl->View)
+            FImpl->View->InvalidateArea(ViewAreaOfBitmapArea(*FImpl->View, FImpl->Tools->Tools.ToolLayer(), area));
+    };
+}
+
+TImageEditorFrames::~TImageEditorFrames() = default;
+
+QWidget* TImageEditorFrames::ToolsFrame() const { return FImpl->Tools; }
+QWidget* TImageEditorFrames::GridFrame() const { return FImpl->Grid; }
+QWidget* TImageEditorFrames::LayerPanel() const { return FImpl->Panel; }
+
+void TImageEditorFrames::SetToolBitmap(TBitmap32* Bitmap) { FImpl->Tools->SetToolBitmap(Bitmap); }
+void TImageEditorFrames::SetToolLayer(TExtBitmapLayer* Layer) { FImpl->Tools->SetToolLayer(Layer); }
+TBitmap32* TImageEditorFrames::ToolBitmap() const { return FImpl->Tools->ToolBitmap(); }
+void TImageEditorFrames::SetTool(int Tool) { FImpl->Tools->SetTool(Tool); }
+void TImageEditorFrames::SetToolColor(TColor32 Color) { FImpl->Tools->SetToolColor(Color); }
+TColor32 TImageEditorFrames::ToolColor() const { return FImpl->Tools->ToolColor(); }
+
+void TImageEditorFrames::ToolMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    FImpl->Tools->ToolMouseDown(Button, Shift, X, Y);
+}
+
+void TImageEditorFrames::ToolMouseMove(TShiftState Shift, int X, int Y) { FImpl->Tools->ToolMouseMove(Shift, X, Y); }
+
+TGridLayer* TImageEditorFrames::CreateGridLayer(TCustomImage32& View)
+{
+    FImpl->View = &View;
+    return FImpl->Grid->CreateGridLayer(&View);
+}
+
+void TImageEditorFrames::BindSelectionFrame(TExtRubberBandLayer* Frame) { FImpl->Panel->BindSelectionFrame(Frame); }
+#else
+#include <QLabel>
+
 struct TImageEditorFrames::TImpl {
     QPointer<QLabel> Tools;
     QPointer<QLabel> Grid;
@@ -17,12 +87,13 @@ struct TImageEditorFrames::TImpl {
     TLayerRef<TExtBitmapLayer> Layer;
     bool OnLayer = false;
     int Tool = 0;
+    TColor32 Color = 0xFF000000u;
 
     void Paint(int X, int Y)
     {
         TBitmap32* b = OnLayer ? (Layer ? &Layer->Bitmap() : nullptr) : Bitmap;
         if (Tool == 1 && b && X >= 0 && Y >= 0 && X < b->Width() && Y < b->Height()) {
-            b->SetPixel(X, Y, 0xFF000000u);
+            b->SetPixel(X, Y, Color);
             b->Changed();
         }
     }
@@ -73,7 +144,8 @@ TBitmap32* TImageEditorFrames::ToolBitmap() const
 }
 
 void TImageEditorFrames::SetTool(int Tool) { FImpl->Tool = Tool; }
-TColor32 TImageEditorFrames::ToolColor() const { return 0xFF000000u; }
+TColor32 TImageEditorFrames::ToolColor() const { return FImpl->Color; }
+void TImageEditorFrames::SetToolColor(TColor32 Color) { FImpl->Color = Color; }
 void TImageEditorFrames::ToolMouseDown(TMouseButton, TShiftState, int X, int Y) { FImpl->Paint(X, Y); }
 void TImageEditorFrames::ToolMouseMove(TShiftState, int X, int Y) { FImpl->Paint(X, Y); }
 
@@ -85,6 +157,8 @@ TGridLayer* TImageEditorFrames::CreateGridLayer(TCustomImage32& View)
 }
 
 void TImageEditorFrames::BindSelectionFrame(TExtRubberBandLayer*) {}
+
+#endif
 
 std::optional<TNewImageChoice> TImageEditorFrames::RunNewImageDialog(TCustomImage32& View, int Width, int Height,
                                                                      TColor32 Color)

@@ -29,6 +29,7 @@ public:
     TBitmap32* ToolBitmap() const;
     void SetTool(int Tool);
     TColor32 ToolColor() const;
+    void SetToolColor(TColor32 Color);
     void ToolMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     void ToolMouseMove(TShiftState Shift, int X, int Y);
     TGridLayer* CreateGridLayer(TCustomImage32& View);

@@ -120,7 +120,8 @@ TEST_F(ImageEditorWindow, StrokeLayerFromFileMovedTurnedSavedAndOpenedAgain)
     EXPECT_EQ(Editor->ImgView().Layers().Count(), 2);
     EXPECT_EQ(Editor->ImgView().Layers().Items(0), Doc().GridLayer());
 
-    // A stroke with the pencil on the background.
+    // A black stroke with the pencil on the background.
+    Editor->Frames().SetToolColor(0xFF000000u);
     Editor->ToolButton(1)->trigger();
     EXPECT_EQ(Doc().Tool(), 1);
     EXPECT_EQ(Viewport()->cursor().shape(), Qt::CrossCursor);
