@@ -740,6 +740,88 @@ TEST_F(ImageEditorDocument, PrintAndNewLayerWithAlpha)
     ExpectOrder();
 }
 
+// FNV-1a over a bitmap's pixels, byte by byte.
+uint64_t PixelHash(const TBitmap32& b)
+{
+    uint64_t h = 1469598103934665603ull;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(b.Bits());
+    const size_t n = size_t(b.Width()) * size_t(b.Height()) * 4;
+    for (size_t i = 0; i < n; ++i) {
+        h ^= bytes[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// An editor with a shown grid and guides over a patterned background, ten layers of soft-edged
+// pictures (moved, turned, scaled and skewed; nearest and linear; blended and merged; some at
+// half their master alpha, one cropped) and the selection frame on the fourth of them, the
+// checkerboard stage bound as the window binds it.
+class ImageEditorComposedView : public ImageEditorDocument {
+protected:
+    ImageEditorComposedView()
+    {
+        View.OnPaintStage = [this](TCustomImage32&, TBitmap32& buffer, int stage) { Doc.ImgViewPaintStage(buffer, stage); };
+        View.SetSize(300, 220);
+        TBitmap32& bg = View.Bitmap();
+        bg.SetSize(240, 180);
+        for (int y = 0; y < bg.Height(); ++y)
+            for (int x = 0; x < bg.Width(); ++x)
+                bg.SetPixel(x, y, Color32(uint8_t(x), uint8_t(y + x / 3), uint8_t((x ^ y) * 5), uint8_t(x < 30 ? 90 : 255)));
+        bg.Changed();
+        Doc.GridLayer()->SetVisible(true);
+        Doc.GridLayer()->AddHorzGuide(40);
+        Doc.GridLayer()->AddVertGuide(77);
+        for (int i = 0; i < 10; ++i) {
+            TExtBitmapLayer* layer = AddLayer();
+            TBitmap32& b = layer->Bitmap();
+            b.SetSize(40 + 7 * i, 30 + 5 * i);
+            for (int y = 0; y < b.Height(); ++y)
+                for (int x = 0; x < b.Width(); ++x)
+                    b.SetPixel(x, y, Color32(uint8_t(x * 9 + i * 40), uint8_t(y * 7 + i), uint8_t((x + y) * 3),
+                                             uint8_t(std::clamp((x + 2 * y + i * 13) % 97 * 4 - 40, 0, 255))));
+            b.SetStretchFilter(i % 3 ? TStretchFilter::sfLinear : TStretchFilter::sfNearest);
+            b.SetCombineMode(i % 4 == 1 ? TCombineMode::cmMerge : TCombineMode::cmBlend);
+            b.SetMasterAlpha(i % 5 == 2 ? 128 : 255);
+            b.Changed();
+            layer->SetPivotAnchor(0);
+            layer->SetPosition(TFloat(i * 19 - 10), TFloat(i * 13 - 6));
+            if (i % 2) {
+                layer->SetAngle(TFloat(15 + 7 * i));
+                layer->SetScaling(0.9f, 1.1f);
+            }
+            if (i == 6)
+                layer->SetSkew(0.2f, 0);
+            if (i == 8)
+                layer->SetCropped(true);
+        }
+        Doc.LayerListSelectItem(6);
+    }
+
+    uint64_t Shown() { return PixelHash(View.PaintBuffer()); }
+};
+
+// The bytes of the composed view, pinned: however the view comes to compose them (in bands,
+// on threads, from a kept picture of the layers below the edited one), they stay these.
+TEST_F(ImageEditorComposedView, ComposesTheSameBytesAtEveryZoom)
+{
+    ASSERT_EQ(Doc.SelectedLayer(), Doc.BitmapLayers()[3]);
+    struct TShown {
+        float Zoom;
+        QPoint Scroll;
+        uint64_t Hash;
+    };
+    const TShown shown[] = {{1.0f, {0, 0}, 0x5d1a2e9ea07548d9u}, {2.0f, {90, 70}, 0x07d142e2145f992du}, {0.55f, {0, 0}, 0xf7989b536d2033a9u}};
+    for (const TShown& s : shown) {
+        View.SetScale(s.Zoom);
+        View.SetScrollPos(s.Scroll.x(), s.Scroll.y());
+        EXPECT_EQ(Shown(), s.Hash) << "zoom " << s.Zoom << " 0x" << std::hex << Shown();
+    }
+    TBitmap32 flat;
+    Doc.FlattenedImage(flat);
+    EXPECT_EQ(PixelHash(flat), 0x19f4b3704d81e6ebu) << "flattened 0x" << std::hex << PixelHash(flat);
+}
+
 TEST(ImageEditorActionTable, CaptionsAndHintsAreTheEditorsOwn)
 {
     EXPECT_EQ(ImgActionCaption(TImgAction::FlattenToSelectedLayer), QStringLiteral("Flatten ALl Layers to Selected Layer"));
