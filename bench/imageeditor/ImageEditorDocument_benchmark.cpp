@@ -1,9 +1,13 @@
 // The image editor at work on a large picture:
 // - opening the editor on a handed-in 2048 x 2048 bitmap (reset, the copy into the background);
-// - redrawing its view at zoom 1 with the grid, 10 picture layers of 1024 x 1024 (varying
-//   alpha, blended; every other one turned and scaled) and the selection frame on the selected
-//   one, in a control of 2048 x 1536 and of 1280 x 960 (a large window's view), beside the
-//   background alone in the same control; aim: at least 60 redraws per second;
+// - redrawing its view at zoom 1 with the checkerboard, the grid, 10 picture layers of
+//   1024 x 1024 (varying alpha, blended; every other one turned and scaled) and the selection
+//   frame on the selected one, in a control of 2048 x 1536 and of 1280 x 960 (a large window's
+//   view), beside the background alone in the same control; aim: at least 60 redraws per
+//   second of wall time (the layers draw in bands on threads);
+// - the redraw while a stroke is drawn on the selected layer or the layer is dragged, with the
+//   top one or the fourth from the top selected (the view keeps the picture of what lies below
+//   the selected layer);
 // - flattening those layers onto a copy of the background (Export, Copy), in megapixels of
 //   layer pixels per second, beside the yardstick of the same run: a plain loop of the cmBlend
 //   formula over as many pixels (the loop of the blend benchmark).
@@ -44,6 +48,7 @@ struct TEditor {
     {
         Host.Doc = &Doc;
         Host.Visible = true;   // already open: no modal loop in a benchmark
+        View.OnPaintStage = [this](TCustomImage32&, TBitmap32& buffer, int stage) { Doc.ImgViewPaintStage(buffer, stage); };
         View.SetSize(ImageSize, ImageSize);
         FillPicture(Target, ImageSize, ImageSize, 0, true);
     }
@@ -106,6 +111,32 @@ void BM_FlattenTenLayers(benchmark::State& state)
     state.counters["MPixels"] = benchmark::Counter(LayerPixels / 1e6 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+enum TEditing { Stroke, Drag };
+
+// state.range(0): the control's width; state.range(1): a stroke or a drag; state.range(2): the
+// selected layer's row in the layer list (0 the top one).
+void BM_RedrawWhileEditing(benchmark::State& state)
+{
+    TEditor editor;
+    editor.View.SetSize(int(state.range(0)), int(state.range(0) * 3 / 4));
+    editor.Open();
+    editor.AddLayers();
+    editor.Doc.LayerListSelectItem(int(state.range(2)));
+    TExtBitmapLayer* layer = editor.Doc.SelectedLayer();
+    editor.View.PaintBuffer();
+    const TFloat x = layer->PositionX(), y = layer->PositionY();
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        if (state.range(1) == Stroke)
+            layer->Bitmap().FillRect(step % 900, 300, step % 900 + 3, 303, 0xFF2040C0u);
+        else
+            layer->SetPosition(x + TFloat(step % 2), y);
+        benchmark::DoNotOptimize(editor.View.PaintBuffer().Bits());
+    }
+    state.counters["redraws/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 // The yardstick: the cmBlend formula as a plain loop over as many pixels.
 void BM_ReferenceBlendLoop(benchmark::State& state)
 {
@@ -143,6 +174,12 @@ BENCHMARK(BM_RedrawTenLayers)
     ->Args({ImageSize, 0})
     ->Args({1280, 1})
     ->Args({1280, 0})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FlattenTenLayers)->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_RedrawWhileEditing)
+    ->ArgNames({"view", "drag", "row"})
+    ->ArgsProduct({{ImageSize, 1280}, {Stroke, Drag}, {0, 3}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FlattenTenLayers)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReferenceBlendLoop)->Unit(benchmark::kMillisecond);

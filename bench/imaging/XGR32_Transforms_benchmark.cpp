@@ -5,6 +5,7 @@
 // resampler stretching the same picture by 1.5 without turning it, and a plain loop that
 // copies as many pixels.
 #include "imaging/XGR32_ExtLayers.h"
+#include "platform/gfx/DrawThreads.h"
 #include "platform/gfx/Resamplers.h"
 
 #include <benchmark/benchmark.h>
@@ -56,12 +57,16 @@ void OutputRate(benchmark::State& state, double pixels)
 
 void TurnedLayer(benchmark::State& state)
 {
+    // On one thread, as the aims are: a drawing this large would otherwise run in bands.
+    const int threads = DrawThreads();
+    SetDrawThreads(1);
     TTurnedLayer t(TStretchFilter(state.range(0)), TDrawMode(state.range(1)));
     for (auto _ : state) {
         t.Paint();
         benchmark::DoNotOptimize(t.Target.Bits());
         benchmark::ClobberMemory();
     }
+    SetDrawThreads(threads);
     OutputRate(state, t.Covered);
 }
 

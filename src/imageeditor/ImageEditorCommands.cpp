@@ -159,10 +159,14 @@ void TImageEditorDocument::Run(TImgAction Action)
     case TImgAction::ClearBackground: Background().Clear(kTransparentWhite); return;
     case TImgAction::Interpolated: return ActionInterpolated();
     case TImgAction::Print: return ActionPrint();
-    case TImgAction::Apply: return ActionApply();
-    case TImgAction::ApplyAndClose:
+    case TImgAction::Apply:
         ActionApply();
-        return ActionClose();
+        return;
+    case TImgAction::ApplyAndClose:
+        // With the bitmap gone, closing would lose the work that could not be handed on.
+        if (ActionApply())
+            ActionClose();
+        return;
     case TImgAction::CloseEditor: return ActionClose();
     case TImgAction::NewEmptyLayer: return LayerMade(NewBitmapLayer());
     case TImgAction::NewLayerFromFile: return ActionNewLayerFromFile();
@@ -254,7 +258,7 @@ QString TImageEditorDocument::AboutText() const
 
 std::optional<QString> TImageEditorDocument::RunFileDialog(bool Save, TFileDialogOptions& Options)
 {
-    const TNotOnTop notOnTop(FHost, FTargetBitmap != nullptr);
+    const TNotOnTop notOnTop(FHost, FTarget.Watching());
     std::optional<QString> name = Save ? SaveFileName(Options) : OpenFileName(Options);
     if (name) {
         Options.InitialDir = ExtractFilePath(*name);
@@ -267,7 +271,7 @@ void TImageEditorDocument::ExportWithDialog(const TBitmap32& Bitmap, const QStri
 {
     CreateExportDialog();
     StartInTextures(ExportSaveDialog()->Options);
-    const TNotOnTop notOnTop(FHost, FTargetBitmap != nullptr);
+    const TNotOnTop notOnTop(FHost, FTarget.Watching());
     SaveBitmap32AsDialog(&Bitmap, Name, QString(), 1);
 }
 
@@ -462,23 +466,31 @@ void TImageEditorDocument::ActionPrint()
     FHost.PrintImage(image, (settings ? settings->ProductName : QString()) + QStringLiteral(" Image"));
 }
 
-void TImageEditorDocument::ActionApply()
+bool TImageEditorDocument::ActionApply()
 {
-    if (!FTargetBitmap)
-        return;
-    const TDrawMode mode = FTargetBitmap->DrawMode();
-    FTargetBitmap->Clear(kTransparentWhite);
-    PaintViewInto(*FTargetBitmap, true);
-    FTargetBitmap->SetDrawMode(mode);
+    if (!FTarget.Watching())
+        return true;
+    TBitmap32* target = FTarget.get();
+    if (!target) {
+        // Its owner freed it meanwhile: nothing is written, and the picture stays here.
+        ShowMessage(QStringLiteral("The image this editor was opened for no longer exists. Your work stays in the editor."));
+        NothingDone();
+        return false;
+    }
+    const TDrawMode mode = target->DrawMode();
+    target->Clear(kTransparentWhite);
+    PaintViewInto(*target, true);
+    target->SetDrawMode(mode);
+    return true;
 }
 
 void TImageEditorDocument::ActionClose()
 {
-    if (FTargetBitmap)
+    if (FTarget.Watching())
         FHost.EndModal(mrOk);
     else
         FHost.CloseWindow();
-    FTargetBitmap = nullptr;
+    FTarget.reset();
 }
 
 // --- "Layers" -----------------------------------------------------------------------------

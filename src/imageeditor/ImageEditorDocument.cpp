@@ -37,6 +37,8 @@ TImageEditorDocument::TImageEditorDocument(TImgView32& View, TImageEditorHost& H
     : FileName(kUntitled), FView(View), FHost(Host), FSettings(Settings)
 {
     EnableCustomBackgroundStage(&FView);
+    // The checkerboard under the image follows from the view's mapping alone.
+    FView.PaintStages().Items(0).ViewOnly = true;
     FView.Bitmap().SetSize(FSettings.Width, FSettings.Height);
     FView.Bitmap().SetDrawMode(TDrawMode::dmBlend);
     BackgroundColorGlobal = FSettings.BackgroundColor;
@@ -91,7 +93,7 @@ bool TImageEditorDocument::AskSaveBeforeReplacing()
 {
     // Only an open standalone editor holds work of its own: a hidden one was cleared when it
     // closed, and one that edits a handed-in bitmap hands its work on through Apply.
-    if (!FHost.WindowVisible() || FTargetBitmap || !FModified)
+    if (!FHost.WindowVisible() || FTarget.Watching() || !FModified)
         return true;
     const QString message = QStringLiteral("\"Image\" has Changed \rSave to file before next action?");
     switch (MessageDlg(message, TMsgDlgType::mtConfirmation, mbYesNoCancel)) {
@@ -133,7 +135,7 @@ int TImageEditorDocument::OpenForBitmap(TBitmap32* Bitmap)
         return 0;
     }
     FileName = kUntitled;
-    FTargetBitmap = Bitmap;
+    FTarget = TBitmap32Watch(Bitmap);
     FHost.SetEditedBitmap(Bitmap);
     FSyncingLayerList = false;
     FApplyVisible = true;
@@ -157,7 +159,7 @@ void TImageEditorDocument::OpenStandalone()
     FileName = kUntitled;
     FHost.SetEditedBitmap(nullptr);
     FSyncingLayerList = false;
-    FTargetBitmap = nullptr;
+    FTarget.reset();
     FApplyVisible = false;
     if (OnActionsChanged)
         OnActionsChanged();
@@ -172,7 +174,7 @@ void TImageEditorDocument::ClearEditor()
     SetTool(0);
     DeleteAllLayers(true);
     FSettings.BackgroundColor = BackgroundColorGlobal;
-    FTargetBitmap = nullptr;
+    FTarget.reset();
     FModified = false;
 }
 
@@ -233,6 +235,8 @@ void TImageEditorDocument::SelectLayer(TExtBitmapLayer* Layer)
     if (!FSelectionFrame)
         CreateSelectionLayers();
     FSelectedLayer = Layer;
+    // Strokes and drags change the selected layer: the view keeps what lies below it composed.
+    FView.SetEditedLayer(Layer);
     TExtRubberBandLayer* frame = FSelectionFrame.get();
     EnsureLayerOrder();
     if (Layer) {

@@ -108,8 +108,10 @@ public:
     std::vector<TExtBitmapLayer*> BitmapLayers() const;
     /** The multi-layer file worked on; "Untilted" when there is none. */
     QString FileName;
-    /** The handed-in bitmap while editing one (not owned). */
-    TBitmap32* TargetBitmap() const { return FTargetBitmap; }
+    /** The handed-in bitmap while editing one (not owned); none once its owner freed it. */
+    TBitmap32* TargetBitmap() const { return FTarget.get(); }
+    /** Editing a handed-in bitmap, also one freed since. */
+    bool EditsHandedInBitmap() const { return FTarget.Watching(); }
     bool Flattening() const { return FFlattening; }
     bool SyncingLayerList() const { return FSyncingLayerList; }
     /** Something changed the image since the opening, the last load or the last save. */
@@ -226,7 +228,9 @@ private:
     void ActionResizeBackground();
     void ActionInterpolated();
     void ActionPrint();
-    void ActionApply();
+    /** Paints the result into the handed-in bitmap; false when its owner has freed it (said
+     *  so, nothing written). */
+    bool ActionApply();
     void ActionClose();
     void ActionNewLayerFromFile();
     void ActionNewLayerFromClipboard();
@@ -255,7 +259,7 @@ private:
     TLayerRef<TExtBitmapLayer> FSelectedLayer;
     TLayerRef<TExtRubberBandLayer> FSelectionFrame;
     TLayerRef<TGridLayer> FGridLayer;
-    TBitmap32* FTargetBitmap = nullptr;
+    TBitmap32Watch FTarget;
     bool FFlattening = false;
     bool FSyncingLayerList = false;
     bool FModified = false;

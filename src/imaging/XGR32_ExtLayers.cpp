@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <typeinfo>
 
 namespace {
 
@@ -323,6 +324,8 @@ void TExtBitmapLayer::Paint(TBitmap32& Buffer)
         clip &= owner->GetBitmapRect();
     Transform(Buffer, FBitmap, FTransformation, clip);
 }
+
+bool TExtBitmapLayer::PaintsFromOwnState() const { return typeid(*this) == typeid(TExtBitmapLayer); }
 
 void TExtBitmapLayer::DrawTransformedTo(TBitmap32& Dest, int DX, int DY)
 {

@@ -174,6 +174,7 @@ protected:
     /** A view pixel over one of the bitmap's pixels. */
     bool DoHitTest(int X, int Y) override;
     void Paint(TBitmap32& Buffer) override;
+    bool PaintsFromOwnState() const override;
 
 private:
     TBitmap32 FBitmap;

@@ -6,6 +6,7 @@
 #include "platform/widgets/ImageView.h"
 
 #include <cmath>
+#include <typeinfo>
 
 namespace {
 
@@ -208,6 +209,8 @@ QSize TGridLayer::GetNativeSize()
 }
 
 bool TGridLayer::DoHitTest(int, int) { return false; }
+
+bool TGridLayer::PaintsFromOwnState() const { return typeid(*this) == typeid(TGridLayer); }
 
 void TGridLayer::Paint(TBitmap32& Buffer)
 {

@@ -88,6 +88,8 @@ protected:
     /** The grid never takes the mouse. */
     bool DoHitTest(int X, int Y) override;
     void Paint(TBitmap32& Buffer) override;
+    /** The grid draws from its settings, guides and the view's mapping alone. */
+    bool PaintsFromOwnState() const override;
 
 private:
     int FGridSize = 15;

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -416,14 +417,17 @@ void PaintCheckerboard(TBitmap32& Buffer, QPoint TopLeft, QPoint BottomRight, in
 {
     const int n = std::clamp(CellShift, 1, 10);
     const int bw = Buffer.Width(), bh = Buffer.Height();
-    // Row y uses pattern A when bit n of y is set: A(x) = pair[bit n of x], B(x) the other.
+    // Row y uses pattern A when bit n of y is set: A(x) = pair[bit n of x], B(x) the other. The
+    // two rows are made once and copied down the buffer.
+    std::vector<TColor32> patterns(size_t(2) * size_t(bw));
+    for (int x = 0; x < bw; ++x) {
+        const int colBit = (x >> n) & 1;
+        patterns[size_t(x)] = CheckerboardColors[1 - colBit];
+        patterns[size_t(bw + x)] = CheckerboardColors[colBit];
+    }
     for (int y = 0; y < bh; ++y) {
-        const int rowBit = (y >> n) & 1;
-        TColor32* row = Buffer.ScanLine(y);
-        for (int x = 0; x < bw; ++x) {
-            const int colBit = (x >> n) & 1;
-            row[x] = CheckerboardColors[rowBit ? colBit : 1 - colBit];
-        }
+        const TColor32* pattern = patterns.data() + ((y >> n) & 1) * bw;
+        std::copy(pattern, pattern + bw, Buffer.ScanLine(y));
     }
     const int l = TopLeft.x(), t = TopLeft.y(), r = BottomRight.x(), b = BottomRight.y();
     const TCombineMode oldMode = Buffer.CombineMode();

@@ -2,6 +2,7 @@
 
 #include "imaging/XGR32_TransformKernels.h"
 #include "platform/core/Rounding.h"
+#include "platform/gfx/DrawThreads.h"
 #include "platform/gfx/SpanTransfer.h"
 #include "platform/gfx/Transforms.h"
 
@@ -335,30 +336,49 @@ void Transform(TBitmap32& Dest, const TBitmap32& Source, TXAffineTransformation&
             if (sampler.Run(y, left, right, run))
                 runs.emplace_back(y, run);
         }
-        std::vector<TColor32> samples(copies ? 0 : size_t(BlockColumns));
-        for (size_t band = 0; band < runs.size(); band += BlockRows) {
-            const size_t bandEnd = std::min(runs.size(), band + BlockRows);
-            for (int column = left; column <= right; column += BlockColumns) {
-                const int columnEnd = std::min(right, column + BlockColumns - 1);
-                for (size_t i = band; i < bandEnd; ++i) {
-                    const auto& [y, run] = runs[i];
-                    const int from = std::max(run.X0, column);
-                    const int to = std::min(run.X1, columnEnd);
-                    if (from > to)
-                        continue;
-                    TColor32* dst = Dest.ScanLine(y) + from;
-                    const int count = to - from + 1;
-                    if (const TColor32* slice = sampler.WholePixelSlice(run, from)) {
-                        transfer(slice, dst, count);
-                        continue;
+        int64_t pixels = 0;
+        for (const auto& [y, run] : runs)
+            pixels += run.X1 - run.X0 + 1;
+        // Each band of rows draws on a thread of its own, in samples of its own.
+        auto drawRows = [&](int, int first, int end) {
+            std::vector<TColor32> samples(copies ? 0 : size_t(BlockColumns));
+            for (int band = first; band < end; band += BlockRows) {
+                const int bandEnd = std::min(end, band + BlockRows);
+                for (int column = left; column <= right; column += BlockColumns) {
+                    const int columnEnd = std::min(right, column + BlockColumns - 1);
+                    for (int i = band; i < bandEnd; ++i) {
+                        const auto& [y, run] = runs[size_t(i)];
+                        const int from = std::max(run.X0, column);
+                        const int to = std::min(run.X1, columnEnd);
+                        if (from > to)
+                            continue;
+                        TColor32* dst = Dest.ScanLine(y) + from;
+                        const int count = to - from + 1;
+                        if (const TColor32* slice = sampler.WholePixelSlice(run, from)) {
+                            transfer(slice, dst, count);
+                            continue;
+                        }
+                        TColor32* out = copies ? dst : samples.data();
+                        sampler.Sample(run, from, to, out);
+                        if (!copies)
+                            transfer(out, dst, count);
                     }
-                    TColor32* out = copies ? dst : samples.data();
-                    sampler.Sample(run, from, to, out);
-                    if (!copies)
-                        transfer(out, dst, count);
                 }
             }
+        };
+        // A turned bitmap's rows differ in length: the bands split its pixels, not its rows, evenly.
+        const int rows = int(runs.size());
+        const int bands = DrawBandCount(pixels, rows, transfer.RunsOnAnyThread());
+        std::vector<int> starts{0};
+        int64_t drawn = 0;
+        for (int i = 0; i < rows && int(starts.size()) < bands; ++i) {
+            drawn += runs[size_t(i)].second.X1 - runs[size_t(i)].second.X0 + 1;
+            if (drawn * bands >= pixels * int64_t(starts.size()))
+                starts.push_back(i + 1);
         }
+        starts.push_back(rows);
+        ForEachDrawBand(0, int(starts.size()) - 1, int(starts.size()) - 1,
+                        [&](int, int band, int) { drawRows(0, starts[size_t(band)], starts[size_t(band) + 1]); });
     }
     Dest.Changed();
 }

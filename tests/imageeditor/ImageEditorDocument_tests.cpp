@@ -10,6 +10,7 @@
 #include "imaging/XGR32_LayeredImageFile.h"
 #include "imaging/XGR32_Procedures.h"
 #include "platform/core/Dialogs.h"
+#include "platform/gfx/DrawThreads.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -545,6 +546,39 @@ TEST_F(ImageEditorDocument, BitmapHandedToAnOpenEditorAsksBeforeDroppingItsWork)
     EXPECT_TRUE(dialogs->Calls().empty());
 }
 
+TEST_F(ImageEditorDocument, BitmapFreedWhileTheEditorHoldsItIsNeverWritten)
+{
+    TScriptedDialogsGuard dialogs;
+    auto target = std::make_unique<TBitmap32>(40, 30);
+    target->Clear(0xFF0000FFu);
+    // Handed to the open editor: the caller goes on, and may free the bitmap meanwhile.
+    ASSERT_EQ(Doc.ExecuteFor(target.get()), 0);
+    TExtBitmapLayer* layer = AddLayer();
+    layer->Bitmap().FillRect(0, 0, 10, 10, 0xFFFF0000u);
+    target.reset();
+    EXPECT_EQ(Doc.TargetBitmap(), nullptr);
+    EXPECT_TRUE(Doc.EditsHandedInBitmap());
+
+    const QString gone = QStringLiteral("The image this editor was opened for no longer exists. Your work stays in the editor.");
+    for (const TImgAction action : {TImgAction::Apply, TImgAction::ApplyAndClose}) {
+        dialogs->ClearCalls();
+        EXPECT_TRUE(Doc.Execute(action));
+        ASSERT_EQ(dialogs->Calls().size(), 1u) << int(action);
+        EXPECT_EQ(dialogs->Calls()[0].Kind, QStringLiteral("ShowMessage"));
+        EXPECT_EQ(dialogs->Calls()[0].Text, gone);
+        // The work stays, and the window with it.
+        EXPECT_TRUE(Host.Visible);
+        EXPECT_EQ(Doc.SelectedLayer(), layer);
+        EXPECT_EQ(layer->Bitmap().Pixel(5, 5), 0xFFFF0000u);
+        EXPECT_EQ(View.Bitmap().Width(), 40);
+        EXPECT_EQ(View.Bitmap().Pixel(20, 20), 0xFF0000FFu);
+        ExpectOrder();
+    }
+    // Close Editor lets go of the lost bitmap.
+    Doc.Execute(TImgAction::CloseEditor);
+    EXPECT_FALSE(Doc.EditsHandedInBitmap());
+}
+
 // --- zoom, status, mouse, tools ----------------------------------------------------------------
 
 TEST_F(ImageEditorDocument, ZoomStepsAndTheirText)
@@ -805,21 +839,43 @@ protected:
 // on threads, from a kept picture of the layers below the edited one), they stay these.
 TEST_F(ImageEditorComposedView, ComposesTheSameBytesAtEveryZoom)
 {
-    ASSERT_EQ(Doc.SelectedLayer(), Doc.BitmapLayers()[3]);
+    TExtBitmapLayer* selected = Doc.SelectedLayer();
+    ASSERT_EQ(selected, Doc.BitmapLayers()[3]);
     struct TShown {
         float Zoom;
         QPoint Scroll;
         uint64_t Hash;
     };
     const TShown shown[] = {{1.0f, {0, 0}, 0x5d1a2e9ea07548d9u}, {2.0f, {90, 70}, 0x07d142e2145f992du}, {0.55f, {0, 0}, 0xf7989b536d2033a9u}};
-    for (const TShown& s : shown) {
-        View.SetScale(s.Zoom);
-        View.SetScrollPos(s.Scroll.x(), s.Scroll.y());
-        EXPECT_EQ(Shown(), s.Hash) << "zoom " << s.Zoom << " 0x" << std::hex << Shown();
+    struct TWay {
+        const char* Name;
+        int Threads;
+        int64_t From;
+    };
+    const int threads = DrawThreads();
+    const int64_t from = DrawThreadsFrom();
+    const TWay ways[] = {{"on one thread", 1, from}, {"in bands on threads", 5, 1}};
+    for (const TWay& way : ways) {
+        SetDrawThreads(way.Threads);
+        SetDrawThreadsFrom(way.From);
+        for (const TShown& s : shown) {
+            View.SetScale(s.Zoom);
+            View.SetScrollPos(s.Scroll.x(), s.Scroll.y());
+            EXPECT_EQ(Shown(), s.Hash) << way.Name << ", zoom " << s.Zoom << " 0x" << std::hex << Shown();
+            // Dragged away and back: repainted from the picture of the layers below it.
+            EXPECT_TRUE(View.KeepsPictureBelowEditedLayer());
+            const TFloat x = selected->PositionX(), y = selected->PositionY();
+            selected->SetPosition(x + 5, y - 3);
+            Shown();
+            selected->SetPosition(x, y);
+            EXPECT_EQ(Shown(), s.Hash) << way.Name << ", zoom " << s.Zoom << " after a drag";
+        }
+        TBitmap32 flat;
+        Doc.FlattenedImage(flat);
+        EXPECT_EQ(PixelHash(flat), 0x19f4b3704d81e6ebu) << way.Name << ", flattened 0x" << std::hex << PixelHash(flat);
     }
-    TBitmap32 flat;
-    Doc.FlattenedImage(flat);
-    EXPECT_EQ(PixelHash(flat), 0x19f4b3704d81e6ebu) << "flattened 0x" << std::hex << PixelHash(flat);
+    SetDrawThreads(threads);
+    SetDrawThreadsFrom(from);
 }
 
 TEST(ImageEditorActionTable, CaptionsAndHintsAreTheEditorsOwn)

@@ -1,11 +1,13 @@
 #include "imaging/XGR32_Transforms.h"
 
 #include "imaging/XGR32_TransformKernels.h"
+#include "platform/gfx/DrawThreads.h"
 #include "platform/gfx/Transforms.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -393,6 +395,77 @@ TEST(XGR32_Transforms, EveryKernelSetGivesTheScalarBytesOnLongRuns)
         for (size_t i = 1; i < results.size(); ++i)
             EXPECT_EQ(results[i], results[0]) << int(filter) << " set " << i;
     }
+}
+
+// A large drawing runs in bands of rows on threads; here every drawing counts as large.
+class XGR32_TransformsOnThreads : public ::testing::Test {
+protected:
+    ~XGR32_TransformsOnThreads() override
+    {
+        SetDrawThreads(Threads);
+        SetDrawThreadsFrom(From);
+    }
+    const int Threads = DrawThreads();
+    const int64_t From = DrawThreadsFrom();
+};
+
+TEST_F(XGR32_TransformsOnThreads, BandsGiveTheBytesOfOnePass)
+{
+    SetDrawThreadsFrom(1);
+    struct TWay {
+        const char* Name;
+        TStretchFilter Filter;
+        TDrawMode Mode;
+        TFloat Angle;
+        TFloat Shift;
+    };
+    const TWay ways[] = {{"turned, linear, blended", TStretchFilter::sfLinear, TDrawMode::dmBlend, 17, 20.4f},
+                         {"turned, nearest, copied", TStretchFilter::sfNearest, TDrawMode::dmOpaque, -33, 3.5f},
+                         {"moved by whole pixels, blended", TStretchFilter::sfLinear, TDrawMode::dmBlend, 0, -7}};
+    TBitmap32 src;
+    Picture(src, 200, 150);
+    for (const TWay& way : ways) {
+        src.SetStretchFilter(way.Filter);
+        src.SetDrawMode(way.Mode);
+        std::vector<TColor32> results[2];
+        for (const int threads : {1, 5}) {
+            SetDrawThreads(threads);
+            TBitmap32 dst;
+            Picture(dst, 300, 260);
+            TExtAffineTransformation t;
+            t.SetSrcRect(WholeOf(src));
+            t.Rotate(100, 75, way.Angle);
+            t.Scale(1.3f, 1.1f);
+            t.Translate(way.Shift, 35);
+            Transform(dst, src, t, QRect(5, 0, 280, 251));
+            results[threads == 1 ? 0 : 1] = Pixels(dst);
+        }
+        EXPECT_EQ(results[1], results[0]) << way.Name;
+    }
+}
+
+TEST_F(XGR32_TransformsOnThreads, APixelCombineCallbackRunsOnTheDrawingThread)
+{
+    SetDrawThreadsFrom(1);
+    SetDrawThreads(4);
+    TBitmap32 src;
+    Picture(src, 120, 100);
+    src.SetDrawMode(TDrawMode::dmCustom);
+    const std::thread::id drawing = std::this_thread::get_id();
+    int elsewhere = 0, combined = 0;
+    src.OnPixelCombine = [&](TColor32 F, TColor32& B, uint8_t) {
+        elsewhere += std::this_thread::get_id() != drawing;
+        ++combined;
+        B = F;
+    };
+    TBitmap32 dst;
+    dst.SetSize(200, 200, 0);
+    TExtAffineTransformation t;
+    t.SetSrcRect(WholeOf(src));
+    t.Rotate(60, 50, 30);
+    Transform(dst, src, t);
+    EXPECT_EQ(elsewhere, 0);
+    EXPECT_GT(combined, 10000);
 }
 
 TEST(XGR32_Transforms, DrawModesGoThroughTheOneBlend)

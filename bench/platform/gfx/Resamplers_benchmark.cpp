@@ -1,6 +1,7 @@
 // Each stretch filter enlarging a 1024 x 1024 bitmap to 2048 x 2048, in megapixels written per
 // second of wall time (a stretch this large runs on several threads).
 #include "platform/gfx/Resamplers.h"
+#include "platform/gfx/DrawThreads.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,13 +44,13 @@ void BM_Resize4096To8192(benchmark::State& state)
             src.SetPixel(x, y, Color32(uint8_t(x / 16), uint8_t(y / 16), uint8_t((x ^ y) / 16), uint8_t(x + y)));
     TBitmap32 dst(8192, 8192);
     const TSpanTransfer opaque(TDrawMode::dmOpaque, TCombineMode::cmBlend, 255);
-    const int setting = StretchThreads();
-    SetStretchThreads(int(state.range(0)));
+    const int setting = DrawThreads();
+    SetDrawThreads(int(state.range(0)));
     for (auto _ : state) {
         StretchTransfer(dst, dst.BoundsRect(), dst.BoundsRect(), src, src.BoundsRect(), TStretchFilter::sfLinear, opaque);
         benchmark::DoNotOptimize(dst.Bits());
     }
-    SetStretchThreads(setting);
+    SetDrawThreads(setting);
     state.counters["MP/s"] = benchmark::Counter(8192.0 * 8192.0 / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 

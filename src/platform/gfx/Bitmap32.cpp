@@ -25,6 +25,21 @@ const TClassRef& TBitmap32::StaticClass()
 
 TBitmap32::TBitmap32(int width, int height) { SetSize(width, height); }
 
+TBitmap32::~TBitmap32()
+{
+    if (FWatched)
+        *FWatched = nullptr;
+}
+
+TBitmap32Watch::TBitmap32Watch(TBitmap32* bitmap)
+{
+    if (!bitmap)
+        return;
+    if (!bitmap->FWatched)
+        bitmap->FWatched = std::make_shared<TBitmap32*>(bitmap);
+    FWatched = bitmap->FWatched;
+}
+
 void TBitmap32::SetSize(int width, int height)
 {
     width = std::max(width, 0);

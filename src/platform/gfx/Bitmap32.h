@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRect>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TMemoryStream;
@@ -19,6 +20,7 @@ class TBitmap32 : public TPersistent {
 public:
     TBitmap32() = default;
     TBitmap32(int width, int height);
+    ~TBitmap32() override;
     TBitmap32(const TBitmap32&) = delete;
     TBitmap32& operator=(const TBitmap32&) = delete;
 
@@ -117,6 +119,10 @@ public:
     void TakePixels(TBitmap32& source);
 
 private:
+    friend class TBitmap32Watch;
+    // Shared with every watch on this bitmap; points to it until it is freed. Made by the
+    // first watch.
+    std::shared_ptr<TBitmap32*> FWatched;
     std::vector<TColor32> FBits;
     int FWidth = 0;
     int FHeight = 0;
@@ -127,4 +133,21 @@ private:
     TWrapMode FWrapMode = TWrapMode::wmClamp;
     TStretchFilter FStretchFilter = TStretchFilter::sfNearest;
     int FUpdateCount = 0;
+};
+
+/** Reads as the bitmap while it lives and as none once it is freed: whoever keeps a bitmap
+ *  that someone else owns across events (an editor working on it for its owner) holds one of
+ *  these, never the raw pointer. */
+class TBitmap32Watch {
+public:
+    TBitmap32Watch() = default;
+    explicit TBitmap32Watch(TBitmap32* bitmap);
+    TBitmap32* get() const { return FWatched ? *FWatched : nullptr; }
+    explicit operator bool() const { return get() != nullptr; }
+    /** True while a bitmap is watched, also once it was freed; reset ends the watch. */
+    bool Watching() const { return FWatched != nullptr; }
+    void reset() { FWatched.reset(); }
+
+private:
+    std::shared_ptr<TBitmap32*> FWatched;
 };

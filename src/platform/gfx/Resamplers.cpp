@@ -1,14 +1,12 @@
 #include "platform/gfx/Resamplers.h"
 
+#include "platform/gfx/DrawThreads.h"
 #include "platform/gfx/FloatTypes.h"
 #include "platform/gfx/ResampleSpans.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <exception>
 #include <numbers>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -227,66 +225,35 @@ inline int NearestIndex(int d, int dstOrigin, int dstSize, int srcOrigin, int sr
                       srcOrigin + srcSize - 1);
 }
 
+
+// Runs rowsOf(from, to, work) over bands of the destination rows (see DrawThreads.h), each band
+// working in rows of its own (the first band in the cache's).
+template <class F>
+void ForEachBand(int from, int to, int64_t pixels, bool anyThread, TStretchCache::TImpl& cache, F&& rowsOf)
+{
+    const int bands = DrawBandCount(pixels, to - from, anyThread);
+    if (bands == 1) {
+        rowsOf(from, to, cache);
+        return;
+    }
+    std::vector<std::unique_ptr<TStretchCache>> scratch;
+    for (int b = 1; b < bands; ++b)
+        scratch.push_back(std::make_unique<TStretchCache>());
+    ForEachDrawBand(from, to, bands, [&](int index, int first, int end) {
+        rowsOf(first, end, index == 0 ? cache : scratch[size_t(index - 1)]->Impl());
+    });
+}
+
 void TransferUnscaled(TBitmap32& dst, const QRect& dstRect, const TClip& c, const TBitmap32& src,
                       const QRect& srcRect, const TSpanTransfer& transfer)
 {
     const int dx = srcRect.left() - dstRect.left();
     const int dy = srcRect.top() - dstRect.top();
-    for (int y = c.Y0; y < c.Y1; ++y)
-        transfer(src.ScanLine(y + dy) + (c.X0 + dx), dst.ScanLine(y) + c.X0, c.X1 - c.X0);
-}
-
-// Stretches of at least this many destination pixels run on several threads.
-constexpr int64_t PixelsForThreads = int64_t(1) << 20;
-constexpr int RowsPerBandAtLeast = 32;
-std::atomic<int> StretchThreadSetting{0};
-
-int BandCount(int64_t pixels, int rows, bool anyThread)
-{
-    if (!anyThread || pixels < PixelsForThreads)
-        return 1;
-    int threads = StretchThreadSetting.load();
-    if (threads <= 0)
-        threads = int(std::max(1u, std::thread::hardware_concurrency()));
-    return std::clamp(std::min(threads, rows / RowsPerBandAtLeast), 1, 64);
-}
-
-// Runs rowsOf(from, to, work) over bands of the destination rows, one thread a band: every band
-// writes rows of its own and works in rows of its own (the first band in the cache's), so the
-// bytes are those of a single pass.
-template <class F>
-void ForEachBand(int from, int to, int64_t pixels, bool anyThread, TStretchCache::TImpl& cache, F&& rowsOf)
-{
-    const int bands = BandCount(pixels, to - from, anyThread);
-    if (bands == 1) {
-        rowsOf(from, to, cache);
-        return;
-    }
-    auto bandStart = [&](int b) { return from + int(int64_t(to - from) * b / bands); };
-    std::vector<std::unique_ptr<TStretchCache>> scratch;
-    std::vector<std::exception_ptr> errors(static_cast<size_t>(bands));
-    std::vector<std::thread> workers;
-    for (int b = 1; b < bands; ++b) {
-        scratch.push_back(std::make_unique<TStretchCache>());
-        TStretchCache::TImpl& work = scratch.back()->Impl();
-        workers.emplace_back([&, b, &work = work] {
-            try {
-                rowsOf(bandStart(b), bandStart(b + 1), work);
-            } catch (...) {
-                errors[size_t(b)] = std::current_exception();
-            }
-        });
-    }
-    try {
-        rowsOf(bandStart(0), bandStart(1), cache);
-    } catch (...) {
-        errors[0] = std::current_exception();
-    }
-    for (std::thread& worker : workers)
-        worker.join();
-    for (const std::exception_ptr& error : errors)
-        if (error)
-            std::rethrow_exception(error);
+    const int bands = DrawBandCount(int64_t(c.X1 - c.X0) * (c.Y1 - c.Y0), c.Y1 - c.Y0, transfer.RunsOnAnyThread());
+    ForEachDrawBand(c.Y0, c.Y1, bands, [&](int, int from, int to) {
+        for (int y = from; y < to; ++y)
+            transfer(src.ScanLine(y + dy) + (c.X0 + dx), dst.ScanLine(y) + c.X0, c.X1 - c.X0);
+    });
 }
 
 // The source index of each clipped position along one axis, kept while its key holds.
@@ -411,8 +378,6 @@ int NearestDestinationStart(int s, int dstOrigin, int dstSize, int srcOrigin, in
     return dstOrigin + int(CeilDiv(2 * k * dstSize - srcSize, 2 * int64_t(srcSize)));
 }
 
-void SetStretchThreads(int threads) { StretchThreadSetting.store(std::max(threads, 0)); }
-int StretchThreads() { return StretchThreadSetting.load(); }
 
 double StretchFilterWeight(TStretchFilter filter, double x, bool shrinking)
 {

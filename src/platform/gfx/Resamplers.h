@@ -34,12 +34,8 @@ void StretchTransfer(TBitmap32& dst, const QRect& dstRect, const QRect& dstClip,
                      const QRect& srcRect, TStretchFilter filter, const TSpanTransfer& transfer,
                      TStretchCache* cache = nullptr);
 
-/** How many threads a large stretch (a million destination pixels or more) may use: 0, the
- *  default, for as many as the processor runs at once; 1 for the calling thread only. Each
- *  thread draws its own band of rows, so the bytes are the same whatever the number. A draw mode
- *  with a pixel-combine callback always runs on the calling thread. */
-void SetStretchThreads(int threads);
-int StretchThreads();
+/** A large stretch runs in bands of rows on several threads (SetDrawThreads, DrawThreads.h); a
+ *  draw mode with a pixel-combine callback always runs on the calling thread. */
 
 /** The whole of src over dstRect with src's own stretch filter and draw properties; raises
  *  dst's change once. */

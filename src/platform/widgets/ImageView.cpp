@@ -59,10 +59,10 @@ void TPaintStages::MoveStage(int currentIndex, int newIndex)
 TCustomImage32::TCustomImage32() : FLayers(this)
 {
     FBitmap.OnChange = [this](TBitmap32&) { BitmapChanged(); };
-    FLayers.OnChange = [this] { Changed(); };
+    FLayers.OnChange = [this] { LayersChanged(); };
     FLayers.OnAreaChange = [this](const QRect& before, const QRect& after) {
         if (FUpdateCount > 0) {
-            Changed();
+            LayersChanged();
             return;
         }
         InvalidateArea(before);
@@ -72,6 +72,10 @@ TCustomImage32::TCustomImage32() : FLayers(this)
     };
     // Shown at the next repaint, which therefore paints everything.
     FLayers.OnQuietChange = [this] { FBufferValid = false; };
+    FLayers.OnLayerChange = [this](TCustomLayer* layer) {
+        if (FBelow && std::find(FBelow->Key.Layers.begin(), FBelow->Key.Layers.end(), layer) != FBelow->Key.Layers.end())
+            DropPictureBelow();
+    };
     InitDefaultStages();
 }
 
@@ -80,6 +84,7 @@ TCustomImage32::~TCustomImage32()
     FLayers.OnChange = nullptr;
     FLayers.OnAreaChange = nullptr;
     FLayers.OnQuietChange = nullptr;
+    FLayers.OnLayerChange = nullptr;
     FLayers.Clear();
     FBitmap.OnChange = nullptr;
 }
@@ -310,11 +315,111 @@ TBitmap32& TCustomImage32::PaintBuffer()
     return FBuffer;
 }
 
-void TCustomImage32::RunStages(TBitmap32& dest)
+void TCustomImage32::RunAllStages(TBitmap32& dest)
 {
     for (int i = 0; i < FPaintStages.Count(); ++i)
         if (FPaintStages.Items(i).RunTime)
             ExecStage(dest, i);
+}
+
+void TCustomImage32::RunStages(TBitmap32& dest)
+{
+    const std::optional<TPictureSplit> split = &dest == &FBuffer ? PictureSplit() : std::nullopt;
+    if (!split) {
+        DropPictureBelow();
+        RunAllStages(dest);
+        return;
+    }
+    TPictureKey key = PictureKey(*split);
+    const uint32_t mask = FPaintStages.Items(split->Stage).Parameter;
+    if (FBelow && FBelow->Key == key) {
+        const QRect clip = PaintClip(dest);
+        for (int y = clip.top(); y <= clip.bottom(); ++y)
+            std::copy(FBelow->Picture.ScanLine(y) + clip.left(), FBelow->Picture.ScanLine(y) + RectRight(clip),
+                      dest.ScanLine(y) + clip.left());
+    } else {
+        // Only a whole repaint composes the picture to keep.
+        DropPictureBelow();
+        if (FAreaClip) {
+            RunAllStages(dest);
+            return;
+        }
+        for (int i = 0; i < split->Stage; ++i)
+            if (FPaintStages.Items(i).RunTime)
+                ExecStage(dest, i);
+        DrawLayers(dest, mask, 0, split->Layer);
+        auto below = std::make_unique<TPictureBelow>();
+        below->Key = std::move(key);
+        below->Picture.SetSize(dest.Width(), dest.Height());
+        std::copy(dest.Bits(), dest.Bits() + size_t(dest.Width()) * size_t(dest.Height()), below->Picture.Bits());
+        FBelow = std::move(below);
+    }
+    DrawLayers(dest, mask, split->Layer, FLayers.Count());
+    for (int i = split->Stage + 1; i < FPaintStages.Count(); ++i)
+        if (FPaintStages.Items(i).RunTime)
+            ExecStage(dest, i);
+}
+
+void TCustomImage32::SetEditedLayer(TCustomLayer* layer)
+{
+    if (FEditedLayer.get() == layer)
+        return;
+    FEditedLayer = layer;
+    DropPictureBelow();
+}
+
+std::optional<TCustomImage32::TPictureSplit> TCustomImage32::PictureSplit() const
+{
+    // Only the view classes of this unit are known to run their stages as written here.
+    if (typeid(*this) != typeid(TCustomImage32) && typeid(*this) != typeid(TImgView32))
+        return std::nullopt;
+    const int edited = FLayers.IndexOf(FEditedLayer.get());
+    if (edited < 0)
+        return std::nullopt;
+    for (int i = 0; i < FPaintStages.Count(); ++i) {
+        const TPaintStage& stage = FPaintStages.Items(i);
+        if (!stage.RunTime)
+            continue;
+        if (stage.Stage == PST_CUSTOM && OnPaintStage && !stage.ViewOnly)
+            return std::nullopt;
+        if (stage.Stage != PST_DRAW_LAYERS)
+            continue;
+        for (int k = 0; k < edited; ++k) {
+            const TCustomLayer* layer = FLayers.Items(k);
+            if ((layer->LayerOptions() & stage.Parameter) != 0 && !layer->PaintCacheable())
+                return std::nullopt;
+        }
+        return TPictureSplit{i, edited};
+    }
+    return std::nullopt;
+}
+
+TCustomImage32::TPictureKey TCustomImage32::PictureKey(const TPictureSplit& split) const
+{
+    TPictureKey key{QSize(FBuffer.Width(), FBuffer.Height()), GetBitmapRect(), FColor, FBitmapAlign,
+                    FBitmap.DrawMode(), FBitmap.CombineMode(), FBitmap.MasterAlpha(), FBitmap.StretchFilter(),
+                    FBitmap.OuterColor(), {}, {}, {}};
+    for (int i = 0; i <= split.Stage; ++i)
+        key.Stages.push_back(FPaintStages.Items(i));
+    for (int k = 0; k < split.Layer; ++k) {
+        key.Layers.emplace_back(FLayers.Items(k));
+        key.Options.push_back(FLayers.Items(k)->LayerOptions());
+    }
+    return key;
+}
+
+bool TCustomImage32::TPictureKey::operator==(const TPictureKey& other) const
+{
+    if (Buffer != other.Buffer || BitmapRect != other.BitmapRect || Color != other.Color || Align != other.Align ||
+        DrawMode != other.DrawMode || CombineMode != other.CombineMode || MasterAlpha != other.MasterAlpha ||
+        Filter != other.Filter || OuterColor != other.OuterColor || Stages != other.Stages ||
+        Options != other.Options || Layers.size() != other.Layers.size())
+        return false;
+    // A layer freed since reads as none and matches nothing.
+    for (size_t k = 0; k < Layers.size(); ++k)
+        if (!Layers[k] || Layers[k].get() != other.Layers[k].get())
+            return false;
+    return true;
 }
 
 std::optional<std::vector<QRect>> TCustomImage32::AreasToRepaint() const
@@ -424,6 +529,7 @@ QRect TCustomImage32::PaintClip(const TBitmap32& dest) const
 
 void TCustomImage32::Invalidate()
 {
+    DropPictureBelow();
     FBufferValid = false;
     if (OnInvalidate)
         OnInvalidate(*this);
@@ -439,20 +545,29 @@ void TCustomImage32::InvalidateArea(const QRect& area)
 
 void TCustomImage32::Changed()
 {
+    DropPictureBelow();
+    LayersChanged();
+}
+
+void TCustomImage32::LayersChanged()
+{
     if (FUpdateCount > 0) {
         FChangedInUpdate = true;
         return;
     }
-    Invalidate();
+    FBufferValid = false;
+    if (OnInvalidate)
+        OnInvalidate(*this);
     if (OnChange)
         OnChange(*this);
 }
 
 void TCustomImage32::EndUpdate()
 {
+    // What dropped the kept picture did so when it was made; the picture answers for the rest.
     if (FUpdateCount > 0 && --FUpdateCount == 0 && FChangedInUpdate) {
         FChangedInUpdate = false;
-        Changed();
+        LayersChanged();
     }
 }
 
@@ -538,7 +653,12 @@ void TCustomImage32::ExecDrawBitmap(TBitmap32& dest)
 
 void TCustomImage32::ExecDrawLayers(TBitmap32& dest, uint32_t optionsMask)
 {
-    for (int i = 0; i < FLayers.Count(); ++i) {
+    DrawLayers(dest, optionsMask, 0, FLayers.Count());
+}
+
+void TCustomImage32::DrawLayers(TBitmap32& dest, uint32_t optionsMask, int first, int end)
+{
+    for (int i = first; i < std::min(end, FLayers.Count()); ++i) {
         TCustomLayer* layer = FLayers.Items(i);
         if ((layer->LayerOptions() & optionsMask) != 0)
             layer->DoPaint(dest);

@@ -15,6 +15,7 @@
 #include <QRect>
 #include <QSize>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,10 @@ struct TPaintStage {
     bool RunTime = true;
     int Stage = 0;
     uint32_t Parameter = 0;
+    /** PST_CUSTOM: OnPaintStage draws from nothing but the view's size, mapping and colour (a
+     *  checkerboard, say), so a picture the view keeps of it stays good until those change. */
+    bool ViewOnly = false;
+    friend bool operator==(const TPaintStage&, const TPaintStage&) = default;
 };
 
 class TPaintStages {
@@ -127,6 +132,19 @@ public:
     QRect PaintClip(const TBitmap32& dest) const;
     /** A change of the view or its content: Invalidate and OnChange (held while updating). */
     void Changed();
+
+    /** The layer being edited or dragged (drawn on, moved through its frame), or none. The view
+     *  keeps the picture that the stages and the layers below it compose, and every repaint
+     *  starts from it: a change of this layer or of one above blends only those again. The
+     *  picture is composed anew after anything below changes: the bitmap (through its change),
+     *  a layer below (through its Changed), the order or options of the layers below, the
+     *  view's size, zoom, scroll, colour or stages; Invalidate and Changed drop it too. It is
+     *  kept only where all that lies below paints from its own state (PaintCacheable layers,
+     *  custom stages marked ViewOnly) and only by the view classes of this unit. */
+    void SetEditedLayer(TCustomLayer* layer);
+    TCustomLayer* EditedLayer() const { return FEditedLayer.get(); }
+    /** Whether a picture of what lies below the edited layer is kept now. */
+    bool KeepsPictureBelowEditedLayer() const { return FBelow != nullptr; }
     void BeginUpdate() { ++FUpdateCount; }
     void EndUpdate();
     int UpdateCount() const { return FUpdateCount; }
@@ -170,6 +188,8 @@ protected:
     virtual void ExecClearBackgnd(TBitmap32& dest);
     virtual void ExecDrawBitmap(TBitmap32& dest);
     virtual void ExecDrawLayers(TBitmap32& dest, uint32_t optionsMask);
+    /** The layers [first, end) that optionsMask selects. */
+    void DrawLayers(TBitmap32& dest, uint32_t optionsMask, int first, int end);
     virtual void ExecBitmapFrame(TBitmap32& dest);
     /** What an unhandled wheel does (nothing here; the scrolling view scrolls). */
     virtual bool DefaultMouseWheel(TShiftState shift, int delta, const QPoint& pos);
@@ -179,7 +199,39 @@ protected:
     void UpdateCurrentCursor(TCustomLayer* layer);
 
 private:
+    /** Where the kept picture ends: before layer Layer of the layer stage Stage. */
+    struct TPictureSplit {
+        int Stage;
+        int Layer;
+    };
+    /** What the kept picture was composed from, beyond the changes that drop it. */
+    struct TPictureKey {
+        QSize Buffer;
+        QRect BitmapRect;
+        TColor Color;
+        TBitmapAlign Align;
+        TDrawMode DrawMode;
+        TCombineMode CombineMode;
+        uint8_t MasterAlpha;
+        TStretchFilter Filter;
+        TColor32 OuterColor;
+        std::vector<TPaintStage> Stages;   // up to the split stage
+        std::vector<TLayerRef<TCustomLayer>> Layers;   // below the edited layer
+        std::vector<uint32_t> Options;
+        bool operator==(const TPictureKey& other) const;
+    };
+    struct TPictureBelow {
+        TPictureKey Key;
+        TBitmap32 Picture;
+    };
+    /** Where a picture may be kept now, or none. */
+    std::optional<TPictureSplit> PictureSplit() const;
+    TPictureKey PictureKey(const TPictureSplit& split) const;
+    void DropPictureBelow() { FBelow.reset(); }
+    /** Invalidate and OnChange (held while updating), the kept picture left to its key. */
+    void LayersChanged();
     void RunStages(TBitmap32& dest);
+    void RunAllStages(TBitmap32& dest);
     /** Repaints one area of a valid buffer: the stages and layers that keep to the paint clip
      *  paint inside it; what the others paint outside it is put back after. */
     void RepaintArea(const QRect& area);
@@ -216,6 +268,8 @@ private:
     bool FChangedInUpdate = false;
     QSize FLastBitmapSize{0, 0};
     mutable TCoordXForm FXForm;
+    TLayerRef<TCustomLayer> FEditedLayer;
+    std::unique_ptr<TPictureBelow> FBelow;
 };
 
 /** The scrolling view: a bitmap larger than the control scrolls (the widget shows scroll

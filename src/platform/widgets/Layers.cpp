@@ -87,6 +87,7 @@ void TCustomLayer::SetLayerOptions(uint32_t options)
     // Showing or hiding always repaints, also with LOB_NO_UPDATE: a hidden frame must vanish.
     if (shownOrHidden && FLayerCollection) {
         FChangePending = false;
+        FLayerCollection->LayerChanged(this);
         FLayerCollection->Changed();
     } else {
         Changed();
@@ -121,6 +122,8 @@ void TCustomLayer::Changed()
     const std::optional<QRect> after = PaintedArea();
     const std::optional<QRect> before = FChangePending ? FAreaBeforeChange : after;
     FChangePending = false;
+    if (FLayerCollection)
+        FLayerCollection->LayerChanged(this);
     if (!FLayerCollection || !Visible())
         return;
     if ((FLayerOptions & LOB_NO_UPDATE) != 0)
@@ -212,6 +215,7 @@ TLayerCollection::~TLayerCollection()
 {
     OnChange = nullptr;
     OnChanging = nullptr;
+    OnLayerChange = nullptr;
     Clear();
 }
 
@@ -381,6 +385,12 @@ void TLayerCollection::AreaChanged(const QRect& before, const QRect& after)
     OnAreaChange(before, after);
 }
 
+void TLayerCollection::LayerChanged(TCustomLayer* layer)
+{
+    if (OnLayerChange)
+        OnLayerChange(layer);
+}
+
 void TLayerCollection::QuietlyChanged()
 {
     if (OnQuietChange)
@@ -502,6 +512,7 @@ QRect TBitmapLayer::StretchedArea() const
 }
 
 bool TBitmapLayer::PaintsWithinClip() const { return typeid(*this) == typeid(TBitmapLayer); }
+bool TBitmapLayer::PaintsFromOwnState() const { return typeid(*this) == typeid(TBitmapLayer); }
 
 void TBitmapLayer::Paint(TBitmap32& buffer)
 {

@@ -81,6 +81,11 @@ public:
     std::optional<QRect> PaintedArea() const;
     /** True when Paint writes only inside the view's paint clip (see TCustomImage32::PaintClip). */
     bool PaintsOnlyInsideClip() const { return !OnPaint && PaintsWithinClip(); }
+    /** True when what Paint draws follows from nothing but the layer's own state, the view's
+     *  mapping and size and what lies under it, and every change of that state goes through
+     *  Changed: a view may then keep the picture of this layer and those under it (see
+     *  TCustomImage32::SetEditedLayer). */
+    bool PaintCacheable() const { return !OnPaint && PaintsFromOwnState(); }
 
     bool HitTest(int x, int y);
     /** Paints the layer (Paint, then OnPaint). */
@@ -110,6 +115,8 @@ protected:
      *  its base overrides this and PaintsWithinClip with it. */
     virtual std::optional<QRect> PaintArea() const;
     virtual bool PaintsWithinClip() const { return false; }
+    /** See PaintCacheable; a class opts in for itself (its descendants may paint more). */
+    virtual bool PaintsFromOwnState() const { return false; }
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
@@ -212,6 +219,8 @@ public:
     void AreaChanged(const QRect& before, const QRect& after);
     /** A layer changed without asking for a repaint (LOB_NO_UPDATE): the next one shows it. */
     void QuietlyChanged();
+    /** Told first by every change of a layer, whatever repaint follows: OnLayerChange. */
+    void LayerChanged(TCustomLayer* layer);
 
     std::function<void()> OnChanging;
     /** Something was added, removed, moved or changed: the owner repaints. */
@@ -219,6 +228,8 @@ public:
     /** Only these areas changed: the owner repaints them (without a handler, OnChange). */
     std::function<void(const QRect& before, const QRect& after)> OnAreaChange;
     std::function<void()> OnQuietChange;
+    /** Which layer changed (its contents, place, options or visibility). */
+    std::function<void(TCustomLayer* layer)> OnLayerChange;
 
 private:
     /** The topmost visible layer that takes mouse events and is hit. */
@@ -290,6 +301,7 @@ protected:
      *  to the clip as Paint does). */
     std::optional<QRect> PaintArea() const override;
     bool PaintsWithinClip() const override;
+    bool PaintsFromOwnState() const override;
     /** The rectangle the bitmap is stretched over, cropped as Paint crops it. */
     QRect StretchedArea() const;
     virtual void BitmapChanged();

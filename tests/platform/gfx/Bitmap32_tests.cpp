@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,6 +52,31 @@ TEST(Bitmap32, SizeClearAndCheckedPixels)
     EXPECT_EQ(b.Width(), 0);
     b.SetSize(2, 2, clRed32);
     EXPECT_EQ(b.Pixel(1, 1), clRed32);
+}
+
+TEST(Bitmap32, AWatchReadsAsNoneOnceTheBitmapIsFreed)
+{
+    TBitmap32Watch none(nullptr);
+    EXPECT_FALSE(none.Watching());
+    EXPECT_EQ(none.get(), nullptr);
+
+    auto bitmap = std::make_unique<TBitmap32>(3, 2);
+    TBitmap32Watch first(bitmap.get()), second(bitmap.get());
+    EXPECT_EQ(first.get(), bitmap.get());
+    EXPECT_EQ(second.get(), bitmap.get());
+    // The watch is on the bitmap, not on its pixels.
+    TBitmap32 other(5, 5);
+    bitmap->SwapPixels(other);
+    EXPECT_EQ(first.get(), bitmap.get());
+    EXPECT_EQ(first.get()->Width(), 5);
+
+    bitmap.reset();
+    EXPECT_EQ(first.get(), nullptr);
+    EXPECT_EQ(second.get(), nullptr);
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(first.Watching());
+    first.reset();
+    EXPECT_FALSE(first.Watching());
 }
 
 TEST(Bitmap32, SetPixelTSBlendsWithCombineModeAndMasterAlpha)

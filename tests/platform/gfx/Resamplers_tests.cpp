@@ -1,5 +1,6 @@
 #include "platform/gfx/Resamplers.h"
 
+#include "platform/gfx/DrawThreads.h"
 #include "support/TestBitmaps.h"
 
 #include <gtest/gtest.h>
@@ -306,7 +307,7 @@ TEST(Resamplers, StretchingABitmapOntoItselfReadsTheOldPixels)
 
 TEST(Resamplers, LargeStretchesGiveTheSameBytesOnSeveralThreads)
 {
-    // A million destination pixels and more run in bands on threads; growing and shrinking,
+    // Large stretches run in bands on threads; growing and shrinking,
     // copied and blended, the bytes must be those of one thread.
     struct TLarge {
         QSize Source;
@@ -319,7 +320,7 @@ TEST(Resamplers, LargeStretchesGiveTheSameBytesOnSeveralThreads)
     };
     const TWay ways[] = {{TStretchFilter::sfNearest, false}, {TStretchFilter::sfLinear, true}, {TStretchFilter::sfSpline, false}};
     std::mt19937 random(11);
-    const int setting = StretchThreads();
+    const int setting = DrawThreads();
     for (const TLarge& c : cases) {
         TBitmap32 src(c.Source.width(), c.Source.height());
         for (int i = 0; i < src.Width() * src.Height(); ++i)
@@ -327,15 +328,15 @@ TEST(Resamplers, LargeStretchesGiveTheSameBytesOnSeveralThreads)
         for (const TWay& way : ways) {
             const TSpanTransfer transfer(way.Blend ? TDrawMode::dmBlend : TDrawMode::dmOpaque, TCombineMode::cmMerge, 255);
             TTestBitmap one(1200, 1000, 0x80405060u), several(1200, 1000, 0x80405060u);
-            SetStretchThreads(1);
+            SetDrawThreads(1);
             StretchTransfer(one, c.Target, one.BoundsRect(), src, src.BoundsRect(), way.Filter, transfer);
-            SetStretchThreads(5);
+            SetDrawThreads(5);
             StretchTransfer(several, c.Target, several.BoundsRect(), src, src.BoundsRect(), way.Filter, transfer);
             EXPECT_EQ(std::memcmp(one.Bits(), several.Bits(), 1200 * 1000 * sizeof(TColor32)), 0)
                 << c.Source.width() << " filter " << int(way.Filter);
         }
     }
-    SetStretchThreads(setting);
+    SetDrawThreads(setting);
 }
 
 TEST(Resamplers, APixelCombineCallbackRunsOnTheDrawingThread)
@@ -348,11 +349,11 @@ TEST(Resamplers, APixelCombineCallbackRunsOnTheDrawingThread)
         elsewhere += std::this_thread::get_id() != drawing;
         B = F;
     };
-    const int setting = StretchThreads();
-    SetStretchThreads(4);
+    const int setting = DrawThreads();
+    SetDrawThreads(4);
     TTestBitmap dst(1200, 900, 0);
     StretchDraw(src, dst, dst.BoundsRect());
-    SetStretchThreads(setting);
+    SetDrawThreads(setting);
     EXPECT_EQ(elsewhere, 0);
     EXPECT_EQ(dst.Pixel(1199, 899), clRed32);
 }

@@ -2,6 +2,7 @@
 // and covers, and the buffer is byte for byte what a whole repaint gives.
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/RubberBandLayer.h"
+#include "support/ViewFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -65,12 +66,6 @@ struct TPage {
         return repainted == Whole();
     }
 };
-
-void Move(TPositionedLayer* layer, float dx, float dy)
-{
-    TFloatRect r = layer->Location();
-    layer->SetLocation({r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy});
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
-// A view showing a white bitmap from the top-left corner of the control at a zoom.
+// A view showing a white bitmap from the top-left corner of the control at a zoom; a layer
+// moved by an offset.
 
 #include "platform/widgets/ImageView.h"
 
@@ -11,4 +12,10 @@ inline void ShowAtZoom(TCustomImage32& view, int bitmapWidth, int bitmapHeight, 
     view.SetScaleMode(TScaleMode::smScale);
     view.SetScale(zoom);
     view.SetBitmapAlign(TBitmapAlign::baTopLeft);
+}
+
+inline void Move(TPositionedLayer* layer, float dx, float dy)
+{
+    const TFloatRect r = layer->Location();
+    layer->SetLocation({r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy});
 }
