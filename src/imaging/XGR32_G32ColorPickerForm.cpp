@@ -1,6 +1,7 @@
 #include "imaging/XGR32_G32ColorPickerForm.h"
 
 #include "imaging/XGR32_G32ColorPickerPanel.h"
+#include "platform/core/FlagScope.h"
 #include "platform/widgets/UiBoundary.h"
 
 #include <QCoreApplication>
@@ -43,18 +44,6 @@ const TRowSpec RowSpecs[4] = {
 
 // The channel of each row in a TColor32: red, green, blue, alpha.
 constexpr int RowShift[4] = {16, 8, 0, 24};
-
-class TFlagScope {
-public:
-    explicit TFlagScope(bool& flag) : FFlag(flag), FWas(flag) { FFlag = true; }
-    ~TFlagScope() { FFlag = FWas; }
-    TFlagScope(const TFlagScope&) = delete;
-    TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-    bool& FFlag;
-    bool FWas;
-};
 
 } // namespace
 
