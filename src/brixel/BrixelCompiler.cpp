@@ -1,6 +1,7 @@
 #include "brixel/BrixelCompiler.h"
 
 #include "brixel/BrixelBmp.h"
+#include "brixel/BrixelInputText.h"
 #include "brixel/BrixelSourceLine.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Paths.h"
@@ -119,6 +120,7 @@ private:
     /** Bitmap files already read, by path: their index, or the problem they gave. */
     QHash<QString, uint32_t> FBitmapIndex;
     QHash<QString, QString> FBitmapFailure;
+    TKvnBitmapPacker FPacker;
 };
 
 bool TSkinSourceCompiler::LoadLines(const QString& path, std::vector<QString>& lines)
@@ -163,7 +165,7 @@ bool TSkinSourceCompiler::CompileSource(TSourceKind kind, const QString& path, c
         const TSkinKeyDef* key = FindSkinKey(keyword);
         const TKvnObjectDef* object = key ? nullptr : FindKvnObjectDef(keyword);
         if (!key && !object) {
-            Problem(QStringLiteral("unknown keyword \"%1\"").arg(keyword));
+            Problem(QStringLiteral("unknown keyword \"%1\"").arg(InputExcerpt(keyword)));
             continue;
         }
         const TSourceKind home = key ? key->Source : TSourceKind::skPage;
@@ -239,7 +241,8 @@ std::optional<TKvnValue> TSkinSourceCompiler::ConvertArg(const QString& keyword,
         const auto number = arg.Quoted ? std::nullopt : ParseSourceNumber(arg.Text);
         if (!number) {
             Problem(arg.Quoted ? QStringLiteral("%1: %2 must be a whole number, not a quoted text").arg(keyword, name)
-                               : QStringLiteral("%1: %2 must be a whole number, found \"%3\"").arg(keyword, name, arg.Text));
+                               : QStringLiteral("%1: %2 must be a whole number, found \"%3\"")
+                                     .arg(keyword, name, InputExcerpt(arg.Text)));
             return std::nullopt;
         }
         if (def.Type == atCode && (*number < def.Min || *number > def.Max)) {
@@ -270,7 +273,7 @@ std::optional<TKvnValue> TSkinSourceCompiler::ConvertArg(const QString& keyword,
             return value;
         }
         if (!IsHexDigits(arg.Text, 6, 6)) {
-            Problem(QStringLiteral("%1: %2 \"%3\" is not six hexadecimal digits").arg(keyword, name, arg.Text));
+            Problem(QStringLiteral("%1: %2 \"%3\" is not six hexadecimal digits").arg(keyword, name, InputExcerpt(arg.Text)));
             return std::nullopt;
         }
         value.Number = arg.Text.toUInt(nullptr, 16);
@@ -294,12 +297,13 @@ std::optional<uint32_t> TSkinSourceCompiler::Bitmap(const QString& keyword, cons
     const QStringList parts = NormalizeSeparators(pathText).split(u'/');
     for (const QString& part : parts)
         if (!IsSafePathComponent(part) || part.contains(u':')) {
-            Problem(QStringLiteral("%1: %2 \"%3\" is not a path inside the build folder").arg(keyword, name, pathText));
+            Problem(QStringLiteral("%1: %2 \"%3\" is not a path inside the build folder")
+                        .arg(keyword, name, InputExcerpt(pathText)));
             return std::nullopt;
         }
     const QString found = FindFileIgnoringCase(FFolder + parts.join(u'/'));
     if (found.isEmpty() || !QFileInfo(found).isFile()) {
-        Problem(QStringLiteral("%1: %2 bitmap file \"%3\" does not exist").arg(keyword, name, pathText));
+        Problem(QStringLiteral("%1: %2 bitmap file \"%3\" does not exist").arg(keyword, name, InputExcerpt(pathText)));
         return std::nullopt;
     }
     if (const auto it = FBitmapIndex.constFind(found); it != FBitmapIndex.constEnd())
@@ -308,7 +312,7 @@ std::optional<uint32_t> TSkinSourceCompiler::Bitmap(const QString& keyword, cons
     if (failure.isEmpty()) {
         try {
             const TBrixelBmpImage image = DecodeBrixelBmp(ReadWholeFile(found, KvnMaxBitmapBytes + (qint64(1) << 20)));
-            FResult.Skin.Bitmaps.push_back(PackKvnBitmap(ExtractFileBaseName(pathText), image.SourceBits,
+            FResult.Skin.Bitmaps.push_back(FPacker.Pack(ExtractFileBaseName(pathText), image.SourceBits,
                                                          image.Width, image.Height, image.Pixels));
             const auto index = uint32_t(FResult.Skin.Bitmaps.size() - 1);
             FBitmapIndex.insert(found, index);
@@ -318,7 +322,7 @@ std::optional<uint32_t> TSkinSourceCompiler::Bitmap(const QString& keyword, cons
             FBitmapFailure.insert(found, failure);
         }
     }
-    Problem(QStringLiteral("%1: %2 bitmap file \"%3\": %4").arg(keyword, name, pathText, failure));
+    Problem(QStringLiteral("%1: %2 bitmap file \"%3\": %4").arg(keyword, name, InputExcerpt(pathText), failure));
     return std::nullopt;
 }
 
@@ -330,7 +334,7 @@ void TSkinSourceCompiler::CheckApplicationUID(const QString& keyword, const TKvn
         return;
     if (object.Values[2].Number == StartApplicationCommand && !IsHexDigits(object.Values[3].Text, 1, 8))
         Problem(QStringLiteral("%1: CommandUID \"%2\" is not an application UID (1 to 8 hexadecimal digits)")
-                    .arg(keyword, object.Values[3].Text));
+                    .arg(keyword, InputExcerpt(object.Values[3].Text)));
 }
 
 QString TSkinSourceCompiler::SourcePath(const TSourceEntry& entry, const char* keyword)
@@ -339,7 +343,7 @@ QString TSkinSourceCompiler::SourcePath(const TSourceEntry& entry, const char* k
     FLine = entry.Line;
     const QString found = FindFileIgnoringCase(FFolder + entry.FILENAME);
     if (found.isEmpty() || !QFileInfo(found).isFile()) {
-        Problem(QStringLiteral("%1: source file \"%2\" does not exist").arg(Latin(keyword), entry.FILENAME));
+        Problem(QStringLiteral("%1: source file \"%2\" does not exist").arg(Latin(keyword), InputExcerpt(entry.FILENAME)));
         return QString();
     }
     FFile = entry.FILENAME;
@@ -354,7 +358,7 @@ void TSkinSourceCompiler::CompileIndex()
         case TSkinKey::kTitle:
             skin.TITLE = values[0].Text;
             if (!CanNameFile(skin.TITLE))
-                Problem(QStringLiteral("TITLE \"%1\" cannot name a file").arg(skin.TITLE));
+                Problem(QStringLiteral("TITLE \"%1\" cannot name a file").arg(InputExcerpt(skin.TITLE)));
             break;
         case TSkinKey::kAuthor: skin.AUTHOR = values[0].Text; break;
         case TSkinKey::kComment: skin.COMMENT = values[0].Text; break;
@@ -372,7 +376,7 @@ void TSkinSourceCompiler::CompileIndex()
                 Problem(QStringLiteral("%1: number %2 is out of order, expected %3").arg(Latin(keyword))
                             .arg(values[0].Number).arg(entries.size() + 1));
             if (!CanNameFile(values[1].Text)) {
-                Problem(QStringLiteral("%1: FILENAME \"%2\" cannot name a file").arg(Latin(keyword), values[1].Text));
+                Problem(QStringLiteral("%1: FILENAME \"%2\" cannot name a file").arg(Latin(keyword), InputExcerpt(values[1].Text)));
                 break;
             }
             entries.push_back({FLine, values[1].Text, values[2].Text});
@@ -458,9 +462,11 @@ TBrixelResult TSkinSourceCompiler::Run()
 
 QString TBrixelProblem::Text() const
 {
+    // A page or popup source is named by its index source.
+    const QString file = InputExcerpt(FileName);
     if (Line > 0)
-        return QStringLiteral("%1:%2: error: %3").arg(FileName).arg(Line).arg(Message);
-    return QStringLiteral("%1: error: %2").arg(FileName, Message);
+        return QStringLiteral("%1:%2: error: %3").arg(file, QString::number(Line), Message);
+    return QStringLiteral("%1: error: %2").arg(file, Message);
 }
 
 TBrixelResult CompileSkinSources(const QString& indexFile)

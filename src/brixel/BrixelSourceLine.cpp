@@ -1,5 +1,7 @@
 #include "brixel/BrixelSourceLine.h"
 
+#include "brixel/BrixelInputText.h"
+
 namespace {
 bool IsWordStart(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; }
 bool IsWordChar(QChar c) { return IsWordStart(c) || (c >= u'0' && c <= u'9'); }
@@ -42,7 +44,7 @@ std::optional<QString> ParseSourceLine(const QString& line, TSourceLine& result)
     if (!SkipBlanks(line, pos))
         return TabProblem;
     if (pos >= line.size() || line[pos] != u'=')
-        return QStringLiteral("\"=\" expected after %1").arg(result.Keyword);
+        return QStringLiteral("\"=\" expected after %1").arg(InputExcerpt(result.Keyword));
     ++pos;
     if (!SkipBlanks(line, pos))
         return TabProblem;

@@ -1,5 +1,7 @@
 #include "brixel/KvnFormat.h"
 
+#include "brixel/BrixelInputText.h"
+
 #include "platform/core/Exceptions.h"
 #include "platform/core/Streams.h"
 #include "platform/core/Win1252.h"
@@ -173,22 +175,52 @@ const TKvnObjectDef* FindKvnObjectDef(const QString& keyword)
     return nullptr;
 }
 
-TKvnBitmap PackKvnBitmap(const QString& name, uint16_t sourceBits, int32_t width, int32_t height,
-                         const QByteArray& pixels)
+struct TKvnBitmapPacker::TState {
+    z_stream Stream{};
+    bool Ready = false;
+};
+
+TKvnBitmapPacker::TKvnBitmapPacker() : FState(std::make_unique<TState>())
+{
+    // The same stream compress2 makes at level 9: default window, memory level and strategy.
+    FState->Ready = deflateInit(&FState->Stream, 9) == Z_OK;
+}
+
+TKvnBitmapPacker::~TKvnBitmapPacker()
+{
+    if (FState->Ready)
+        deflateEnd(&FState->Stream);
+}
+
+TKvnBitmap TKvnBitmapPacker::Pack(const QString& name, uint16_t sourceBits, int32_t width, int32_t height,
+                                  const QByteArray& pixels)
 {
     TKvnBitmap bitmap;
     bitmap.Name = name;
     bitmap.SourceBits = sourceBits;
     bitmap.Width = width;
     bitmap.Height = height;
-    uLongf packedSize = compressBound(uLong(pixels.size()));
-    bitmap.Packed.resize(qsizetype(packedSize));
-    if (compress2(reinterpret_cast<Bytef*>(bitmap.Packed.data()), &packedSize,
-                  reinterpret_cast<const Bytef*>(pixels.constData()), uLong(pixels.size()), 9) != Z_OK)
-        throw Exception(QStringLiteral("The picture %1 could not be compressed.").arg(name));
-    bitmap.Packed.resize(qsizetype(packedSize));
+    z_stream& zs = FState->Stream;
+    // Pictures are at most KvnMaxBitmapBytes, so every count fits zlib's 32-bit ones.
+    const bool packed = FState->Ready && deflateReset(&zs) == Z_OK && [&] {
+        bitmap.Packed.resize(qsizetype(deflateBound(&zs, uLong(pixels.size()))));
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(pixels.constData()));
+        zs.avail_in = uInt(pixels.size());
+        zs.next_out = reinterpret_cast<Bytef*>(bitmap.Packed.data());
+        zs.avail_out = uInt(bitmap.Packed.size());
+        return deflate(&zs, Z_FINISH) == Z_STREAM_END;
+    }();
+    if (!packed)
+        throw Exception(QStringLiteral("The picture %1 could not be compressed.").arg(InputExcerpt(name)));
+    bitmap.Packed.resize(qsizetype(zs.total_out));
     bitmap.PixelCrc = Crc32(pixels.constData(), pixels.size());
     return bitmap;
+}
+
+TKvnBitmap PackKvnBitmap(const QString& name, uint16_t sourceBits, int32_t width, int32_t height,
+                         const QByteArray& pixels)
+{
+    return TKvnBitmapPacker().Pack(name, sourceBits, width, height, pixels);
 }
 
 QByteArray UnpackKvnBitmap(const TKvnBitmap& bitmap)
@@ -197,7 +229,7 @@ QByteArray UnpackKvnBitmap(const TKvnBitmap& bitmap)
     QByteArray pixels(qsizetype(int64_t(bitmap.Width) * bitmap.Height * 4), Qt::Uninitialized);
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK)
-        Damaged(QStringLiteral("bitmap %1 cannot be unpacked").arg(bitmap.Name));
+        Damaged(QStringLiteral("bitmap %1 cannot be unpacked").arg(InputExcerpt(bitmap.Name)));
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bitmap.Packed.constData()));
     zs.avail_in = uInt(bitmap.Packed.size());
     zs.next_out = reinterpret_cast<Bytef*>(pixels.data());
@@ -208,7 +240,7 @@ QByteArray UnpackKvnBitmap(const TKvnBitmap& bitmap)
     const bool whole = result == Z_STREAM_END && zs.avail_out == 0 && zs.avail_in == 0;
     inflateEnd(&zs);
     if (!whole)
-        Damaged(QStringLiteral("the pixels of bitmap %1 are damaged").arg(bitmap.Name));
+        Damaged(QStringLiteral("the pixels of bitmap %1 are damaged").arg(InputExcerpt(bitmap.Name)));
     return pixels;
 }
 

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -114,6 +115,22 @@ struct TKvnSkin {
 /** Packs BGRA pixels (rows top first) into a bitmap entry: zlib level 9 and the pixel CRC. */
 TKvnBitmap PackKvnBitmap(const QString& name, uint16_t sourceBits, int32_t width, int32_t height,
                          const QByteArray& pixels);
+
+/** Packs bitmap entries as PackKvnBitmap does, with one deflate state for all of them: a
+ *  level-9 state costs more to set up than a small picture costs to pack. */
+class TKvnBitmapPacker {
+public:
+    TKvnBitmapPacker();
+    ~TKvnBitmapPacker();
+    TKvnBitmapPacker(const TKvnBitmapPacker&) = delete;
+    TKvnBitmapPacker& operator=(const TKvnBitmapPacker&) = delete;
+
+    TKvnBitmap Pack(const QString& name, uint16_t sourceBits, int32_t width, int32_t height, const QByteArray& pixels);
+
+private:
+    struct TState;
+    std::unique_ptr<TState> FState;
+};
 /** Inflates a bitmap entry's pixels; raises Exception when they are damaged or not
  *  Width * Height * 4 bytes. */
 QByteArray UnpackKvnBitmap(const TKvnBitmap& bitmap);

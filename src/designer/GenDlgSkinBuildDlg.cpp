@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -58,10 +60,14 @@ const QStringList& ErrorLines()
     return lines;
 }
 
-// The one call of the text-source writer: sources, batch file and bitmaps into dir + TITLE.
-void WriteBuildSources(TSkinComponent& skin, const QString& dir)
+// The log's colours: the console's lime for the steps, a red of its own for what went wrong.
+const QColor kLogColour(0x00, 0xFF, 0x00);
+const QColor kErrorColour(0xFF, 0x60, 0x60);
+
+// A line of the tool's own output that reports a problem ("file:line: error: message").
+bool IsToolErrorLine(const QString& line)
 {
-    WriteSkinSources(&skin, dir);
+    return line.contains(QStringLiteral(": error: "));
 }
 
 // Moves the new built skin over the target in one step (same file system: the build folder
@@ -87,7 +93,8 @@ TSkinBuild::TSkinBuild(QWidget* parent)
     setWindowTitle(QStringLiteral("Skin Builder"));
     SetBorderStyle(TFormBorderStyle::bsSizeToolWin);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    resize(520, 420);
+    // Wide enough for the option captions and the tool's problem lines in the log.
+    resize(680, 480);
 
     StaticText4 = new QLabel(QStringLiteral("Skin Out Directory"), this);
     Edit1 = new QLineEdit(this);
@@ -100,10 +107,17 @@ TSkinBuild::TSkinBuild(QWidget* parent)
     cBuild3->setChecked(true);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setReadOnly(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Long lines (paths, the tool's problems) wrap, also where they have no blank, so each
+    // stays readable without scrolling sideways.
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { color: lime; background-color: black; }"));
+    Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    QPalette memoColours = Memo1->palette();
+    memoColours.setColor(QPalette::Base, Qt::black);
+    memoColours.setColor(QPalette::Text, kLogColour);
+    Memo1->setPalette(memoColours);
     Memo1->setPlainText(QStringLiteral("Ready.."));
     FlatButton1 = new QPushButton(QStringLiteral("Close"), this);
     FlatButton2 = new QPushButton(QStringLiteral("Build"), this);
@@ -135,7 +149,12 @@ TSkinBuild::TSkinBuild(QWidget* parent)
     addAction(contextHelp);
 
     RessourceStore1.LoadFromImage(SkinBuildStore());
-    SourcesWriter = WriteBuildSources;
+    // What the build deletes again is not waited for on the disk: with option 3 the sources
+    // and bitmaps, with options 2 and 3 the batch file.
+    SourcesWriter = [this](TSkinComponent& skin, const QString& dir) {
+        WriteSkinSources(&skin, dir, FBuildOption == 3 ? TFileSync::NotSynced : TFileSync::Synced,
+                         FBuildOption == 1 ? TFileSync::Synced : TFileSync::NotSynced);
+    };
 }
 
 TSkinBuild::~TSkinBuild()
@@ -168,7 +187,7 @@ int TSkinBuild::ExecuteFor(TPersistent*, int, int, int)
         return 0;
     }
     if (!FBuilding) {
-        Memo1->clear();
+        ClearLog();
         AddLine(VersionLine());
         AddLine(QStringLiteral("Ready..."));
     }
@@ -252,15 +271,48 @@ QStringList TSkinBuild::LogLines() const
     return lines;
 }
 
-void TSkinBuild::AddLine(const QString& line)
+void TSkinBuild::ClearLog()
 {
-    Memo1->appendPlainText(line);
+    Memo1->clear();
+    FLogEmpty = true;
+}
+
+void TSkinBuild::AddLine(const QString& line, TLogKind kind)
+{
+    // Each line gets its own format, so that a line after an error line is not taken for one.
+    QTextCharFormat format;
+    if (kind == TLogKind::Error)
+        format.setForeground(kErrorColour);
+    QTextCursor cursor(Memo1->document());
+    cursor.movePosition(QTextCursor::End);
+    if (FLogEmpty)
+        cursor.setBlockCharFormat(format);
+    else
+        cursor.insertBlock(QTextBlockFormat(), format);
+    cursor.insertText(line, format);
+    FLogEmpty = false;
+    Memo1->moveCursor(QTextCursor::End);
+    Memo1->ensureCursorVisible();
 }
 
 void TSkinBuild::AddErrorLine(const QString& line)
 {
-    AddLine(line);
+    AddLine(line, TLogKind::Error);
     FError = true;
+}
+
+bool TSkinBuild::IsErrorLine(int index) const
+{
+    const QTextBlock block = Memo1->document()->findBlockByNumber(index);
+    if (!block.isValid())
+        return false;
+    // An empty line has no characters; its block carries the colour.
+    if (block.charFormat().foreground().color() == kErrorColour)
+        return true;
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().foreground().color() == kErrorColour)
+            return true;
+    return false;
 }
 
 QString TSkinBuild::SelectedOptionCaption() const
@@ -298,7 +350,7 @@ void TSkinBuild::PrepareBuild()
     FBuiltSkinFile = ChangeFileExt(FBatchFile, QStringLiteral(".kvn"));
     FTargetSkinFile = FOutputDir + title + QStringLiteral(".kvn");
 
-    Memo1->clear();
+    ClearLog();
     AddLine(VersionLine());
     AddLine(QStringLiteral("===================== Start ==============================="));
     AddLine(QStringLiteral("Build Skin with Name: ") + title);
@@ -315,18 +367,24 @@ void TSkinBuild::PrepareBuild()
     }
     FFiles = SkinBuildFileNames(*skin);
     AddLine(QStringLiteral("Saving Skin Source files..."));
+    // The cause itself is reported, not the missing batch file that would follow from it.
+    if (!QFileInfo(FOutputDir).isDir()) {
+        AddErrorLine(QStringLiteral("Error: Folder ") + FOutputDir + QStringLiteral(" NOT exists"));
+        return;
+    }
     FPrepared = true;
     SourcesWriter(*skin, FOutputDir);
     if (FBuildOption == 1)
         return;
-    // The step is logged also when the build folder is missing; the tool then has no folder
-    // to go to and the missing batch file is reported next.
     AddLine(QStringLiteral("Saving Applications files..."));
+    // A writer that wrote nothing leaves no folder for the tool; the missing batch file is
+    // reported next.
     if (!QFileInfo(FBuildDir).isDir())
         return;
     for (int i = 0; i < RessourceStore1.Items().Count(); ++i)
         FToolFiles.append(RessourceStore1.Items().Items(i).Name());
-    RessourceStore1.SaveAllToDirectory(FBuildDir);
+    // The tool is deleted again after its run.
+    RessourceStore1.SaveAllToDirectory(FBuildDir, TFileSync::NotSynced);
 }
 
 bool TSkinBuild::RunBrixelBatch()
@@ -376,15 +434,20 @@ void TSkinBuild::ToolOutputReady()
         FToolPending.remove(0, end + 1);
         if (line.endsWith('\r'))
             line.chop(1);
-        AddLine(QString::fromLocal8Bit(line));
+        AddToolLine(QString::fromLocal8Bit(line));
     }
+}
+
+void TSkinBuild::AddToolLine(const QString& line)
+{
+    AddLine(line, IsToolErrorLine(line) ? TLogKind::Error : TLogKind::Normal);
 }
 
 void TSkinBuild::ToolFinished(int exitCode, QProcess::ExitStatus status)
 {
     ToolOutputReady();
     if (!FToolPending.isEmpty())
-        AddLine(QString::fromLocal8Bit(FToolPending));
+        AddToolLine(QString::fromLocal8Bit(FToolPending));
     FToolPending.clear();
     if (status == QProcess::CrashExit)
         AddErrorLine(QStringLiteral("Error: ") + FToolName + QStringLiteral(" crashed"));
@@ -456,7 +519,7 @@ void TSkinBuild::FinishBuild()
             AddLine(line);
     } else {
         for (const QString& line : ErrorLines())
-            AddLine(line);
+            AddLine(line, TLogKind::Error);
     }
     SetBuilding(false);
     emit BuildFinished();

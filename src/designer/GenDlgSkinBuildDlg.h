@@ -53,6 +53,8 @@ public:
     bool Building() const { return FBuilding; }
     /** The log, one entry per line. */
     QStringList LogLines() const;
+    /** Whether the log's line index is shown in the colour of error lines. */
+    bool IsErrorLine(int index) const;
     /** The version line: the short date, "   Velmoran Ver " and "2.350". */
     static QString VersionLine();
 
@@ -88,8 +90,13 @@ private:
     bool RunBrixelBatch();
     void FinishBuild();
 
-    void AddLine(const QString& line);
+    enum class TLogKind { Normal, Error };
+    void ClearLog();
+    void AddLine(const QString& line, TLogKind kind = TLogKind::Normal);
+    /** An error line: in the error colour, and the build ends with the error lines. */
     void AddErrorLine(const QString& line);
+    /** A line of the tool's output; its problem lines are shown as errors. */
+    void AddToolLine(const QString& line);
     QString SelectedOptionCaption() const;
     TSkinComponent* Skin() const;
     void ToolOutputReady();
@@ -99,6 +106,8 @@ private:
     void SetBuilding(bool building);
 
     int FBuildOption = 3;
+    /** The log holds no line (its one block is still empty). */
+    bool FLogEmpty = false;
     bool FError = false;
     /** The build folder was made for this build under checked names; only then is anything
      *  in it deleted. */

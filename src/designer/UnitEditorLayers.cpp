@@ -266,10 +266,17 @@ TPageObjectLayer* TPageObjectLayer::FindLayerOf(const TPageObject* obj)
 {
     if (!obj)
         return nullptr;
+    // A view that only shows the object (the tester) may have made its layer first; the
+    // layer the user moved must be the one whose move an editor's apply keeps.
+    TPageObjectLayer* first = nullptr;
     for (TPageObjectLayer* layer : LiveLayers())
-        if (layer->FObj == obj)
-            return layer;
-    return nullptr;
+        if (layer->FObj == obj) {
+            if (layer->FModified)
+                return layer;
+            if (!first)
+                first = layer;
+        }
+    return first;
 }
 
 void TPageObjectLayer::UpdateFromObject()
@@ -326,6 +333,10 @@ void TPageObjectLayer::UpdateFromObject()
     default: break;
     }
 }
+
+void TPageObjectLayer::ShowPicture(const TBitmap32& image) { ShowPixels(Bitmap(), image); }
+
+void TPageObjectLayer::ShowMaskedPicture(TBitmap32& image, TBitmap32& mask) { ShowMasked(Bitmap(), image, mask); }
 
 void TPageObjectLayer::RenderLabel()
 {

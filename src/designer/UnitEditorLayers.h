@@ -112,6 +112,11 @@ public:
      *  its colours. A colour text that does not convert leaves out what it colours, and its
      *  error is reported once per object and text. */
     virtual void UpdateFromObject();
+    /** Shows other pixels in the layer's place (the tester's pressed button): the layer keeps
+     *  its location, stretch filter and master alpha. ShowMaskedPicture shows the image with
+     *  the mask's grey as alpha (an empty image or mask gets its default first). */
+    void ShowPicture(const TBitmap32& image);
+    void ShowMaskedPicture(TBitmap32& image, TBitmap32& mask);
     /** Writes X and Y (round(left - offset), round(top - offset)) and, by kind, the size:
      *  pictures and buttons take the layer bitmap over their Bitmap at the layer's size
      *  (each edge rounded), with the bitmap's stretch filter and its master alpha applied
@@ -140,8 +145,9 @@ public:
     void RotateRight180();
     void RotateRight270();
 
-    /** The live layer that shows the object (the first made, when several views show it);
-     *  null when none. The object is only compared, never followed. */
+    /** The live layer that shows the object: when several views show it, the first made that
+     *  is Modified, else the first made; null when none. The object is only compared, never
+     *  followed. */
     static TPageObjectLayer* FindLayerOf(const TPageObject* obj);
 
 private:

@@ -1,6 +1,7 @@
 #include "designer/UnitIDEForms.h"
 
 #include "designer/GenDlgSkinBuildDlg.h"
+#include "designer/GenDlgSkinTester.h"
 #include "kernel/IDEFormRegistry.h"
 
 namespace {
@@ -20,7 +21,7 @@ const TToolWindow kToolWindows[] = {
     {"VelmoranImageEditor", nullptr},
     {"DlgIDESettings", nullptr},
     {"SkinBuild", IDEFormClass<TSkinBuild>},
-    {"DlgSkinTester", nullptr},
+    {"DlgSkinTester", IDEFormClass<TDlgSkinTester>},
     {"EditPicture", nullptr},
     {"EditMaskedButton", nullptr},
     {"EditButton", nullptr},

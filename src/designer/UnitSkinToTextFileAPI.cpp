@@ -5,13 +5,17 @@
 #include "document/XSkinPageObjects.h"
 #include "imaging/XGR32_Procedures.h"
 #include "platform/core/Convert.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Win1252.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <system_error>
 
 namespace {
 
@@ -30,6 +34,16 @@ void AddHeader(TSkinTextStream& stream, const QString& kind, bool indexSource)
         address[0] = address[0].toUpper();
     AddCommentLine(stream, address);
     AddCommentLine(stream, QString());
+}
+
+/** Makes folder and the folders on the way to it; raises the reason of the call that failed. */
+void MakeFolders(const QString& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
+    if (error)
+        throw EFCreateError(QStringLiteral("Cannot create folder \"%1\". %2")
+                                .arg(folder, QString::fromLocal8Bit(error.message().c_str())));
 }
 
 void Refuse(const QString& problem)
@@ -250,7 +264,10 @@ QByteArray TSkinTextStream::Bytes() const
     return ToAnsi(text);
 }
 
-void TSkinTextStream::SaveToFile(const QString& fileName) const { WriteFileAtomically(fileName, Bytes()); }
+void TSkinTextStream::SaveToFile(const QString& fileName, TFileSync sync) const
+{
+    WriteFileAtomically(fileName, Bytes(), sync);
+}
 
 int SwapRedBlue(int Value)
 {
@@ -369,7 +386,7 @@ void WritePopUpTextFile(const TSkinPopUp* PopUp, const QString& FileName)
     PopUpTextLines(*PopUp).SaveToFile(NormalizeSeparators(FileName));
 }
 
-void WriteSkinSources(TSkinComponent* Skin, const QString& Dir)
+void WriteSkinSources(TSkinComponent* Skin, const QString& Dir, TFileSync SourcesSync, TFileSync BatchSync)
 {
     const QString dir = NormalizeSeparators(Dir);
     if (!Skin || dir.isEmpty() || !QFileInfo(dir).isDir())
@@ -397,18 +414,20 @@ void WriteSkinSources(TSkinComponent* Skin, const QString& Dir)
 
     const QString buildFolder = JoinPath(dir, Skin->TITLE());
     const QString bitmapFolder = JoinPath(buildFolder, BitmapFolder);
-    QDir().mkpath(bitmapFolder); // a failure shows when the first file cannot be created
+    // The folder's own failure is the one to report: the first file would only say that its
+    // folder is missing.
+    MakeFolders(bitmapFolder);
     Skin->SetSkinDirectory(Dir);
 
     WriteFileAtomically(JoinPath(buildFolder, Skin->TITLE() + QStringLiteral(".bat")),
-                        ToAnsi(QStringLiteral("Brixel.exe ") + Skin->TITLE() + QStringLiteral("\r\n")));
+                        ToAnsi(QStringLiteral("Brixel.exe ") + Skin->TITLE() + QStringLiteral("\r\n")), BatchSync);
     // Each source, then its pictures; pages before popups. A later file of the same name
     // replaces an earlier one.
     const TPixelFormat format = BitmapFileFormat(Skin->PixelFormat());
     for (const TSource& source : sources) {
-        source.Lines.SaveToFile(JoinPath(buildFolder, source.FileName));
+        source.Lines.SaveToFile(JoinPath(buildFolder, source.FileName), SourcesSync);
         for (const TPictureJob& picture : source.Pictures)
-            SaveBitmapWithPixelFormat(picture.Bitmap, JoinPath(bitmapFolder, picture.FileName), format);
+            SaveBitmapWithPixelFormat(picture.Bitmap, JoinPath(bitmapFolder, picture.FileName), format, SourcesSync);
     }
 }
 

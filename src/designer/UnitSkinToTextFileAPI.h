@@ -9,6 +9,7 @@
 // quoted argument can carry; a value it cannot carry is refused before anything is written.
 
 #include "platform/core/Colors.h"
+#include "platform/core/Paths.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,7 +31,7 @@ public:
     QByteArray Bytes() const;
     /** Writes Bytes() to a temporary file renamed over the target; raises
      *  "Cannot create file "%s". %s". */
-    void SaveToFile(const QString& fileName) const;
+    void SaveToFile(const QString& fileName, TFileSync sync = TFileSync::Synced) const;
 
 private:
     QStringList FLines;
@@ -71,8 +72,12 @@ void WritePopUpTextFile(const TSkinPopUp* PopUp, const QString& FileName);
  *  batch file and every picture in Dir/TITLE/Bitmaps in the skin's pixel format; sets the
  *  skin's SkinDirectory to Dir. Nothing at all happens for no skin or a folder Dir that does
  *  not exist. Every name and text is checked first: ESkinSourceError is raised before any
- *  folder or file is made, so nothing is ever written outside the build folder. */
-void WriteSkinSources(TSkinComponent* Skin, const QString& Dir);
+ *  folder or file is made, so nothing is ever written outside the build folder. A folder that
+ *  cannot be made raises "Cannot create folder "<folder>". <reason>" (EFCreateError).
+ *  SourcesSync is for the sources and pictures, BatchSync for the batch file: a build that
+ *  deletes them again does not wait for them to reach the disk. */
+void WriteSkinSources(TSkinComponent* Skin, const QString& Dir, TFileSync SourcesSync = TFileSync::Synced,
+                      TFileSync BatchSync = TFileSync::Synced);
 
 /** One picture an object writes: its bitmap, its name (the file name without ".bmp") and the
  *  name field it comes from. */

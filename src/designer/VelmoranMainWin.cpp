@@ -61,7 +61,6 @@ TVLMMainWindow::TVLMMainWindow(QStringList arguments, std::unique_ptr<TMRunOnce>
     setWindowIcon(QIcon(QStringLiteral(":/velmoran/Velmoran.png")));
     // A main window, not a dialog: minimise and maximise like any application window.
     setWindowFlags(Qt::Window);
-    resize(641, 465);
     if (!ApplicationMainForm())
         SetApplicationMainForm(this);
     if (FRunOnce)
@@ -73,6 +72,9 @@ TVLMMainWindow::TVLMMainWindow(QStringList arguments, std::unique_ptr<TMRunOnce>
     FExplorer = new TFrameSkinExplorer(this);
     CreateActions();
     CreateMenuAndToolBar();
+    // The client area is what lies below the menu bar, as on the system the window was made
+    // for, where the menu bar belongs to the frame.
+    resize(ClientWidth, ClientHeight + FMainMenu->sizeHint().height());
 }
 
 TVLMMainWindow::~TVLMMainWindow()
@@ -175,6 +177,7 @@ void TVLMMainWindow::CreateMenuAndToolBar()
     help->addAction(ActionAbout);
     help->addSeparator();
     help->addAction(ActionHelp);
+    AddMenuKeys({file, edit, dialogs, help});
 
     FToolBar = new QToolBar(this);
     FToolBar->setObjectName(QStringLiteral("ToolBar1"));
@@ -196,6 +199,31 @@ void TVLMMainWindow::CreateMenuAndToolBar()
     layout->setMenuBar(FMainMenu);
     layout->addWidget(FToolBar);
     layout->addWidget(FExplorer, 1);
+}
+
+void TVLMMainWindow::AddMenuKeys(const QList<QMenu*>& menus)
+{
+    // Alt with a menu's first letter opens it and F10 the first one, as the system's menus
+    // do; the captions carry no mnemonic marks, so they stay exactly as they are.
+    const auto opener = [this](QMenu* menu, const QKeySequence& key) {
+        auto* action = new QAction(this);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, [this, menu] {
+            FMainMenu->setActiveAction(menu->menuAction());
+            // Opened from the keyboard, the first entry that can be chosen is highlighted, so
+            // that Enter takes it at once.
+            for (QAction* entry : menu->actions())
+                if (!entry->isSeparator() && entry->isVisible() && entry->isEnabled()) {
+                    menu->setActiveAction(entry);
+                    break;
+                }
+        });
+        addAction(action);
+    };
+    for (QMenu* menu : menus)
+        opener(menu, QKeySequence(Qt::ALT | Qt::Key(menu->title().front().toUpper().unicode())));
+    if (!menus.isEmpty())
+        opener(menus.front(), QKeySequence(Qt::Key_F10));
 }
 
 QAction* TVLMMainWindow::TesterToolButtonAction()

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QAction;
+class QMenu;
 class QMenuBar;
 class QToolBar;
 class TFrameSkinExplorer;
@@ -35,6 +36,9 @@ class TVLMMainWindow : public TCommonIDEForm {
     Q_OBJECT
 public:
     static constexpr int MainHelpContext = 10010;
+    /** The client area on the first start: the part below the menu bar. */
+    static constexpr int ClientWidth = 641;
+    static constexpr int ClientHeight = 465;
     /** The two ask-to-save modes: before the program closes, before New and Open. */
     enum TAskMode { askBeforeClose = 0, askBeforeNextAction = 1 };
 
@@ -104,6 +108,7 @@ private:
     void CreateActions();
     void CreateMenuAndToolBar();
     QAction* TesterToolButtonAction();
+    void AddMenuKeys(const QList<QMenu*>& menus);
     void FormShow();
     TProgramSettings& Settings() const;
     /** Before the skin's content is replaced: editor windows closed, editors detached, the

@@ -17,6 +17,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Made on first use: the dialog is made while the program's globals are being constructed,
+// when a global text defined further down would still be empty.
+const QString& ExportFilterText()
+{
+    static const QString text = u"Windows BitMap 32 bit (*.bmp)|*.bmp|Truevision Targa Image 32bit (*.tga)|*.tga|"
+                                "DirectDraw Surface 32bit (*.dds)|*.dds|Portable Network Graphics 32bit (*.png)|*.png|"
+                                "Multiple Network Graphics 32bit (*.mng)|*.mng|JPEG Network Graphics 32bit (*.jng)|*.jng|"
+                                "Graphics Interchange Format (*.gif)|*.gif|"
+                                "Joint Photographic Experts Group Image (*.Jpeg)|*.Jpeg|"_s;
+    return text;
+}
+
 std::unique_ptr<TExportSaveDialog>& ExportDialogHolder()
 {
     static std::unique_ptr<TExportSaveDialog> dialog;
@@ -78,22 +90,19 @@ void LoadBitmap32FromFile(TBitmap32* Bitmap, const QString& FileName)
         return;
     TPicture picture;
     picture.LoadFromFile(FileName);
-    CopyBitmapPixels(picture.Graphic()->Bitmap(), *Bitmap);
-    Bitmap->Changed();
+    // The picture is ours alone: its pixels are moved, not copied (a 4096 x 4096 image is 64 MiB).
+    picture.Graphic()->MovePixelsTo(*Bitmap);
 }
 
-void SaveBitmapWithPixelFormat(const TBitmap32* Bitmap, const QString& FileName, TPixelFormat PixelFormat)
+void SaveBitmapWithPixelFormat(const TBitmap32* Bitmap, const QString& FileName, TPixelFormat PixelFormat,
+                               TFileSync Sync)
 {
     if (!Bitmap)
         return;
-    WriteFileAtomically(FileName, EncodeBmp(*Bitmap, PixelFormat));
+    WriteFileAtomically(FileName, EncodeBmp(*Bitmap, PixelFormat), Sync);
 }
 
-const QString ExportFilter = u"Windows BitMap 32 bit (*.bmp)|*.bmp|Truevision Targa Image 32bit (*.tga)|*.tga|"
-                             "DirectDraw Surface 32bit (*.dds)|*.dds|Portable Network Graphics 32bit (*.png)|*.png|"
-                             "Multiple Network Graphics 32bit (*.mng)|*.mng|JPEG Network Graphics 32bit (*.jng)|*.jng|"
-                             "Graphics Interchange Format (*.gif)|*.gif|"
-                             "Joint Photographic Experts Group Image (*.Jpeg)|*.Jpeg|"_s;
+const QString ExportFilter = ExportFilterText();
 
 TExportSaveDialog* ExportSaveDialog() { return ExportDialogHolder().get(); }
 
@@ -103,7 +112,7 @@ void CreateExportDialog()
     if (dialog)
         return;
     dialog = std::make_unique<TExportSaveDialog>();
-    dialog->Options.Filter = ExportFilter;
+    dialog->Options.Filter = ExportFilterText();
     dialog->Options.OverwritePrompt = true;
 }
 
@@ -145,13 +154,16 @@ void SaveBitmap32AsDialog(const TBitmap32* Bitmap, const QString& FileName, cons
         dialog->Options.InitialDir = InitialDir;
     dialog->Options.FileName = FileName;
     dialog->Options.FilterIndex = FilterIndex;
-    const std::optional<QString> chosen = SaveFileName(dialog->Options);
-    if (!chosen)
+    const std::optional<TFileDialogChoice> choice = SaveFileChoice(dialog->Options);
+    if (!choice)
         return;
-    const TExportTarget target = ExportTargetFor(*chosen, FilterIndex);
+    // The file type picked in the dialog decides where the name does not.
+    dialog->Options.FilterIndex = choice->FilterIndex;
+    const QString& chosen = choice->FileName;
+    const TExportTarget target = ExportTargetFor(chosen, choice->FilterIndex);
     // The dialog asked about the typed name only; a replaced extension can point at another
     // existing file, which is not overwritten without asking.
-    if (target.FileName != *chosen && QFileInfo::exists(target.FileName)
+    if (target.FileName != chosen && QFileInfo::exists(target.FileName)
         && MessageDlg(target.FileName + u" already exists.\nDo you want to replace it?"_s, TMsgDlgType::mtWarning,
                       mbYes | mbNo)
             != mrYes)
@@ -330,6 +342,29 @@ void DrawMaskedBitmap32(const TBitmap32* Source, TBitmap32* Dest, const TBitmap3
     work.DrawTo(*Dest, 0, 0);
 }
 
+namespace {
+
+// cos and sin of an angle in degrees. At whole quarter turns they are exactly -1, 0 or 1: there
+// the shadow's half steps are exact halves, and the floating-point residue of cos and sin
+// (1e-16 for sin 180) would round them to the wrong side.
+void CosSinOfDegrees(double degrees, double& c, double& s)
+{
+    const double turn = std::fmod(degrees, 360.0);   // exact
+    const double quarter = (turn < 0 ? turn + 360.0 : turn) / 90.0;
+    if (quarter == std::floor(quarter)) {
+        static constexpr int Cos[4] = {1, 0, -1, 0};
+        static constexpr int Sin[4] = {0, 1, 0, -1};
+        c = Cos[int(quarter) % 4];
+        s = Sin[int(quarter) % 4];
+        return;
+    }
+    const double radians = degrees * M_PI / 180.0;
+    c = std::cos(radians);
+    s = std::sin(radians);
+}
+
+} // namespace
+
 void MakeShadow(TBitmap32* Bitmap, int OffsetX, int OffsetY, int Steps, float Angle, TColor32 ShadowColor,
                 uint8_t Threshold)
 {
@@ -350,8 +385,8 @@ void MakeShadow(TBitmap32* Bitmap, int OffsetX, int OffsetY, int Steps, float An
     shadow.Clear(clTransparentWhite32);
     kept.SetDrawMode(TDrawMode::dmBlend);
     shadow.SetDrawMode(TDrawMode::dmBlend);
-    const double theta = (double(Angle) + 135.0) * M_PI / 180.0;
-    const double c = std::cos(theta), s = std::sin(theta);
+    double c, s;
+    CosSinOfDegrees(double(Angle) + 135.0, c, s);
     const int shadowAlpha = AlphaComponent(ShadowColor);
     const int step = Steps > 0 ? int(Round(double(shadowAlpha) / Steps)) : 0;
     for (int i = 0; i < w; ++i) {
@@ -415,12 +450,28 @@ void ResizeBitmap32(TBitmap32* Bitmap, int NewWidth, int NewHeight, int Mode)
     copy.Assign(*Bitmap); // keeps the bitmap's own stretch filter
     Bitmap->SetSize(NewWidth, NewHeight);
     Bitmap->Clear(clTransparentWhite32);
-    // The anchor modes (0..8) of the resize dialog and the layer panel's 0 give the new size
-    // without drawing the old content.
-    if (Mode == -1 && !copy.Empty() && !Bitmap->Empty()) {
-        copy.SetDrawMode(TDrawMode::dmOpaque);
+    if (copy.Empty() || Bitmap->Empty())
+        return;
+    // Copied, not blended: the old pixels keep their alpha.
+    copy.SetDrawMode(TDrawMode::dmOpaque);
+    if (Mode == -1) {
         StretchDraw(copy, *Bitmap, QRect(0, 0, NewWidth, NewHeight));
+    } else if (Mode >= 0 && Mode <= 8) {
+        const QPoint at = AnchoredOrigin(Mode, copy.Width(), copy.Height(), NewWidth, NewHeight);
+        copy.DrawTo(*Bitmap, at.x(), at.y());
+        Bitmap->Changed();
     }
+}
+
+QPoint AnchoredOrigin(int Anchor, int OldWidth, int OldHeight, int NewWidth, int NewHeight)
+{
+    // Column and row of the anchor: 0 keeps the left (top) edge, 1 centres, 2 keeps the right
+    // (bottom) edge. Centring divides as the toolkit's div does, truncating toward zero.
+    const auto offset = [](int place, int oldSide, int newSide) {
+        const int spare = newSide - oldSide;
+        return place == 0 ? 0 : place == 1 ? spare / 2 : spare;
+    };
+    return {offset(Anchor % 3, OldWidth, NewWidth), offset(Anchor / 3, OldHeight, NewHeight)};
 }
 
 void FlattenImageViewTo(TCustomImage32* View, TBitmap32* Target)

@@ -4,6 +4,7 @@
 
 #include "platform/core/Colors.h"
 #include "platform/core/Dialogs.h"
+#include "platform/core/Paths.h"
 #include "platform/gfx/Bitmap32.h"
 #include "platform/gfx/BmpCodec.h"
 #include "platform/widgets/ImageView.h"
@@ -31,7 +32,8 @@ constexpr TColor32 CheckerboardColors[2] = {0xFFFFFFFFu, 0xFFB0B0B0u};
  *  is. The file's size and pixels replace Bitmap's; decoder errors reach the caller. */
 void LoadBitmap32FromFile(TBitmap32* Bitmap, const QString& FileName);
 /** Writes a Windows bitmap file of the pixel format, whatever extension FileName has. */
-void SaveBitmapWithPixelFormat(const TBitmap32* Bitmap, const QString& FileName, TPixelFormat PixelFormat);
+void SaveBitmapWithPixelFormat(const TBitmap32* Bitmap, const QString& FileName, TPixelFormat PixelFormat,
+                               TFileSync Sync = TFileSync::Synced);
 
 /** The one export dialog of the program. */
 struct TExportSaveDialog {
@@ -59,8 +61,9 @@ struct TExportTarget {
 TExportTarget ExportTargetFor(const QString& chosenName, int filterIndex);
 /** Encodes the bitmap in an export format 1..8 (a new graphic of the format). */
 QByteArray EncodeExportFormat(const TBitmap32& bitmap, int format);
-/** Asks for a name with the export dialog and exports Bitmap. When the final name differs
- *  from the chosen one and exists, asks before replacing it. */
+/** Asks for a name with the export dialog and exports Bitmap in the format of the name's
+ *  extension, else of the file type picked in the dialog. When the final name differs from
+ *  the chosen one and exists, asks before replacing it. */
 void SaveBitmap32AsDialog(const TBitmap32* Bitmap, const QString& FileName, const QString& InitialDir, int FilterIndex);
 
 // --- clipboard ---------------------------------------------------------------------------
@@ -100,9 +103,14 @@ void DrawMaskedBitmap32(const TBitmap32* Source, TBitmap32* Dest, const TBitmap3
 /** A fading drop shadow under the pixels whose alpha is at least Threshold. */
 void MakeShadow(TBitmap32* Bitmap, int OffsetX, int OffsetY, int Steps, float Angle, TColor32 ShadowColor,
                 uint8_t Threshold);
-/** New size, cleared to $00FFFFFF; Mode -1 draws the old content stretched over it with the
- *  bitmap's own stretch filter; the anchor modes 0..8 (and the layer panel's 0) do not draw it. */
+/** New size, cleared to $00FFFFFF, then the old content copied in (alpha kept): Mode -1
+ *  stretches it over the new size with the bitmap's own stretch filter; an anchor 0..8 (the
+ *  resize dialog's buttons in rows from the top left; the layer panel passes 0) places it
+ *  unscaled at AnchoredOrigin, cut where it does not fit. Any other mode leaves it cleared. */
 void ResizeBitmap32(TBitmap32* Bitmap, int NewWidth, int NewHeight, int Mode);
+/** Where an anchored picture's top-left corner lands in the new size: 0 top left, 4 centred,
+ *  8 bottom right, after the three-by-three layout. Negative where the new size is smaller. */
+QPoint AnchoredOrigin(int Anchor, int OldWidth, int OldHeight, int NewWidth, int NewHeight);
 /** Paints the view's base bitmap and visible layers into Target at scale 1; an empty Target
  *  first becomes a copy of the base bitmap. */
 void FlattenImageViewTo(TCustomImage32* View, TBitmap32* Target);

@@ -1,14 +1,21 @@
 #include "kernel/ChmHelpWindow.h"
 
+#include "kernel/TCommonIDEForm.h"
+
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -23,6 +30,17 @@ QString CleanTopicPath(const QString& path)
         p.prepend(QLatin1Char('/'));
     p = QDir::cleanPath(p);
     return p.startsWith(QLatin1String("/..")) ? QString() : p;
+}
+
+/** Tells the window system, without hiding and showing the window again as a change of its
+ *  flags through the widget would. */
+void SetStaysOnTop(QWidget& window, bool onTop)
+{
+    if (window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop || !window.windowHandle())
+        return;
+    const Qt::WindowFlags flags = window.windowFlags().setFlag(Qt::WindowStaysOnTopHint, onTop);
+    window.overrideWindowFlags(flags);
+    window.windowHandle()->setFlags(flags);
 }
 
 QUrl TopicUrl(const QString& path, const QString& fragment = QString())
@@ -83,7 +101,11 @@ TChmHelpWindow::TChmHelpWindow(std::unique_ptr<TChmHelpFile> file, QWidget* pare
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(FFile->Title().isEmpty() ? QStringLiteral("Help") : FFile->Title());
-    resize(900, 640);
+    // Large enough to read a topic beside the index, yet never larger than the screen.
+    QSize size(900, 640);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(size);
     FContextMap = FFile->ContextMap();
 
     auto* splitter = new QSplitter(this);
@@ -148,14 +170,17 @@ void TChmHelpWindow::FillIndex()
 
 void TChmHelpWindow::FilterIndex(const QString& text)
 {
-    for (int i = 0; i < FIndex->count(); ++i) {
-        QListWidgetItem* item = FIndex->item(i);
-        if (item->text().startsWith(text, Qt::CaseInsensitive)) {
-            FIndex->setCurrentItem(item);
-            FIndex->scrollToItem(item);
-            return;
+    // The entry that begins with the text, else one that holds it: each topic is listed once,
+    // under its name with its class in brackets ("Label (TPageLABEL)"), and is found by both.
+    for (const bool begins : {true, false})
+        for (int i = 0; i < FIndex->count(); ++i) {
+            QListWidgetItem* item = FIndex->item(i);
+            if (begins ? item->text().startsWith(text, Qt::CaseInsensitive) : item->text().contains(text, Qt::CaseInsensitive)) {
+                FIndex->setCurrentItem(item);
+                FIndex->scrollToItem(item);
+                return;
+            }
         }
-    }
 }
 
 bool TChmHelpWindow::ShowTopic(const QString& topic)
@@ -214,15 +239,56 @@ TChmHelpWindow* TChmHelpLibrary::WindowFor(const QString& file)
     if (!chm)
         return nullptr;
     auto* window = new TChmHelpWindow(std::move(chm));
+    // Where the last help window was, else over the main window; the window system decides
+    // only when there is neither.
+    if (FLastGeometry.isValid())
+        window->setGeometry(FLastGeometry);
+    else if (const std::optional<QPoint> place = PlaceOverMainForm(window->size()))
+        window->move(*place);
     FWindows.insert(file, window);
     return window;
+}
+
+void TChmHelpLibrary::Present(TChmHelpWindow& window)
+{
+    // Asked for from a modal window (the About box, a dialog's F1): while that window is open
+    // the help window is one of its own, which it does not block, and stays above it when it
+    // stays on top (the builder); afterwards it stands alone again.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != &window && modal->windowHandle()) {
+        window.winId();
+        if (QWindow* handle = window.windowHandle()) {
+            handle->setTransientParent(modal->windowHandle());
+            SetStaysOnTop(window, modal->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                const QPointer<TChmHelpWindow> guarded(&window);
+                QObject::connect(dialog, &QDialog::finished, &window, [guarded] {
+                    if (!guarded || !guarded->windowHandle())
+                        return;
+                    guarded->windowHandle()->setTransientParent(nullptr);
+                    SetStaysOnTop(*guarded, false);
+                }, Qt::SingleShotConnection);
+            }
+        }
+    }
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+void TChmHelpLibrary::Forget(TChmHelpWindow* window)
+{
+    if (!window)
+        return;
+    FLastGeometry = window->geometry();
+    delete window;
 }
 
 void TChmHelpLibrary::HtmlHelp(const THtmlHelpCall& call)
 {
     if (call.Command == THHCommand::HH_CLOSE_ALL) {
         for (const auto& window : std::as_const(FWindows))
-            delete window.data();
+            Forget(window.data());
         FWindows.clear();
         return;
     }
@@ -242,9 +308,7 @@ void TChmHelpLibrary::HtmlHelp(const THtmlHelpCall& call)
     case THHCommand::HH_HELP_CONTEXT: window->ShowContext(call.Context); break;
     case THHCommand::HH_CLOSE_ALL: break;
     }
-    window->show();
-    window->raise();
-    window->activateWindow();
+    Present(*window);
 }
 
 std::unique_ptr<IHtmlHelpLibrary> LoadChmHelpLibrary()

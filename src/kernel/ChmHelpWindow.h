@@ -8,6 +8,7 @@
 
 #include <QMap>
 #include <QPointer>
+#include <QRect>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QWidget>
@@ -75,5 +76,10 @@ public:
 
 private:
     TChmHelpWindow* WindowFor(const QString& file);
+    /** Shows the window in front; asked for from a modal window, it takes input all the same. */
+    void Present(TChmHelpWindow& window);
+    /** Frees a window, remembering where it was for the next one. */
+    void Forget(TChmHelpWindow* window);
     QMap<QString, QPointer<TChmHelpWindow>> FWindows;
+    QRect FLastGeometry;
 };

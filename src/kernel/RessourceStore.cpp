@@ -165,9 +165,9 @@ void TPackedItem::SaveToStream(TMemoryStream& dst) const
     dst.WriteBytes(DecodePackedItemData(FData.Data(), FStoreMode));
 }
 
-void TPackedItem::SaveToFile(const QString& fileName) const
+void TPackedItem::SaveToFile(const QString& fileName, TFileSync sync) const
 {
-    WriteFileAtomically(fileName, DecodePackedItemData(FData.Data(), FStoreMode));
+    WriteFileAtomically(fileName, DecodePackedItemData(FData.Data(), FStoreMode), sync);
     if (FExecutable) {
         // A program keeps its run bit wherever it may be read.
         QFile::Permissions p = QFile::permissions(fileName);
@@ -311,7 +311,7 @@ void TRessourceStore::LoadFromImage(std::span<const TPackedItemImage> items)
     FLoading = false;
 }
 
-void TRessourceStore::SaveAllToDirectory(const QString& dir) const
+void TRessourceStore::SaveAllToDirectory(const QString& dir, TFileSync sync) const
 {
     for (int i = 0; i < FItems.Count(); ++i) {
         const QString& name = FItems.GetItem(i).Name();
@@ -323,6 +323,6 @@ void TRessourceStore::SaveAllToDirectory(const QString& dir) const
         folder = IncludeTrailingPathDelimiter(folder);
     for (int i = 0; i < FItems.Count(); ++i) {
         const TPackedItem& item = FItems.GetItem(i);
-        item.SaveToFile(folder + item.Name());
+        item.SaveToFile(folder + item.Name(), sync);
     }
 }

@@ -4,6 +4,7 @@
 // packer/) and the store loads them at start-up the way form loading filled them.
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Streams.h"
 
 #include <QString>
@@ -51,7 +52,7 @@ public:
     /** Writes the uncompressed bytes to dst at its position. */
     void SaveToStream(TMemoryStream& dst) const;
     /** Writes the uncompressed bytes to a file, replacing it whole. */
-    void SaveToFile(const QString& fileName) const;
+    void SaveToFile(const QString& fileName, TFileSync sync = TFileSync::Synced) const;
     /** Switches the item to smStore and returns its own stream positioned at 0. */
     TMemoryStream& GetRawStream();
 
@@ -137,7 +138,7 @@ public:
 
     /** Writes every item uncompressed to Dir + Name (Dir gets a trailing separator when not
      *  empty). Every name is checked to be one safe path component before anything is written. */
-    void SaveAllToDirectory(const QString& dir) const;
+    void SaveAllToDirectory(const QString& dir, TFileSync sync = TFileSync::Synced) const;
 
 private:
     TPackedRessources FItems;

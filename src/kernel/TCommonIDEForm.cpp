@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 #include <algorithm>
 #include <vector>
 
@@ -36,6 +37,22 @@ QSize ScreenSize()
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().size() : QSize(1024, 768);
 }
+}
+
+std::optional<QPoint> PlaceOverMainForm(QSize size)
+{
+    const QWidget* main = ApplicationMainForm();
+    if (!main || !main->isVisible())
+        return std::nullopt;
+    const QRect frame = main->frameGeometry();
+    QPoint topLeft(frame.center().x() - size.width() / 2, frame.center().y() - size.height() / 2);
+    // Kept on the screen the main window is on, its title bar reachable.
+    if (const QScreen* screen = main->screen()) {
+        const QRect area = screen->availableGeometry();
+        topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+        topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+    }
+    return topLeft;
 }
 
 TCommonIDEForm::TCommonIDEForm(QWidget* parent)
@@ -108,28 +125,55 @@ void TCommonIDEForm::LoadFormPosition(TSuperMemINI* ini, TIDEFormClassRec& rec)
 {
     if (!ini || (!rec.SharedToolPosition && rec.Positioned))
         return;
-    if (static_cast<QWidget*>(rec.Instance.data()) != ApplicationMainForm())
+    const bool mainForm = static_cast<QWidget*>(rec.Instance.data()) == ApplicationMainForm();
+    if (!mainForm)
         FPosition = TPosition::poDesigned;
-    TFormRect stored{x(), y(), width(), height()};
+    // Where the window is now. One that was never placed has no place of its own yet: a tool
+    // window then opens over the main window, the main window where the window system puts it.
+    QPoint current = pos();
+    const bool placedBefore = testAttribute(Qt::WA_Moved);
+    const std::optional<QPoint> overMain = placedBefore || mainForm ? std::nullopt : PlaceOverMainForm(size());
+    if (overMain)
+        current = *overMain;
+    TFormRect stored{current.x(), current.y(), width(), height()};
+    bool storedPlace = false;
     if (!rec.SharedToolPosition) {
         rec.VisibleAtStart = ini->ReadBool(rec.Name, kVisible, false);
-        stored.X = ini->ReadInteger(rec.Name, kPosX, x());
-        stored.Y = ini->ReadInteger(rec.Name, kPosY, y());
+        stored.X = ini->ReadInteger(rec.Name, kPosX, current.x());
+        stored.Y = ini->ReadInteger(rec.Name, kPosY, current.y());
+        storedPlace = ini->ValueExists(rec.Name, kPosX) || ini->ValueExists(rec.Name, kPosY);
     }
     stored.W = ini->ReadInteger(rec.Name, kPosW, width());
     stored.H = ini->ReadInteger(rec.Name, kPosH, height());
     if (rec.SharedToolPosition) {
         stored.X = ToolsFormsX();
         stored.Y = ToolsFormsY();
+        storedPlace = true;
     }
     const QSize screen = ScreenSize();
     const TFormRect placed = PlaceIDEForm(stored, width(), height(), screen.width(), screen.height());
-    move(placed.X, placed.Y);
+    // Nothing stored, nothing to correct and no main window to open over: the window system
+    // chooses the place (the toolkit's default position).
+    const bool systemPlace = !storedPlace && !placedBefore && !overMain && placed.X == current.x()
+        && placed.Y == current.y();
+    if (!systemPlace)
+        MoveFrameTo(QPoint(placed.X, placed.Y));
     if (IsSizeable())
         resize(placed.W, placed.H);
     if (rec.SharedToolPosition)
         SetToolsFormsPosition(placed.X, placed.Y);
     rec.Positioned = true;
+}
+
+void TCommonIDEForm::MoveFrameTo(QPoint topLeft)
+{
+    move(topLeft);
+    // A window whose native window exists but has not been shown yet (the main window while it
+    // is being shown) does not know its frame: the position would be taken for its client
+    // area's, and the window would creep down by its title bar at every start. The window
+    // system is asked to put the frame there instead.
+    if (QWindow* window = windowHandle(); window && !window->isVisible())
+        window->setFramePosition(topLeft);
 }
 
 void TCommonIDEForm::showEvent(QShowEvent* event)

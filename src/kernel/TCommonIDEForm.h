@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
@@ -14,10 +15,6 @@
 class TPersistent;
 class TSuperMemINI;
 struct TIDEFormClassRec;
-
-/** What a window is for. Editors are closed with the object they edit, multi-editors let
- *  go of all their objects; tools and the rest are left alone by the closing routines. */
-enum class TCommonIDEFormType { CFTEditor, CFTTool, CFTMultiEditor, CFTNone };
 
 /** The toolkit's border styles; only the sizeable ones take a stored size. */
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -34,6 +31,13 @@ enum class TPosition {
 class TCommonIDEForm : public QDialog {
     Q_OBJECT
 public:
+    /** What a window is for. Editors are closed with the object they edit, multi-editors let
+     *  go of all their objects; tools and the rest are left alone by the closing routines. */
+    enum class TCommonIDEFormType { CFTEditor, CFTTool, CFTMultiEditor, CFTNone };
+    Q_ENUM(TCommonIDEFormType)
+    /** Published and read-only: the window's type, readable by name through the meta-object. */
+    Q_PROPERTY(TCommonIDEFormType IDEFormType READ IDEFormType)
+
     /** Type CFTNone, no edited or owner object; a descendant's constructor may set them. */
     explicit TCommonIDEForm(QWidget* parent = nullptr);
     ~TCommonIDEForm() override;
@@ -62,7 +66,9 @@ public:
      *  then PosW and PosH. Nothing when ini is null. */
     virtual void SaveFormPosition(TSuperMemINI* ini, const TIDEFormClassRec& rec);
     /** Places the window from the section rec.Name once per run (a shared tool position
-     *  every time); see PlaceIDEForm. Nothing when ini is null. */
+     *  every time); see PlaceIDEForm. The place stored is the frame's. Without a stored place
+     *  a window never placed before opens over the main window, and the main window where the
+     *  window system puts it. Nothing when ini is null. */
     virtual void LoadFormPosition(TSuperMemINI* ini, TIDEFormClassRec& rec);
 
 protected:
@@ -71,6 +77,10 @@ protected:
      *  only compared afterwards, so a freed object is never reached through it. */
     void SetEditedObject(TPersistent* obj);
     void SetOwnerObject(TPersistent* obj) { FOwnerObject = obj; }
+
+    /** Puts the window's frame (title bar and border included) at topLeft, as the layout
+     *  stores it, also before the window has been shown once. */
+    void MoveFrameTo(QPoint topLeft);
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -85,6 +95,8 @@ private:
     bool FShownOnce = false;
 };
 
+using TCommonIDEFormType = TCommonIDEForm::TCommonIDEFormType;
+
 /** True when obj's class is, or descends from, a class named "TComponent". */
 bool IsComponentObject(const TPersistent* obj);
 
@@ -94,6 +106,9 @@ QList<TCommonIDEForm*> ScreenIDEForms();
 /** The application's main form (the toolkit's Application.MainForm); null until set. */
 QWidget* ApplicationMainForm();
 void SetApplicationMainForm(QWidget* form);
+/** The top-left corner that centres a window of size over the visible main form, kept on the
+ *  main form's screen; nothing when no main form is shown. */
+std::optional<QPoint> PlaceOverMainForm(QSize size);
 
 /** A form class reference: the exact class and its virtual constructor. */
 class TIDEFormClassRef {

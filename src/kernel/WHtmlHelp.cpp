@@ -173,7 +173,7 @@ void WarnNoHtmlHelp()
         return;
     help.Warned = true;
     MessageDlg(QStringLiteral("Unable to view HTML help (*.chm). Update windows help system. Get new \"HHCTRL.OCX\" library."),
-               TMsgDlgType::mtWarning, mbOK);
+               TMsgDlgType::mtWarning, mbOK, 0, QStringLiteral("Warning!"));
 }
 
 void InstallHtmlHelpViewer(const THtmlHelpLibraryLoader& loader)

@@ -2,6 +2,7 @@
 // it refuses with their file-and-line messages, and titles that cannot name a file.
 #include "brixel/BrixelCompiler.h"
 
+#include "brixel/BrixelInputText.h"
 #include "brixel/KvnListing.h"
 #include "brixel/support/BuildFolder.h"
 
@@ -249,8 +250,79 @@ TEST_F(BrixelRejects, TitlesThatCannotNameAFileAreRefused)
                               QStringLiteral("a") + QChar(1) + QStringLiteral("b")};
     for (const QString& title : titles) {
         FSources[QStringLiteral("Mini")][5] = QStringLiteral("TITLE=\"") + title + u'"';
-        EXPECT_EQ(Compile(), QStringList(QStringLiteral("Mini:6: error: TITLE \"%1\" cannot name a file").arg(title)))
+        // A control character is shown as "?" in the message.
+        QString shown = title;
+        shown.replace(QChar(1), u'?');
+        EXPECT_EQ(Compile(), QStringList(QStringLiteral("Mini:6: error: TITLE \"%1\" cannot name a file").arg(shown)))
             << title.toStdString();
     }
+}
+
+// A text taken from the sources stands in a message with at most 64 characters and "..."
+// after it, control characters shown as "?": a word of megabytes where a number belongs
+// still gives a message of one short line.
+TEST_F(BrixelRejects, MessagesQuoteAtMost64CharactersOfTheInput)
+{
+    const QString digits64 = QString(64, u'7');
+    const QString longName = QString(100, u'P');
+    struct TCase {
+        QString File;
+        QString Line; // appended
+        QString Expected;
+    };
+    const TCase cases[] = {
+        {QStringLiteral("Page1"), QStringLiteral("PICTURE=") + QString(1 << 20, u'7') + QStringLiteral(",2,\"Bitmaps\\pic.bmp\""),
+         QStringLiteral("Page1:8: error: PICTURE: X must be a whole number, found \"") + digits64 + QStringLiteral("...\"")},
+        {QStringLiteral("Page1"), QStringLiteral("PICTURE=") + digits64 + QStringLiteral(",2,\"Bitmaps\\pic.bmp\""),
+         QStringLiteral("Page1:8: error: PICTURE: X must be a whole number, found \"") + digits64 + u'"'},
+        {QStringLiteral("Page1"), QString(65, u'K') + QStringLiteral("=1"),
+         QStringLiteral("Page1:8: error: unknown keyword \"") + QString(64, u'K') + QStringLiteral("...\"")},
+        {QStringLiteral("Page1"), QString(300, u'K') + QStringLiteral(" 1"),
+         QStringLiteral("Page1:8: error: \"=\" expected after ") + QString(64, u'K') + QStringLiteral("...")},
+        {QStringLiteral("Page1"), QStringLiteral("LABEL=1,2,30,20,\"SwissA\",10,\"") + QString(90, u'G')
+             + QStringLiteral("\",1,0,1,\"\""),
+         QStringLiteral("Page1:8: error: LABEL: TextColor \"") + QString(64, u'G') + QStringLiteral("...\" is not six hexadecimal digits")},
+        {QStringLiteral("Page1"), QStringLiteral("PICTURE=1,2,\"Bitmaps\\") + QString(80, u'm') + QStringLiteral(".bmp\""),
+         QStringLiteral("Page1:8: error: PICTURE: Image bitmap file \"Bitmaps\\") + QString(56, u'm')
+             + QStringLiteral("...\" does not exist")},
+        {QStringLiteral("Page1"), QStringLiteral("BUTTON=1,2,102,\"AB\x1B[2J\",\"Bitmaps\\pic.bmp\",\"Bitmaps\\pic.bmp\""),
+         QStringLiteral("Page1:8: error: BUTTON: CommandUID \"AB?[2J\" is not an application UID (1 to 8 hexadecimal digits)")},
+        {QStringLiteral("Mini"), QStringLiteral("PAGE=2,\"") + longName + QStringLiteral("\",\"Second\""),
+         QStringLiteral("Mini:11: error: PAGE: source file \"") + longName.left(64) + QStringLiteral("...\" does not exist")},
+    };
+    const auto base = FSources;
+    for (const TCase& c : cases) {
+        FSources = base;
+        FSources[c.File] << c.Line;
+        const QStringList problems = Compile();
+        ASSERT_EQ(problems.size(), 1) << c.Line.left(80).toStdString();
+        EXPECT_EQ(problems.front(), c.Expected);
+    }
+    // A source named by a long FILENAME is named the same way in front of its problems.
+    FSources = base;
+    FSources[QStringLiteral("Mini")] << QStringLiteral("PAGE=2,\"") + longName + QStringLiteral("\",\"Second\"");
+    FSources[longName] = Lines(TSourceHeader::Page, {QStringLiteral("FULLSCREEN=0"), QStringLiteral("FOO=1")});
+    EXPECT_EQ(Compile(), QStringList(longName.left(64) + QStringLiteral("...:7: error: unknown keyword \"FOO\"")));
+}
+
+TEST(BrixelInputText, ExcerptsAreCutAndMadePrintable)
+{
+    struct TCase {
+        QString Text;
+        QString Excerpt;
+    };
+    const TCase cases[] = {
+        {QString(), QString()},
+        {QStringLiteral("short"), QStringLiteral("short")},
+        {QString(64, u'a'), QString(64, u'a')},
+        {QString(65, u'a'), QString(64, u'a') + QStringLiteral("...")},
+        {QStringLiteral("tab\there\r\n\x7F"), QStringLiteral("tab?here???")},
+        {QStringLiteral("bidi\u202Eflip"), QStringLiteral("bidi?flip")},
+        {QStringLiteral("J\u00F6rg \u65E5\u672C"), QStringLiteral("J\u00F6rg \u65E5\u672C")},
+        // A character outside the basic plane counts once and is never split.
+        {QString(63, u'a') + QStringLiteral("\U0001F600") + u'b', QString(63, u'a') + QStringLiteral("\U0001F600...")},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(InputExcerpt(c.Text), c.Excerpt) << c.Text.left(70).toStdString();
 }
 }

@@ -5,7 +5,9 @@
 #include "brixel/support/ExpectRefused.h"
 #include "platform/core/Streams.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 #include <zlib.h>
 
 namespace {
@@ -45,6 +47,34 @@ TEST(KvnFormat, TinySkinMatchesTheDocumentedBytes)
     ASSERT_EQ(read.Pages.size(), 1u);
     EXPECT_EQ(read.Pages[0].NAME, QStringLiteral("N"));
     EXPECT_TRUE(read.PopUps.empty());
+}
+
+// One deflate state packs picture after picture: each entry is a whole zlib stream of its
+// own pixels, the same as packing it alone, whatever came before it.
+TEST(KvnFormat, OnePackerPacksEveryPictureAsPackingItAlone)
+{
+    std::vector<QByteArray> pictures;
+    for (int side : {1, 7, 64, 300, 2})
+    {
+        QByteArray pixels(side * side * 4, Qt::Uninitialized);
+        for (qsizetype i = 0; i < pixels.size(); ++i)
+            pixels[i] = char((i * 31 + side) % 251 < 120 ? i / 13 : side);
+        pictures.push_back(pixels);
+    }
+    TKvnBitmapPacker packer;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const int side = int(std::lround(std::sqrt(double(pictures[i].size() / 4))));
+        const TKvnBitmap packed = packer.Pack(QStringLiteral("b%1").arg(i), 32, side, side, pictures[i]);
+        const TKvnBitmap alone = PackKvnBitmap(QStringLiteral("b%1").arg(i), 32, side, side, pictures[i]);
+        EXPECT_EQ(packed.Name, QStringLiteral("b%1").arg(i));
+        EXPECT_EQ(packed.Width, side);
+        EXPECT_EQ(packed.SourceBits, 32);
+        EXPECT_EQ(packed.PixelCrc, Crc(pictures[i]));
+        EXPECT_EQ(UnpackKvnBitmap(packed), pictures[i]) << i;
+        EXPECT_EQ(packed.Packed, alone.Packed) << i;
+        // A zlib stream at the highest level: header 78 DA.
+        EXPECT_EQ(packed.Packed.left(2).toHex(), QByteArray("78da"));
+    }
 }
 
 TEST(KvnFormat, PageObjectAndBitmapEntryBytes)

@@ -5,6 +5,7 @@
 #include "designer/UnitSkinToTextFileAPI.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "document/XSkin.h"
+#include "kernel/IDEFormRegistry.h"
 #include "kernel/WHtmlHelp.h"
 #include "document/XSkinPageObjects.h"
 #include "platform/core/Dialogs.h"
@@ -22,15 +23,36 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
+#include <atomic>
+#include <csignal>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 // Readable failures: the texts themselves rather than their bytes.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QStringList& list, std::ostream* os) { *os << "{" << list.join(QStringLiteral(", ")).toStdString() << "}"; }
 
 using namespace DesignerTest;
+
+namespace {
+std::atomic<int> gDiskWaits{0};
+}
+
+// Every wait of this program for the disk: a file written with TFileSync::Synced ends with one.
+extern "C" int fdatasync(int fd)
+{
+    ++gDiskWaits;
+    using TSync = int (*)(int);
+    static const auto real = reinterpret_cast<TSync>(dlsym(RTLD_NEXT, "fdatasync"));
+    return real(fd);
+}
 
 namespace {
 
@@ -204,6 +226,12 @@ TEST_P(SkinBuildOutcome, LogsEveryStepAndLeavesOnlyWhatTheOptionKeeps)
     else
         expected << kErrors;
     ExpectLog(Build->LogLines(), expected);
+    // A tool that cannot be started is reported with the reason of the start itself: it has no
+    // run bit.
+    if (tool == TTool::CannotStart) {
+        EXPECT_TRUE(Build->LogLines().filter(QStringLiteral("Error:")).join(u'|').contains(QStringLiteral("Permission denied")))
+            << Build->LogLines().join(u'|').toStdString();
+    }
 
     QStringList tree{QStringLiteral("Demo.kvn")};
     if (option == 2) {
@@ -232,6 +260,48 @@ INSTANTIATE_TEST_SUITE_P(OptionsByTool, SkinBuildOutcome,
         TOutcomeCase{2, TTool::Brixel}, TOutcomeCase{2, TTool::Failing}, TOutcomeCase{2, TTool::CannotStart},
         TOutcomeCase{3, TTool::Brixel}, TOutcomeCase{3, TTool::Failing}, TOutcomeCase{3, TTool::CannotStart}),
     OutcomeName);
+
+class SkinBuildDiskWaits : public SkinBuildTest, public ::testing::WithParamInterface<int> {};
+
+// The build waits for the disk only for what it keeps: option 1 keeps everything (the index,
+// the page source, the picture and the batch file), option 2 the sources and pictures, option 3
+// nothing; the batch file and the tool, which it deletes, are never waited for.
+TEST_P(SkinBuildDiskWaits, OnlyForTheFilesTheBuildKeeps)
+{
+    const int option = GetParam();
+    SelectOption(option);
+    gDiskWaits = 0;
+    RunBuild();
+    const int waits = gDiskWaits;
+    const int expected[] = {0, 4, 3, 0};
+    EXPECT_EQ(waits, expected[option]);
+    EXPECT_EQ(Build->LogLines().mid(Build->LogLines().size() - 3), kSuccess);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, SkinBuildDiskWaits, ::testing::Values(1, 2, 3));
+
+// Without a place of its own the builder opens over the main window, not in a corner of the
+// screen.
+TEST_F(SkinBuildTest, OpensOverTheMainWindow)
+{
+    QWidget main;
+    main.resize(641, 484);
+    main.move(60, 50);  // the builder fits on the screen around the main window's centre
+    main.show();
+    SetApplicationMainForm(&main);
+    RegisterIDEForm(TSkinBuild::FormName, IDEFormClass<TSkinBuild>(), 0, 0, 0);
+    QPoint centre;
+    const TModalHook previous = SetModalHook([&](QDialog& dialog) {
+        centre = dialog.frameGeometry().center();
+        dialog.reject();
+    });
+    ShowIDEForm(TSkinBuild::FormName, nullptr, 0, -1, 0);
+    SetModalHook(previous);
+    SetApplicationMainForm(nullptr);
+    FreeIDEGlobals();
+    EXPECT_LE((centre - main.frameGeometry().center()).manhattanLength(), 4)
+        << centre.x() << "," << centre.y();
+}
 
 TEST_F(SkinBuildTest, StoreHoldsTheToolOnlyWithItsRunBit)
 {
@@ -283,15 +353,9 @@ TEST_F(SkinBuildTest, MissingOutputFolderEndsWithErrorsForEveryOption)
         SelectOption(option);
         RunBuild();
         QStringList expected = Head(option);
-        expected << QStringLiteral("Saving Skin Source files...");
-        if (option != 1)
-            expected << QStringLiteral("Saving Applications files...");
-        expected << QStringLiteral("Error: File ") + missing + QStringLiteral("Demo/Demo.bat NOT exists");
-        if (option != 1)
-            expected << QStringLiteral("Delete Applications files...");
-        if (option == 3)
-            expected << QStringLiteral("Delete Skin source files...");
-        expected << kErrors;
+        // The cause is named, not the batch file that is missing because of it.
+        expected << QStringLiteral("Saving Skin Source files...")
+                 << QStringLiteral("Error: Folder ") + missing + QStringLiteral(" NOT exists") << kErrors;
         ExpectLog(Build->LogLines(), expected);
     }
     EXPECT_FALSE(QFileInfo::exists(missing));
@@ -369,6 +433,85 @@ TEST_F(SkinBuildTest, WriterErrorEndsTheBuildWithTheErrorLines)
              << QStringLiteral("Delete Applications files...") << QStringLiteral("Delete Skin source files...") << kErrors;
     ExpectLog(Build->LogLines(), expected);
     EXPECT_EQ(FileBytes(Out + QStringLiteral("Demo.kvn")), kOldSkin.toLatin1());
+}
+
+// A write that fails is logged with the reason of the call that failed: the file cut off as a
+// full disk cuts it off, a folder that cannot be made because a file has its name.
+TEST_F(SkinBuildTest, AFailedWriteIsLoggedWithItsOwnReason)
+{
+    auto* picture = static_cast<TPagePicture*>(Skin->SkinPagesList().Items(0)->Objects().Items(0));
+    picture->Bitmap.SetSize(200, 200, 0xFF336699);  // far more than the limit below
+    SelectOption(2);
+    struct rlimit saved {};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 32 * 1024;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+    RunBuild();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousSignal);
+    QStringList expected = Head(2);
+    expected << QStringLiteral("Saving Skin Source files...")
+             << QStringLiteral("Error: Cannot create file \"") + Out + QStringLiteral("Demo/Bitmaps/pic.bmp\". File too large")
+             << QStringLiteral("Delete Applications files...") << kErrors;
+    ExpectLog(Build->LogLines(), expected);
+
+    QDir(Out + QStringLiteral("Demo")).removeRecursively();
+    WriteFile(Out + QStringLiteral("Demo"), "a file where the build folder belongs");
+    RunBuild();
+    const QStringList log = Build->LogLines();
+    ASSERT_GT(log.size(), 6);
+    EXPECT_TRUE(log[6].startsWith(QStringLiteral("Error: Cannot create folder \"") + Out + QStringLiteral("Demo/Bitmaps\". ")))
+        << log[6].toStdString();
+    EXPECT_FALSE(log[6].endsWith(QStringLiteral("No such file or directory"))) << log[6].toStdString();
+}
+
+// Lines that report a failure stand out in a colour of their own; the lines after them are
+// in the log's colour again.
+TEST_F(SkinBuildTest, ErrorLinesHaveAColourOfTheirOwn)
+{
+    UseTool(TTool::Failing);
+    SelectOption(2);
+    RunBuild();
+    const QStringList log = Build->LogLines();
+    QStringList errors, others;
+    for (int i = 0; i < log.size(); ++i)
+        (Build->IsErrorLine(i) ? errors : others) << log[i];
+    EXPECT_EQ(errors, (QStringList{QStringLiteral("Demo:6: error: made to fail"),
+                                   QStringLiteral("Error: Brixel.exe ended with exit code 1")} + kErrors));
+    EXPECT_TRUE(others.contains(QStringLiteral("Delete Applications files...")));
+    EXPECT_TRUE(others.contains(QStringLiteral("Brixel: compiling skin source Demo")));
+
+    // Seen on the screen: the log shows both colours.
+    Build->show();
+    const QImage shot = Build->Memo1->viewport()->grab().toImage();
+    bool red = false, lime = false;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            red = red || (c.red() > 200 && c.green() < 140 && c.blue() < 140);
+            lime = lime || (c.green() > 200 && c.red() < 100 && c.blue() < 100);
+        }
+    EXPECT_TRUE(red);
+    EXPECT_TRUE(lime);
+}
+
+// A long line wraps inside the log instead of running out of sight to the right.
+TEST_F(SkinBuildTest, LongLinesWrapInsideTheLog)
+{
+    const QString deep = Out + QString(30, u'd') + u'/' + QString(30, u'e') + u'/' + QString(30, u'f')
+        + QStringLiteral("/NoBlanksAnywhereInThisVeryLongFolderNameOfTheOutputFolder/");
+    Build->Edit1->setText(deep);
+    Build->resize(600, 400);
+    Build->show();
+    SelectOption(1);
+    RunBuild();
+    QApplication::processEvents();
+    EXPECT_EQ(Build->Memo1->horizontalScrollBar()->maximum(), 0);
+    const QTextBlock line = Build->Memo1->document()->findBlockByNumber(6);
+    ASSERT_TRUE(line.text().contains(QStringLiteral("NoBlanksAnywhere")));
+    EXPECT_GT(line.layout()->lineCount(), 1);
 }
 
 TEST_F(SkinBuildTest, WindowStaysResponsiveWhileTheToolRuns)

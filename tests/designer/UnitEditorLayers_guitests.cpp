@@ -904,6 +904,29 @@ TEST_F(PageObjectLayerTest, ApplyReachesTheLayerShowingTheObjectNeverAFreedOne)
     (void)first;
 }
 
+TEST_F(PageObjectLayerTest, ApplyKeepsTheDragOfTheEditorWhileAnotherViewShowsTheObject)
+{
+    TRecordingEditor* editor = RegisterEditor(QStringLiteral("EditPicture"));
+    auto* picture = AddObject<TPagePicture>(Objects);
+    picture->Bitmap.SetSize(10, 10, clRed32);
+    // a view that only shows the page (the tester) made its layer before the editor's canvas
+    TCustomImage32 shown;
+    TPageObjectLayer::Create(shown.Layers(), picture, {}, 0, 25);
+    TCanvas canvas(Objects);
+    canvas.Layer(0)->EditObject();
+    canvas.Layer(0)->SetLocation({5, 30, 15, 40});
+    canvas.Layer(0)->SetModified(true);
+    EXPECT_EQ(TPageObjectLayer::FindLayerOf(picture), canvas.Layer(0));
+    editor->Apply([](TPageObject& o) { static_cast<TPagePicture&>(o).Bitmap.SetSize(12, 12, clGreen32); });
+    EXPECT_EQ(SizeOf(picture->Bitmap), QSize(12, 12));
+    EXPECT_EQ(picture->Bitmap.Pixel(0, 0), clGreen32);
+    EXPECT_EQ(picture->X(), 5);
+    EXPECT_EQ(canvas.Rebuilds, 1);
+    // with nothing moved the first made answers, as before
+    EXPECT_EQ(TPageObjectLayer::FindLayerOf(picture), shown.Layers().Items(0));
+    shown.Layers().Clear();
+}
+
 // --- pixels -----------------------------------------------------------------------------------
 
 TEST_F(PageObjectLayerTest, PageRenderedOffscreenBlendsPicturesOverTheBackground)

@@ -9,6 +9,7 @@
 #include "document/XSkin.h"
 #include "document/XSkinPage.h"
 #include "kernel/IDEFormRegistry.h"
+#include "kernel/MBaseSuperMemINI.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Exceptions.h"
 #include "support/DesignerTestSupport.h"
@@ -18,12 +19,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -123,6 +127,82 @@ TEST_F(MainWindowTest, FirstStartWithoutSettingsFileGivesAnEmptyUntitledProject)
     EXPECT_EQ(Skin().SkinDirectory(), Settings().DirForZ208Skins);
     EXPECT_EQ(FModule->OpenPictureDialog1.InitialDir, Settings().DirForImages);
     EXPECT_EQ(FModule->OpenTextSkinFileDialog.InitialDir, Settings().ProgramFolder);
+}
+
+// On the first start the client area, the part below the menu bar, is 641 x 465, and the
+// window system chooses the place: the program does not move the window.
+TEST_F(MainWindowTest, FirstStartHasItsClientAreaBelowTheMenuBarAtTheSystemsPlace)
+{
+    TVLMMainWindow& window = Start();
+    EXPECT_EQ(window.width(), 641);
+    EXPECT_EQ(window.height() - window.MainMenu1()->height(), 465);
+    EXPECT_EQ(window.MainMenu1()->geometry().top(), 0);
+    EXPECT_FALSE(window.testAttribute(Qt::WA_Moved));
+}
+
+// The place the settings keep is the frame's, title bar included, and it goes back into the
+// settings as it came out.
+TEST_F(MainWindowTest, TheStoredPlaceIsRestoredAndStoredAgainUnchanged)
+{
+    {
+        auto writer = TProgramSettings::Create();
+        TSuperMemINI* ini = GetSettingsIni();
+        const QString section = QStringLiteral("VLMMainWindow");
+        ini->WriteBool(section, QStringLiteral("Visible"), true);
+        ini->WriteInteger(section, QStringLiteral("PosX"), 120);
+        ini->WriteInteger(section, QStringLiteral("PosY"), 90);
+        ini->WriteInteger(section, QStringLiteral("PosW"), 700);
+        ini->WriteInteger(section, QStringLiteral("PosH"), 500);
+        writer->SaveSettings();
+        FreeIDEGlobals();
+        CreateIDEGlobals();
+    }
+    TVLMMainWindow& window = Start();
+    QApplication::processEvents();
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(120, 90));
+    EXPECT_EQ(window.size(), QSize(700, 500));
+    window.close();
+    const QStringList saved = GetSettingsIni()->ReadSectionValues(QStringLiteral("VLMMainWindow"));
+    EXPECT_EQ(saved, (QStringList{QStringLiteral("Visible=1"), QStringLiteral("PosX=120"), QStringLiteral("PosY=90"),
+                                  QStringLiteral("PosW=700"), QStringLiteral("PosH=500")}));
+}
+
+// Alt with a menu's first letter opens that menu, F10 the first; the captions carry no marks.
+TEST_F(MainWindowTest, MenusOpenFromTheKeyboardWithTheirCaptionsUnchanged)
+{
+    TVLMMainWindow& window = Start();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QList<QAction*> menus = window.MainMenu1()->actions();
+    ASSERT_EQ(menus.size(), 4);
+    const struct {
+        QKeyCombination Key;
+        int Menu;
+    } rows[] = {
+        {Qt::ALT | Qt::Key_F, 0}, {Qt::ALT | Qt::Key_E, 1}, {Qt::ALT | Qt::Key_D, 2},
+        {Qt::ALT | Qt::Key_H, 3}, {QKeyCombination(Qt::Key_F10), 0},
+    };
+    for (const auto& row : rows) {
+        QTest::keyClick(&window, row.Key.key(), row.Key.keyboardModifiers());
+        QMenu* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        EXPECT_EQ(open, menus[row.Menu]->menu()) << QKeySequence(row.Key).toString().toStdString();
+        // Its first entry that can be chosen is highlighted: Enter takes it.
+        QAction* first = nullptr;
+        for (QAction* entry : menus[row.Menu]->menu()->actions())
+            if (!first && !entry->isSeparator() && entry->isEnabled())
+                first = entry;
+        if (open) {
+            EXPECT_EQ(open->activeAction(), first) << QKeySequence(row.Key).toString().toStdString();
+        }
+        if (open)
+            open->close();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    QStringList captions;
+    for (QAction* menu : menus)
+        captions << menu->text();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("Dialogs"),
+                                     QStringLiteral("Help")}));
 }
 
 TEST_F(MainWindowTest, ScreenshotOfTheMainWindow)
@@ -703,6 +783,35 @@ TEST(VelmoranProgram, ASecondStartHandsOverToTheRunningInstanceAndEndsWithZero)
     EXPECT_EQ(first.state(), QProcess::Running);
     first.kill();
     first.waitForFinished(10000);
+}
+
+// Started without XDG_RUNTIME_DIR, the program runs its single-instance check in a private
+// folder of the user and says nothing about the missing variable, neither itself nor Qt.
+TEST(VelmoranProgram, StartsQuietlyWithoutARuntimeFolderVariable)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.remove(QStringLiteral("XDG_CACHE_HOME"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(VELMORAN_PROGRAM), QStringList());
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const QString login = QStringLiteral("/run/user/%1/velmoran/VELMORAN.sock").arg(geteuid());
+    const QString own = home.filePath(QStringLiteral(".cache/velmoran/runtime/velmoran/VELMORAN.sock"));
+    for (int i = 0; i < 300 && !QFileInfo::exists(own) && !QFileInfo::exists(login); ++i)
+        QThread::msleep(50);
+    EXPECT_TRUE(QFileInfo::exists(own) || QFileInfo::exists(login));
+    ASSERT_EQ(program.state(), QProcess::Running);
+    program.kill();
+    program.waitForFinished(10000);
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_FALSE(errors.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QStringLiteral("Single instance"))) << errors.toStdString();
 }
 
 } // namespace

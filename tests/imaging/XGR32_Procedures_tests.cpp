@@ -1,5 +1,6 @@
 #include "imaging/XGR32_Procedures.h"
 
+#include "common/MarkedPicture.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Exceptions.h"
 #include "platform/formats/ImagingGraphics.h"
@@ -10,6 +11,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -63,6 +67,15 @@ TEST(ExportTarget, NameTable)
     }
 }
 
+// Each test runs in a process of its own: this one sees the dialog as the program starts with it.
+TEST(ExportDialogAtStart, HasTheExportFilterAndTheOverwritePrompt)
+{
+    ASSERT_NE(ExportSaveDialog(), nullptr);
+    EXPECT_EQ(ExportSaveDialog()->Options.Filter, ExportFilter);
+    EXPECT_TRUE(ExportSaveDialog()->Options.Filter.startsWith(u"Windows BitMap 32 bit (*.bmp)|*.bmp|"_s));
+    EXPECT_TRUE(ExportSaveDialog()->Options.OverwritePrompt);
+}
+
 class ExportDialog : public ::testing::Test {
 protected:
     void SetUp() override
@@ -94,6 +107,32 @@ TEST_F(ExportDialog, WritesTheFormatOfTheExtensionUnderTheReplacedName)
     TBitmap32 back;
     DecodePng(written, back);
     EXPECT_EQ(back.Pixel(1, 1), 0x80FF8040u);
+}
+
+// The name's extension decides first; without one, the file type picked in the dialog does,
+// not the one the dialog was opened with.
+TEST_F(ExportDialog, WritesTheFileTypePickedInTheDialog)
+{
+    struct TRow {
+        QString Typed;
+        int Picked;
+        QString Written;
+        const char* Signature;
+    };
+    const TRow rows[] = {
+        {u"pic"_s, 4, u"pic.png"_s, "\x89PNG"},
+        {u"other"_s, 7, u"other.gif"_s, "GIF89a"},
+        {u"shot.bmp"_s, 4, u"shot.bmp"_s, "BM"},
+        {u"photo.jpg"_s, 8, u"photo.Jpeg"_s, "\xFF\xD8"},
+    };
+    for (const TRow& r : rows) {
+        Dialogs->QueueFileChoice(Path(r.Typed), r.Picked);
+        SaveBitmap32AsDialog(&Image, u"pic"_s, Dir.path(), 1);
+        EXPECT_TRUE(ReadFile(Path(r.Written)).startsWith(r.Signature)) << r.Typed.toStdString();
+        EXPECT_EQ(ExportSaveDialog()->Options.FilterIndex, r.Picked);
+    }
+    EXPECT_FALSE(QFile::exists(Path(u"pic.bmp"_s)));
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 4);
 }
 
 TEST_F(ExportDialog, KeepsAnInitialFolderGivenEarlier)
@@ -331,6 +370,39 @@ TEST(BitmapOperations, ShadowAnglesAndSteps)
     EXPECT_EQ(shadowPixels, 2);
 }
 
+TEST(BitmapOperations, ShadowAtRightAnglesStepsLikeExactArithmetic)
+{
+    // At these angles cos and sin of (Angle + 135) degrees are -1, 0 or 1, so the half steps
+    // d (c + s) and d (c - s) are exact halves, which round to even: the floating-point values
+    // of cos and sin nudge them to either side.
+    struct TAngleCase {
+        float Angle;
+        int C, S;   // cos and sin of Angle + 135 degrees
+    };
+    const TAngleCase cases[] = {{45.0f, -1, 0}, {135.0f, 0, -1}, {225.0f, 1, 0}, {315.0f, 0, 1}};
+    constexpr int Size = 13, X = 6, Y = 6, Steps = 5;
+    for (const TAngleCase& c : cases) {
+        TBitmap32 bitmap(Size, Size);
+        bitmap.Clear(0x00FFFFFFu);
+        bitmap.SetPixel(X, Y, clRed32);
+        MakeShadow(&bitmap, 0, 0, Steps, c.Angle, 0xFF000000u, 128);
+        // The alpha each pixel should show: the last shadow step written there, the kept pixel on top.
+        int expected[Size][Size] = {};
+        int alpha = 255;
+        for (int i = 0; i <= Steps; ++i) {
+            const double d = i / 2.0;
+            const int sx = X - int(std::nearbyint(d * (c.C + c.S)));
+            const int sy = Y + int(std::nearbyint(d * (c.C - c.S)));
+            expected[sy][sx] = alpha;
+            alpha = std::max(alpha - 51, 0);
+        }
+        expected[Y][X] = 255;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+                EXPECT_EQ(AlphaComponent(bitmap.Pixel(x, y)), expected[y][x]) << "angle " << c.Angle << " at " << x << "," << y;
+    }
+}
+
 TEST(BitmapOperations, CheckerboardCellsFillAndFrame)
 {
     UnUsedFillColorGlobal = 0x7F3F3F3Fu;
@@ -372,9 +444,89 @@ TEST(ViewOperations, ResizeStretchesOnlyWithModeMinusOne)
     EXPECT_EQ(bitmap.Pixel(1, 1), clRed32); // nearest: no smoothing
     EXPECT_EQ(bitmap.Pixel(2, 1), clGreen32);
     EXPECT_EQ(bitmap.Pixel(3, 3), clWhite32);
-    ResizeBitmap32(&bitmap, 3, 1, 4);
+    // A mode that is neither -1 nor an anchor gives the new size, cleared.
+    ResizeBitmap32(&bitmap, 3, 1, 9);
     ASSERT_EQ(bitmap.Width(), 3);
     EXPECT_EQ(bitmap.Pixel(0, 0), clTransparentWhite32);
+}
+
+// Compares every pixel: the marked picture with its top-left at origin, cut at the edges, and
+// transparent white everywhere else.
+void ExpectPlacedAt(const TBitmap32& bitmap, QPoint origin, const std::string& what)
+{
+    int wrong = 0;
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const int sx = x - origin.x(), sy = y - origin.y();
+            const bool inside = sx >= 0 && sy >= 0 && sx < 10 && sy < 10;
+            const TColor32 want = inside ? Marked(sx, sy) : clTransparentWhite32;
+            if (bitmap.Pixel(x, y) != want && wrong++ < 3)
+                ADD_FAILURE() << what << ": pixel (" << x << ", " << y << ")";
+        }
+}
+
+TEST(ViewOperations, AnAnchorPlacesTheOldPictureUnscaledAfterTheThreeByThreeLayout)
+{
+    struct Case {
+        int Anchor;
+        int NewWidth, NewHeight;
+        QPoint Origin;
+    };
+    const Case cases[] = {
+        // Growing to 30 x 20: columns at 0, 10, 20 and rows at 0, 5, 10.
+        {0, 30, 20, {0, 0}},   {1, 30, 20, {10, 0}},  {2, 30, 20, {20, 0}},
+        {3, 30, 20, {0, 5}},   {4, 30, 20, {10, 5}},  {5, 30, 20, {20, 5}},
+        {6, 30, 20, {0, 10}},  {7, 30, 20, {10, 10}}, {8, 30, 20, {20, 10}},
+        // Shrinking cuts: the centre's odd spare pixel goes as the toolkit's div truncates.
+        {0, 4, 6, {0, 0}},     {4, 4, 6, {-3, -2}},   {8, 4, 6, {-6, -4}},
+        {4, 7, 13, {-1, 1}},   {5, 10, 10, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        TBitmap32 bitmap;
+        MakeMarked(bitmap);
+        ResizeBitmap32(&bitmap, c.NewWidth, c.NewHeight, c.Anchor);
+        const std::string what = "anchor " + std::to_string(c.Anchor) + " to " + std::to_string(c.NewWidth) + " x "
+            + std::to_string(c.NewHeight);
+        ASSERT_EQ(bitmap.Width(), c.NewWidth) << what;
+        ASSERT_EQ(bitmap.Height(), c.NewHeight) << what;
+        EXPECT_EQ(AnchoredOrigin(c.Anchor, 10, 10, c.NewWidth, c.NewHeight), c.Origin) << what;
+        ExpectPlacedAt(bitmap, c.Origin, what);
+    }
+}
+
+TEST(ViewOperations, AnAnchoredResizeOfAnEmptyBitmapGivesAClearedOne)
+{
+    TBitmap32 bitmap;
+    bitmap.SetDrawMode(TDrawMode::dmBlend);
+    ResizeBitmap32(&bitmap, 5, 3, 4);
+    ASSERT_EQ(bitmap.Width(), 5);
+    EXPECT_EQ(bitmap.Pixel(2, 1), clTransparentWhite32);
+    EXPECT_EQ(bitmap.DrawMode(), TDrawMode::dmBlend) << "the bitmap's own drawing properties stay";
+    ResizeBitmap32(nullptr, 5, 3, 4);
+}
+
+TEST(ViewOperations, ColourUnderPointIsThePixelShownAtFractionalZoom)
+{
+    // A picker reads what the user sees: at 1.5 and 1.04^5 every control pixel over the image
+    // gives the colour shown there.
+    for (float zoom : {1.5f, 0.5f, float(std::pow(1.04, 5))}) {
+        TCustomImage32 view;
+        view.SetSize(40, 30);
+        view.SetScaleMode(TScaleMode::smScale);
+        view.SetScale(zoom);
+        view.Bitmap().SetSize(13, 9);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 13; ++x)
+                view.Bitmap().SetPixel(x, y, Color32(uint8_t(x * 19), uint8_t(y * 27), uint8_t(x + y)));
+        const TBitmap32& shown = view.PaintBuffer();
+        const QRect r = view.GetBitmapRect() & shown.BoundsRect();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                TColor colour = 0;
+                ASSERT_TRUE(GetImageViewColorAt(&view, x, y, colour)) << zoom << " at " << x << "," << y;
+                ASSERT_EQ(colour, WinColor(shown.Pixel(x, y))) << zoom << " at " << x << "," << y;
+            }
+    }
 }
 
 TEST(ViewOperations, FlattenColourUnderPointAndCustomStage)

@@ -1,5 +1,6 @@
 #include "kernel/ChmHelpFile.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 TEST(ChmHelpFile, SitemapGivesNamesTopicsAndDepths)
@@ -65,6 +66,53 @@ TEST(BuiltHelpFile, EveryPageObjectAndSkinClassHasItsTopic)
     EXPECT_EQ(chm->DefaultTopic(), QStringLiteral("/Velmoran.htm"));
     EXPECT_GT(chm->Contents().size(), 30);
     EXPECT_GT(chm->Index().size(), 30);
+}
+
+// Each topic stands once in the index, under a name no other entry has, and every topic of the
+// contents can be found there.
+TEST(BuiltHelpFile, TheIndexListsEveryTopicOnceUnderANameOfItsOwn)
+{
+    const auto chm = TChmHelpFile::Open(QStringLiteral(VELMORAN_HELP_FILE));
+    ASSERT_NE(chm, nullptr);
+    QStringList names, topics;
+    for (const TSitemapEntry& entry : chm->Index()) {
+        EXPECT_FALSE(names.contains(entry.Name)) << entry.Name.toStdString();
+        EXPECT_FALSE(topics.contains(entry.Local)) << entry.Local.toStdString() << " (" << entry.Name.toStdString() << ")";
+        names << entry.Name;
+        topics << entry.Local;
+    }
+    QStringList contents;
+    for (const TSitemapEntry& entry : chm->Contents())
+        if (!entry.Local.isEmpty())
+            contents << entry.Local;
+    contents.sort();
+    topics.sort();
+    EXPECT_EQ(topics, contents);
+}
+
+// Links lead to topics of the help file; the License topic sends the reader to no file that is
+// not part of what is installed (the distribution has no license file beside the program).
+TEST(BuiltHelpFile, TopicsLinkOnlyToTopicsOfTheHelpFile)
+{
+    const auto chm = TChmHelpFile::Open(QStringLiteral(VELMORAN_HELP_FILE));
+    ASSERT_NE(chm, nullptr);
+    static const QRegularExpression link(QStringLiteral("href=\"([^\"#]*)"));
+    for (const TSitemapEntry& entry : chm->Contents()) {
+        if (entry.Local.isEmpty())
+            continue;
+        const auto topic = chm->ReadObject(entry.Local);
+        ASSERT_TRUE(topic) << entry.Local.toStdString();
+        for (auto it = link.globalMatch(QString::fromUtf8(*topic)); it.hasNext();) {
+            const QString target = it.next().captured(1);
+            if (!target.isEmpty()) {
+                EXPECT_TRUE(chm->HasObject(target)) << entry.Local.toStdString() << " -> " << target.toStdString();
+            }
+        }
+    }
+    const QString license = QString::fromUtf8(chm->ReadObject(QStringLiteral("License.htm")).value_or(QByteArray()));
+    ASSERT_FALSE(license.isEmpty());
+    for (const char* missing : {"LICENSE", "COPYING", "the file", ".txt"})
+        EXPECT_FALSE(license.contains(QLatin1String(missing), Qt::CaseSensitive)) << missing;
 }
 
 #endif

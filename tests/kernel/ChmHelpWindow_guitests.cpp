@@ -1,7 +1,15 @@
 #include "kernel/ChmHelpWindow.h"
 
+#include "kernel/TCommonIDEForm.h"
+#include "platform/widgets/ModalRunner.h"
+
+#include <QDialog>
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QScreen>
+#include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #ifdef VELMORAN_HELP_FILE
@@ -59,6 +67,92 @@ TEST(ChmHelpWindow, LinksAreFollowedOnlyInsideTheHelpFile)
     EXPECT_FALSE(window->Browser()->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("file:///etc/hostname"))).isValid());
     window->FollowLink(QUrl(QStringLiteral("Velmoran.htm")));
     EXPECT_EQ(window->CurrentTopic(), QStringLiteral("/Velmoran.htm"));
+}
+
+// Help asked for while a modal window is open (the About box's License, F1 in the builder)
+// takes clicks and keys as long as that window is open, and stands alone once it is closed.
+TEST(ChmHelpWindow, HelpFromAModalWindowTakesClicksAndKeys)
+{
+    TChmHelpLibrary library;
+    QDialog modal;
+    modal.resize(200, 100);
+    modal.setWindowFlag(Qt::WindowStaysOnTopHint);  // as the builder
+    QString clicked, keyed;
+    QWindow* transientWhileOpen = nullptr;
+    bool onTopWhileOpen = false;
+    const TModalHook previous = SetModalHook([&](QDialog& dialog) {
+        library.HtmlHelp(Call(THHCommand::HH_HELP_CONTEXT, kHelpFile, 1001));
+        TChmHelpWindow* window = library.Window(kHelpFile);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isVisible());
+        ASSERT_EQ(window->CurrentTopic(), QStringLiteral("/License.htm"));
+        transientWhileOpen = window->windowHandle()->transientParent();
+        onTopWhileOpen = window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+        // Through the window system, where a window that a modal one blocks gets nothing.
+        QTreeWidget* tree = window->ContentsTree();
+        QTreeWidgetItem* support = tree->findItems(QStringLiteral("Support"), Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        ASSERT_NE(support, nullptr);
+        const QPoint at = tree->viewport()->mapTo(window, tree->visualItemRect(support).center());
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+        clicked = window->CurrentTopic();
+        tree->setFocus();
+        QTest::keyClick(window->windowHandle(), Qt::Key_Up);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+        keyed = window->CurrentTopic();
+        dialog.accept();
+    });
+    RunModal(modal);
+    SetModalHook(previous);
+    EXPECT_EQ(transientWhileOpen, modal.windowHandle());
+    EXPECT_EQ(clicked, QStringLiteral("/Support.htm"));
+    EXPECT_EQ(keyed, QStringLiteral("/License.htm"));  // the entry above Support, opened with Enter
+    ASSERT_NE(library.Window(kHelpFile), nullptr);
+    EXPECT_EQ(library.Window(kHelpFile)->windowHandle()->transientParent(), nullptr);
+    EXPECT_TRUE(onTopWhileOpen);
+    EXPECT_FALSE(library.Window(kHelpFile)->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(library.Window(kHelpFile)->isVisible());
+}
+
+// The help window opens over the main window; once it was open, the next one opens where the
+// last one was.
+TEST(ChmHelpWindow, OpensOverTheMainWindowThenWhereItWasLast)
+{
+    QWidget main;
+    main.resize(500, 400);
+    main.move(150, 200);  // its centre is the screen's: the help window fits around it
+    main.show();
+    SetApplicationMainForm(&main);
+    TChmHelpLibrary library;
+    library.HtmlHelp(Call(THHCommand::HH_DISPLAY_TOC, kHelpFile));
+    TChmHelpWindow* window = library.Window(kHelpFile);
+    ASSERT_NE(window, nullptr);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    EXPECT_TRUE(screen->availableGeometry().contains(window->frameGeometry()));
+    EXPECT_LE((window->frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 4)
+        << window->frameGeometry().x() << "," << window->frameGeometry().y() << " main " << main.frameGeometry().x() << "," << main.frameGeometry().y();
+    window->setGeometry(20, 30, 400, 300);
+    library.HtmlHelp(Call(THHCommand::HH_CLOSE_ALL, QString()));
+    library.HtmlHelp(Call(THHCommand::HH_DISPLAY_TOC, kHelpFile));
+    window = library.Window(kHelpFile);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->geometry(), QRect(20, 30, 400, 300));
+    SetApplicationMainForm(nullptr);
+}
+
+// Each topic stands once in the index; a class name finds the topic listed under its name.
+TEST(ChmHelpWindow, TheIndexFindsATopicByItsNameOrItsClass)
+{
+    TChmHelpLibrary library;
+    const struct {
+        const char* Keyword;
+        const char* Topic;
+    } rows[] = {{"lock", "/TPageLockIcon.htm"}, {"TPageLABEL", "/TPageLABEL.htm"}, {"TUserButton", "/TUserButton.htm"},
+                {"skin source", "/TextSources.htm"}};
+    for (const auto& row : rows) {
+        library.HtmlHelp(Call(THHCommand::HH_DISPLAY_INDEX, kHelpFile, 0, QString::fromLatin1(row.Keyword)));
+        ASSERT_NE(library.Window(kHelpFile), nullptr);
+        EXPECT_EQ(library.Window(kHelpFile)->CurrentTopic(), QString::fromLatin1(row.Topic)) << row.Keyword;
+    }
 }
 
 TEST(ChmHelpWindow, AMissingHelpFileOpensNoWindow)

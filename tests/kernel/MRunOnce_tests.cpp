@@ -61,6 +61,34 @@ TEST(MRunOnce, MutexNameIsTheUpperCasedFileNameWithoutFolder)
               QStringLiteral("VELMORAN.BIN"));
 }
 
+// A start without XDG_RUNTIME_DIR runs with the check, in a private folder of the user, and
+// says nothing about it.
+TEST(MRunOnce, WithoutARuntimeVariableTheCheckRunsQuietly)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray savedHome = qgetenv("HOME");
+    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { messages << text; });
+    {
+        TMRunOnce first({home.filePath(QStringLiteral("velmoran-quiet-check"))});
+        EXPECT_EQ(first.Loaded(), TMRunOnce::TRole::RunningInstance);
+        // The check is really made: its lock is in the folder.
+        EXPECT_TRUE(QFile::exists(DefaultRuntimeFolder() + QStringLiteral("/VELMORAN-QUIET-CHECK.lock")));
+    }
+    qInstallMessageHandler(previous);
+    qputenv("HOME", savedHome);
+    if (hadRuntime)
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(RunOnceProcesses, ASecondStartInAnotherFolderAndCaseHandsOverAndEndsWithZero)
 {
     QProcess& first = StartRunning({QStringLiteral("/opt/a/velmoran")});

@@ -7,6 +7,7 @@
 #include "kernel/support/KernelTestSupport.h"
 
 #include <QGuiApplication>
+#include <QMetaProperty>
 #include <QScreen>
 #include <gtest/gtest.h>
 #include <vector>
@@ -431,6 +432,61 @@ TEST_F(IDEFormRegistryTest, WindowsOpenAtExitAreReopenedAtTheNextStart)
     EXPECT_EQ(reopened->Calls[0].Arg2, -1);
     EXPECT_EQ(reopened->Calls[0].Arg3, 0);
     EXPECT_EQ(Placement(reopened), QRect(120, 90, 333, 222));
+}
+
+// A window without a stored place of its own opens over the main window, not in a corner of
+// the screen; without a main window on the screen the window system chooses; a stored place,
+// or one the user gave it, wins.
+TEST_F(IDEFormRegistryTest, AWindowWithoutAStoredPlaceOpensOverTheMainWindow)
+{
+    RegisterIDEForm(QStringLiteral("Alone"), IDEFormClass<TFixedProbeForm>(), 0, 0, 0);
+    RegisterIDEForm(QStringLiteral("Tool"), IDEFormClass<TProbeForm>(), 0, 0, 0);
+    RegisterIDEForm(QStringLiteral("Stored"), IDEFormClass<TOtherProbeForm>(), 0, 0, 0);
+    ShowIDEForm(QStringLiteral("Alone"), nullptr, 0, -1, 0);
+    EXPECT_FALSE(GetIDEForm(QStringLiteral("Alone"), nullptr)->testAttribute(Qt::WA_Moved));
+
+    QWidget main;
+    main.resize(400, 300);
+    main.move(100, 80);
+    main.show();
+    SetApplicationMainForm(&main);
+    ShowIDEForm(QStringLiteral("Tool"), nullptr, 0, -1, 0);
+    TCommonIDEForm* tool = GetIDEForm(QStringLiteral("Tool"), nullptr);
+    EXPECT_LE((tool->frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 4);
+
+    GetSettingsIni()->WriteInteger(QStringLiteral("Stored"), QStringLiteral("PosX"), 10);
+    GetSettingsIni()->WriteInteger(QStringLiteral("Stored"), QStringLiteral("PosY"), 20);
+    ShowIDEForm(QStringLiteral("Stored"), nullptr, 0, -1, 0);
+    EXPECT_EQ(GetIDEForm(QStringLiteral("Stored"), nullptr)->pos(), QPoint(10, 20));
+
+    // Moved by the user and reopened in the next run: where the user left it.
+    tool->move(30, 40);
+    FindIDEFormClassRecByName(QStringLiteral("Tool"))->Positioned = false;
+    tool->hide();
+    ShowIDEForm(QStringLiteral("Tool"), nullptr, 0, -1, 0);
+    EXPECT_EQ(tool->pos(), QPoint(30, 40));
+}
+
+// Readable by name, as the object inspector and scripts read a form's published properties.
+TEST_F(IDEFormRegistryTest, IDEFormTypeIsAPublishedReadOnlyProperty)
+{
+    TProbeForm form;
+    const QMetaObject* meta = form.metaObject();
+    const int index = meta->indexOfProperty("IDEFormType");
+    ASSERT_GE(index, 0);
+    const QMetaProperty property = meta->property(index);
+    EXPECT_TRUE(property.isReadable());
+    EXPECT_FALSE(property.isWritable());
+    ASSERT_TRUE(property.isEnumType());
+    const QMetaEnum names = property.enumerator();
+    EXPECT_STREQ(names.name(), "TCommonIDEFormType");
+    EXPECT_STREQ(names.valueToKey(property.read(&form).toInt()), "CFTNone");
+    TPlainObject edited;
+    form.BecomeEditor(TCommonIDEFormType::CFTMultiEditor, &edited);
+    EXPECT_EQ(property.read(&form).value<TCommonIDEFormType>(), TCommonIDEFormType::CFTMultiEditor);
+    EXPECT_STREQ(names.valueToKey(property.read(&form).toInt()), "CFTMultiEditor");
+    EXPECT_FALSE(property.write(&form, QVariant::fromValue(TCommonIDEFormType::CFTTool)));
+    EXPECT_EQ(form.IDEFormType(), TCommonIDEFormType::CFTMultiEditor);
 }
 
 TEST_F(IDEFormRegistryTest, CentredWindowsAreCentredAtTheirFirstShowingOnly)

@@ -117,6 +117,7 @@ TEST(HtmlHelpMissing, TheWarningBoxAppearsOnceAndNoViewerIsRegistered)
     EXPECT_EQ(dialogs->Calls()[0].Text,
               QStringLiteral("Unable to view HTML help (*.chm). Update windows help system. Get new \"HHCTRL.OCX\" library."));
     EXPECT_EQ(dialogs->Calls()[0].Type, TMsgDlgType::mtWarning);
+    EXPECT_EQ(dialogs->Calls()[0].Caption, QStringLiteral("Warning!"));
     EXPECT_FALSE(HtmlHelpLoaded());
     EXPECT_FALSE(ApplicationHelpContext(1));
     UninstallHtmlHelpViewer();

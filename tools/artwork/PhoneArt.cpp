@@ -93,9 +93,13 @@ void DrawMenu(QPainter& p, const TMenuLayout& m, QPoint origin, bool mask, bool 
             Text(p, origin.x() + m.TextX, origin.y() + m.Items[i].Y, m.Items[i].Text,
                  int(i) == m.HighlightedItem ? Qt::white : Qt::black, 13, true);
     }
-    // a light inner edge below the top and right of the left border, as on the phone
-    p.fillRect(QRect(QPoint(left + 1, top + 1), QPoint(right - 1, top + 1)), light);
-    p.fillRect(QRect(QPoint(left + 1, top + 1), QPoint(left + 1, bottom - 1)), light);
+    // a light inner edge below the top and right of the left border, as on the phone; the
+    // tester's menus leave it out, since it would lie over the body that the skin's background
+    // colour fills
+    if (shadow) {
+        p.fillRect(QRect(QPoint(left + 1, top + 1), QPoint(right - 1, top + 1)), light);
+        p.fillRect(QRect(QPoint(left + 1, top + 1), QPoint(left + 1, bottom - 1)), light);
+    }
     p.fillRect(QRect(QPoint(left, top), QPoint(right, top)), frame);
     p.fillRect(QRect(QPoint(left, top), QPoint(left, bottom)), frame);
     p.fillRect(QRect(QPoint(right, top), QPoint(right, bottom)), frame);
@@ -331,6 +335,46 @@ QImage MenuZn4xx(bool mask)
     DrawMenu(p, sub, QPoint(0, 0), mask, true);
     if (!mask)
         Text(p, 50, 283, QStringLiteral("For Zentrel 4.xx"), QColor(255, 0, 0), 13, true);
+    return image;
+}
+
+namespace {
+// The phone's desktop behind the skin properties' previews: the same wallpaper as under the
+// 4.xx menu picture, so the two shell versions show the menus over one page.
+void Desktop(QPainter& p, const QRect& area, int screenHeight)
+{
+    QLinearGradient desk(0, 20, 0, screenHeight);
+    desk.setColorAt(0, QColor(200, 214, 230));
+    desk.setColorAt(1, QColor(150, 170, 196));
+    p.fillRect(area, desk);
+    // a few soft rings, so that what the menus cover and leave open is plain to see
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setBrush(Qt::NoBrush);
+    for (int i = 0; i < 4; ++i) {
+        p.setPen(QPen(QColor(255, 255, 255, 70 - i * 12), 6));
+        p.drawEllipse(QPointF(160, screenHeight * 0.7), 30.0 + i * 26, 30.0 + i * 26);
+    }
+    p.setRenderHint(QPainter::Antialiasing, false);
+}
+} // namespace
+
+QImage PreviewMenuBackdrop()
+{
+    QImage image = Blank(208, 320);
+    QPainter p(&image);
+    Desktop(p, QRect(0, 20, 208, 281), 320);
+    // the top bar at the height the 4.xx menu picture gives it, the bottom bar as on a page
+    p.drawImage(0, 0, ScreenUp().scaled(208, 20, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    p.drawImage(0, 301, ScreenDown());
+    return image;
+}
+
+QImage PreviewDialogBackdrop()
+{
+    QImage image = Blank(208, 160);
+    QPainter p(&image);
+    Desktop(p, QRect(0, 0, 208, 141), 160);
+    p.drawImage(0, 141, ScreenDown());
     return image;
 }
 

@@ -13,6 +13,10 @@ QImage TodayUp();            // 208 x 71, transparent where the list's texts go
 QImage TodayDown();          // 208 x 94
 /** The shell version 4.xx menu preview (208 x 320) or its mask. */
 QImage MenuZn4xx(bool mask);
+/** The page behind the skin properties' menu preview (208 x 320) and dialog preview
+ *  (208 x 160). */
+QImage PreviewMenuBackdrop();
+QImage PreviewDialogBackdrop();
 /** The tester's menus 0 (main), 1 (Tasks), 2 (Uni), 3 (New), 4 (Favourites), or their masks. */
 QImage TesterMenu(int menu, bool mask);
 QImage AboutPicture();       // 320 x 150

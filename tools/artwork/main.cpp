@@ -72,6 +72,9 @@ int main(int argc, char** argv)
         store(TesterMenu(m, true), menus[m][1]);
     }
 
+    ok &= Save(PreviewMenuBackdrop(), out.filePath(QStringLiteral("PreviewMenuBackdrop.png")));
+    ok &= Save(PreviewDialogBackdrop(), out.filePath(QStringLiteral("PreviewDialogBackdrop.png")));
+
     const QImage list1 = GlyphStrip(ImageList1(), 16, Qt::transparent);
     const QImage objects = GlyphStrip(ImagesForObjects(), 16, Qt::transparent);
     const QImage today = GlyphStrip(ImageListForTODAY(), 22, Qt::white);

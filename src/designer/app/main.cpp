@@ -18,6 +18,7 @@
 #include "kernel/TimeEventsKernel.h"
 #include "kernel/WHtmlHelp.h"
 #include "platform/core/Dialogs.h"
+#include "platform/system/SingleInstanceChannel.h"
 #include "platform/widgets/QtDialogProvider.h"
 #include "platform/widgets/UiBoundary.h"
 
@@ -25,6 +26,8 @@
 
 int main(int argc, char** argv)
 {
+    // Before the application object: Qt reads the runtime folder while it starts.
+    ProvideRuntimeFolderVariable();
     TVelmoranApplication app(argc, argv);
     TVelmoranApplication::setApplicationName(QStringLiteral("Velmoran"));
     SetDialogProvider(std::make_unique<TQtDialogProvider>());

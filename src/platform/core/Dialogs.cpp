@@ -8,10 +8,10 @@ namespace {
 // Cancel and pickers nothing, so code run headless takes its cancel path.
 class TNoDialogs final : public IDialogProvider {
 public:
-    int MessageDlg(const QString&, TMsgDlgType, TMsgDlgButtons, int) override { return mrCancel; }
+    int MessageDlg(const QString&, TMsgDlgType, TMsgDlgButtons, int, const QString&) override { return mrCancel; }
     void ShowMessage(const QString&) override {}
     std::optional<QString> OpenFileName(const TFileDialogOptions&) override { return std::nullopt; }
-    std::optional<QString> SaveFileName(const TFileDialogOptions&) override { return std::nullopt; }
+    std::optional<TFileDialogChoice> SaveFileChoice(const TFileDialogOptions&) override { return std::nullopt; }
     std::optional<QString> PickFolder(const QString&, const QString&) override { return std::nullopt; }
     std::optional<TColor> PickColor(TColor) override { return std::nullopt; }
 };
@@ -51,9 +51,18 @@ const char* AnswerKindName(const TScriptedDialogs::Answer& answer)
     switch (answer.index()) {
     case 0: return "a modal result";
     case 1: return "a file or folder name";
-    default: return "a colour";
+    case 2: return "a colour";
+    default: return "a file name with its file type";
     }
 }
+}
+
+std::optional<QString> IDialogProvider::SaveFileName(const TFileDialogOptions& options)
+{
+    std::optional<TFileDialogChoice> choice = SaveFileChoice(options);
+    if (!choice)
+        return std::nullopt;
+    return std::move(choice->FileName);
 }
 
 IDialogProvider& DialogProvider() { return *InstalledProvider(); }
@@ -66,9 +75,9 @@ std::unique_ptr<IDialogProvider> SetDialogProvider(std::unique_ptr<IDialogProvid
     return provider;
 }
 
-int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext)
+int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext, const QString& caption)
 {
-    return DialogProvider().MessageDlg(message, type, buttons, helpContext);
+    return DialogProvider().MessageDlg(message, type, buttons, helpContext, caption);
 }
 
 void ShowMessage(const QString& message) { DialogProvider().ShowMessage(message); }
@@ -76,6 +85,11 @@ void ShowMessage(const QString& message) { DialogProvider().ShowMessage(message)
 std::optional<QString> OpenFileName(const TFileDialogOptions& options) { return DialogProvider().OpenFileName(options); }
 
 std::optional<QString> SaveFileName(const TFileDialogOptions& options) { return DialogProvider().SaveFileName(options); }
+
+std::optional<TFileDialogChoice> SaveFileChoice(const TFileDialogOptions& options)
+{
+    return DialogProvider().SaveFileChoice(options);
+}
 
 std::optional<QString> PickFolder(const QString& title, const QString& initialDir)
 {
@@ -142,9 +156,10 @@ std::optional<T> TakeAnswer(std::deque<TScriptedDialogs::Answer>& answers, const
 }
 }
 
-int TScriptedDialogs::MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int)
+int TScriptedDialogs::MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int,
+                                 const QString& caption)
 {
-    FCalls.push_back(Call{QStringLiteral("MessageDlg"), message, type, buttons, {}});
+    FCalls.push_back(Call{QStringLiteral("MessageDlg"), message, type, buttons, {}, caption});
     return TakeAnswer<int>(FAnswers, QStringLiteral("MessageDlg")).value_or(mrCancel);
 }
 
@@ -165,10 +180,25 @@ std::optional<QString> TScriptedDialogs::OpenFileName(const TFileDialogOptions& 
     return NextFileName();
 }
 
-std::optional<QString> TScriptedDialogs::SaveFileName(const TFileDialogOptions& options)
+std::optional<TFileDialogChoice> TScriptedDialogs::NextFileChoice(int openedFilterIndex)
 {
+    if (!FAnswers.empty())
+        if (const TFileDialogChoice* choice = std::get_if<TFileDialogChoice>(&FAnswers.front())) {
+            TFileDialogChoice answer = *choice;
+            FAnswers.pop_front();
+            return answer;
+        }
+    std::optional<QString> name = NextFileName();
+    if (!name)
+        return std::nullopt;
+    return TFileDialogChoice{std::move(*name), openedFilterIndex};
+}
+
+std::optional<TFileDialogChoice> TScriptedDialogs::SaveFileChoice(const TFileDialogOptions& options)
+{
+    // Recorded under the name every caller knows the save dialog by.
     FCalls.push_back(Call{QStringLiteral("SaveFileName"), options.Title, TMsgDlgType::mtCustom, 0, options});
-    return NextFileName();
+    return NextFileChoice(options.FilterIndex);
 }
 
 std::optional<QString> TScriptedDialogs::PickFolder(const QString& title, const QString& initialDir)

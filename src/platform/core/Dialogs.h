@@ -51,13 +51,25 @@ struct TFileDialogOptions {
     bool FileMustExist = false;
 };
 
+/** What the user chose in a save dialog: the name and the file type picked in its list of
+ *  filters (1-based; the options' FilterIndex when the user kept it). */
+struct TFileDialogChoice {
+    QString FileName;
+    int FilterIndex = 1;
+    friend bool operator==(const TFileDialogChoice&, const TFileDialogChoice&) = default;
+};
+
 class IDialogProvider {
 public:
     virtual ~IDialogProvider() = default;
-    virtual int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext) = 0;
+    /** An empty caption is the type's own ("Warning", "Error", ...). */
+    virtual int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext,
+                           const QString& caption = QString()) = 0;
     virtual void ShowMessage(const QString& message) = 0;
     virtual std::optional<QString> OpenFileName(const TFileDialogOptions& options) = 0;
-    virtual std::optional<QString> SaveFileName(const TFileDialogOptions& options) = 0;
+    virtual std::optional<TFileDialogChoice> SaveFileChoice(const TFileDialogOptions& options) = 0;
+    /** The name of SaveFileChoice. */
+    std::optional<QString> SaveFileName(const TFileDialogOptions& options);
     virtual std::optional<QString> PickFolder(const QString& title, const QString& initialDir) = 0;
     virtual std::optional<TColor> PickColor(TColor initial) = 0;
 };
@@ -67,10 +79,14 @@ IDialogProvider& DialogProvider();
 /** Installs a provider and answers the previous one. */
 std::unique_ptr<IDialogProvider> SetDialogProvider(std::unique_ptr<IDialogProvider> provider);
 
-int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext = 0);
+/** caption: the box's title; empty for the type's own. */
+int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext = 0,
+               const QString& caption = QString());
 void ShowMessage(const QString& message);
 std::optional<QString> OpenFileName(const TFileDialogOptions& options);
 std::optional<QString> SaveFileName(const TFileDialogOptions& options);
+/** The save dialog's name together with the file type the user picked in it. */
+std::optional<TFileDialogChoice> SaveFileChoice(const TFileDialogOptions& options);
 std::optional<QString> PickFolder(const QString& title, const QString& initialDir);
 std::optional<TColor> PickColor(TColor initial);
 
@@ -89,11 +105,15 @@ public:
         TMsgDlgType Type = TMsgDlgType::mtCustom;
         TMsgDlgButtons Buttons = 0;
         TFileDialogOptions Options;
+        QString Caption;  // MessageDlg: the caption asked for, empty for the type's own
     };
-    using Answer = std::variant<int, std::optional<QString>, std::optional<TColor>>;
+    using Answer = std::variant<int, std::optional<QString>, std::optional<TColor>, TFileDialogChoice>;
 
     void QueueResult(int modalResult) { FAnswers.emplace_back(modalResult); }
+    /** A file or folder name; a save dialog answers it with the filter it was opened with. */
     void QueueFileName(std::optional<QString> name) { FAnswers.emplace_back(std::move(name)); }
+    /** A save dialog's name with the file type the user switched to. */
+    void QueueFileChoice(QString name, int filterIndex) { FAnswers.emplace_back(TFileDialogChoice{std::move(name), filterIndex}); }
     void QueueColor(std::optional<TColor> color) { FAnswers.emplace_back(color); }
 
     const std::vector<Call>& Calls() const { return FCalls; }
@@ -102,15 +122,17 @@ public:
     void ClearCalls() { FCalls.clear(); }
     bool AnswersLeft() const { return !FAnswers.empty(); }
 
-    int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext) override;
+    int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext,
+                   const QString& caption = QString()) override;
     void ShowMessage(const QString& message) override;
     std::optional<QString> OpenFileName(const TFileDialogOptions& options) override;
-    std::optional<QString> SaveFileName(const TFileDialogOptions& options) override;
+    std::optional<TFileDialogChoice> SaveFileChoice(const TFileDialogOptions& options) override;
     std::optional<QString> PickFolder(const QString& title, const QString& initialDir) override;
     std::optional<TColor> PickColor(TColor initial) override;
 
 private:
     std::optional<QString> NextFileName();
+    std::optional<TFileDialogChoice> NextFileChoice(int openedFilterIndex);
     std::deque<Answer> FAnswers;
     std::vector<Call> FCalls;
 };

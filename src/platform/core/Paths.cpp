@@ -6,8 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 bool IsSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
@@ -118,18 +123,75 @@ void SetProgramFolder(const QString& folder)
     OverriddenProgramFolder() = folder.isEmpty() ? QString() : IncludeTrailingPathDelimiter(folder);
 }
 
-void WriteFileAtomically(const QString& fileName, const QByteArray& bytes)
+namespace {
+
+/** The system's text for an error number ("No space left on device"). */
+QString SystemErrorText(int error) { return qt_error_string(error); }
+
+/** A temporary file beside the target, made only by this call (never one that exists). */
+int CreateTemporaryBeside(const QByteArray& target, QByteArray& temporary)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        RaiseCannotCreateFile(fileName, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        RaiseCannotCreateFile(fileName, reason);
+    for (int attempt = 0;; ++attempt) {
+        temporary = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16) + '~';
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST || attempt == 8)
+            return fd;
     }
-    if (!file.commit())
-        RaiseCannotCreateFile(fileName, file.errorString());
+}
+
+bool WriteAll(int fd, const QByteArray& bytes)
+{
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0)
+            errno = EIO;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+void WriteFileAtomically(const QString& fileName, const QByteArray& bytes, TFileSync sync)
+{
+    // Each step by itself, so that a failure is reported with the reason of the very call that
+    // failed (a full disk, a read-only or missing folder), not a later or general one.
+    const QByteArray target = QFile::encodeName(fileName);
+    QByteArray temporary;
+    const int fd = CreateTemporaryBeside(target, temporary);
+    if (fd < 0)
+        RaiseCannotCreateFile(fileName, SystemErrorText(errno));
+    const auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        RaiseCannotCreateFile(fileName, SystemErrorText(error));
+    };
+    // A file that is replaced keeps its permissions.
+    struct stat existing {};
+    if (::stat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+        ::fchmod(fd, existing.st_mode & 07777);
+    if (!WriteAll(fd, bytes))
+        fail(errno);
+    // A file system that cannot sync says so; that is no failure of the write.
+    if (sync == TFileSync::Synced && ::fdatasync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
+        fail(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        RaiseCannotCreateFile(fileName, SystemErrorText(error));
+    }
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        RaiseCannotCreateFile(fileName, SystemErrorText(error));
+    }
 }
 
 QByteArray ReadWholeFile(const QString& fileName, qint64 maxBytes)
@@ -137,15 +199,29 @@ QByteArray ReadWholeFile(const QString& fileName, qint64 maxBytes)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         RaiseCannotOpenFile(fileName, file.errorString());
-    if (file.size() > maxBytes)
+    const qint64 announced = file.size();
+    if (announced > maxBytes)
         RaiseCannotOpenFile(fileName, QStringLiteral("The file is too large."));
-    // Read in pieces: a single read sized by the limit would allocate the whole limit.
-    QByteArray data;
-    for (;;) {
-        const QByteArray piece = file.read(std::min<qint64>(qint64(1) << 20, maxBytes + 1 - data.size()));
-        if (piece.isEmpty())
+    // One buffer of the size the file has: most files are small, and a buffer sized by the
+    // limit would be allocated (and touched) for each of them.
+    QByteArray data(qsizetype(announced), Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < announced) {
+        const qint64 n = file.read(data.data() + got, announced - got);
+        if (n <= 0)
             break;
-        data += piece;
+        got += n;
+    }
+    data.truncate(qsizetype(got));
+    // A file that is longer than it said (one that grows, or a system file that says 0) is
+    // read on in small pieces, up to the limit.
+    constexpr qint64 kPiece = 64 * 1024;
+    char piece[kPiece];
+    for (;;) {
+        const qint64 n = file.read(piece, std::min(kPiece, maxBytes + 1 - qint64(data.size())));
+        if (n <= 0)
+            break;
+        data.append(piece, qsizetype(n));
         if (data.size() > maxBytes)
             RaiseCannotOpenFile(fileName, QStringLiteral("The file is too large."));
     }

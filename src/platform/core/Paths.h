@@ -32,9 +32,13 @@ bool IsSafePathComponent(const QString& name);
 QString ProgramFolder();
 void SetProgramFolder(const QString& folder);
 
+/** Whether a write waits until its data is on the disk. Files that are deleted again before
+ *  long (the scratch files of a build) need not wait. */
+enum class TFileSync { Synced, NotSynced };
 /** Writes bytes to a temporary file in the target's folder and renames it over the target;
- *  raises "Cannot create file "<name>". <reason>" and leaves the old file whole on failure. */
-void WriteFileAtomically(const QString& fileName, const QByteArray& bytes);
+ *  raises "Cannot create file "<name>". <reason>" with the reason of the call that failed and
+ *  leaves the old file whole on failure. */
+void WriteFileAtomically(const QString& fileName, const QByteArray& bytes, TFileSync sync = TFileSync::Synced);
 /** Reads a whole file, at most maxBytes; raises "Cannot open file ..." when it cannot. */
 QByteArray ReadWholeFile(const QString& fileName, qint64 maxBytes = qint64(1) << 30);
 /** An existing file name whose letters may differ in case from the given one; empty when none. */

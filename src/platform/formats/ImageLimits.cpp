@@ -16,6 +16,12 @@ void CheckImageSize(const QString& format, int64_t width, int64_t height, int64_
         RaiseInvalidGraphic(format);
 }
 
+void CheckImageLoadBytes(const QString& format, int64_t bytes)
+{
+    if (bytes < 0 || bytes > MaxImageLoadBytes)
+        RaiseInvalidGraphic(format);
+}
+
 int64_t CheckedProduct(const QString& format, int64_t a, int64_t b)
 {
     int64_t product = 0;
@@ -33,11 +39,11 @@ void TRawImage::Allocate(const QString& format, int64_t width, int64_t height, i
     Pixels.assign(size_t(width * height), fill);
 }
 
-void TRawImage::DeliverTo(TBitmap32& bitmap) const
+void TRawImage::DeliverTo(TBitmap32& bitmap)
 {
-    bitmap.SetSize(Width, Height);
-    if (!Pixels.empty())
-        std::memcpy(bitmap.Bits(), Pixels.data(), Pixels.size() * sizeof(TColor32));
+    bitmap.AdoptPixels(Width, Height, std::move(Pixels));
+    Width = Height = 0;
+    Pixels.clear();
 }
 
 TByteReader::TByteReader(const QByteArray& bytes, QString format)

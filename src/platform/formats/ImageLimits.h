@@ -13,6 +13,9 @@
 constexpr int64_t MaxImageDimension = 32768;
 /** Largest pixel count any decoder allocates (256 MB of 32-bit pixels). */
 constexpr int64_t MaxImagePixels = int64_t(1) << 26;
+/** Largest total one image load may allocate for its pixels, planes and canvases together:
+ *  the largest 32-bit image and four planes of 32-bit samples beside it. */
+constexpr int64_t MaxImageLoadBytes = MaxImagePixels * 4 * 5;
 /** Images up to this many pixels pass the per-byte plausibility check whatever the file size. */
 constexpr int64_t SmallImagePixels = int64_t(1) << 20;
 
@@ -21,6 +24,10 @@ constexpr int64_t SmallImagePixels = int64_t(1) << 20;
  *  maxPixelsPerByte pixels per input byte (a compressed stream's best ratio), unless the
  *  image is small. */
 void CheckImageSize(const QString& format, int64_t width, int64_t height, int64_t inputBytes, int64_t maxPixelsPerByte);
+
+/** Raises "<format> image is not valid" when a load would allocate more than
+ *  MaxImageLoadBytes in all (bytes, counted before they are allocated). */
+void CheckImageLoadBytes(const QString& format, int64_t bytes);
 
 /** a * b for sizes read from a file: raises "<format> image is not valid" when either is
  *  negative or the product does not fit in 64 bits. */
@@ -37,8 +44,8 @@ struct TRawImage {
                   TColor32 fill = 0xFF000000u);
     TColor32* Row(int y) { return Pixels.data() + size_t(y) * size_t(Width); }
     TColor32& At(int x, int y) { return Pixels[size_t(y) * size_t(Width) + size_t(x)]; }
-    /** Gives the bitmap this image's size and pixels. */
-    void DeliverTo(TBitmap32& bitmap) const;
+    /** Gives the bitmap this image's size and pixels (moved, not copied: this image is left empty). */
+    void DeliverTo(TBitmap32& bitmap);
 };
 
 /** Reads bytes of one buffer; every read past the end raises "<format> image is not valid". */

@@ -135,9 +135,16 @@ void DecodeJpeg2000(const QByteArray& bytes, TBitmap32& bitmap)
     const opj_image_t& header = *res.Image;
     if (header.x1 <= header.x0 || header.y1 <= header.y0 || header.numcomps < 1 || header.numcomps > 16384)
         RaiseInvalidGraphic(FormatName);
-    // Checked before opj_decode allocates the component planes.
-    CheckImageSize(FormatName, int64_t(header.x1) - header.x0, int64_t(header.y1) - header.y0, bytes.size(),
-                   J2kPixelsPerByte);
+    // Checked before opj_decode allocates the component planes: the image, and every plane
+    // (four bytes a sample, each subsampled by its own step) with the 32-bit image beside them.
+    const int64_t width = int64_t(header.x1) - header.x0, height = int64_t(header.y1) - header.y0;
+    CheckImageSize(FormatName, width, height, bytes.size(), J2kPixelsPerByte);
+    int64_t planeBytes = width * height * 4;
+    for (OPJ_UINT32 i = 0; i < header.numcomps; ++i) {
+        const int64_t dx = std::max<OPJ_UINT32>(header.comps[i].dx, 1), dy = std::max<OPJ_UINT32>(header.comps[i].dy, 1);
+        planeBytes += (width + dx - 1) / dx * ((height + dy - 1) / dy) * 4;
+        CheckImageLoadBytes(FormatName, planeBytes);
+    }
     if (!opj_decode(res.Codec, res.Stream, res.Image) || !opj_end_decompress(res.Codec, res.Stream))
         RaiseInvalidGraphic(FormatName);
 

@@ -57,7 +57,7 @@ bool ReadHeader(jpeg_decompress_struct& cinfo, TJpegError& err, const QByteArray
     if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK)
         cinfo.out_color_space = JCS_CMYK;
     else
-        cinfo.out_color_space = JCS_RGB;
+        cinfo.out_color_space = JCS_EXT_BGRA; // B, G, R, 255: the bitmap's own bytes
     return true;
 }
 
@@ -74,15 +74,16 @@ bool DecodeRows(jpeg_decompress_struct& cinfo, TJpegError& err, TColor32* out, u
     // Adobe's CMYK JPEGs store inverted inks; that is what every reader assumes.
     while (cinfo.output_scanline < cinfo.output_height) {
         TColor32* dst = out + size_t(cinfo.output_scanline) * cinfo.output_width;
+        if (!cmyk) {
+            JSAMPROW rows[1] = {reinterpret_cast<JSAMPROW>(dst)};
+            jpeg_read_scanlines(&cinfo, rows, 1);
+            continue;
+        }
         JSAMPROW rows[1] = {row};
         jpeg_read_scanlines(&cinfo, rows, 1);
         for (JDIMENSION x = 0; x < cinfo.output_width; ++x) {
-            if (cmyk) {
-                const unsigned c = row[x * 4], m = row[x * 4 + 1], y = row[x * 4 + 2], k = row[x * 4 + 3];
-                dst[x] = Color32(uint8_t(c * k / 255), uint8_t(m * k / 255), uint8_t(y * k / 255));
-            } else {
-                dst[x] = Color32(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]);
-            }
+            const unsigned c = row[x * 4], m = row[x * 4 + 1], y = row[x * 4 + 2], k = row[x * 4 + 3];
+            dst[x] = Color32(uint8_t(c * k / 255), uint8_t(m * k / 255), uint8_t(y * k / 255));
         }
     }
     jpeg_finish_decompress(&cinfo);

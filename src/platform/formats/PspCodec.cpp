@@ -156,7 +156,9 @@ void DecodePsp(const QByteArray& bytes, TBitmap32& bitmap)
                 const int64_t lw = int64_t(rect[2]) - rect[0], lh = int64_t(rect[3]) - rect[1];
                 if (lw < 0 || lh < 0 || lw > MaxImageDimension || lh > MaxImageDimension || lw * lh > MaxImagePixels)
                     in.Fail();
-                std::vector<uint8_t> planes[4]; // alpha, red, green, blue
+                // Alpha, red, green, blue: each at most twice the layer's pixels, so the canvas and
+                // the planes stay within the image load limit.
+                std::vector<uint8_t> planes[4];
                 for (int c = 0; c < channelCount; ++c) {
                     TBlock channel;
                     if (!NextBlock(in, major, layer.End, channel))
@@ -180,18 +182,20 @@ void DecodePsp(const QByteArray& bytes, TBitmap32& bitmap)
                 in.Seek(layer.End);
                 if (!visible || lw == 0 || lh == 0)
                     continue;
-                for (int64_t y = 0; y < lh; ++y) {
-                    for (int64_t x = 0; x < lw; ++x) {
-                        const int64_t ix = rect[0] + x, iy = rect[1] + y;
-                        if (ix < 0 || iy < 0 || ix >= raw.Width || iy >= raw.Height)
-                            continue;
-                        auto sample = [&](int slot, uint8_t fallback) {
-                            const auto& p = planes[slot];
-                            const size_t rowBytes = lh ? p.size() / size_t(lh) : 0;
-                            return rowBytes >= size_t(lw) ? p[size_t(y) * rowBytes + size_t(x)] : fallback;
-                        };
-                        const uint8_t a = ApplyMasterAlpha(sample(0, 255), uint8_t(opacity));
-                        const TColor32 f = Color32(sample(1, 0), sample(2, 0), sample(3, 0), a);
+                // Only the part of the layer over the image is walked: a layer may claim far more.
+                const int64_t x0 = std::max<int64_t>(rect[0], 0), x1 = std::min<int64_t>(rect[0] + lw, raw.Width);
+                const int64_t y0 = std::max<int64_t>(rect[1], 0), y1 = std::min<int64_t>(rect[1] + lh, raw.Height);
+                size_t rowBytes[4];
+                for (int slot = 0; slot < 4; ++slot)
+                    rowBytes[slot] = planes[slot].size() / size_t(lh);
+                auto sample = [&](int slot, int64_t x, int64_t y, uint8_t fallback) {
+                    return rowBytes[slot] >= size_t(lw) ? planes[slot][size_t(y) * rowBytes[slot] + size_t(x)] : fallback;
+                };
+                for (int64_t iy = y0; iy < y1; ++iy) {
+                    for (int64_t ix = x0; ix < x1; ++ix) {
+                        const int64_t x = ix - rect[0], y = iy - rect[1];
+                        const uint8_t a = ApplyMasterAlpha(sample(0, x, y, 255), uint8_t(opacity));
+                        const TColor32 f = Color32(sample(1, x, y, 0), sample(2, x, y, 0), sample(3, x, y, 0), a);
                         TColor32& b = raw.At(int(ix), int(iy));
                         b = MergeReg(f, b);
                     }

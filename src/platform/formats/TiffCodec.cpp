@@ -55,7 +55,16 @@ toff_t SeekProc(thandle_t h, toff_t off, int whence)
 
 int CloseProc(thandle_t) { return 0; }
 toff_t SizeProc(thandle_t h) { return toff_t(static_cast<TMemoryFile*>(h)->Bytes->size()); }
-int MapProc(thandle_t, void**, toff_t*) { return 0; }
+// The file is already in memory: libtiff reads its strips and tiles in place.
+int MapProc(thandle_t h, void** base, toff_t* size)
+{
+    auto* f = static_cast<TMemoryFile*>(h);
+    if (f->Writable)
+        return 0;
+    *base = const_cast<char*>(f->Bytes->constData());
+    *size = toff_t(f->Bytes->size());
+    return 1;
+}
 void UnmapProc(thandle_t, void*, toff_t) {}
 int SilentHandler(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
@@ -86,7 +95,7 @@ void DecodeTiff(const QByteArray& bytes, TBitmap32& bitmap)
 {
     QByteArray data = bytes; // shared, never written
     TMemoryFile file{&data};
-    TTiffCloser tif{Open(file, "rm")};
+    TTiffCloser tif{Open(file, "r")};
     if (!tif.Tif)
         RaiseInvalidGraphic(FormatName);
     uint32_t w = 0, h = 0;
@@ -95,28 +104,43 @@ void DecodeTiff(const QByteArray& bytes, TBitmap32& bitmap)
     uint16_t extraCount = 0;
     uint16_t* extraTypes = nullptr;
     TIFFGetFieldDefaulted(tif.Tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
-    const bool unassociated = extraCount > 0 && extraTypes && extraTypes[0] == EXTRASAMPLE_UNASSALPHA;
+    const uint16_t alphaKind = extraCount > 0 && extraTypes ? extraTypes[0] : EXTRASAMPLE_UNSPECIFIED;
+    // libtiff premultiplies unassociated alpha as it reads, and 8 bits cannot undo that (a
+    // transparent pixel loses its colour). Declared associated, the stored samples come
+    // through as they are; associated files are then un-premultiplied here, once.
+    if (alphaKind == EXTRASAMPLE_UNASSALPHA) {
+        std::vector<uint16_t> types(extraTypes, extraTypes + extraCount);
+        types[0] = EXTRASAMPLE_ASSOCALPHA;
+        if (!TIFFSetField(tif.Tif, TIFFTAG_EXTRASAMPLES, extraCount, types.data()))
+            RaiseInvalidGraphic(FormatName);
+    }
+    const bool associated = alphaKind == EXTRASAMPLE_ASSOCALPHA;
 
     TRawImage raw;
     raw.Allocate(FormatName, w, h, bytes.size(), TiffPixelsPerByte);
     char message[1024] = {};
     if (!TIFFRGBAImageOK(tif.Tif, message))
         RaiseInvalidGraphic(FormatName);
-    std::vector<uint32_t> abgr(raw.Pixels.size());
-    if (!TIFFReadRGBAImageOriented(tif.Tif, w, h, abgr.data(), ORIENTATION_TOPLEFT, 0))
+    // libtiff's 0xAABBGGRR words are read into the image and turned in place.
+    if (!TIFFReadRGBAImageOriented(tif.Tif, w, h, raw.Pixels.data(), ORIENTATION_TOPLEFT, 0))
         RaiseInvalidGraphic(FormatName);
-    for (size_t i = 0; i < abgr.size(); ++i) {
-        const uint32_t p = abgr[i];
+    if (!associated) {
+        // 0xAABBGGRR to 0xAARRGGBB: red and blue change places.
+        for (TColor32& px : raw.Pixels)
+            px = (px & 0xFF00FF00u) | ((px >> 16) & 0xFFu) | ((px & 0xFFu) << 16);
+        raw.DeliverTo(bitmap);
+        return;
+    }
+    for (TColor32& px : raw.Pixels) {
+        const uint32_t p = px;
         uint32_t r = TIFFGetR(p), g = TIFFGetG(p), b = TIFFGetB(p);
         const uint32_t a = TIFFGetA(p);
-        // libtiff hands out associated (premultiplied) alpha; an unassociated file is undone
-        // as well as 8 bits allow.
-        if (unassociated && a > 0 && a < 255) {
+        if (a > 0 && a < 255) {
             r = std::min<uint32_t>(255, (r * 255 + a / 2) / a);
             g = std::min<uint32_t>(255, (g * 255 + a / 2) / a);
             b = std::min<uint32_t>(255, (b * 255 + a / 2) / a);
         }
-        raw.Pixels[i] = Color32(uint8_t(r), uint8_t(g), uint8_t(b), uint8_t(a));
+        px = Color32(uint8_t(r), uint8_t(g), uint8_t(b), uint8_t(a));
     }
     raw.DeliverTo(bitmap);
 }

@@ -3,6 +3,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Streams.h"
 #include "platform/gfx/BmpCodec.h"
+#include "platform/gfx/SpanTransfer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -36,6 +37,29 @@ void TBitmap32::SetSize(int width, int height)
     FWidth = width;
     FHeight = height;
     Changed();
+}
+
+void TBitmap32::AdoptPixels(int width, int height, std::vector<TColor32>&& pixels)
+{
+    if (width <= 0 || height <= 0 || pixels.size() != size_t(width) * size_t(height)) {
+        width = height = 0;
+        pixels.clear();
+    }
+    FBits = std::move(pixels);
+    FWidth = width;
+    FHeight = height;
+    Changed();
+}
+
+void TBitmap32::SwapPixels(TBitmap32& other)
+{
+    if (&other == this)
+        return;
+    FBits.swap(other.FBits);
+    std::swap(FWidth, other.FWidth);
+    std::swap(FHeight, other.FHeight);
+    Changed();
+    other.Changed();
 }
 
 void TBitmap32::SetSize(int width, int height, TColor32 fill)
@@ -278,38 +302,11 @@ void TBitmap32::DrawTo(TBitmap32& dst, int x, int y, const QRect& srcRect) const
     auto srcRow = [&](int row) { return srcBits + size_t(sy1 + row) * size_t(FWidth) + size_t(sx1); };
     auto dstRow = [&](int row) { return dst.ScanLine(int(dy) + row) + dx; };
 
-    switch (FDrawMode) {
-    case TDrawMode::dmOpaque:
-        for (int row = 0; row < h; ++row)
-            std::memcpy(dstRow(row), srcRow(row), size_t(w) * sizeof(TColor32));
-        break;
-    case TDrawMode::dmBlend: {
-        const TSpanBlender blend = SpanBlenderFor(FCombineMode);
-        for (int row = 0; row < h; ++row)
-            blend(srcRow(row), dstRow(row), w, FMasterAlpha);
-        break;
-    }
-    case TDrawMode::dmCustom:
-        // Without a pixel-combine callback a custom draw leaves the target as it is.
-        if (!OnPixelCombine)
-            return;
-        for (int row = 0; row < h; ++row) {
-            const TColor32* s = srcRow(row);
-            TColor32* d = dstRow(row);
-            for (int i = 0; i < w; ++i)
-                OnPixelCombine(s[i], d[i], FMasterAlpha);
-        }
-        break;
-    case TDrawMode::dmTransparent:
-        for (int row = 0; row < h; ++row) {
-            const TColor32* s = srcRow(row);
-            TColor32* d = dstRow(row);
-            for (int i = 0; i < w; ++i)
-                if (s[i] != FOuterColor)
-                    d[i] = s[i];
-        }
-        break;
-    }
+    // The same row transfer as stretch drawing, so every draw mode (dmCustom without a
+    // callback included) behaves alike on both paths.
+    const TSpanTransfer transfer = TSpanTransfer::For(*this);
+    for (int row = 0; row < h; ++row)
+        transfer(srcRow(row), dstRow(row), w);
     dst.Changed();
 }
 

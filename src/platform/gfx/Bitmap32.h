@@ -30,6 +30,11 @@ public:
     void SetSize(int width, int height);
     void SetSize(int width, int height, TColor32 fill);
     void Delete() { SetSize(0, 0); }
+    /** Takes width * height pixels (rows top first) without copying them; drawing properties
+     *  stay. A decoder hands its image over this way. */
+    void AdoptPixels(int width, int height, std::vector<TColor32>&& pixels);
+    /** Exchanges size and pixels, not drawing properties, with another bitmap. */
+    void SwapPixels(TBitmap32& other);
 
     TColor32* Bits() { return FBits.data(); }
     const TColor32* Bits() const { return FBits.data(); }

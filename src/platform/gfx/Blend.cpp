@@ -1,84 +1,11 @@
 #include "platform/gfx/Blend.h"
 
-namespace {
+#include "platform/gfx/BlendPixel.h"
+#include "platform/gfx/BlendSpans.h"
 
-// x / 255 rounded to nearest for x >= 0. 255 is odd, so an exact half never occurs and
-// the tie rule does not matter here.
-inline uint32_t Div255(uint32_t x) { return (x + 127) / 255; }
+using namespace BlendPixel;
 
-// n / d rounded to nearest with halves to even (n >= 0, d > 0).
-inline uint32_t DivRoundEven(uint64_t n, uint64_t d)
-{
-    uint64_t q = n / d;
-    const uint64_t r2 = (n % d) * 2;
-    if (r2 > d || (r2 == d && (q & 1)))
-        ++q;
-    return uint32_t(q);
-}
-
-// One channel of cmBlend: B + (F - B) * a / 255, rounded. Written as a weighted sum so it
-// stays non-negative; the sum differs from B * 255 + (F - B) * a only by the multiple B * 255,
-// so it rounds the same.
-inline uint32_t BlendChannel(uint32_t f, uint32_t b, uint32_t a) { return Div255(f * a + b * (255 - a)); }
-
-inline TColor32 BlendWithAlpha(TColor32 F, TColor32 B, uint32_t fa)
-{
-    if (fa == 0)
-        return B;
-    if (fa == 255)
-        return F | 0xFF000000u;
-    const uint32_t ba = AlphaComponent(B);
-    const uint32_t a = ba + Div255((255 - ba) * fa);
-    const uint32_t r = BlendChannel(RedComponent(F), RedComponent(B), fa);
-    const uint32_t g = BlendChannel(GreenComponent(F), GreenComponent(B), fa);
-    const uint32_t bl = BlendChannel(BlueComponent(F), BlueComponent(B), fa);
-    return (a << 24) | (r << 16) | (g << 8) | bl;
-}
-
-inline TColor32 MergeWithAlpha(TColor32 F, TColor32 B, uint32_t fa)
-{
-    if (fa == 0)
-        return B;
-    if (fa == 255)
-        return F | 0xFF000000u;
-    const uint32_t ba = AlphaComponent(B);
-    // Everything scaled by 255 so the only rounding is the final one:
-    // Ra * 255 = Fa * 255 + Ba * (255 - Fa), C * Ra * 255 = Fc * Fa * 255 + Bc * Ba * (255 - Fa).
-    const uint32_t bw = ba * (255 - fa);
-    const uint32_t ra255 = fa * 255 + bw;
-    auto channel = [&](uint32_t fc, uint32_t bc) {
-        return DivRoundEven(uint64_t(fc) * fa * 255 + uint64_t(bc) * bw, ra255);
-    };
-    const uint32_t r = channel(RedComponent(F), RedComponent(B));
-    const uint32_t g = channel(GreenComponent(F), GreenComponent(B));
-    const uint32_t bl = channel(BlueComponent(F), BlueComponent(B));
-    return (Div255(ra255) << 24) | (r << 16) | (g << 8) | bl;
-}
-
-void BlendSpan(const TColor32* src, TColor32* dst, int count, uint8_t masterAlpha)
-{
-    if (masterAlpha == 0)
-        return;
-    if (masterAlpha == 255) {
-        for (int i = 0; i < count; ++i)
-            dst[i] = BlendWithAlpha(src[i], dst[i], AlphaComponent(src[i]));
-    } else {
-        for (int i = 0; i < count; ++i)
-            dst[i] = BlendWithAlpha(src[i], dst[i], ApplyMasterAlpha(AlphaComponent(src[i]), masterAlpha));
-    }
-}
-
-void MergeSpan(const TColor32* src, TColor32* dst, int count, uint8_t masterAlpha)
-{
-    if (masterAlpha == 0)
-        return;
-    for (int i = 0; i < count; ++i)
-        dst[i] = MergeWithAlpha(src[i], dst[i], ApplyMasterAlpha(AlphaComponent(src[i]), masterAlpha));
-}
-
-} // namespace
-
-uint8_t ApplyMasterAlpha(uint8_t alpha, uint8_t master) { return uint8_t(Div255(uint32_t(alpha) * master)); }
+uint8_t ApplyMasterAlpha(uint8_t alpha, uint8_t master) { return uint8_t(MasterAlpha(alpha, master)); }
 
 TColor32 BlendReg(TColor32 F, TColor32 B) { return BlendWithAlpha(F, B, AlphaComponent(F)); }
 
@@ -86,11 +13,12 @@ TColor32 MergeReg(TColor32 F, TColor32 B) { return MergeWithAlpha(F, B, AlphaCom
 
 TColor32 CombinePixel(TColor32 F, TColor32 B, TCombineMode mode, uint8_t masterAlpha)
 {
-    const uint32_t fa = ApplyMasterAlpha(AlphaComponent(F), masterAlpha);
+    const uint32_t fa = MasterAlpha(AlphaComponent(F), masterAlpha);
     return mode == TCombineMode::cmMerge ? MergeWithAlpha(F, B, fa) : BlendWithAlpha(F, B, fa);
 }
 
 TSpanBlender SpanBlenderFor(TCombineMode mode)
 {
-    return mode == TCombineMode::cmMerge ? &MergeSpan : &BlendSpan;
+    const TSpanKernels& best = BestSpanKernels();
+    return mode == TCombineMode::cmMerge ? best.Merge : best.Blend;
 }

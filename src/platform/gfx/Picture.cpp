@@ -44,6 +44,13 @@ void TGraphic::LoadFromBytes(const QByteArray& bytes)
     FBitmap = std::move(fresh);
 }
 
+void TGraphic::MovePixelsTo(TBitmap32& dest)
+{
+    TBitmap32 empty;
+    FBitmap->SwapPixels(empty);
+    dest.SwapPixels(empty);
+}
+
 QByteArray TGraphic::SaveToBytes() const { return Encode(*FBitmap); }
 
 void TGraphic::SaveToFile(const QString& fileName) const

@@ -39,6 +39,9 @@ public:
 
     const TBitmap32& Bitmap() const { return *FBitmap; }
     bool Empty() const { return FBitmap->Empty(); }
+    /** Moves the size and pixels into dest without copying (its drawing properties stay);
+     *  the graphic is left empty. */
+    void MovePixelsTo(TBitmap32& dest);
     /** Takes the size and pixels of a bitmap or another graphic. */
     void Assign(const TPersistent* source) override;
 

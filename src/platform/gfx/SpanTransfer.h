@@ -18,6 +18,8 @@ public:
 
     /** True when nothing would change (blending with master alpha 0). */
     bool DrawsNothing() const;
+    /** False for a pixel-combine callback, which runs on the thread that draws. */
+    bool RunsOnAnyThread() const { return FMode != TDrawMode::dmCustom; }
 
 private:
     TDrawMode FMode;

@@ -134,23 +134,83 @@ std::optional<QStringList> DecodeHandOverBlock(const QByteArray& block)
     }
 }
 
+namespace {
+
+/** A real folder (not a link) of this user that no one else may enter. */
+bool IsPrivateFolder(const QByteArray& path)
+{
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid()
+        && (st.st_mode & 077) == 0;
+}
+
+QString AbsoluteFolderFromEnvironment(const char* name)
+{
+    const QString folder = qEnvironmentVariable(name);
+    return !folder.isEmpty() && QDir::isAbsolutePath(folder) ? QDir::cleanPath(folder) : QString();
+}
+
+/** The login's runtime folder, when it is there (it is also when the variable is not passed
+ *  on, as with su or cron) and private. */
+QString LoginRuntimeFolder()
+{
+    const QString login = QStringLiteral("/run/user/%1").arg(geteuid());
+    return IsPrivateFolder(QFile::encodeName(login)) ? login : QString();
+}
+
+/** $XDG_CACHE_HOME, else ~/.cache; empty when the user has no home. */
+QString UserCacheFolder()
+{
+    if (const QString cache = AbsoluteFolderFromEnvironment("XDG_CACHE_HOME"); !cache.isEmpty())
+        return cache;
+    const QString home = AbsoluteFolderFromEnvironment("HOME");
+    return home.isEmpty() ? QString() : home + QStringLiteral("/.cache");
+}
+
+} // namespace
+
 QString DefaultRuntimeFolder()
 {
-    const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+    if (const QString xdg = AbsoluteFolderFromEnvironment("XDG_RUNTIME_DIR"); !xdg.isEmpty())
         return QDir(xdg).filePath(QStringLiteral("velmoran"));
+    if (const QString login = LoginRuntimeFolder(); !login.isEmpty())
+        return login + QStringLiteral("/velmoran");
+    if (const QString cache = UserCacheFolder(); !cache.isEmpty())
+        return cache + QStringLiteral("/velmoran/instance");
     return QStringLiteral("/tmp/velmoran-%1").arg(geteuid());
+}
+
+std::optional<QString> ProvideRuntimeFolderVariable()
+{
+    if (!AbsoluteFolderFromEnvironment("XDG_RUNTIME_DIR").isEmpty())
+        return std::nullopt;
+    QString folder = LoginRuntimeFolder();
+    if (folder.isEmpty()) {
+        const QString cache = UserCacheFolder();
+        if (cache.isEmpty())
+            return std::nullopt;
+        folder = cache + QStringLiteral("/velmoran/runtime");
+    }
+    if (!PrepareRuntimeFolder(folder))
+        return std::nullopt;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+    return folder;
 }
 
 bool PrepareRuntimeFolder(const QString& folder)
 {
-    const QByteArray path = QFile::encodeName(folder);
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        return false;
-    struct stat st {};
-    if (::lstat(path.constData(), &st) != 0)
-        return false;
-    return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+    const QString clean = QDir::cleanPath(folder);
+    // Each missing folder on the way is made private as well; existing ones are left as they are.
+    const QStringList parts = clean.split(QLatin1Char('/'));
+    QString path;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        path += (i == 0 ? QString() : QStringLiteral("/")) + parts[i];
+        if (path.isEmpty())
+            continue;
+        if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return IsPrivateFolder(QFile::encodeName(clean));
 }
 
 TInstanceLock::TResult TInstanceLock::TryAcquire(const QString& folder, const QString& name,

@@ -28,10 +28,20 @@ std::optional<QByteArray> EncodeHandOverBlock(const QStringList& strings);
  *  kHandOverBlockSize or ends before that empty string's NUL. */
 std::optional<QStringList> DecodeHandOverBlock(const QByteArray& block);
 
-/** $XDG_RUNTIME_DIR/velmoran, or /tmp/velmoran-<uid> when the variable is not set. */
+/** The user's private folder for the lock and the socket: $XDG_RUNTIME_DIR/velmoran; without
+ *  the variable the login's runtime folder (/run/user/<uid>/velmoran) when that is the user's
+ *  private folder, else the user's cache ($XDG_CACHE_HOME, or ~/.cache) + "/velmoran/instance".
+ *  A folder in the shared /tmp, where another user could take the name first, only when
+ *  the user has no home. */
 QString DefaultRuntimeFolder();
-/** Creates the folder with mode 0700 when missing; true only when it is a real folder (not a
- *  link) owned by this user that no one else may enter. */
+/** Run before the application object is made: when XDG_RUNTIME_DIR names no folder, it is set
+ *  to a private folder of the user (the login's runtime folder, else the user's cache +
+ *  "/velmoran/runtime", made with mode 0700), so that neither Qt nor the single-instance lock
+ *  has to fall back on a folder of its own and say so. Answers the folder it set; nothing when
+ *  the variable was set already or no private folder could be made. */
+std::optional<QString> ProvideRuntimeFolderVariable();
+/** Creates the folder (and missing parents) with mode 0700 when missing; true only when it is
+ *  a real folder (not a link) owned by this user that no one else may enter. */
 bool PrepareRuntimeFolder(const QString& folder);
 
 /** The exclusive lock of one program name; released when the object (or the process) ends. */

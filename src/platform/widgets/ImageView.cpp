@@ -6,21 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-// Floor division for a possibly negative numerator and a positive denominator.
-int64_t FloorDiv(int64_t n, int64_t d)
-{
-    int64_t q = n / d;
-    if ((n % d != 0) && ((n < 0) != (d < 0)))
-        --q;
-    return q;
-}
-
-int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
-
-} // namespace
+#include <typeinfo>
 
 // ---------------------------------------------------------------------------------------------
 // TPaintStages
@@ -74,12 +60,26 @@ TCustomImage32::TCustomImage32() : FLayers(this)
 {
     FBitmap.OnChange = [this](TBitmap32&) { BitmapChanged(); };
     FLayers.OnChange = [this] { Changed(); };
+    FLayers.OnAreaChange = [this](const QRect& before, const QRect& after) {
+        if (FUpdateCount > 0) {
+            Changed();
+            return;
+        }
+        InvalidateArea(before);
+        InvalidateArea(after);
+        if (OnChange)
+            OnChange(*this);
+    };
+    // Shown at the next repaint, which therefore paints everything.
+    FLayers.OnQuietChange = [this] { FBufferValid = false; };
     InitDefaultStages();
 }
 
 TCustomImage32::~TCustomImage32()
 {
     FLayers.OnChange = nullptr;
+    FLayers.OnAreaChange = nullptr;
+    FLayers.OnQuietChange = nullptr;
     FLayers.Clear();
     FBitmap.OnChange = nullptr;
 }
@@ -243,8 +243,8 @@ QPoint TCustomImage32::ControlToBitmap(const QPoint& p) const
     const QRect r = GetBitmapRect();
     if (FBitmap.Empty() || r.width() <= 0 || r.height() <= 0)
         return p - r.topLeft();
-    return QPoint(int(FloorDiv(int64_t(p.x() - r.left()) * FBitmap.Width(), r.width())),
-                  int(FloorDiv(int64_t(p.y() - r.top()) * FBitmap.Height(), r.height())));
+    return QPoint(NearestSourceIndex(p.x(), r.left(), r.width(), 0, FBitmap.Width()),
+                  NearestSourceIndex(p.y(), r.top(), r.height(), 0, FBitmap.Height()));
 }
 
 QPoint TCustomImage32::BitmapToControl(const QPoint& p) const
@@ -252,8 +252,8 @@ QPoint TCustomImage32::BitmapToControl(const QPoint& p) const
     const QRect r = GetBitmapRect();
     if (FBitmap.Empty() || r.width() <= 0 || r.height() <= 0)
         return p + r.topLeft();
-    return QPoint(r.left() + int(CeilDiv(int64_t(p.x()) * r.width(), FBitmap.Width())),
-                  r.top() + int(CeilDiv(int64_t(p.y()) * r.height(), FBitmap.Height())));
+    return QPoint(NearestDestinationStart(p.x(), r.left(), r.width(), 0, FBitmap.Width()),
+                  NearestDestinationStart(p.y(), r.top(), r.height(), 0, FBitmap.Height()));
 }
 
 TFloatPoint TCustomImage32::ControlToBitmap(const TFloatPoint& p) const
@@ -296,16 +296,143 @@ TBitmap32& TCustomImage32::PaintBuffer()
     if (!FBufferValid) {
         // Valid before the stages run: a change made while painting asks for the next paint.
         FBufferValid = true;
-        for (int i = 0; i < FPaintStages.Count(); ++i)
-            if (FPaintStages.Items(i).RunTime)
-                ExecStage(FBuffer, i);
+        FChangedAreas.clear();
+        RunStages(FBuffer);
+    } else if (!FChangedAreas.empty()) {
+        const std::optional<std::vector<QRect>> areas = AreasToRepaint();
+        FChangedAreas.clear();
+        if (!areas)
+            RunStages(FBuffer);
+        else
+            for (const QRect& area : *areas)
+                RepaintArea(area);
     }
     return FBuffer;
+}
+
+void TCustomImage32::RunStages(TBitmap32& dest)
+{
+    for (int i = 0; i < FPaintStages.Count(); ++i)
+        if (FPaintStages.Items(i).RunTime)
+            ExecStage(dest, i);
+}
+
+std::optional<std::vector<QRect>> TCustomImage32::AreasToRepaint() const
+{
+    // Only the view classes of this unit are known to paint their stages inside the clip.
+    if (typeid(*this) != typeid(TCustomImage32) && typeid(*this) != typeid(TImgView32))
+        return std::nullopt;
+    std::vector<QRect> areas;
+    for (const QRect& changed : FChangedAreas) {
+        QRect r = changed & FBuffer.BoundsRect();
+        if (r.isEmpty())
+            continue;
+        // Fold in every area it overlaps, until none does.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t i = 0; i < areas.size(); ++i)
+                if (areas[i].intersects(r)) {
+                    r |= areas[i];
+                    areas.erase(areas.begin() + std::ptrdiff_t(i));
+                    merged = true;
+                    break;
+                }
+        }
+        areas.push_back(r);
+    }
+    int64_t total = 0;
+    for (const QRect& r : areas)
+        total += int64_t(r.width()) * r.height();
+    // Each area runs every stage once; past half the buffer one whole repaint is cheaper.
+    if (2 * total > int64_t(FBuffer.Width()) * FBuffer.Height())
+        return std::nullopt;
+    return areas;
+}
+
+QRect TCustomImage32::AreaOfPaintersIgnoringTheClip() const
+{
+    const QRect anywhere = FBuffer.BoundsRect();
+    QRect area;
+    for (int i = 0; i < FPaintStages.Count(); ++i) {
+        const TPaintStage& stage = FPaintStages.Items(i);
+        if (!stage.RunTime)
+            continue;
+        switch (stage.Stage) {
+        case PST_CUSTOM:
+            if (OnPaintStage)
+                return anywhere;
+            break;
+        case PST_DRAW_LAYERS:
+            for (int k = 0; k < FLayers.Count(); ++k) {
+                const TCustomLayer* layer = FLayers.Items(k);
+                if ((layer->LayerOptions() & stage.Parameter) == 0 || layer->PaintsOnlyInsideClip())
+                    continue;
+                const std::optional<QRect> painted = layer->PaintedArea();
+                if (!painted)
+                    return anywhere;
+                area |= *painted;
+            }
+            break;
+        case PST_BITMAP_FRAME:
+            return anywhere;
+        default:
+            break;
+        }
+    }
+    return area & anywhere;
+}
+
+void TCustomImage32::RepaintArea(const QRect& area)
+{
+    // Painters that do not keep to the clip paint all they paint; what they paint outside the
+    // area is put back as it was.
+    const QRect guarded = AreaOfPaintersIgnoringTheClip();
+    const bool restore = !guarded.isEmpty() && !area.contains(guarded);
+    std::vector<TColor32> before;
+    if (restore)
+        for (int y = guarded.top(); y <= guarded.bottom(); ++y)
+            before.insert(before.end(), FBuffer.ScanLine(y) + guarded.left(), FBuffer.ScanLine(y) + RectRight(guarded));
+    struct TClipGuard {
+        std::optional<QRect>& Clip;
+        ~TClipGuard() { Clip.reset(); }
+    } guard{FAreaClip};
+    FAreaClip = area;
+    RunStages(FBuffer);
+    FAreaClip.reset();
+    if (!restore)
+        return;
+    const int w = guarded.width();
+    for (int y = guarded.top(); y <= guarded.bottom(); ++y) {
+        TColor32* row = FBuffer.ScanLine(y) + guarded.left();
+        const TColor32* old = before.data() + size_t(y - guarded.top()) * size_t(w);
+        if (y < area.top() || y > area.bottom()) {
+            std::copy(old, old + w, row);
+            continue;
+        }
+        // Left and right of the area within this row of the guarded part.
+        const int inFrom = std::clamp(area.left() - guarded.left(), 0, w);
+        const int inTo = std::clamp(RectRight(area) - guarded.left(), 0, w);
+        std::copy(old, old + inFrom, row);
+        std::copy(old + inTo, old + w, row + inTo);
+    }
+}
+
+QRect TCustomImage32::PaintClip(const TBitmap32& dest) const
+{
+    return FAreaClip && &dest == &FBuffer ? *FAreaClip & dest.BoundsRect() : dest.BoundsRect();
 }
 
 void TCustomImage32::Invalidate()
 {
     FBufferValid = false;
+    if (OnInvalidate)
+        OnInvalidate(*this);
+}
+
+void TCustomImage32::InvalidateArea(const QRect& area)
+{
+    if (FBufferValid && !area.isEmpty())
+        FChangedAreas.push_back(area);
     if (OnInvalidate)
         OnInvalidate(*this);
 }
@@ -347,27 +474,48 @@ void TCustomImage32::ExecStage(TBitmap32& dest, int stageNum)
     }
 }
 
-void TCustomImage32::ExecClearBuffer(TBitmap32& dest) { dest.Clear(Color32(FColor)); }
+namespace {
+
+// FillRect kept inside a clip rectangle (right and bottom edges excluded, as FillRect's).
+void FillRectInside(TBitmap32& dest, const QRect& clip, int x1, int y1, int x2, int y2, TColor32 c)
+{
+    dest.FillRect(std::max(x1, clip.left()), std::max(y1, clip.top()), std::min(x2, RectRight(clip)),
+                  std::min(y2, RectBottom(clip)), c);
+}
+
+} // namespace
+
+void TCustomImage32::ClearInsideClip(TBitmap32& dest) const
+{
+    const QRect clip = PaintClip(dest);
+    if (clip == dest.BoundsRect())
+        dest.Clear(Color32(FColor));
+    else
+        FillRectInside(dest, clip, clip.left(), clip.top(), RectRight(clip), RectBottom(clip), Color32(FColor));
+}
+
+void TCustomImage32::ExecClearBuffer(TBitmap32& dest) { ClearInsideClip(dest); }
 
 void TCustomImage32::ExecClearBackgnd(TBitmap32& dest)
 {
     const TColor32 c = Color32(FColor);
     // A bitmap that blends (or none) shows what lies under it: the whole area is cleared.
     if (FBitmap.Empty() || FBitmap.DrawMode() != TDrawMode::dmOpaque) {
-        dest.Clear(c);
+        ClearInsideClip(dest);
         return;
     }
     if (FBitmapAlign == TBitmapAlign::baTile && !FPaintToMode)
         return;   // the tiles cover everything
+    const QRect clip = PaintClip(dest);
     const QRect r = GetBitmapRect();
     const int w = dest.Width();
     const int h = dest.Height();
     const int right = r.left() + r.width();
     const int bottom = r.top() + r.height();
-    dest.FillRect(0, 0, w, r.top(), c);
-    dest.FillRect(0, bottom, w, h, c);
-    dest.FillRect(0, r.top(), r.left(), bottom, c);
-    dest.FillRect(right, r.top(), w, bottom, c);
+    FillRectInside(dest, clip, 0, 0, w, r.top(), c);
+    FillRectInside(dest, clip, 0, bottom, w, h, c);
+    FillRectInside(dest, clip, 0, r.top(), r.left(), bottom, c);
+    FillRectInside(dest, clip, right, r.top(), w, bottom, c);
 }
 
 void TCustomImage32::ExecDrawBitmap(TBitmap32& dest)
@@ -375,15 +523,17 @@ void TCustomImage32::ExecDrawBitmap(TBitmap32& dest)
     if (FBitmap.Empty())
         return;
     const QRect r = GetBitmapRect();
+    const QRect clip = PaintClip(dest);
     const TSpanTransfer transfer = TSpanTransfer::For(FBitmap);
     if (FBitmapAlign == TBitmapAlign::baTile && !FPaintToMode && r.width() > 0 && r.height() > 0) {
         for (int y = 0; y < dest.Height(); y += r.height())
             for (int x = 0; x < dest.Width(); x += r.width())
-                StretchTransfer(dest, QRect(x, y, r.width(), r.height()), dest.BoundsRect(), FBitmap,
-                                FBitmap.BoundsRect(), FBitmap.StretchFilter(), transfer);
+                StretchTransfer(dest, QRect(x, y, r.width(), r.height()), clip, FBitmap, FBitmap.BoundsRect(),
+                                FBitmap.StretchFilter(), transfer, &FBitmapStretchCache);
         return;
     }
-    StretchTransfer(dest, r, dest.BoundsRect(), FBitmap, FBitmap.BoundsRect(), FBitmap.StretchFilter(), transfer);
+    StretchTransfer(dest, r, clip, FBitmap, FBitmap.BoundsRect(), FBitmap.StretchFilter(), transfer,
+                    &FBitmapStretchCache);
 }
 
 void TCustomImage32::ExecDrawLayers(TBitmap32& dest, uint32_t optionsMask)

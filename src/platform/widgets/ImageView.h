@@ -7,6 +7,7 @@
 #include "platform/core/Colors.h"
 #include "platform/gfx/Bitmap32.h"
 #include "platform/gfx/FloatTypes.h"
+#include "platform/gfx/Resamplers.h"
 #include "platform/widgets/Layers.h"
 #include "platform/widgets/MouseInput.h"
 
@@ -14,6 +15,7 @@
 #include <QRect>
 #include <QSize>
 #include <functional>
+#include <optional>
 #include <vector>
 
 /** How the bitmap's shown size is found: smNormal (and smResize) 1:1; smStretch fills the
@@ -98,9 +100,9 @@ public:
     virtual QRect GetBitmapRect() const;
     /** The mapping the layers use (recomputed from the current state). */
     const TCoordXForm& CoordXForm() const;
-    /** Control pixel to bitmap pixel: floor of the exact ratio, so the first control column of
-     *  a shown pixel maps to that pixel at any zoom; and back: the control pixel where a bitmap
-     *  pixel begins. */
+    /** Control pixel to bitmap pixel: the pixel the view shows there (the one under the control
+     *  pixel's centre, as stretch drawing picks it), at any zoom; and back: the first control
+     *  pixel that shows a bitmap pixel (or one after it). */
     QPoint ControlToBitmap(const QPoint& p) const;
     QPoint BitmapToControl(const QPoint& p) const;
     TFloatPoint ControlToBitmap(const TFloatPoint& p) const;
@@ -112,11 +114,17 @@ public:
     void PaintTo(TBitmap32& dest, const QRect& destRect);
     bool PaintToMode() const { return FPaintToMode; }
 
-    /** Sizes the buffer to the control and repaints it when invalid; answers it. */
+    /** Sizes the buffer to the control and repaints it when invalid (only the areas that
+     *  changed, when the changes said where); answers it. */
     TBitmap32& PaintBuffer();
     bool BufferValid() const { return FBufferValid; }
     /** The buffer must be repainted: OnInvalidate. */
     void Invalidate();
+    /** Only this area of the buffer must be repainted (layers report their moves so): OnInvalidate. */
+    void InvalidateArea(const QRect& area);
+    /** Where the stage being run may write into dest: all of it, or while only changed areas
+     *  are repainted, the area. The built-in stages and bitmap layers keep to it. */
+    QRect PaintClip(const TBitmap32& dest) const;
     /** A change of the view or its content: Invalidate and OnChange (held while updating). */
     void Changed();
     void BeginUpdate() { ++FUpdateCount; }
@@ -171,7 +179,21 @@ protected:
     void UpdateCurrentCursor(TCustomLayer* layer);
 
 private:
+    void RunStages(TBitmap32& dest);
+    /** Repaints one area of a valid buffer: the stages and layers that keep to the paint clip
+     *  paint inside it; what the others paint outside it is put back after. */
+    void RepaintArea(const QRect& area);
+    /** Where the stages and layers that do not keep to the paint clip may paint (empty when all
+     *  keep to it). */
+    QRect AreaOfPaintersIgnoringTheClip() const;
+    /** The changed areas merged where they overlap, within the buffer; none when the whole
+     *  buffer is to be repainted (a view class of its own, or most of the buffer changed). */
+    std::optional<std::vector<QRect>> AreasToRepaint() const;
+    /** The background colour over the paint clip. */
+    void ClearInsideClip(TBitmap32& dest) const;
+
     TBitmap32 FBitmap;
+    TStretchCache FBitmapStretchCache;   // redraws at the same zoom reuse the resampling work
     TBitmap32 FBuffer;
     TLayerCollection FLayers;
     TPaintStages FPaintStages;
@@ -186,6 +208,8 @@ private:
     TCursor FCursor = crDefault;
     TCursor FCurrentCursor = crDefault;
     bool FBufferValid = false;
+    std::vector<QRect> FChangedAreas;   // of a valid buffer, still to repaint
+    std::optional<QRect> FAreaClip;     // while one area is repainted
     bool FPaintToMode = false;
     QRect FPaintToRect;
     int FUpdateCount = 0;

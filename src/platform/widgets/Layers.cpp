@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace {
 
@@ -84,10 +85,12 @@ void TCustomLayer::SetLayerOptions(uint32_t options)
     const bool shownOrHidden = ((options ^ FLayerOptions) & LOB_VISIBLE) != 0;
     FLayerOptions = options;
     // Showing or hiding always repaints, also with LOB_NO_UPDATE: a hidden frame must vanish.
-    if (shownOrHidden && FLayerCollection)
+    if (shownOrHidden && FLayerCollection) {
+        FChangePending = false;
         FLayerCollection->Changed();
-    else
+    } else {
         Changed();
+    }
 }
 
 void TCustomLayer::SetVisible(bool visible)
@@ -104,15 +107,40 @@ void TCustomLayer::SetCursor(TCursor cursor) { FCursor = cursor; }
 
 void TCustomLayer::Changing()
 {
+    if (!FChangePending) {
+        FChangePending = true;
+        FAreaBeforeChange = PaintedArea();
+    }
     if (FLayerCollection)
         FLayerCollection->Changing();
 }
 
 void TCustomLayer::Changed()
 {
-    if (FLayerCollection && Visible() && (FLayerOptions & LOB_NO_UPDATE) == 0)
+    // Without a Changing first (a bitmap drawn on) the layer painted where it paints now.
+    const std::optional<QRect> after = PaintedArea();
+    const std::optional<QRect> before = FChangePending ? FAreaBeforeChange : after;
+    FChangePending = false;
+    if (!FLayerCollection || !Visible())
+        return;
+    if ((FLayerOptions & LOB_NO_UPDATE) != 0)
+        FLayerCollection->QuietlyChanged();
+    else if (before && after)
+        FLayerCollection->AreaChanged(*before, *after);
+    else
         FLayerCollection->Changed();
 }
+
+std::optional<QRect> TCustomLayer::PaintedArea() const
+{
+    if (!Visible())
+        return QRect();
+    if (OnPaint)
+        return std::nullopt;
+    return PaintArea();
+}
+
+std::optional<QRect> TCustomLayer::PaintArea() const { return std::nullopt; }
 
 bool TCustomLayer::HitTest(int x, int y)
 {
@@ -344,6 +372,21 @@ void TLayerCollection::Changing()
         OnChanging();
 }
 
+void TLayerCollection::AreaChanged(const QRect& before, const QRect& after)
+{
+    if (FUpdateCount > 0 || !OnAreaChange) {
+        Changed();
+        return;
+    }
+    OnAreaChange(before, after);
+}
+
+void TLayerCollection::QuietlyChanged()
+{
+    if (OnQuietChange)
+        OnQuietChange();
+}
+
 void TLayerCollection::Changed()
 {
     if (FUpdateCount > 0) {
@@ -426,19 +469,39 @@ void TBitmapLayer::BitmapChanged() { Changed(); }
 
 bool TBitmapLayer::DoHitTest(int x, int y)
 {
-    if (!TPositionedLayer::DoHitTest(x, y))
+    // The control pixels the layer is drawn on (its location rounded to whole pixels), and with
+    // AlphaHit the bitmap pixel shown there, picked as stretch drawing picks it.
+    const QRect shown = MakeRect(GetAdjustedLocation());
+    if (x < shown.left() || y < shown.top() || x >= RectRight(shown) || y >= RectBottom(shown))
         return false;
     if (!FAlphaHit)
         return true;
-    const TFloatRect r = GetAdjustedLocation();
-    if (FBitmap.Empty() || r.Width() <= 0 || r.Height() <= 0)
+    if (FBitmap.Empty())
         return false;
-    const int bx = int(std::floor((x - r.Left) * FBitmap.Width() / r.Width()));
-    const int by = int(std::floor((y - r.Top) * FBitmap.Height() / r.Height()));
-    if (bx < 0 || by < 0 || bx >= FBitmap.Width() || by >= FBitmap.Height())
-        return false;
+    const int bx = NearestSourceIndex(x, shown.left(), shown.width(), 0, FBitmap.Width());
+    const int by = NearestSourceIndex(y, shown.top(), shown.height(), 0, FBitmap.Height());
     return AlphaComponent(FBitmap.Pixel(bx, by)) != 0;
 }
+
+std::optional<QRect> TBitmapLayer::PaintArea() const
+{
+    if (typeid(*this) != typeid(TBitmapLayer))
+        return std::nullopt;
+    return StretchedArea();
+}
+
+QRect TBitmapLayer::StretchedArea() const
+{
+    if (FBitmap.Empty())
+        return QRect();
+    QRect area = MakeRect(GetAdjustedLocation());
+    const TCustomImage32* owner = LayerCollection() ? LayerCollection()->Owner() : nullptr;
+    if (FCropped && owner && !owner->PaintToMode())
+        area &= owner->GetBitmapRect();
+    return area;
+}
+
+bool TBitmapLayer::PaintsWithinClip() const { return typeid(*this) == typeid(TBitmapLayer); }
 
 void TBitmapLayer::Paint(TBitmap32& buffer)
 {
@@ -446,12 +509,13 @@ void TBitmapLayer::Paint(TBitmap32& buffer)
         return;
     const TFloatRect adjusted = GetAdjustedLocation();
     const QRect dst = MakeRect(adjusted);
-    QRect clip = buffer.BoundsRect();
     const TCustomImage32* owner = LayerCollection() ? LayerCollection()->Owner() : nullptr;
+    QRect clip = owner ? owner->PaintClip(buffer) : buffer.BoundsRect();
     if (FCropped && owner && !owner->PaintToMode()) {
         if (adjusted.Width() < 0.5f || adjusted.Height() < 0.5f)
             return;
         clip &= owner->GetBitmapRect();
     }
-    StretchTransfer(buffer, dst, clip, FBitmap, FBitmap.BoundsRect(), FBitmap.StretchFilter(), TSpanTransfer::For(FBitmap));
+    StretchTransfer(buffer, dst, clip, FBitmap, FBitmap.BoundsRect(), FBitmap.StretchFilter(), TSpanTransfer::For(FBitmap),
+                    &FStretchCache);
 }

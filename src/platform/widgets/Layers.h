@@ -6,10 +6,13 @@
 
 #include "platform/gfx/Bitmap32.h"
 #include "platform/gfx/FloatTypes.h"
+#include "platform/gfx/Resamplers.h"
 #include "platform/widgets/MouseInput.h"
 
+#include <QRect>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -69,9 +72,15 @@ public:
     int Tag = 0;
 
     /** Change notification: Changing before, Changed after a change; Changed repaints the view
-     *  unless LOB_NO_UPDATE is set. */
+     *  unless LOB_NO_UPDATE is set (only the areas the layer painted before and after, when it
+     *  knows them). */
     void Changing();
     void Changed();
+    /** The control pixels the layer paints (nothing while hidden), or none when it may paint
+     *  anywhere: a layer with an OnPaint handler may. */
+    std::optional<QRect> PaintedArea() const;
+    /** True when Paint writes only inside the view's paint clip (see TCustomImage32::PaintClip). */
+    bool PaintsOnlyInsideClip() const { return !OnPaint && PaintsWithinClip(); }
 
     bool HitTest(int x, int y);
     /** Paints the layer (Paint, then OnPaint). */
@@ -97,6 +106,10 @@ protected:
     virtual void Notification(TCustomLayer* freed);
     virtual bool DoHitTest(int x, int y);
     virtual void Paint(TBitmap32& buffer);
+    /** What Paint may write, or none for anywhere (the default). A class that paints more than
+     *  its base overrides this and PaintsWithinClip with it. */
+    virtual std::optional<QRect> PaintArea() const;
+    virtual bool PaintsWithinClip() const { return false; }
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
@@ -113,6 +126,9 @@ private:
     std::vector<TCustomLayer*> FListensTo;      // layers whose FFreeNotifies hold this one
     std::shared_ptr<TLayerAnchor> FAnchor;
     bool FDestroying = false;
+    // The area painted when Changing was called, until the matching Changed.
+    bool FChangePending = false;
+    std::optional<QRect> FAreaBeforeChange;
 };
 
 /** A reference to a layer that reads as empty once the layer is freed: holders keep these,
@@ -192,10 +208,17 @@ public:
     void EndUpdate();
     void Changing();
     void Changed();
+    /** A layer changed only inside these control areas (what it painted before and after). */
+    void AreaChanged(const QRect& before, const QRect& after);
+    /** A layer changed without asking for a repaint (LOB_NO_UPDATE): the next one shows it. */
+    void QuietlyChanged();
 
     std::function<void()> OnChanging;
     /** Something was added, removed, moved or changed: the owner repaints. */
     std::function<void()> OnChange;
+    /** Only these areas changed: the owner repaints them (without a handler, OnChange). */
+    std::function<void(const QRect& before, const QRect& after)> OnAreaChange;
+    std::function<void()> OnQuietChange;
 
 private:
     /** The topmost visible layer that takes mouse events and is hit. */
@@ -254,17 +277,26 @@ public:
      *  a target). */
     bool Cropped() const { return FCropped; }
     void SetCropped(bool cropped);
-    /** AlphaHit: only pixels with alpha above 0 take the mouse. */
+    /** The layer takes the mouse on the control pixels it is drawn on; with AlphaHit only where
+     *  the bitmap pixel shown there has alpha above 0. */
     bool AlphaHit() const { return FAlphaHit; }
     void SetAlphaHit(bool alphaHit) { FAlphaHit = alphaHit; }
 
 protected:
     bool DoHitTest(int x, int y) override;
     void Paint(TBitmap32& buffer) override;
+    /** StretchedArea, for this class itself: a class derived from it may paint more, and says
+     *  what it paints itself (one that paints only its bitmap returns StretchedArea and keeps
+     *  to the clip as Paint does). */
+    std::optional<QRect> PaintArea() const override;
+    bool PaintsWithinClip() const override;
+    /** The rectangle the bitmap is stretched over, cropped as Paint crops it. */
+    QRect StretchedArea() const;
     virtual void BitmapChanged();
 
 private:
     TBitmap32 FBitmap;
+    TStretchCache FStretchCache;   // redraws at the same zoom reuse the resampling work
     bool FCropped = false;
     bool FAlphaHit = false;
 };

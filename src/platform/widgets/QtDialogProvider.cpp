@@ -52,7 +52,7 @@ QString DisplayText(const QString& message)
     return text;
 }
 
-std::optional<QString> RunFileDialog(const TFileDialogOptions& options, QFileDialog::AcceptMode mode)
+std::optional<TFileDialogChoice> RunFileDialog(const TFileDialogOptions& options, QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(DialogParent(), options.Title, options.InitialDir);
     // Qt's own dialog: its name filters match without regard to case, as the toolkit's did.
@@ -64,8 +64,9 @@ std::optional<QString> RunFileDialog(const TFileDialogOptions& options, QFileDia
     if (!options.DefaultExt.isEmpty())
         dialog.setDefaultSuffix(options.DefaultExt);
     const QString filters = ToQtNameFilters(options.Filter);
+    QStringList list;
     if (!filters.isEmpty()) {
-        const QStringList list = filters.split(QStringLiteral(";;"));
+        list = filters.split(QStringLiteral(";;"));
         dialog.setNameFilters(list);
         const int index = options.FilterIndex - 1;
         if (index >= 0 && index < list.size())
@@ -75,7 +76,10 @@ std::optional<QString> RunFileDialog(const TFileDialogOptions& options, QFileDia
         dialog.selectFile(options.FileName);
     if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    // The file type the user left selected, counted from 1 as the toolkit counts; a dialog
+    // without filters keeps the index it was given.
+    const qsizetype chosen = list.indexOf(dialog.selectedNameFilter());
+    return TFileDialogChoice{dialog.selectedFiles().constFirst(), chosen >= 0 ? int(chosen) + 1 : options.FilterIndex};
 }
 }
 
@@ -108,9 +112,11 @@ QString ToQtNameFilters(const QString& toolkitFilter)
     return out.join(QStringLiteral(";;"));
 }
 
-int TQtDialogProvider::MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int)
+int TQtDialogProvider::MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int,
+                                  const QString& caption)
 {
-    QMessageBox box(IconFor(type), MessageDlgCaption(type), DisplayText(message), QMessageBox::NoButton, DialogParent());
+    QMessageBox box(IconFor(type), caption.isEmpty() ? MessageDlgCaption(type) : caption, DisplayText(message),
+                    QMessageBox::NoButton, DialogParent());
     std::vector<std::pair<QAbstractButton*, int>> results;
     for (const ButtonMap& b : kButtons)
         if (buttons & b.Button)
@@ -133,10 +139,13 @@ void TQtDialogProvider::ShowMessage(const QString& message)
 
 std::optional<QString> TQtDialogProvider::OpenFileName(const TFileDialogOptions& options)
 {
-    return RunFileDialog(options, QFileDialog::AcceptOpen);
+    std::optional<TFileDialogChoice> choice = RunFileDialog(options, QFileDialog::AcceptOpen);
+    if (!choice)
+        return std::nullopt;
+    return std::move(choice->FileName);
 }
 
-std::optional<QString> TQtDialogProvider::SaveFileName(const TFileDialogOptions& options)
+std::optional<TFileDialogChoice> TQtDialogProvider::SaveFileChoice(const TFileDialogOptions& options)
 {
     return RunFileDialog(options, QFileDialog::AcceptSave);
 }

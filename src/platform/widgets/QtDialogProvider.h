@@ -10,10 +10,11 @@ class QWidget;
 
 class TQtDialogProvider : public IDialogProvider {
 public:
-    int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext) override;
+    int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext,
+                   const QString& caption = QString()) override;
     void ShowMessage(const QString& message) override;
     std::optional<QString> OpenFileName(const TFileDialogOptions& options) override;
-    std::optional<QString> SaveFileName(const TFileDialogOptions& options) override;
+    std::optional<TFileDialogChoice> SaveFileChoice(const TFileDialogOptions& options) override;
     std::optional<QString> PickFolder(const QString& title, const QString& initialDir) override;
     std::optional<TColor> PickColor(TColor initial) override;
 };

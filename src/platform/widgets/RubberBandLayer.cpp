@@ -1,6 +1,7 @@
 #include "platform/widgets/RubberBandLayer.h"
 
 #include <cstdlib>
+#include <typeinfo>
 
 TRubberbandLayer::TRubberbandLayer(TLayerCollection* collection) : TPositionedLayer(collection)
 {
@@ -225,6 +226,15 @@ void TRubberbandLayer::Notification(TCustomLayer* freed)
     TPositionedLayer::Notification(freed);
     if (freed == FChildLayer)
         FChildLayer = nullptr;
+}
+
+std::optional<QRect> TRubberbandLayer::PaintArea() const
+{
+    if (typeid(*this) != typeid(TRubberbandLayer))
+        return std::nullopt;
+    // Handles are squares of 2 * HandleSize + 1 pixels centred on the frame's edges.
+    const int s = FHandleSize + 1;
+    return MakeRect(GetAdjustedLocation()).adjusted(-s, -s, s, s);
 }
 
 void TRubberbandLayer::Paint(TBitmap32& buffer)

@@ -86,6 +86,8 @@ protected:
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void Notification(TCustomLayer* freed) override;
     void Paint(TBitmap32& buffer) override;
+    /** The frame with its handles (only for this class itself, as for bitmap layers). */
+    std::optional<QRect> PaintArea() const override;
     void UpdateChildLayer();
 
 private:

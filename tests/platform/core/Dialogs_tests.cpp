@@ -51,6 +51,40 @@ TEST(Dialogs, ScriptedProviderAnswersInOrderAndRecords)
     EXPECT_TRUE(dialogs->Calls().empty());
 }
 
+TEST(Dialogs, MessageDlgCarriesItsCaption)
+{
+    TScriptedDialogsGuard dialogs;
+    dialogs->QueueResult(mrOk);
+    MessageDlg(QStringLiteral("Careful"), TMsgDlgType::mtWarning, mbOK, 0, QStringLiteral("Warning!"));
+    MessageDlg(QStringLiteral("Plain"), TMsgDlgType::mtWarning, mbOK);
+    ASSERT_EQ(dialogs->Calls().size(), 2u);
+    EXPECT_EQ(dialogs->Calls()[0].Caption, QStringLiteral("Warning!"));
+    EXPECT_EQ(dialogs->Calls()[1].Caption, QString());
+}
+
+// A save dialog answers the file type the user left selected: the one it was opened with
+// unless the script switches to another.
+TEST(Dialogs, SaveDialogAnswersTheChosenFileType)
+{
+    TScriptedDialogsGuard dialogs;
+    TFileDialogOptions options;
+    options.Filter = QStringLiteral("A (*.a)|*.a|B (*.b)|*.b|C (*.c)|*.c");
+    options.FilterIndex = 2;
+    dialogs->QueueFileName(QStringLiteral("/tmp/kept"));
+    dialogs->QueueFileChoice(QStringLiteral("/tmp/switched"), 3);
+    dialogs->QueueFileChoice(QStringLiteral("/tmp/name only"), 1);
+    dialogs->QueueFileName(std::nullopt);
+    EXPECT_EQ(SaveFileChoice(options), (TFileDialogChoice{QStringLiteral("/tmp/kept"), 2}));
+    EXPECT_EQ(SaveFileChoice(options), (TFileDialogChoice{QStringLiteral("/tmp/switched"), 3}));
+    EXPECT_EQ(SaveFileName(options), QStringLiteral("/tmp/name only"));
+    EXPECT_EQ(SaveFileChoice(options), std::nullopt);
+    EXPECT_EQ(SaveFileChoice(options), std::nullopt);  // nothing queued: cancelled
+    for (const auto& call : dialogs->Calls())
+        EXPECT_EQ(call.Kind, QStringLiteral("SaveFileName"));
+    dialogs->QueueFileChoice(QStringLiteral("/tmp/x"), 1);
+    EXPECT_THROW(PickColor(clRed), EAssertionFailed);
+}
+
 TEST(Dialogs, AnswerOfTheWrongKindIsATestError)
 {
     TScriptedDialogsGuard dialogs;

@@ -2,7 +2,9 @@
 
 #include "platform/core/Exceptions.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
@@ -103,6 +105,90 @@ TEST(Paths, WholeFilesAndCaseInsensitiveLookup)
     EXPECT_THROW(ReadWholeFile(dir.filePath(QStringLiteral("missing"))), EFOpenError);
     // Only the complete file is ever in place: no temporary file stays behind.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+// A failed write is reported with the reason of the call that failed (the missing folder,
+// a file where a folder belongs, a write cut off as a full disk cuts it off), never a general
+// one; the old file stays whole and no temporary file is left behind.
+TEST(Paths, FailedWritesGiveTheReasonOfTheCallThatFailed)
+{
+    QTemporaryDir dir;
+    const QString old = dir.filePath(QStringLiteral("old"));
+    WriteFileAtomically(old, QByteArray("old bytes"));
+    WriteFileAtomically(dir.filePath(QStringLiteral("plain")), QByteArray("x"));
+    struct TCase {
+        QString Name;
+        QByteArray Bytes;
+        QString Reason;
+        bool Limited; // the file size limit stands for a full disk
+    };
+    const TCase cases[] = {
+        {dir.filePath(QStringLiteral("missing/x")), QByteArray("x"), QStringLiteral("No such file or directory"), false},
+        {dir.filePath(QStringLiteral("plain/x")), QByteArray("x"), QStringLiteral("Not a directory"), false},
+        {old, QByteArray(256 * 1024, 'n'), QStringLiteral("File too large"), true},
+    };
+    for (const TFileSync sync : {TFileSync::Synced, TFileSync::NotSynced})
+        for (const TCase& c : cases) {
+            struct rlimit saved {};
+            ::getrlimit(RLIMIT_FSIZE, &saved);
+            const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+            if (c.Limited) {
+                struct rlimit limited = saved;
+                limited.rlim_cur = 64 * 1024;
+                ::setrlimit(RLIMIT_FSIZE, &limited);
+            }
+            QString message;
+            try {
+                WriteFileAtomically(c.Name, c.Bytes, sync);
+            } catch (const EFCreateError& e) {
+                message = e.Message();
+            }
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, previousSignal);
+            EXPECT_EQ(message, QStringLiteral("Cannot create file \"%1\". %2").arg(c.Name, c.Reason));
+        }
+    EXPECT_EQ(ReadWholeFile(old), QByteArray("old bytes"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("old"), QStringLiteral("plain")}));
+}
+
+// Both ways of writing replace the file whole and keep the permissions of the one replaced.
+TEST(Paths, WritesReplaceTheFileAndKeepItsPermissions)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("tool"));
+    for (const TFileSync sync : {TFileSync::Synced, TFileSync::NotSynced}) {
+        WriteFileAtomically(name, QByteArray("first"), sync);
+        ASSERT_TRUE(QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        WriteFileAtomically(name, QByteArray("second"), sync);
+        EXPECT_EQ(ReadWholeFile(name), QByteArray("second"));
+        EXPECT_EQ(QFile::permissions(name) & QFileDevice::Permissions(0x7077), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::remove(name);
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+// A file is read into a buffer of its own size, not of the reading limit; files that say
+// nothing of their size (system files) are still read whole.
+TEST(Paths, WholeFilesAreReadIntoBuffersOfTheirSize)
+{
+    QTemporaryDir dir;
+    struct TCase {
+        qsizetype Size;
+    };
+    for (const TCase c : {TCase{0}, TCase{10}, TCase{65536}, TCase{65537}, TCase{(1 << 20) + 3}}) {
+        QByteArray bytes(c.Size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i * 7 + i / 251);
+        const QString name = dir.filePath(QStringLiteral("f%1").arg(c.Size));
+        WriteFileAtomically(name, bytes);
+        const QByteArray read = ReadWholeFile(name);
+        EXPECT_EQ(read, bytes) << c.Size;
+        EXPECT_LE(read.capacity(), c.Size + 64 * 1024) << c.Size;
+    }
+    const QByteArray status = ReadWholeFile(QStringLiteral("/proc/self/status"));
+    EXPECT_TRUE(status.startsWith("Name:"));
+    EXPECT_TRUE(status.endsWith('\n'));
+    EXPECT_THROW(ReadWholeFile(QStringLiteral("/proc/self/status"), 8), EFOpenError);
 }
 
 } // namespace

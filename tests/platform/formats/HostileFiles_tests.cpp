@@ -2,6 +2,7 @@
 // same kind: each ends in the decoder's own error, reads nothing outside its buffer (the
 // sanitizers watch) and leaves the caller's bitmap as it was.
 #include "platform/formats/DdsCodec.h"
+#include "platform/formats/Jpeg2000Codec.h"
 #include "platform/formats/PngCodec.h"
 #include "platform/formats/PspCodec.h"
 #include "platform/gfx/Picture.h"
@@ -76,6 +77,41 @@ TEST(HostileFiles, PspChannelIsUnpackedFromTheBytesItReallyHas)
     ExpectRefusedKeepingBitmap(DecodePsp, PspWithFirstChannelSizes(8, 8), u"PSP image is not valid"_s, "claims 8");
     ExpectRefusedKeepingBitmap(DecodePsp, PspWithFirstChannelSizes(1000, 1000), u"PSP image is not valid"_s,
                                "claims 1000");
+}
+
+TEST(HostileFiles, PspLayerFarLargerThanTheImageIsWalkedOnlyWhereItCoversIt)
+{
+    // A 2 x 2 image with a visible layer of 8192 x 8192 (found by fuzzing: it took seconds,
+    // walking every pixel the layer claims).
+    TBitmap32 bitmap;
+    DecodePsp(HostileFixture(u"psp"_s, u"psp_layer_far_larger_than_image.psp"_s), bitmap);
+    EXPECT_EQ(bitmap.Width(), 2);
+    EXPECT_EQ(bitmap.Height(), 2);
+}
+
+// A JPEG 2000 code stream's main header (SIZ, COD, QCD) for an 8192 x 8192 image of `components`
+// 8-bit planes, one empty tile, padded past the size the image's pixels need to be plausible.
+QByteArray J2kMainHeader(int components)
+{
+    QByteArray b("\xFF\x4F\xFF\x51", 4);
+    Be16(b, unsigned(38 + 3 * components));
+    Be16(b, 0);
+    for (uint32_t v : {8192u, 8192u, 0u, 0u, 8192u, 8192u, 0u, 0u})
+        Be32(b, v);
+    Be16(b, unsigned(components));
+    for (int c = 0; c < components; ++c)
+        b.append("\x07\x01\x01", 3);
+    b.append("\xFF\x52\x00\x0C\x00\x00\x00\x01\x00\x05\x04\x04\x00\x01", 14); // COD: 5 levels, 5-3
+    b.append("\xFF\x5C\x00\x13\x40", 5);                                          // QCD: reversible
+    b.append(16, '\x48');
+    b.append("\xFF\x90\x00\x0A\x00\x00\x00\x00\x00\x00\x00\x01\xFF\x93\xFF\xD9", 16);
+    return b + QByteArray(9000, '\0');
+}
+
+TEST(HostileFiles, Jpeg2000PlanesBeyondTheLoadLimitAreRefusedBeforeDecoding)
+{
+    // Five full 8192 x 8192 planes of 32-bit samples and the image itself: 1.5 GiB.
+    ExpectRefusedKeepingBitmap(DecodeJpeg2000, J2kMainHeader(5), u"JPEG 2000 image is not valid"_s, "five planes");
 }
 
 TEST(HostileFiles, PngChunkRunningPastTheEndIsRefusedBeforeTheLibrarySeesIt)

@@ -1,9 +1,11 @@
 #include "platform/gfx/Bitmap32.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/gfx/Resamplers.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -299,6 +301,31 @@ TEST_F(DrawToTest, CustomCallsThePixelCombineEvent)
     Src.DrawTo(Dst, 2, 0); // one column visible
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(Dst.Pixel(2, 0), 0x8000FFFFu);
+}
+
+TEST_F(DrawToTest, CustomWithoutACallbackCopiesOnEveryPath)
+{
+    // One behaviour whichever way the bitmap is drawn: each pixel is copied, alpha and all.
+    Src.SetDrawMode(TDrawMode::dmCustom);
+    struct TPath {
+        const char* Name;
+        std::function<void(const TBitmap32& src, TBitmap32& dst)> Draw;
+        int SecondX;   // where the source's second pixel lands in row 1
+    };
+    const TPath paths[] = {
+        {"DrawTo", [](const TBitmap32& s, TBitmap32& d) { s.DrawTo(d, 1, 1); }, 2},
+        {"DrawTo a rectangle", [](const TBitmap32& s, TBitmap32& d) { s.DrawTo(d, 1, 1, s.BoundsRect()); }, 2},
+        {"StretchDraw at its size", [](const TBitmap32& s, TBitmap32& d) { StretchDraw(s, d, QRect(1, 1, 2, 1)); }, 2},
+        {"StretchDraw doubled", [](const TBitmap32& s, TBitmap32& d) { StretchDraw(s, d, QRect(1, 1, 4, 2)); }, 3},
+    };
+    for (const TPath& path : paths) {
+        TBitmap32 dst(5, 3);
+        dst.Clear(0xFF0000FFu);
+        path.Draw(Src, dst);
+        EXPECT_EQ(dst.Pixel(1, 1), 0x80FF0000u) << path.Name;
+        EXPECT_EQ(dst.Pixel(path.SecondX, 1), clTransparentWhite32) << path.Name;
+        EXPECT_EQ(dst.Pixel(0, 1), 0xFF0000FFu) << path.Name;
+    }
 }
 
 TEST_F(DrawToTest, TransparentSkipsTheOuterColour)

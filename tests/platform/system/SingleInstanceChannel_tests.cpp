@@ -5,11 +5,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <future>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -30,6 +32,39 @@ auto WhileServing(F client) -> decltype(client())
     while (result.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return result.get();
+}
+
+/** Sets or clears environment variables for one test and puts them back afterwards. */
+class TEnvironmentScope {
+public:
+    void Set(const char* name, const QString& value)
+    {
+        Remember(name);
+        qputenv(name, QFile::encodeName(value));
+    }
+    void Unset(const char* name)
+    {
+        Remember(name);
+        qunsetenv(name);
+    }
+    ~TEnvironmentScope()
+    {
+        for (const auto& [name, value] : FSaved)
+            value ? qputenv(name, *value) : qunsetenv(name);
+    }
+
+private:
+    void Remember(const char* name)
+    {
+        FSaved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+    }
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> FSaved;
+};
+
+mode_t FolderMode(const QString& folder)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
 }
 
 class SingleInstanceChannel : public ::testing::Test {
@@ -92,6 +127,80 @@ TEST_F(SingleInstanceChannel, RuntimeFolderMustBePrivateAndReal)
     const QString link = FTmp.filePath(QStringLiteral("link"));
     ASSERT_EQ(::symlink(QFile::encodeName(FFolder).constData(), QFile::encodeName(link).constData()), 0);
     EXPECT_FALSE(PrepareRuntimeFolder(link));
+}
+
+// Without the runtime variable the folder is one of the user's own (the login's runtime
+// folder, else the user's cache), never the shared /tmp where another user can take the name
+// first; it and the folders made on the way to it are private.
+TEST(RuntimeFolder, FollowsTheEnvironmentAndIsAlwaysTheUsersOwn)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString login = QStringLiteral("/run/user/%1").arg(geteuid());
+    const bool hasLogin = FolderMode(login) == 0700;
+    TEnvironmentScope env;
+    env.Unset("XDG_RUNTIME_DIR");
+    env.Unset("XDG_CACHE_HOME");
+    env.Set("HOME", home.path());
+    const QString fromHome = DefaultRuntimeFolder();
+    EXPECT_EQ(fromHome, hasLogin ? login + QStringLiteral("/velmoran") : home.path() + QStringLiteral("/.cache/velmoran/instance"));
+    if (!hasLogin) {
+        ASSERT_TRUE(PrepareRuntimeFolder(fromHome));
+        EXPECT_EQ(FolderMode(fromHome), 0700u);
+        EXPECT_EQ(FolderMode(home.path() + QStringLiteral("/.cache/velmoran")), 0700u);
+        EXPECT_EQ(FolderMode(home.path() + QStringLiteral("/.cache")), 0700u);
+        EXPECT_TRUE(PrepareRuntimeFolder(fromHome));  // once made, it is taken as it is
+    }
+
+    struct TCase {
+        const char* Runtime; // nullptr: not set
+        const char* Cache;
+        QString Expected;    // empty: from the home as above
+    };
+    const TCase cases[] = {
+        {"/run/here", nullptr, QStringLiteral("/run/here/velmoran")},
+        {"relative/run", nullptr, QString()},  // not a folder anyone can rely on
+        {"", nullptr, QString()},
+        {nullptr, "/var/cache/me", hasLogin ? QString() : QStringLiteral("/var/cache/me/velmoran/instance")},
+        {nullptr, "cache", QString()},
+    };
+    for (const TCase& c : cases) {
+        c.Runtime ? env.Set("XDG_RUNTIME_DIR", QString::fromLatin1(c.Runtime)) : env.Unset("XDG_RUNTIME_DIR");
+        c.Cache ? env.Set("XDG_CACHE_HOME", QString::fromLatin1(c.Cache)) : env.Unset("XDG_CACHE_HOME");
+        EXPECT_EQ(DefaultRuntimeFolder(), c.Expected.isEmpty() ? fromHome : c.Expected)
+            << (c.Runtime ? c.Runtime : "-") << " " << (c.Cache ? c.Cache : "-");
+    }
+}
+
+// Without the variable the program gives itself one before Qt starts: a private folder of the
+// user, which Qt then takes without a word; a variable that is set stays as it is.
+TEST(RuntimeFolder, AMissingVariableIsSetToAPrivateFolderThatQtTakesQuietly)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    TEnvironmentScope env;
+    env.Unset("XDG_RUNTIME_DIR");
+    env.Unset("XDG_CACHE_HOME");
+    env.Set("HOME", home.path());
+    const QString login = QStringLiteral("/run/user/%1").arg(geteuid());
+    const QString expected = FolderMode(login) == 0700 ? login : home.path() + QStringLiteral("/.cache/velmoran/runtime");
+    EXPECT_EQ(ProvideRuntimeFolderVariable(), expected);
+    EXPECT_EQ(qEnvironmentVariable("XDG_RUNTIME_DIR"), expected);
+    EXPECT_EQ(FolderMode(expected), 0700u);
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { messages << text; });
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(runtime, expected);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(DefaultRuntimeFolder(), expected + QStringLiteral("/velmoran"));
+
+    EXPECT_EQ(ProvideRuntimeFolderVariable(), std::nullopt);  // set now: left alone
+    env.Set("XDG_RUNTIME_DIR", QStringLiteral("/run/given"));
+    EXPECT_EQ(ProvideRuntimeFolderVariable(), std::nullopt);
+    EXPECT_EQ(qEnvironmentVariable("XDG_RUNTIME_DIR"), QStringLiteral("/run/given"));
 }
 
 TEST_F(SingleInstanceChannel, OneLockPerProgramName)

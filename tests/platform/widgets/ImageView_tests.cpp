@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 namespace {
 
 struct TMapCase {
@@ -37,9 +40,11 @@ TEST(ImageView, MappingTable)
          {{{40, 32}, {0, 0}}, {{41, 33}, {0, 0}}, {{42, 32}, {1, 0}}, {{39, 31}, {-1, -1}}, {{59, 47}, {9, 7}}}},
         {"zoom 3 at an offset", 3.0f, TBitmapAlign::baCustom, {5, -7}, QRect(5, -7, 30, 24),
          {{{5, -7}, {0, 0}}, {{7, -5}, {0, 0}}, {{8, -4}, {1, 1}}, {{4, -8}, {-1, -1}}, {{34, 16}, {9, 7}}}},
-        {"zoom 0.5 top-left", 0.5f, TBitmapAlign::baTopLeft, {}, QRect(0, 0, 5, 4), {{{0, 0}, {0, 0}}, {{1, 1}, {2, 2}}, {{4, 3}, {8, 6}}}},
-        // (100 - 15) / 2 truncates to 42.
-        {"zoom 1.5 centred", 1.5f, TBitmapAlign::baCenter, {}, QRect(42, 34, 15, 12), {{{42, 34}, {0, 0}}, {{43, 35}, {0, 0}}, {{44, 36}, {1, 1}}}},
+        // At fractional zooms a control pixel shows the bitmap pixel under its centre: at 0.5
+        // control pixel 1 (centre 1.5) shows bitmap pixel 3.
+        {"zoom 0.5 top-left", 0.5f, TBitmapAlign::baTopLeft, {}, QRect(0, 0, 5, 4), {{{0, 0}, {1, 1}}, {{1, 1}, {3, 3}}, {{4, 3}, {9, 7}}}},
+        // (100 - 15) / 2 truncates to 42; control 43 (centre 1.5 into the bitmap) shows pixel 1.
+        {"zoom 1.5 centred", 1.5f, TBitmapAlign::baCenter, {}, QRect(42, 34, 15, 12), {{{42, 34}, {0, 0}}, {{43, 35}, {1, 1}}, {{44, 36}, {1, 1}}, {{45, 37}, {2, 2}}}},
     };
     for (const TMapCase& c : cases) {
         TCustomImage32 view;
@@ -58,6 +63,60 @@ TEST(ImageView, MappingTable)
                 }
         }
     }
+}
+
+namespace {
+
+// Zooms a user meets: halves, one and a half, and the wheel's steps of 4 per cent either way.
+std::vector<float> FractionalZooms()
+{
+    std::vector<float> zooms{0.5f, 1.5f, 2.5f, 0.75f};
+    for (int n = -17; n <= 30; n += 3)
+        zooms.push_back(float(std::pow(1.04, n)));
+    return zooms;
+}
+
+// A bitmap whose every pixel is different and opaque.
+void FillDistinct(TBitmap32& b)
+{
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x)
+            b.SetPixel(x, y, Color32(uint8_t(x), uint8_t(y), uint8_t(x * 7 + y)));
+}
+
+} // namespace
+
+TEST(ImageView, ControlToBitmapReadsThePixelThatIsShown)
+{
+    for (float zoom : FractionalZooms())
+        for (QPoint offset : {QPoint(0, 0), QPoint(3, -2), QPoint(-7, 5)}) {
+            TCustomImage32 view;
+            view.SetColor(clBlack);
+            view.SetSize(120, 90);
+            view.Bitmap().SetSize(37, 23);
+            FillDistinct(view.Bitmap());
+            view.SetScaleMode(TScaleMode::smScale);
+            view.SetScale(zoom);
+            view.SetBitmapAlign(TBitmapAlign::baCustom);
+            view.SetOffsetHorz(float(offset.x()));
+            view.SetOffsetVert(float(offset.y()));
+            const TBitmap32& buffer = view.PaintBuffer();
+            const QRect shown = view.GetBitmapRect() & buffer.BoundsRect();
+            for (int y = shown.top(); y <= shown.bottom(); ++y)
+                for (int x = shown.left(); x <= shown.right(); ++x) {
+                    const QPoint p = view.ControlToBitmap(QPoint(x, y));
+                    ASSERT_TRUE(view.Bitmap().BoundsRect().contains(p)) << zoom << " at " << x << "," << y;
+                    ASSERT_EQ(buffer.Pixel(x, y), view.Bitmap().Pixel(p.x(), p.y()))
+                        << "zoom " << zoom << " offset " << offset.x() << " at " << x << "," << y;
+                }
+            // Back: each bitmap pixel begins where the control pixels that show it begin.
+            for (int b = 0; b <= 37; ++b) {
+                const int c = view.BitmapToControl(QPoint(b, 0)).x();
+                ASSERT_GE(view.ControlToBitmap(QPoint(c, 0)).x(), b) << zoom << " pixel " << b;
+                ASSERT_LT(view.ControlToBitmap(QPoint(c - 1, 0)).x(), b) << zoom << " pixel " << b;
+            }
+            EXPECT_EQ(view.BitmapToControl(QPoint(37, 23)), view.GetBitmapRect().bottomRight() + QPoint(1, 1)) << zoom;
+        }
 }
 
 TEST(ImageView, FloatMappingAndLayerMappingAgree)

@@ -260,6 +260,31 @@ TEST(BitmapLayer, AlphaHitTakesOnlyVisiblePixels)
     EXPECT_FALSE(layer->HitTest(3, 1));
 }
 
+TEST(BitmapLayer, AlphaHitAtFractionalZoomTakesThePixelsThatAreShown)
+{
+    // A scaled layer of alternating opaque and transparent pixels at zooms where its edges and
+    // pixels fall between control pixels: the mouse hits exactly where an opaque pixel shows.
+    for (float zoom : {0.5f, 1.5f, 1.04f, 1.0816f, 1.2653f, 2.6658f}) {
+        TCustomImage32 view;
+        ShowAtZoom(view, 20, 16, 60, 50, zoom);
+        TBitmapLayer* layer = view.Layers().Add<TBitmapLayer>();
+        layer->SetLayerOptions(LOB_VISIBLE | LOB_MOUSE_EVENTS);
+        layer->SetAlphaHit(true);
+        layer->SetScaled(true);
+        TBitmap32& b = layer->Bitmap();
+        b.SetSize(7, 5);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x)
+                b.SetPixel(x, y, (x + y) % 2 ? clTransparent32 : clRed32);
+        b.SetDrawMode(TDrawMode::dmBlend);
+        layer->SetLocation({2.0f, 3.0f, 9.0f, 8.0f});
+        const TBitmap32& buffer = view.PaintBuffer();
+        for (int y = 0; y < buffer.Height(); ++y)
+            for (int x = 0; x < buffer.Width(); ++x)
+                ASSERT_EQ(layer->HitTest(x, y), buffer.Pixel(x, y) == clRed32) << "zoom " << zoom << " at " << x << "," << y;
+    }
+}
+
 TEST(BitmapLayer, BitmapChangesRepaint)
 {
     TCustomImage32 view;

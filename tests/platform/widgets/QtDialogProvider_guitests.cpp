@@ -93,6 +93,52 @@ TEST(QtDialogProvider, SaveDialogAddsTheDefaultExtension)
     EXPECT_EQ(*name, dir.filePath(QStringLiteral("MySkin.Qvx")));
 }
 
+TEST(QtDialogProvider, MessageDlgShowsTheCaptionAskedFor)
+{
+    TQtDialogProvider provider;
+    QString seenCaption;
+    ModalHookScope scope([&](QDialog& dialog) {
+        seenCaption = dialog.windowTitle();
+        dialog.reject();
+    });
+    provider.MessageDlg(QStringLiteral("No help"), TMsgDlgType::mtWarning, mbOK, 0, QStringLiteral("Warning!"));
+    EXPECT_EQ(seenCaption, QStringLiteral("Warning!"));
+    provider.MessageDlg(QStringLiteral("No help"), TMsgDlgType::mtWarning, mbOK, 0);
+    EXPECT_EQ(seenCaption, QStringLiteral("Warning"));
+}
+
+// The user types a bare name and picks the third file type: the answer carries both.
+TEST(QtDialogProvider, SaveDialogAnswersTheFileTypeTheUserPicked)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TQtDialogProvider provider;
+    struct TCase {
+        int Opened;
+        int Picked; // 0: left as opened
+        int Expected;
+    };
+    for (const TCase c : {TCase{1, 3, 3}, TCase{2, 0, 2}, TCase{3, 1, 1}}) {
+        ModalHookScope scope([&](QDialog& dialog) {
+            auto& fileDialog = static_cast<QFileDialog&>(dialog);
+            if (c.Picked > 0)
+                fileDialog.selectNameFilter(fileDialog.nameFilters().at(c.Picked - 1));
+            auto* edit = fileDialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(edit, nullptr);
+            edit->setText(QStringLiteral("pic"));
+            QMetaObject::invokeMethod(&fileDialog, "accept");
+        });
+        TFileDialogOptions options;
+        options.InitialDir = dir.path();
+        options.Filter = QStringLiteral("Bitmap (*.bmp)|*.bmp|Targa (*.tga)|*.tga|PNG (*.png)|*.png");
+        options.FilterIndex = c.Opened;
+        const auto choice = provider.SaveFileChoice(options);
+        ASSERT_TRUE(choice.has_value());
+        EXPECT_EQ(choice->FileName, dir.filePath(QStringLiteral("pic")));
+        EXPECT_EQ(choice->FilterIndex, c.Expected) << c.Opened << " " << c.Picked;
+    }
+}
+
 TEST(QtDialogProvider, FileFiltersMatchExtensionsWithoutRegardToCase)
 {
     QTemporaryDir dir;

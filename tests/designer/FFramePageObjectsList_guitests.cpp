@@ -1,0 +1,273 @@
+// The object list frame on screen: objects added from the tool bar's add menu, moved with the
+// tool bar, deleted with the Del key, a label's type changed in the inspector, and a look at
+// the frame and at the menus of a page and a popup.
+
+#include "designer/FFramePageObjectsList.h"
+
+#include "designer/FVelmoranProgramVars.h"
+#include "designer/FrameGenInspector.h"
+#include "designer/ProgramModule.h"
+#include "designer/support/DesignerTestSupport.h"
+#include "document/UnitClipboard.h"
+#include "document/XSkinPageObjects.h"
+#include "platform/core/Dialogs.h"
+#include "platform/widgets/InspectorDelegate.h"
+#include "platform/widgets/PropertyInspector.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+using namespace DesignerTest;
+
+namespace {
+
+class ObjectsListFrame : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterPageObjectClasses();
+        RegisterInspectorTables();
+    }
+    void SetUp() override { SetProgramSettings(TProgramSettings::Create()); }
+    void TearDown() override { SetProgramSettings(nullptr); }
+
+    TProgramFolderScope Folder;
+    TScriptedDialogsGuard Dialogs;
+    TSkinModule Module;
+};
+
+/** A shown frame on a list of objects, whose new objects' editors answer OK. */
+struct TShownList {
+    explicit TShownList(int kind) : Frame(nullptr, kind)
+    {
+        Frame.List.ListKind = kind;
+        Frame.List.OpenModalEditor = [this](const QString& name, TPageObject*) {
+            Editors.append(name);
+            return int(mrOk);
+        };
+        Frame.List.OnListChangedEvent = [this](TObjectsListController*, int action, int item) {
+            Events.append(QStringLiteral("%1,%2").arg(action).arg(item));
+        };
+        Frame.List.SetCollection(&Objects);
+        Frame.resize(340, 480);
+        Frame.show();
+        Exposed = QTest::qWaitForWindowExposed(&Frame);
+    }
+
+    /** Opens the add menu as its drop-down does; answers the menu's captions. */
+    QStringList OpenAddMenu()
+    {
+        Frame.PMToolBar->popup(Frame.TBAdd->mapToGlobal(QPoint(0, Frame.TBAdd->height())));
+        QStringList captions;
+        for (QAction* action : Frame.PMToolBar->actions())
+            captions.append(action->text());
+        return captions;
+    }
+    QAction* MenuItem(const QString& caption)
+    {
+        for (QAction* action : Frame.PMToolBar->actions())
+            if (action->text() == caption)
+                return action;
+        return nullptr;
+    }
+    void Add(const QString& caption)
+    {
+        OpenAddMenu();
+        QAction* item = MenuItem(caption);
+        ASSERT_NE(item, nullptr) << caption.toStdString();
+        item->trigger();
+        Frame.PMToolBar->hide();
+    }
+    QString Cell(int row, int column) const
+    {
+        return Frame.Listview1->model()->index(row, column).data().toString();
+    }
+    QStringList Names() const
+    {
+        QStringList names;
+        for (int row = 0; row < Frame.Listview1->model()->rowCount(); ++row)
+            names.append(Cell(row, 0));
+        return names;
+    }
+    void ClickRow(int row)
+    {
+        QTreeView& tree = *Frame.Listview1;
+        const QRect rect = tree.visualRect(tree.model()->index(row, 1));
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    }
+    void ClickTool(QAction* action)
+    {
+        QWidget* button = Frame.ToolBar->widgetForAction(action);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QString TakeEvents()
+    {
+        const QString events = Events.join(QLatin1Char(' '));
+        Events.clear();
+        return events;
+    }
+
+    TPageObjectsList Objects;
+    TFrameSkinObjectsList Frame;
+    QStringList Editors;
+    QStringList Events;
+    bool Exposed = false;
+};
+
+TEST_F(ObjectsListFrame, ObjectsAreAddedMovedAndDeletedThroughTheFrame)
+{
+    TShownList v(lkPage);
+    ASSERT_TRUE(v.Exposed);
+    EXPECT_EQ(v.Frame.Listview1->header()->sectionSize(0), 120);
+    EXPECT_FALSE(v.Frame.ActionDelete->isEnabled());
+    EXPECT_FALSE(v.Frame.ActionPaste->isEnabled());
+    EXPECT_TRUE(v.Frame.ACClear->isEnabled());
+
+    v.Add(QStringLiteral("Label"));
+    v.Add(QStringLiteral("Picture"));
+    v.Add(QStringLiteral("TODAY"));
+    v.Add(QStringLiteral("Background"));
+    EXPECT_EQ(v.Editors, (QStringList{"EditPicture", "EditPicture"}));
+    EXPECT_EQ(v.Names(), (QStringList{"0 - Background", "1 - Picture", "2 - TODAY", "3 - Label"}));
+    EXPECT_EQ(v.Cell(2, 1), QStringLiteral("Display TODAY list"));
+    EXPECT_EQ(v.Cell(3, 1), QStringLiteral("Display current TIME"));
+    // The new object's row is selected, and the inspector shows its object.
+    EXPECT_EQ(v.Frame.Listview1->currentIndex().row(), 3);
+    EXPECT_EQ(v.Frame.Inspector->CurrentObject(), v.Objects.Items(3));
+    EXPECT_EQ(v.OpenAddMenu().size(), 10);
+    EXPECT_FALSE(v.MenuItem(QStringLiteral("Background"))->isEnabled());
+    EXPECT_FALSE(v.MenuItem(QStringLiteral("TODAY"))->isEnabled());
+    EXPECT_TRUE(v.MenuItem(QStringLiteral("TODAY Indicator"))->isEnabled());
+    QApplication::processEvents();
+    v.Frame.PMToolBar->grab().save(QStringLiteral("/tmp/objectlist-page-menu.png"));
+    v.Frame.PMToolBar->hide();
+
+    // The label moves up twice; under the background it can move no further.
+    v.TakeEvents();
+    v.ClickRow(3);
+    EXPECT_EQ(v.TakeEvents(), QString()) << "the row was selected already";
+    v.ClickRow(2);
+    EXPECT_EQ(v.TakeEvents(), QStringLiteral("1,2"));
+    v.ClickRow(3);
+    EXPECT_EQ(v.TakeEvents(), QStringLiteral("1,3"));
+    ASSERT_TRUE(v.Frame.ActionMoveUp->isEnabled());
+    v.ClickTool(v.Frame.ActionMoveUp);
+    EXPECT_EQ(v.TakeEvents(), QStringLiteral("3,-1 0,-1 1,-1 1,2"));
+    v.ClickTool(v.Frame.ActionMoveUp);
+    EXPECT_EQ(v.Names(), (QStringList{"0 - Background", "1 - Label", "2 - Picture", "3 - TODAY"}));
+    EXPECT_EQ(v.Frame.Listview1->currentIndex().row(), 1);
+    EXPECT_FALSE(v.Frame.ActionMoveUp->isEnabled());
+    EXPECT_TRUE(v.Frame.ActionMoveDown->isEnabled());
+    v.ClickTool(v.Frame.ActionMoveDown);
+    EXPECT_EQ(v.Names(), (QStringList{"0 - Background", "1 - Picture", "2 - Label", "3 - TODAY"}));
+
+    // Del on the tree deletes the selected object.
+    v.ClickRow(1);
+    v.TakeEvents();
+    QTest::keyClick(v.Frame.Listview1, Qt::Key_Delete);
+    EXPECT_EQ(v.TakeEvents(), QStringLiteral("3,-1 1,-1 0,-1"));
+    EXPECT_EQ(v.Names(), (QStringList{"0 - Background", "1 - Label", "2 - TODAY"}));
+    EXPECT_EQ(v.Frame.Inspector->CurrentObject(), nullptr);
+    EXPECT_FALSE(v.Frame.ActionDelete->isEnabled());
+
+    v.ClickRow(1);
+    QApplication::processEvents();
+    v.Frame.grab().save(QStringLiteral("/tmp/objectlist-page.png"));
+}
+
+TEST_F(ObjectsListFrame, ALabelsTypeChangedInTheInspectorChangesItsRowAtOnce)
+{
+    TShownList v(lkPage);
+    ASSERT_TRUE(v.Exposed);
+    v.Add(QStringLiteral("Label"));
+    auto* label = static_cast<TPageLABEL*>(v.Objects.Items(0));
+    v.TakeEvents();
+
+    TELPropertyInspector& inspector = *v.Frame.Inspector->Inspector1;
+    const QModelIndex cell = inspector.FindRow(QStringLiteral("LabelType"));
+    ASSERT_TRUE(cell.isValid());
+    inspector.scrollTo(cell);
+    QTest::mouseClick(inspector.viewport(), Qt::LeftButton, Qt::NoModifier, inspector.visualRect(cell).center());
+    QComboBox* types = nullptr;
+    // The value editor has no meta object of its own, so findChildren cannot tell it apart.
+    for (QWidget* child : inspector.viewport()->findChildren<QWidget*>())
+        if (auto* editor = dynamic_cast<TInspectorValueEditor*>(child); editor && editor->isVisible())
+            types = editor->ComboBox();
+    ASSERT_NE(types, nullptr);
+    const int memory = types->findText(QStringLiteral("3 - Shows free MEMORY"));
+    ASSERT_GE(memory, 0);
+    types->setCurrentIndex(memory);
+    emit types->activated(memory);
+
+    EXPECT_EQ(label->LabelType(), 3);
+    EXPECT_EQ(v.Cell(0, 1), QStringLiteral("Shows free MEMORY"));
+    EXPECT_EQ(v.TakeEvents(), QStringLiteral("4,0"));
+
+    // Del typed in the inspector stays there.
+    QTest::keyClick(inspector.viewport(), Qt::Key_Delete);
+    EXPECT_EQ(v.Objects.Count(), 1);
+}
+
+TEST_F(ObjectsListFrame, APopupsMenuAndACopyFromAPage)
+{
+    TShownList page(lkPage);
+    TShownList popup(lkPopUp);
+    ASSERT_TRUE(page.Exposed && popup.Exposed);
+    EXPECT_EQ(popup.OpenAddMenu(), (QStringList{"Background", "Label", "Picture", "Picture Masked", "Button", "Button Masked"}));
+    QApplication::processEvents();
+    popup.Frame.PMToolBar->grab().save(QStringLiteral("/tmp/objectlist-popup-menu.png"));
+    popup.Frame.PMToolBar->hide();
+
+    page.Add(QStringLiteral("Button"));
+    page.Add(QStringLiteral("Lock Icon"));
+    page.ClickRow(0);
+    page.ClickTool(page.Frame.ActionCopy);
+    EXPECT_TRUE(page.Frame.ActionPaste->isEnabled());
+
+    // Shown again, the popup's list sees what the clipboard holds.
+    popup.Frame.hide();
+    popup.Frame.show();
+    ASSERT_TRUE(popup.Frame.ActionPaste->isEnabled());
+    popup.ClickTool(popup.Frame.ActionPaste);
+    EXPECT_EQ(popup.Names(), QStringList{"0 - Button"});
+    EXPECT_EQ(popup.Frame.Listview1->currentIndex().row(), 0);
+
+    page.ClickRow(1);
+    page.ClickTool(page.Frame.ActionCopy);
+    popup.ClickTool(popup.Frame.ActionPaste);
+    EXPECT_EQ(Dialogs->Texts(), QStringList{"Sorry.. but, Clipboard item \"Lock Icon\"\rcan NOT added to a PopUp."});
+    EXPECT_EQ(popup.Names(), QStringList{"0 - Button"});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ObjectsListFrame, TheTreeKeepsTheHeightTheEditorGivesIt)
+{
+    for (bool shownFirst : {false, true}) {
+        TFrameSkinObjectsList frame;
+        frame.resize(340, 480);
+        if (shownFirst) {
+            frame.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        }
+        frame.SetTreeHeight(150);
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        EXPECT_EQ(frame.TreeHeight(), 150) << shownFirst;
+        frame.resize(340, 600);
+        QApplication::processEvents();
+        EXPECT_EQ(frame.TreeHeight(), 150) << "the inspector takes what the frame gains";
+    }
+}
+
+} // namespace

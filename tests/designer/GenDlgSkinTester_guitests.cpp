@@ -1,0 +1,280 @@
+#include "designer/GenDlgSkinTester.h"
+
+#include "designer/FFrameSkinExplorer.h"
+#include "designer/FVelmoranProgramVars.h"
+#include "designer/ProgramModule.h"
+#include "designer/TesterEngine.h"
+#include "designer/UnitIDEForms.h"
+#include "designer/VelmoranMainWin.h"
+#include "document/XSkin.h"
+#include "document/XSkinPageObjects.h"
+#include "imaging/XGR32_Procedures.h"
+#include "kernel/IDEFormRegistry.h"
+#include "platform/core/Dialogs.h"
+#include "platform/gfx/BmpCodec.h"
+#include "platform/widgets/ImageViewWidget.h"
+#include "support/DesignerTestSupport.h"
+#include "support/TestSkinBuilder.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace DesignerTest;
+
+namespace {
+
+constexpr TColor32 Grey = 0xFF8A8A8Au;
+constexpr TColor32 Green = 0xFF20A040u;
+constexpr TColor32 DarkGreen = 0xFF106020u;
+constexpr TColor32 Blue = 0xFF3050C0u;
+constexpr TColor32 Purple = 0xFF703090u;
+constexpr TColor32 Red = 0xFFC03030u;
+
+/** A two-page skin: page 1 goes to page 2, page 2 opens the popup, the popup shows the
+ *  Favourites menu and closes itself. */
+void MakeTwoPageSkin(TSkinComponent& skin)
+{
+    TSkinPage* start = AddPage(skin, QStringLiteral("Start"));
+    AddPicture(*start, 0, 0, 208, 276, Grey);
+    AddButton(*start, 10, 10, 80, 30, 101, QStringLiteral("2"), Green, DarkGreen);
+    TSkinPage* second = AddPage(skin, QStringLiteral("Second"));
+    AddPicture(*second, 0, 0, 208, 276, Purple);
+    AddButton(*second, 10, 10, 80, 30, 110, QStringLiteral("1"), Green, DarkGreen);
+    TSkinPopUp* popup = AddPopUp(skin, 30, 170, 1, 1, 0);
+    AddPicture(*popup, 0, 0, 160, 110, Blue);
+    AddButton(*popup, 10, 10, 60, 30, 410, QString(), Green, DarkGreen);
+    AddButton(*popup, 90, 10, 60, 30, 111, QString(), Red);
+    AddLabel(*popup, 10, 60, 140, 20, QStringLiteral("A popup"));
+}
+
+class SkinTesterWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CreateIDEGlobals();
+        RegisterInspectorTables();
+        FModule = std::make_unique<TSkinModule>();
+    }
+    void TearDown() override
+    {
+        FWindow.reset();
+        SetProgramSettings(nullptr);
+        FModule.reset();
+        FreeIDEGlobals();
+    }
+
+    TDlgSkinTester& Open(TSkinComponent& skin, int page)
+    {
+        FWindow = std::make_unique<TDlgSkinTester>();
+        FWindow->ExecuteFor(&skin, 0, page, 0);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(FWindow.get()));
+        return *FWindow;
+    }
+    /** The viewport point of a page point. */
+    QPoint At(int x, int y) const { return FWindow->ImgView->Image().BitmapToControl(QPoint(x, y)); }
+    void Click(int x, int y) { QTest::mouseClick(FWindow->ImgView->viewport(), Qt::LeftButton, {}, At(x, y)); }
+    QStringList Memo() const { return FWindow->Memo1->toPlainText().split(QLatin1Char('\n')); }
+
+    TScriptedDialogsGuard FDialogs;
+    std::unique_ptr<TSkinModule> FModule;
+    std::unique_ptr<TDlgSkinTester> FWindow;
+};
+
+} // namespace
+
+TEST_F(SkinTesterWindowTest, TheWindowIsTheRegisteredSkinTester)
+{
+    TSkinComponent skin;
+    MakeTwoPageSkin(skin);
+    TDlgSkinTester& w = Open(skin, 0);
+    EXPECT_EQ(TDlgSkinTester::FormName, QStringLiteral("DlgSkinTester"));
+    EXPECT_EQ(w.BorderStyle(), TFormBorderStyle::bsSizeToolWin);
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(w.isModal());
+    QStringList captions;
+    for (QAction* action : {w.ActionClose, w.ActionGotoPrevious, w.ActionGotoNext, w.ActionClearPage,
+                            w.ActionImageSaveToClipboard, w.ActionImageSaveToFile, w.ActionMemoClear})
+        captions << action->text();
+    EXPECT_EQ(captions, QStringList({"Close", "Go to Previous Page", "Go to Next Page", "Clear Page",
+                                     "Copy snapshot to Clipboard", "Save snapshot to File", "Clear Memo"}));
+    EXPECT_EQ(w.ToolBar1->actions().size(), 8);   // six actions and two separators
+    EXPECT_EQ(w.MemoClearButton->defaultAction(), w.ActionMemoClear);
+    for (QCheckBox* box : {w.cShowZentrelMenu, w.cShowSkinActions, w.cShowEngineActions})
+        EXPECT_TRUE(box->isChecked()) << box->text().toStdString();
+    EXPECT_EQ(w.cShowZentrelMenu->text(), QStringLiteral("Show Zentrel Menus"));
+    EXPECT_EQ(w.cShowSkinActions->text(), QStringLiteral("Show Skin Actions"));
+    EXPECT_EQ(w.cShowEngineActions->text(), QStringLiteral("Show Engine Actions"));
+    EXPECT_TRUE(w.Memo1->isReadOnly());
+
+    w.grab().save(QStringLiteral("/tmp/tester-window-start.png"));
+
+    RegisterIDEForms();
+    TIDEFormClassRec* rec = FindIDEFormClassRecByName(QStringLiteral("DlgSkinTester"));
+    ASSERT_NE(rec, nullptr);
+    EXPECT_TRUE(rec->FormClass->IsClassOf(&w));
+
+    // a page without objects shows the bare screen under its bars
+    TSkinComponent bare;
+    AddPage(bare, QStringLiteral("Empty"));
+    w.ExecuteFor(&bare, 0, 0, 0);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Skin Tester   (Visible Page 1 \"Empty\")"));
+    EXPECT_NE(w.Engine().StatusBars().TopBar(), nullptr);
+    w.grab().save(QStringLiteral("/tmp/tester-window-empty-page.png"));
+}
+
+TEST_F(SkinTesterWindowTest, ClickingThroughTwoPagesWithAPopUpAndAMenu)
+{
+    TSkinComponent skin;
+    MakeTwoPageSkin(skin);
+    TDlgSkinTester& w = Open(skin, 0);
+    TTesterEngine& engine = w.Engine();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Skin Tester   (Visible Page 1 \"Start\")"));
+    EXPECT_EQ(Memo(), QStringList{QStringLiteral("Simulator is Ready...")});
+    EXPECT_FALSE(w.ActionGotoPrevious->isEnabled());
+    EXPECT_TRUE(w.ActionGotoNext->isEnabled());
+
+    // the pressed image shows while the button is down
+    QTest::mousePress(w.ImgView->viewport(), Qt::LeftButton, {}, At(20, 45));
+    const QPoint c = At(20, 45);
+    EXPECT_EQ(w.ImgView->Image().PaintBuffer().Pixel(c.x(), c.y()), DarkGreen);
+    QTest::mouseRelease(w.ImgView->viewport(), Qt::LeftButton, {}, At(20, 45));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Skin Tester   (Visible Page 2 \"Second\")"));
+    EXPECT_TRUE(w.ActionGotoPrevious->isEnabled());
+    EXPECT_FALSE(w.ActionGotoNext->isEnabled());
+
+    Click(20, 45);
+    ASSERT_EQ(engine.PopUpStack().size(), 1u);
+    Click(45, 185);
+    EXPECT_EQ(engine.ShownMenu(), ShellMenu::Favourites);
+    QTest::mouseMove(w.ImgView->viewport(), At(120, 250));
+    EXPECT_EQ(w.StatusBar1->currentMessage(), QStringLiteral("Mouse at x=120  y=250"));
+
+    const QImage grab = w.grab().toImage();
+    grab.save(QStringLiteral("/tmp/tester-window-popup-menu.png"));
+    EXPECT_FALSE(grab.isNull());
+
+    // the popup's close button first takes the focus from the menu, then closes the popup
+    Click(130, 185);
+    EXPECT_EQ(engine.MenuLayer(), nullptr);
+    EXPECT_TRUE(engine.PopUpStack().empty());
+    EXPECT_EQ(Memo(), QStringList({
+                          QStringLiteral("Simulator is Ready..."),
+                          QStringLiteral("Skin Action -> at x=20 y=45,  Command:101,  UID:2   <<Go to Page 2>>"),
+                          QStringLiteral("Skin Action -> at x=20 y=45,  Command:110,  UID:1   <<Show PopUp 1>>"),
+                          QStringLiteral("Skin Action -> at x=45 y=185,  Command:410   <<Show Zentrel Favorites Menu>>"),
+                          QStringLiteral("  Engine Action -> Close Last Active Zentrel Menu because has lost focus"),
+                          QStringLiteral("Skin Action -> at x=130 y=185,  Command:111   <<Close Current Popup>>"),
+                      }));
+
+    w.ActionGotoPrevious->trigger();
+    EXPECT_EQ(engine.CurrentPageIndex(), 0);
+    EXPECT_EQ(Memo(), QStringList{QStringLiteral("Simulator is Ready...")});
+    w.cShowSkinActions->setChecked(false);
+    Click(20, 45);
+    EXPECT_EQ(Memo(), QStringList{QStringLiteral("Simulator is Ready...")});
+    w.ActionMemoClear->trigger();
+    EXPECT_EQ(Memo(), QStringList{QStringLiteral("Simulator is Ready...")});
+}
+
+TEST_F(SkinTesterWindowTest, TheSnapshotGoesToTheClipboardAndToAFile)
+{
+    TSkinComponent skin;
+    MakeTwoPageSkin(skin);
+    TDlgSkinTester& w = Open(skin, 0);
+    w.Engine().ShowShellMenu(ShellMenu::Main);
+
+    w.ActionImageSaveToClipboard->trigger();
+    ASSERT_TRUE(ClipboardHasBitmap());
+    TBitmap32 pasted;
+    PasteBitmap32FromClipboard(&pasted);
+    ASSERT_EQ(QSize(pasted.Width(), pasted.Height()), QSize(208, 320));
+    EXPECT_EQ(pasted.Pixel(1, 22), DefaultMenuColor::Background);
+    EXPECT_EQ(pasted.Pixel(120, 74), DefaultMenuColor::Highlight);
+
+    const QString fileName = QDir::temp().filePath(QStringLiteral("tester-snapshot-test.bmp"));
+    QFile::remove(fileName);
+    FDialogs->QueueFileName(fileName);
+    w.ActionImageSaveToFile->trigger();
+    ASSERT_EQ(FDialogs->Calls().size(), 1u);
+    EXPECT_EQ(FDialogs->Calls()[0].Kind, QStringLiteral("SaveFileName"));
+    EXPECT_EQ(FDialogs->Calls()[0].Options.FilterIndex, 1);
+    EXPECT_TRUE(FDialogs->Calls()[0].Options.FileName.isEmpty());
+    TBitmap32 saved;
+    saved.LoadFromFile(fileName);
+    ASSERT_EQ(QSize(saved.Width(), saved.Height()), QSize(208, 320));
+    EXPECT_EQ(SetAlpha(saved.Pixel(1, 22), 0xFF), DefaultMenuColor::Background);
+    QFile::remove(fileName);
+}
+
+TEST_F(SkinTesterWindowTest, TheSkinHandedInIsTestedNotTheProgramsOwn)
+{
+    SetProgramSettings(TProgramSettings::Create());
+    TSkinComponent& programs = *GetProgramSettings()->Skin;
+    TSkinComponent other;
+    MakeTwoPageSkin(other);
+    struct TCase {
+        const char* Name;
+        TSkinComponent* HandedIn;
+        bool Refused;
+    };
+    // the program's skin has no pages; the other one has two
+    const TCase cases[] = {{"another skin with pages", &other, false}, {"the program's skin", &programs, true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FDialogs->ClearCalls();
+        TDlgSkinTester w;
+        w.ExecuteFor(c.HandedIn, 0, 1, 0);
+        EXPECT_EQ(w.isVisible(), !c.Refused);
+        EXPECT_EQ(FDialogs->Texts(), c.Refused ? QStringList{QStringLiteral("Sorry..Skin has no Pages!...")} : QStringList{});
+        EXPECT_EQ(w.Engine().Skin(), c.Refused ? nullptr : c.HandedIn);
+    }
+    // without a skin nothing happens at all, as when the window is reopened at start-up
+    FDialogs->ClearCalls();
+    TDlgSkinTester w;
+    EXPECT_EQ(w.ExecuteFor(nullptr, 0, -1, 0), 0);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(FDialogs->Calls().empty());
+}
+
+TEST_F(SkinTesterWindowTest, ActivationStoresTheEditorsLayersAndReadsTheModelAgain)
+{
+    TSkinComponent skin;
+    MakeTwoPageSkin(skin);
+    TDlgSkinTester& w = Open(skin, 1);
+    w.Engine().OpenTesterPopUp(skin.SkinPopUpsList().Items(0));
+    int stores = 0;
+    PageEditorStoreHook = [&stores](int) { ++stores; };
+    TPagePicture* added = AddPicture(*skin.SkinPagesList().Items(1), 150, 0, 20, 20, Red);
+    w.FormActivate();
+    PageEditorStoreHook = nullptr;
+    EXPECT_EQ(stores, 1);
+    EXPECT_NE(w.Engine().LayerOf(added), nullptr);
+    EXPECT_EQ(w.Engine().PopUpStack().size(), 1u);
+}
+
+TEST_F(SkinTesterWindowTest, TheMainWindowsTestSkinOpensTheTesterOnTheSkin)
+{
+    TProgramFolderScope folder;
+    RegisterIDEForms();
+    TVLMMainWindow main(QStringList{QStringLiteral("velmoran")});
+    main.show();
+    ASSERT_TRUE(main.ActionDlgSkinTester->isEnabled());
+    TSkinComponent& skin = *GetProgramSettings()->Skin;
+    MakeTwoPageSkin(skin);
+    main.ActionDlgSkinTester->trigger();
+    auto* tester = dynamic_cast<TDlgSkinTester*>(GetIDEForm(QStringLiteral("DlgSkinTester"), nullptr));
+    ASSERT_NE(tester, nullptr);
+    EXPECT_TRUE(tester->isVisible());
+    EXPECT_EQ(tester->Engine().Skin(), &skin);
+    EXPECT_EQ(tester->Engine().CurrentPageIndex(), 0);
+    EXPECT_EQ(tester->windowTitle(), QStringLiteral("Skin Tester   (Visible Page 1 \"Start\")"));
+    tester->close();
+}
