@@ -1,7 +1,7 @@
 #include "imageeditor/xImgFrameForExtraRubberLayer.h"
 
 #include "imageeditor/xImgFrameControls.h"
-#include "imageeditor/xImgFrameDialogs.h"
+#include "imageeditor/XImgDlgSetSize.h"
 #include "imaging/XGR32_ExtRubberBandLayer.h"
 #include "platform/core/FlagScope.h"
 #include "platform/widgets/UiBoundary.h"
@@ -327,7 +327,7 @@ void TFrameForImageExtraRLayer::cButtonSizeClick()
     if (Updating)
         return;
     TExtBitmapLayer* layer = Panel.SelectionFrame() ? Panel.BitmapLayer() : nullptr;
-    if (layer && ExecuteResizeDialog(layer->Bitmap()))
+    if (layer && GetDlgImageSetSize().Execute(&layer->Bitmap()))
         Panel.LayerResized();
 }
 

@@ -1,7 +1,7 @@
 #include "imageeditor/xImgFrameForTools.h"
 
 #include "imageeditor/xImgFrameControls.h"
-#include "imageeditor/xImgFrameDialogs.h"
+#include "imageeditor/xImgModule.h"
 #include "imaging/XGR32_Panel32.h"
 #include "imaging/xHSL_RingPickerControls.h"
 #include "platform/core/FlagScope.h"
@@ -330,11 +330,12 @@ void TFrameForImageTools::SpeedButton1Click()
 {
     if (Updating)
         return;
-    const std::optional<TColor> chosen = ExecuteToolColorDialog(WinColor(cColorPicker->Picker().SelectedColor()));
-    if (!chosen)
+    TImgColorDialog& dialog = GetImgDataModule().ColorDialog1;
+    dialog.Color = WinColor(cColorPicker->Picker().SelectedColor());
+    if (!dialog.Execute())
         return;
     // Opaque, a system colour at its current value.
-    cColorPicker->Picker().SetSelectedColor(Color32(*chosen));
+    cColorPicker->Picker().SetSelectedColor(Color32(dialog.Color));
     cColorPicker->update();
     cColorPickerChange();
 }

@@ -186,12 +186,14 @@ QRect ViewAreaOfBitmapArea(TCustomImage32& View, TTransformationLayer* Layer, co
 {
     if (Area.isEmpty())
         return {};
-    // The four corners of the area's pixels (the far edges are one past the last pixel).
+    // A filtered picture shows a pixel in its neighbours' places too: one pixel more around
+    // the area. The four corners of those pixels (the far edges one past the last pixel).
+    const QRect reach = Area.adjusted(-1, -1, 1, 1);
     const std::array<TFloatPoint, 4> corners{
-        TFloatPoint{TFloat(Area.left()), TFloat(Area.top())},
-        TFloatPoint{TFloat(RectRight(Area)), TFloat(Area.top())},
-        TFloatPoint{TFloat(RectRight(Area)), TFloat(RectBottom(Area))},
-        TFloatPoint{TFloat(Area.left()), TFloat(RectBottom(Area))},
+        TFloatPoint{TFloat(reach.left()), TFloat(reach.top())},
+        TFloatPoint{TFloat(RectRight(reach)), TFloat(reach.top())},
+        TFloatPoint{TFloat(RectRight(reach)), TFloat(RectBottom(reach))},
+        TFloatPoint{TFloat(reach.left()), TFloat(RectBottom(reach))},
     };
     TFloat left = 0, top = 0, right = 0, bottom = 0;
     for (size_t i = 0; i < corners.size(); ++i) {

@@ -122,6 +122,7 @@ private:
 };
 
 /** The control pixels of a view that show an area of a tool bitmap: the background's
- *  (layer nullptr) through the view's mapping, a layer's through its transformation. Grown by
- *  a pixel for the resampling around the edges, so that repainting it shows the change. */
+ *  (layer nullptr) through the view's mapping, a layer's through its transformation, with a
+ *  pixel of the bitmap and one of the view more on every side for the filtering, so that
+ *  repainting it shows the change whatever the zoom and filter. */
 QRect ViewAreaOfBitmapArea(TCustomImage32& View, TTransformationLayer* Layer, const QRect& Area);

@@ -1,5 +1,8 @@
 #include "imageeditor/xImgFrameForExtraRubberLayer.h"
 
+#include "common/MarkedPicture.h"
+#include "imageeditor/XImgDlgSetSize.h"
+#include "imageeditor/support/ImgEditorTestSupport.h"
 #include "imageeditor/support/LayerScene.h"
 
 #include <QCheckBox>
@@ -8,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
@@ -62,7 +66,7 @@ TEST_F(TShownLayerPanel, ABitmapLayerShowsBothGroupsWithItsValues)
     EXPECT_EQ(panel.cName->text(), QStringLiteral("Layer1"));
     ASSERT_EQ(panel.cMenuForPivot->actions().size(), 9);
     EXPECT_EQ(panel.cMenuForPivot->actions()[3]->text(), QStringLiteral("Move Pivot to TopRight"));
-    panel.grab().save(QStringLiteral("/tmp/layer-panel-bitmap.png"));
+    GrabAndCheckLaidOut(panel, "layer-panel-bitmap.png");
 }
 
 TEST_F(TShownLayerPanel, TypingAnAngleRotatesTheLayerAtOnceAndTheOtherValuesStay)
@@ -111,7 +115,7 @@ TEST_F(TShownLayerPanel, NothingSelectedHidesBothGroupsAndShowsTheDefaults)
     EXPECT_EQ(panel.cOpacityText->text(), QStringLiteral("255"));
     EXPECT_TRUE(panel.cName->text().isEmpty());
     EXPECT_FALSE(panel.cInterpolate->isChecked());
-    panel.grab().save(QStringLiteral("/tmp/layer-panel-nothing.png"));
+    GrabAndCheckLaidOut(panel, "layer-panel-nothing.png");
 }
 
 TEST_F(TShownLayerPanel, ClearingTheNamePutsItBackTypingANewOneRenames)
@@ -173,6 +177,32 @@ TEST_F(TShownLayerPanel, ASizeIsOnlyPendingUntilItIsConfirmed)
     QApplication::processEvents();
     EXPECT_EQ(layer->Bitmap().Height(), 30);
     EXPECT_EQ(panel.cHeight->value(), 30);
+}
+
+TEST_F(TShownLayerPanel, TheSizeButtonResizesThroughTheResizeDialog)
+{
+    TFreshEditorRun fresh;
+    MakeMarked(layer->Bitmap());
+    panel.BindSelectionFrame(selection);
+    TDlgImageSetSize& dialog = GetDlgImageSetSize();
+    const auto run = [&](int width, QPushButton* TDlgImageSetSize::*button) {
+        TModalHookScope hook([&](QDialog&) {
+            EXPECT_EQ(dialog.cEdit_Width->value(), layer->Bitmap().Width()) << "it starts at the layer's size";
+            dialog.cEdit_Width->setValue(width);
+            dialog.cEdit_Height->setValue(5);
+            QTest::mouseClick(dialog.*button, Qt::LeftButton);
+        });
+        QTest::mouseClick(panel.cButtonSize, Qt::LeftButton);
+    };
+    run(30, &TDlgImageSetSize::CancelButton);
+    EXPECT_EQ(layer->Bitmap().Width(), 10) << "cancelled";
+    run(16, &TDlgImageSetSize::OKButton);
+    EXPECT_EQ(layer->Bitmap().Width(), 16);
+    EXPECT_EQ(layer->Bitmap().Height(), 5);
+    EXPECT_EQ(layer->Bitmap().Pixel(9, 4), Marked(9, 4)) << "the first anchor keeps the picture at the top-left";
+    EXPECT_EQ(selection->ChildWidth(), 16);
+    EXPECT_EQ(panel.cWidth->value(), 16);
+    EXPECT_EQ(panel.cHeight->value(), 5);
 }
 
 TEST_F(TShownLayerPanel, AFreedLayerLeavesThePanelEmpty)

@@ -1,5 +1,6 @@
 #include "imageeditor/xImgFrameForGridLayer.h"
 
+#include "imageeditor/support/ImgEditorTestSupport.h"
 #include "imaging/XGR32_G32ColorPickerPanel.h"
 #include "imaging/XGR32_GridLayer.h"
 #include "platform/widgets/ImageView.h"
@@ -46,7 +47,7 @@ TEST_F(TShownGridPanel, TheControlsStartAtTheGridDefaults)
     EXPECT_EQ(panel.cPickerPanel[3]->Swatch().SelectedColor(), 0xFFFFFFFFu);
     EXPECT_EQ(panel.cPickerPanel[1]->toolTip(), QStringLiteral("Click to Select Guides Color"));
     EXPECT_EQ(panel.Settings(), TGridPanelSettings{});
-    panel.grab().save(QStringLiteral("/tmp/grid-panel.png"));
+    GrabAndCheckLaidOut(panel, "grid-panel.png");
 }
 
 TEST_F(TShownGridPanel, SwitchingSnappingOnAndOff)

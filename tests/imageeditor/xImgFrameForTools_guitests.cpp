@@ -1,5 +1,7 @@
 #include "imageeditor/xImgFrameForTools.h"
 
+#include "imageeditor/support/ImgEditorTestSupport.h"
+#include "imageeditor/xImgModule.h"
 #include "imaging/XGR32_Panel32.h"
 #include "imaging/xHSL_RingPickerControls.h"
 #include "platform/core/Dialogs.h"
@@ -64,13 +66,13 @@ TEST_F(TShownTools, EachToolShowsItsPageAndRows)
         bool Size, Shape, Brush;
         const char* Grab;
     } cases[] = {
-        {ptNone, frame.PageNone, false, false, false, "/tmp/tools-frame-none.png"},
-        {ptPencil, frame.PageGeneral, true, true, false, "/tmp/tools-frame-pencil.png"},
-        {ptBrush, frame.PageGeneral, true, false, true, "/tmp/tools-frame-brush.png"},
-        {ptEraser, frame.PageGeneral, true, false, false, "/tmp/tools-frame-eraser.png"},
-        {ptColorPicker, frame.PageNone, false, false, false, "/tmp/tools-frame-picker.png"},
-        {ptReplaceColor, frame.PageFill, false, false, false, "/tmp/tools-frame-replace.png"},
-        {ptClearColor, frame.PageFill, false, false, false, "/tmp/tools-frame-clear.png"},
+        {ptNone, frame.PageNone, false, false, false, "tools-frame-none.png"},
+        {ptPencil, frame.PageGeneral, true, true, false, "tools-frame-pencil.png"},
+        {ptBrush, frame.PageGeneral, true, false, true, "tools-frame-brush.png"},
+        {ptEraser, frame.PageGeneral, true, false, false, "tools-frame-eraser.png"},
+        {ptColorPicker, frame.PageNone, false, false, false, "tools-frame-picker.png"},
+        {ptReplaceColor, frame.PageFill, false, false, false, "tools-frame-replace.png"},
+        {ptClearColor, frame.PageFill, false, false, false, "tools-frame-clear.png"},
     };
     for (const auto& c : cases) {
         frame.SetTool(c.Tool);
@@ -82,7 +84,7 @@ TEST_F(TShownTools, EachToolShowsItsPageAndRows)
         EXPECT_EQ(frame.cAntialising->isVisible(), c.Shape) << c.Tool;
         EXPECT_EQ(frame.cToolOpacity->isVisible(), c.Brush) << c.Tool;
         EXPECT_EQ(frame.cToolSteps->isVisible(), c.Brush) << c.Tool;
-        frame.grab().save(QString::fromLatin1(c.Grab));
+        GrabAndCheckLaidOut(frame, c.Grab);
     }
 }
 
@@ -148,6 +150,7 @@ TEST_F(TShownTools, APickInTheRingBecomesTheToolColour)
 
 TEST_F(TShownTools, GetWinColorTakesTheChosenColourOpaqueAndResolvesSystemColours)
 {
+    TFreshEditorRun fresh;
     TScriptedDialogsGuard dialogs;
     frame.SetToolColor(0x80102030u);
     Picker().SetSelectedColor(0x80102030u);
@@ -160,6 +163,7 @@ TEST_F(TShownTools, GetWinColorTakesTheChosenColourOpaqueAndResolvesSystemColour
     const TColor32 expected = 0xFFD4D0C8u;
     EXPECT_EQ(frame.ToolColor(), expected);
     EXPECT_EQ(frame.cColor[3]->value(), 255);
+    EXPECT_EQ(GetImgDataModule().ColorDialog1.Color, clBtnFace) << "the settings' colour dialog";
     // Cancelled: nothing changes.
     dialogs->QueueColor(std::nullopt);
     QTest::mouseClick(frame.SpeedButton1, Qt::LeftButton);

@@ -2,6 +2,7 @@
 
 #include "imaging/XGR32_GridLayer.h"
 
+#include "common/MarkedPicture.h"
 #include "imageeditor/support/LayerScene.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,22 @@ TEST(xImgLayerPanel, AConfirmedSizeResizesTheBitmapAndTheFrameTakesIt)
     v.Panel.ResizeLayer(0, 20);
     EXPECT_EQ(v.Layer->Bitmap().Pixel(0, 0), clBlue32);
     EXPECT_EQ(v.Layer->Bitmap().Width(), 60);
+}
+
+TEST(xImgLayerPanel, AConfirmedSizeKeepsThePictureAtTheTopLeft)
+{
+    // Resizing never wipes the layer: the old pixels stay unscaled from the top-left corner,
+    // cut where the new size is smaller, the rest transparent white.
+    TPanelView v;
+    MakeMarked(v.Layer->Bitmap());
+    v.Panel.BindSelectionFrame(v.Frame);
+    v.Panel.ResizeLayer(12, 8);
+    const TBitmap32& b = v.Layer->Bitmap();
+    ASSERT_EQ(b.Width(), 12);
+    ASSERT_EQ(b.Height(), 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x)
+            EXPECT_EQ(b.Pixel(x, y), x < 10 ? Marked(x, y) : 0x00FFFFFFu) << x << "," << y;
 }
 
 TEST(xImgLayerPanel, AFreedLayerOrFrameLeavesThePanelEmpty)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -320,8 +321,8 @@ TEST(xImgPaintTools, ViewAreaOfAPaintedArea)
     view.SetScaleMode(TScaleMode::smScale);
     view.SetScale(2);
     view.Bitmap().SetSize(50, 50, clWhite32);
-    // Pixels 10..14 show at 20..29; one more control pixel on every side.
-    EXPECT_EQ(ViewAreaOfBitmapArea(view, nullptr, QRect(10, 10, 5, 5)), QRect(QPoint(19, 19), QPoint(30, 30)));
+    // Pixels 9..15 (one more around 10..14) show at 18..31; one more control pixel each way.
+    EXPECT_EQ(ViewAreaOfBitmapArea(view, nullptr, QRect(10, 10, 5, 5)), QRect(QPoint(17, 17), QPoint(32, 32)));
     EXPECT_TRUE(ViewAreaOfBitmapArea(view, nullptr, QRect()).isEmpty());
     // Kept inside the control.
     EXPECT_EQ(ViewAreaOfBitmapArea(view, nullptr, QRect(0, 0, 50, 50)), QRect(0, 0, 100, 100));
@@ -333,7 +334,57 @@ TEST(xImgPaintTools, ViewAreaOfAPaintedArea)
     layer->SetScaled(true);
     layer->SetPosition(0, 20);
     layer->SetAngle(90);
-    // Layer pixels 2..3 of row 4 (corners x 2..4, y 4..5): image columns 4..5, rows 16..18; at
-    // scale 2: 8..10 and 32..36.
-    EXPECT_EQ(ViewAreaOfBitmapArea(view, layer, QRect(2, 4, 2, 1)), QRect(QPoint(7, 31), QPoint(10, 36)));
+    // Layer pixels 2..3 of row 4, with one more around (corners x 1..5, y 3..6): image columns
+    // 3..6, rows 15..19; at scale 2: 6..12 and 30..38.
+    EXPECT_EQ(ViewAreaOfBitmapArea(view, layer, QRect(2, 4, 2, 1)), QRect(QPoint(5, 29), QPoint(12, 38)));
+}
+
+TEST(xImgPaintTools, RepaintingTheViewAreaOfAStrokeGivesTheWholeRepaintsBytes)
+{
+    // A brush stroke on a turned, zoomed, filtered layer and one on the background, each move
+    // repainting only the view area of what it changed, as the editor paints.
+    for (const bool onLayer : {true, false})
+        for (const TStretchFilter filter : {TStretchFilter::sfNearest, TStretchFilter::sfLinear}) {
+            TImgView32 view;
+            view.SetSize(150, 120);
+            view.SetScale(1.5f);
+            view.Bitmap().SetSize(80, 60, clWhite32);
+            view.Bitmap().SetStretchFilter(filter);
+            auto* layer = view.Layers().Add<TExtBitmapLayer>();
+            layer->Bitmap().SetSize(40, 30, 0x80204080u);
+            layer->Bitmap().SetDrawMode(TDrawMode::dmBlend);
+            layer->Bitmap().SetStretchFilter(filter);
+            layer->SetScaled(true);
+            layer->SetPivotAnchor(0);
+            layer->SetPosition(15, 12);
+            layer->SetAngle(30);
+            layer->SetScaling(1.3f, 0.8f);
+            view.PaintBuffer();
+
+            TPaintTools tools;
+            TBitmap32* target = onLayer ? &layer->Bitmap() : &view.Bitmap();
+            if (onLayer)
+                tools.SetToolLayer(layer);
+            else
+                tools.SetToolBitmap(target);
+            tools.SetTool(ptBrush);
+            tools.Options.Size = 7;
+            tools.ToolColor = 0xFFE02010u;
+            const auto step = [&](const std::function<QRect()>& act) {
+                target->BeginUpdate();
+                const QRect area = act();
+                target->EndUpdate();
+                view.InvalidateArea(ViewAreaOfBitmapArea(view, onLayer ? layer : nullptr, area));
+                view.PaintBuffer();
+            };
+            step([&] { return tools.ToolMouseDown(TMouseButton::mbLeft, ssLeft, 5, 5); });
+            for (const QPoint p : {QPoint(12, 9), QPoint(20, 22), QPoint(33, 25), QPoint(38, 3)})
+                step([&] { return tools.ToolMouseMove(ssLeft, p.x(), p.y()); });
+            const TBitmap32& b = view.PaintBuffer();
+            const std::vector<TColor32> repainted(b.Bits(), b.Bits() + b.Width() * b.Height());
+            view.Invalidate();
+            const TBitmap32& whole = view.PaintBuffer();
+            EXPECT_EQ(repainted, std::vector<TColor32>(whole.Bits(), whole.Bits() + whole.Width() * whole.Height()))
+                << (onLayer ? "layer" : "background") << " filter " << int(filter);
+        }
 }
