@@ -8,6 +8,9 @@
 #include "imageeditor/xImgFrameForTools.h"
 #include "imaging/XGR32_DrawProcedures.h"
 #include "imaging/XGR32_ExtLayers.h"
+#include "imaging/XGR32_ExtRubberBandLayer.h"
+#include "imaging/XGR32_GridLayer.h"
+#include "imaging/XGR32_Procedures.h"
 #include "platform/widgets/ImageView.h"
 
 #include <QSlider>
@@ -45,17 +48,31 @@ std::vector<QPoint> StrokePoints()
 }
 
 // The editor's view of a 2048 x 2048 background and one layer of the same size selected for
-// painting, 1024 x 768 on screen at zoom 1, centred.
+// painting, 1024 x 768 on screen at zoom 1, centred. As the editor shows it: the checkerboard
+// background stage, the hidden grid at the bottom and the selection frame on the layer.
 struct TPaintedView {
-    TPaintedView()
+    explicit TPaintedView(bool asTheEditor = false)
     {
         View.SetSize(1024, 768);
+        if (asTheEditor) {
+            EnableCustomBackgroundStage(&View);
+            View.PaintStages().Items(0).KeepsToClip = true;
+            View.OnPaintStage = [](TCustomImage32& view, TBitmap32& buffer, int stage) {
+                PaintCheckerboardStage(&view, buffer, stage, 3);
+            };
+            View.Layers().Add<TGridLayer>();
+        }
         FillPicture(View.Bitmap(), false);
         View.Bitmap().SetDrawMode(TDrawMode::dmBlend);
         Layer = View.Layers().Add<TExtBitmapLayer>();
         FillPicture(Layer->Bitmap(), true);
         Layer->Bitmap().SetDrawMode(TDrawMode::dmBlend);
         Layer->SetScaled(true);
+        if (asTheEditor) {
+            auto* frame = View.Layers().Add<TExtRubberBandLayer>();
+            frame->SetChildLayer(Layer);
+            frame->SetMouseEvents(false);
+        }
         View.ScrollToCenter(PictureSize / 2.0f, PictureSize / 2.0f);
         Tools = std::make_unique<TFrameForImageTools>();
         Tools->SetToolLayer(Layer);
@@ -84,7 +101,7 @@ void Stroke(TPaintedView& v, const std::vector<QPoint>& points, int moves)
 void BrushStroke(benchmark::State& state)
 {
     TBenchApplication app;
-    TPaintedView v;
+    TPaintedView v(state.range(0) != 0);
     v.Tools->OnToolPainted = [&v](const QRect& area) { v.View.InvalidateArea(ViewAreaOfBitmapArea(v.View, v.Layer, area)); };
     const std::vector<QPoint> points = StrokePoints();
     for (auto _ : state)
@@ -123,6 +140,7 @@ void BareStampLines(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BrushStroke)->Unit(benchmark::kMillisecond);
+// 0: the view with the two pictures alone; 1: as the editor shows it.
+BENCHMARK(BrushStroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BrushStrokeFullRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareStampLines)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include "imaging/XGR32_ExtLayers.h"
 
 #include "imaging/XGR32_ExtRubberBandLayer.h"
+#include "imaging/XGR32_Procedures.h"
 #include "platform/widgets/ImageView.h"
 
 #include <gtest/gtest.h>
@@ -106,14 +107,53 @@ TEST(XGR32_ExtLayersAreas, ChangesRepaintTheSameBytesAsAWholeRepaint)
             }
 }
 
-TEST(XGR32_ExtLayersAreas, AFrameDragRepaintsTheSameBytesAsAWholeRepaint)
+TEST(XGR32_ExtLayersAreas, TheSelectionFrameKeepsToTheAreaBeingRepainted)
 {
-    TEditorPicture p(1.5f, TStretchFilter::sfLinear);
-    auto* frame = p.View.Layers().Add<TExtRubberBandLayer>();
-    frame->SetChildLayer(p.Layers[2]);
-    p.View.PaintBuffer();
-    frame->SetPosition(12, 30);
-    frame->TransformChanged();
-    const std::vector<TColor32> repainted = p.Buffer();
-    EXPECT_EQ(repainted, p.Whole());
+    // Areas across the frame's outline, a corner handle, the pivot mark and none of them: a
+    // repaint of one area leaves the buffer as a whole repaint paints it, the frame included.
+    for (const float zoom : {1.0f, 1.5f}) {
+        TEditorPicture p(zoom, TStretchFilter::sfLinear);
+        auto* frame = p.View.Layers().Add<TExtRubberBandLayer>();
+        frame->SetHandleSize(4);
+        frame->SetHandleFill(clWhite32);
+        frame->SetHandleFrame(clBlack32);
+        frame->SetChildLayer(p.Layers[2]);
+        p.Whole();
+        const QRect areas[] = {QRect(20, 10, 12, 9), QRect(0, 0, 160, 5), QRect(35, 35, 30, 30), QRect(70, 20, 3, 40),
+                               QRect(120, 100, 20, 20)};
+        for (const QRect& area : areas) {
+            // The area is painted afresh from the background up; the frame must show there again.
+            p.View.InvalidateArea(area);
+            const std::vector<TColor32> repainted = p.Buffer();
+            EXPECT_EQ(repainted, p.Whole()) << area.x() << "," << area.y() << " at zoom " << zoom;
+        }
+    }
+}
+
+TEST(XGR32_ExtLayersAreas, TheCheckerboardStageKeepsToTheAreaBeingRepainted)
+{
+    // The image editor's background: a custom stage that only paints the checkerboard, marked
+    // as keeping to the clip; moves of a layer over it repaint the same bytes as a whole repaint.
+    TEditorPicture p(1.5f, TStretchFilter::sfNearest);
+    EnableCustomBackgroundStage(&p.View);
+    p.View.PaintStages().Items(0).KeepsToClip = true;
+    p.View.OnPaintStage = [](TCustomImage32& view, TBitmap32& buffer, int stage) {
+        PaintCheckerboardStage(&view, buffer, stage, 3);
+    };
+    p.View.SetScrollPos(0, 0);
+    p.Whole();
+    for (const TFloat x : {-20.0f, 40.0f, 90.0f}) {
+        p.Layers[3]->SetPosition(x, 50);
+        const std::vector<TColor32> repainted = p.Buffer();
+        EXPECT_EQ(repainted, p.Whole()) << x;
+    }
+    // Clipped, the checkerboard is the whole one inside the clip and nothing outside.
+    TBitmap32 whole(40, 30), clipped(40, 30);
+    clipped.Clear(clBlack32);
+    PaintCheckerboard(whole, QPoint(5, 6), QPoint(30, 20), 2);
+    const QRect clip(3, 4, 20, 10);
+    PaintCheckerboard(clipped, QPoint(5, 6), QPoint(30, 20), 2, clip);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            EXPECT_EQ(clipped.Pixel(x, y), clip.contains(x, y) ? whole.Pixel(x, y) : clBlack32) << x << "," << y;
 }
