@@ -136,7 +136,7 @@ void CopyBottomUpRows(const QByteArray& image, TBitmap32& bitmap)
 void DecodeBlockImage(const char* packed, int64_t length, int width, int height, TBitmap32& out)
 {
     const int64_t expected = ImageBytes(width, height);
-    const QByteArray image = InflateBytes(packed, length, expected + BmpLayoutSlack, expected);
+    const QByteArray image = ZInflate(packed, length, expected + BmpLayoutSlack);
     if (IsPlainBmp32(image, width, height)) {
         out.SetSize(width, height);
         CopyBottomUpRows(image, out);
@@ -286,7 +286,8 @@ void WriteBitmap32Block(const TBitmap32& Bitmap, TMemoryStream& Stream)
     writer.WriteInt64(Bitmap.MasterAlpha());
     writer.WriteInt64(int64_t(Bitmap.OuterColor())); // unsigned: $FF000000 needs 64 bits
     const QByteArray image = EncodeBmp32(Bitmap);
-    const QByteArray packed = CompressBytes(image.constData(), image.size());
+    QByteArray packed;
+    ZDeflate(image.constData(), image.size(), 9, packed);
     Stream.WriteI64(packed.size());
     Stream.WriteBytes(packed);
 }

@@ -2,30 +2,40 @@
 #include "designer/UnitSkinToTextFileAPI.h"
 
 #include "designer/FFrameSkinExplorer.h"
+#include "designer/FFrameSkinPageEditor.h"
+#include "designer/FFrameSkinPageProperties.h"
+#include "designer/FFrameSkinPopUpProperties.h"
 #include "designer/FVelmoranProgramVars.h"
+#include "designer/PageEditorController.h"
 #include "designer/ProgramAbout.h"
 #include "designer/ProgramModule.h"
+#include "designer/SkinItemEditorWindows.h"
 #include "designer/UnitIDEForms.h"
 #include "document/XSkin.h"
 #include "document/XSkinPage.h"
+#include "document/XSkinPageObjects.h"
 #include "kernel/IDEFormRegistry.h"
 #include "kernel/MBaseSuperMemINI.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Exceptions.h"
+#include "platform/widgets/ModalRunner.h"
 #include "support/DesignerTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QTabWidget>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -95,12 +105,14 @@ protected:
             kinds << call.Kind;
         return kinds;
     }
-    bool ErrorShown()
+    bool ErrorShown() { return !Errors().isEmpty(); }
+    QStringList Errors()
     {
+        QStringList texts;
         for (const auto& call : FDialogs->Calls())
             if (call.Kind == QLatin1String("MessageDlg") && call.Type == TMsgDlgType::mtError)
-                return true;
-        return false;
+                texts << call.Text;
+        return texts;
     }
 
     DesignerTest::TProgramFolderScope FFolder;
@@ -257,12 +269,37 @@ TEST_F(MainWindowTest, ReopensTheLastProjectOnlyWithLoadLastProjectOnAndNoParame
     }
 }
 
+TEST_F(MainWindowTest, ACommandLineProjectThatIsNoFileIsNamedInAMessage)
+{
+    const QString missing = FFolder.File(QStringLiteral("nothing here.Qvx"));
+    const QString folder = FFolder.File(QStringLiteral("AFolder.Qvx"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        QString Parameter;
+        QString Message;
+    } rows[] = {
+        {missing, QStringLiteral("Cannot open \"%1\": there is no such file.").arg(missing)},
+        {folder, QStringLiteral("Cannot open \"%1\": it is not a file.").arg(folder)},
+        {WriteDamagedProject(), QStringLiteral("Cannot open \"%1\": data error").arg(FFolder.File(QStringLiteral("Broken.Qvx")))},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Parameter.toStdString());
+        FDialogs->ClearCalls();
+        TVLMMainWindow& window = Start({row.Parameter});
+        EXPECT_EQ(Errors(), QStringList{row.Message});
+        EXPECT_EQ(window.windowTitle(), kUntitledCaption);
+        EXPECT_EQ(Skin().TITLE(), QStringLiteral("NoNameSkin"));
+        FWindow.reset();
+        SetProgramSettings(nullptr);
+    }
+}
+
 TEST_F(MainWindowTest, ADamagedLastProjectIsReportedAndLeavesAnUntitledProject)
 {
     const QString project = WriteDamagedProject();
     WriteSettings(project, true);
     TVLMMainWindow& window = Start();
-    EXPECT_TRUE(ErrorShown());
+    EXPECT_EQ(Errors(), QStringList{QStringLiteral("Cannot open \"%1\": data error").arg(project)});
     // Save must not overwrite the file that could not be read
     EXPECT_EQ(Settings().LastProjectFile, QStringLiteral("Untilted"));
     EXPECT_EQ(window.windowTitle(), kUntitledCaption);
@@ -436,21 +473,27 @@ TEST_F(MainWindowTest, SaveOnANewProjectAsksForAFileThenWritesThereWithoutADialo
     EXPECT_TRUE(QFileInfo::exists(file));
 }
 
-TEST_F(MainWindowTest, AFailedOpenRestoresTheCursorAndLeavesAnUntitledProject)
+TEST_F(MainWindowTest, AFailedOpenKeepsTheOpenProjectAndItsCaption)
 {
     TVLMMainWindow& window = Start();
     const QString previous = WriteProject(QStringLiteral("Previous.Qvx"), QStringLiteral("Previous"));
     FDialogs->QueueFileName(previous);
     window.ActionProjectOpen->trigger();
     ASSERT_EQ(Skin().TITLE(), QStringLiteral("Previous"));
+    Skin().SkinPagesList().Add()->SetNAME(QStringLiteral("Kept"));
+    const QString caption = window.windowTitle();
 
     const QString broken = WriteDamagedProject();
+    FDialogs->ClearCalls();
     FDialogs->QueueFileName(broken);
     window.ActionProjectOpen->trigger();
-    EXPECT_TRUE(ErrorShown());
+    EXPECT_EQ(Errors(), QStringList{QStringLiteral("Cannot open \"%1\": data error").arg(broken)});
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(Settings().LastProjectFile, QStringLiteral("Untilted"));
-    EXPECT_EQ(window.windowTitle(), kUntitledCaption);
+    EXPECT_EQ(Settings().LastProjectFile, previous);
+    EXPECT_EQ(window.windowTitle(), caption);
+    EXPECT_EQ(Skin().TITLE(), QStringLiteral("Previous"));
+    ASSERT_EQ(Skin().SkinPagesList().Count(), 1);
+    EXPECT_EQ(Skin().SkinPagesList().Items(0)->NAME(), QStringLiteral("Kept"));
     EXPECT_EQ(window.Explorer()->Skin(), &Skin());
 }
 
@@ -476,11 +519,10 @@ TEST_F(MainWindowTest, WholeSkinImportNamesTheProjectAfterTheSourceFile)
     };
     TVLMMainWindow& window = Start({}, readers);
     ASSERT_TRUE(window.ActionImportSkinFromTextfiles->isEnabled());
-    Skin().SetHasChange(true);
     const QString source = FFolder.File(QStringLiteral("MySkin"));
     FDialogs->QueueFileName(source);
     window.ActionImportSkinFromTextfiles->trigger();
-    // no question before the import
+    // nothing changed: no question before the import
     ASSERT_EQ(FDialogs->Calls().size(), 1u);
     EXPECT_EQ(FDialogs->Calls()[0].Options.Title, QStringLiteral("Open Skin Source File"));
     EXPECT_EQ(readFrom, source);
@@ -496,6 +538,36 @@ TEST_F(MainWindowTest, WholeSkinImportNamesTheProjectAfterTheSourceFile)
     EXPECT_EQ(FDialogs->Calls()[0].Options.FileName, QStringLiteral("MySkin"));
 }
 
+TEST_F(MainWindowTest, WholeSkinImportAsksBeforeDroppingChanges)
+{
+    TSkinSourceReaders readers;
+    int reads = 0;
+    readers.Skin = [&reads](TSkinComponent* skin, const QString&) {
+        ++reads;
+        skin->SetTITLE(QStringLiteral("Imported"));
+        return true;
+    };
+    TVLMMainWindow& window = Start({}, readers);
+    Skin().SetTITLE(QStringLiteral("Unsaved"));
+    Skin().SetHasChange(true);
+
+    FDialogs->QueueResult(mrCancel);
+    window.ActionImportSkinFromTextfiles->trigger();
+    EXPECT_EQ(DialogKinds(), QStringList{QStringLiteral("MessageDlg")});
+    EXPECT_EQ(FDialogs->Calls()[0].Text, kQuestionNext);
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(Skin().TITLE(), QStringLiteral("Unsaved"));
+    EXPECT_TRUE(Skin().HasChange());
+
+    FDialogs->ClearCalls();
+    FDialogs->QueueResult(mrNo);
+    FDialogs->QueueFileName(FFolder.File(QStringLiteral("Other")));
+    window.ActionImportSkinFromTextfiles->trigger();
+    EXPECT_EQ(DialogKinds(), (QStringList{QStringLiteral("MessageDlg"), QStringLiteral("OpenFileName")}));
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(Skin().TITLE(), QStringLiteral("Imported"));
+}
+
 TEST_F(MainWindowTest, RefusedWholeSkinImportKeepsTheOpenProject)
 {
     TSkinSourceReaders readers;
@@ -509,6 +581,7 @@ TEST_F(MainWindowTest, RefusedWholeSkinImportKeepsTheOpenProject)
     Skin().SetHasChange(true);
     const QString captionBefore = window.windowTitle();
     const QString projectBefore = Settings().LastProjectFile;
+    FDialogs->QueueResult(mrNo); // the question before the changes would be dropped
     FDialogs->QueueFileName(FFolder.File(QStringLiteral("Broken")));
     window.ActionImportSkinFromTextfiles->trigger();
     EXPECT_EQ(Skin().TITLE(), QStringLiteral("Mine"));
@@ -589,7 +662,7 @@ TEST_F(MainWindowTest, PageAndPopUpImportsAddOnlyWhatTheReaderAccepts)
 // ---------------------------------------------------------------------------------------------
 // Menus, tool windows, close
 
-TEST_F(MainWindowTest, MenusAreBoundToTheExplorersDisabledActions)
+TEST_F(MainWindowTest, MenusAreBoundToTheExplorersActions)
 {
     TVLMMainWindow& window = Start();
     const QList<QAction*> menus = window.MainMenu1()->actions();
@@ -600,8 +673,11 @@ TEST_F(MainWindowTest, MenusAreBoundToTheExplorersDisabledActions)
     EXPECT_EQ(edit[0], window.Explorer()->ActionPageAdd);
     EXPECT_EQ(edit[3]->text(), QStringLiteral("Delete Selected Object"));
     TFrameSkinExplorer* e = window.Explorer();
-    for (QAction* a : {e->ActionPageAddFromFile, e->ActionPopUpAddFromFile, e->ActionPageAdd, e->ActionPopUpAdd,
-                       e->ActionDelete, e->ActionClear, e->ActionCopy, e->ActionPaste, e->ActionMoveUp, e->ActionMoveDown})
+    // Adding a page or popup opens its editor; the rest waits for the explorer's tree.
+    for (QAction* a : {e->ActionPageAdd, e->ActionPopUpAdd})
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    for (QAction* a : {e->ActionPageAddFromFile, e->ActionPopUpAddFromFile, e->ActionDelete, e->ActionClear,
+                       e->ActionCopy, e->ActionPaste, e->ActionMoveUp, e->ActionMoveDown})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     EXPECT_EQ(window.ActionNew->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
     EXPECT_EQ(window.ActionProjectSaveAs->text(), QStringLiteral("Save Skin Project to file As.."));
@@ -708,6 +784,75 @@ TEST_F(MainWindowTest, ToolWindowActionsAreEnabledOnlyForRegisteredWindows)
     EXPECT_EQ(window.ActionDlgIDESettings->isEnabled(), FindIDEFormClassRecByName(QStringLiteral("DlgIDESettings")) != nullptr);
 }
 
+// ---------------------------------------------------------------------------------------------
+// The page and popup editors, opened from the explorer's list
+
+TEST_F(MainWindowTest, APageOfTheExplorersListOpensInThePageEditorWindow)
+{
+    RegisterIDEForms();
+    TVLMMainWindow& window = Start();
+    TSkinPage* page = Skin().SkinPagesList().Add();
+    page->SetNAME(QStringLiteral("Start"));
+    auto* obj = static_cast<TPagePicture*>(page->Objects().Add(TPagePicture::StaticClass()));
+    Skin().SkinPopUpsList().Add();
+    window.Explorer()->SetSkin(&Skin());
+    QTreeWidget* tree = window.Explorer()->TreeView1;
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Pages (1)"));
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("PopUps (1)"));
+    QApplication::processEvents();
+    window.grab().save(QStringLiteral("/tmp/editors-main-window.png"));
+
+    // Enter on the page's node opens its editor, as a double click does.
+    tree->setFocus();
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    QTest::keyClick(tree, Qt::Key_Return);
+    TSkinPageEditorWindow* editor = TSkinPageEditorWindow::Instance();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->PageProperties->PageEditor->Page(), page);
+    EXPECT_EQ(window.Explorer()->SelectedPage(), page);
+
+    // What the editor moved reaches the page through the store hook, as Save stores it.
+    QApplication::processEvents();
+    editor->grab().save(QStringLiteral("/tmp/editors-page-window.png"));
+    auto& canvas = editor->PageProperties->PageEditor->Canvas();
+    canvas.SelectLayer(canvas.ObjectLayerOfItem(0));
+    canvas.PositionControlsChanged(33, 44, 20, 20);
+    StoreEditorLayers();
+    EXPECT_EQ(obj->X(), 33);
+    EXPECT_EQ(obj->Y(), 44);
+
+    // New lets go of the page before the skin is emptied.
+    Skin().SetHasChange(false);
+    window.ActionNew->trigger();
+    EXPECT_EQ(editor->PageProperties->PageEditor->Page(), nullptr);
+    EXPECT_EQ(Skin().SkinPagesList().Count(), 0);
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 0);
+}
+
+TEST_F(MainWindowTest, AddingAPageOrPopUpOpensItsEditor)
+{
+    RegisterIDEForms();
+    TVLMMainWindow& window = Start();
+    window.Explorer()->ActionPageAdd->trigger();
+    ASSERT_EQ(Skin().SkinPagesList().Count(), 1);
+    TSkinPage* page = Skin().SkinPagesList().Items(0);
+    EXPECT_EQ(page->NAME(), QStringLiteral("Page1"));
+    EXPECT_EQ(page->FILENAME(), QStringLiteral("File_Page1"));
+    EXPECT_TRUE(Skin().HasChange());
+    ASSERT_NE(TSkinPageEditorWindow::Instance(), nullptr);
+    EXPECT_EQ(TSkinPageEditorWindow::Instance()->PageProperties->Page(), page);
+    // An empty page shows its status bars.
+    EXPECT_NE(TSkinPageEditorWindow::Instance()->PageProperties->PageEditor->Canvas().TopBarLayer(), nullptr);
+
+    window.Explorer()->ActionPopUpAdd->trigger();
+    ASSERT_EQ(Skin().SkinPopUpsList().Count(), 1);
+    ASSERT_NE(TSkinPopUpEditorWindow::Instance(), nullptr);
+    EXPECT_EQ(TSkinPopUpEditorWindow::Instance()->PopUpProperties->PopUp(), Skin().SkinPopUpsList().Items(0));
+    EXPECT_EQ(window.Explorer()->TreeView1->currentItem()->text(0), QStringLiteral("1 - Popup_1"));
+}
+
 TEST_F(MainWindowTest, TheBuilderIsRegisteredAndRefusesASkinWithoutPages)
 {
     RegisterIDEForms();
@@ -717,6 +862,24 @@ TEST_F(MainWindowTest, TheBuilderIsRegisteredAndRefusesASkinWithoutPages)
     window.ActionOpenBuildDlg->trigger();
     ASSERT_EQ(FDialogs->Calls().size(), 1u);
     EXPECT_EQ(FDialogs->Calls()[0].Text, QStringLiteral("Sorry..Skin has no Pages!..."));
+}
+
+TEST_F(MainWindowTest, TheSettingsCommandOpensTheSettingsDialogOnItsGeneralPage)
+{
+    RegisterIDEForms();
+    TVLMMainWindow& window = Start();
+    ASSERT_TRUE(window.ActionDlgIDESettings->isEnabled());
+    QString caption, page;
+    const TModalHook previous = SetModalHook([&](QDialog& dialog) {
+        caption = dialog.windowTitle();
+        if (auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("FlatPageControl1")))
+            page = pages->tabText(pages->currentIndex());
+        dialog.reject();
+    });
+    window.ActionDlgIDESettings->trigger();
+    SetModalHook(previous);
+    EXPECT_EQ(caption, QStringLiteral("Settings"));
+    EXPECT_EQ(page, QStringLiteral("General"));
 }
 
 TEST_F(MainWindowTest, CloseWithCancelKeepsProgramProjectAndSettings)

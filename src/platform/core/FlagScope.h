@@ -1,10 +1,10 @@
 #pragma once
-// A flag set for the length of a scope and given back its value after: how the forms mark
-// that they are moving their own controls, so that the controls' change events do nothing.
+// A Boolean guard held for one scope (the "updating" flags of forms that fill their own
+// controls): set on entry, and what it held before restored on every way out, a raise included.
 
 class TFlagScope {
 public:
-    explicit TFlagScope(bool& flag) : FFlag(flag), FWas(flag) { FFlag = true; }
+    explicit TFlagScope(bool& flag, bool value = true) : FFlag(flag), FWas(flag) { flag = value; }
     ~TFlagScope() { FFlag = FWas; }
     TFlagScope(const TFlagScope&) = delete;
     TFlagScope& operator=(const TFlagScope&) = delete;

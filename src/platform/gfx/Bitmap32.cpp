@@ -356,7 +356,7 @@ void TBitmap32::SaveToStream(TMemoryStream& stream) const
     // An empty bitmap has no stream form: nothing is written.
     if (Empty())
         return;
-    stream.WriteBytes(EncodeBmp32(*this));
+    WriteBmp(*this, TPixelFormat::pf32bit, stream);
 }
 
 void TBitmap32::LoadFromStream(TMemoryStream& stream)
