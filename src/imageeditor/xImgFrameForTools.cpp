@@ -19,24 +19,6 @@
 
 namespace {
 
-struct TChannelRow {
-    const char* Caption;
-    const char* SliderName;
-    const char* NumberName;
-    int Shift; // of the channel in a TColor32
-};
-
-// Slider tags 1-4 and number box tags 21-24 follow this order.
-constexpr TChannelRow ChannelRows[4] = {
-    {"Red:", "csColorRed", "cColorRed", 16},
-    {"Green:", "csColorGreen", "cColorGreen", 8},
-    {"Blue:", "csColorBlue", "cColorBlue", 0},
-    {"Alpha:", "csColorAlpha", "cColorAlpha", 24},
-};
-
-constexpr int SliderTag = 1;
-constexpr int NumberTag = 21;
-
 // The width of a value text, so that the sliders keep their place while it changes.
 int ValueTextWidth(const QLabel* label) { return label->fontMetrics().horizontalAdvance(QStringLiteral("100 Px")) + 4; }
 
@@ -111,27 +93,15 @@ void TFrameForImageTools::BuildColorPanel()
     pickerRow->addStretch(1);
     upperLayout->addLayout(pickerRow);
 
-    auto* rows = new QGridLayout;
-    rows->setHorizontalSpacing(6);
-    rows->setVerticalSpacing(2);
-    for (int i = 0; i < 4; ++i) {
-        const TChannelRow& row = ChannelRows[i];
-        QSlider* slider = NewSlider(upper, row.SliderName, 0, 255, 255);
-        auto* number = new QSpinBox(upper);
-        number->setObjectName(QString::fromLatin1(row.NumberName));
-        number->setRange(0, 255);
-        number->setValue(255);
-        rows->addWidget(NewLabel(upper, QString::fromLatin1(row.Caption)), i, 0);
-        rows->addWidget(slider, i, 1);
-        rows->addWidget(number, i, 2);
-        csColor[size_t(i)] = slider;
-        cColor[size_t(i)] = number;
-        connect(slider, &QSlider::valueChanged, this, [this, i] { cColorRedChange(SliderTag + i); });
-        connect(number, &QSpinBox::valueChanged, this, [this, i] { cColorRedChange(NumberTag + i); });
-    }
-    rows->setColumnStretch(1, 1);
-    AlignCaptions(rows, this);
-    upperLayout->addLayout(rows);
+    auto* channels = new QWidget(upper);
+    channels->setObjectName(QStringLiteral("PanelChannels"));
+    Channels.Build(*channels, [this](int tag) { cColorRedChange(tag); });
+    Channels.Layout->setContentsMargins(0, 0, 0, 0);
+    Channels.Layout->setHorizontalSpacing(6);
+    AlignCaptions(Channels.Layout, this);
+    csColor = Channels.Sliders;
+    cColor = Channels.Numbers;
+    upperLayout->addWidget(channels);
     layout()->addWidget(upper);
 }
 
@@ -280,10 +250,7 @@ void TFrameForImageTools::SetToolColor(TColor32 C)
     TFlagScope updating(Updating);
     Tools.ToolColor = C;
     ShowSwatch(C);
-    for (int i = 0; i < 4; ++i)
-        cColor[size_t(i)]->setValue(int(C >> ChannelRows[i].Shift & 0xFF));
-    for (int i = 0; i < 4; ++i)
-        csColor[size_t(i)]->setValue(int(C >> ChannelRows[i].Shift & 0xFF));
+    Channels.Show(C);
 }
 
 void TFrameForImageTools::cColorPickerChange()
@@ -301,14 +268,9 @@ void TFrameForImageTools::cColorRedChange(int Tag)
         return;
     {
         TFlagScope updating(Updating);
-        if (Tag >= SliderTag && Tag < SliderTag + 4)
-            cColor[size_t(Tag - SliderTag)]->setValue(csColor[size_t(Tag - SliderTag)]->value());
-        else if (Tag >= NumberTag && Tag < NumberTag + 4)
-            csColor[size_t(Tag - NumberTag)]->setValue(cColor[size_t(Tag - NumberTag)]->value());
+        Channels.Mirror(Tag);
     }
-    TColor32 c = 0;
-    for (int i = 0; i < 4; ++i)
-        c |= TColor32(cColor[size_t(i)]->value() & 0xFF) << ChannelRows[i].Shift;
+    const TColor32 c = Channels.Color();
     Tools.ToolColor = c;
     ShowSwatch(c);
     TFlagScope updating(Updating);

@@ -14,6 +14,7 @@
 //   itself (the view repaints the whole layer).
 
 #include "imageeditor/xImgPaintTools.h"
+#include "imaging/xHSL_ColorChannelRows.h"
 
 #include <QFrame>
 #include <array>
@@ -72,7 +73,9 @@ public:
     TnvHSLRingPickerControl* cColorPicker = nullptr;
     TGR32PanelControl* cFillColor2 = nullptr;
     QToolButton* SpeedButton1 = nullptr;
-    /** Red, green, blue, alpha. */
+    /** The red, green, blue and alpha rows: sliders csColor (tags 1-4), number boxes cColor
+     *  (tags 21-24). */
+    TColorChannelRows Channels;
     std::array<QSlider*, 4> csColor{};
     std::array<QSpinBox*, 4> cColor{};
 
