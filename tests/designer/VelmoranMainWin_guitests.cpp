@@ -31,6 +31,9 @@
 
 namespace {
 
+using DesignerTest::EntryCaptions;
+using DesignerTest::Texts;
+
 const QString kUntitledCaption = QStringLiteral("Velmoran Ver 2.350  : Untilted");
 const QString kQuestionNext = QStringLiteral("\"Skin Project\" has Changed \rSave to file before next action?");
 const QString kQuestionClose = QStringLiteral("\"Skin Project\" has Changed \rSave to file before close Velmoran?");
@@ -589,7 +592,8 @@ TEST_F(MainWindowTest, PageAndPopUpImportsAddOnlyWhatTheReaderAccepts)
 // ---------------------------------------------------------------------------------------------
 // Menus, tool windows, close
 
-TEST_F(MainWindowTest, MenusAreBoundToTheExplorersDisabledActions)
+// The ten File and Edit items are the explorer's actions, enabled for the selected root.
+TEST_F(MainWindowTest, MenusAreBoundToTheExplorersActions)
 {
     TVLMMainWindow& window = Start();
     const QList<QAction*> menus = window.MainMenu1()->actions();
@@ -600,29 +604,18 @@ TEST_F(MainWindowTest, MenusAreBoundToTheExplorersDisabledActions)
     EXPECT_EQ(edit[0], window.Explorer()->ActionPageAdd);
     EXPECT_EQ(edit[3]->text(), QStringLiteral("Delete Selected Object"));
     TFrameSkinExplorer* e = window.Explorer();
-    for (QAction* a : {e->ActionPageAddFromFile, e->ActionPopUpAddFromFile, e->ActionPageAdd, e->ActionPopUpAdd,
-                       e->ActionDelete, e->ActionClear, e->ActionCopy, e->ActionPaste, e->ActionMoveUp, e->ActionMoveDown})
+    const QList<QAction*> file = menus[0]->menu()->actions();
+    EXPECT_EQ(file[6], e->ActionPageAddFromFile);
+    EXPECT_EQ(file[7], e->ActionPopUpAddFromFile);
+    for (QAction* a : {e->ActionPageAddFromFile, e->ActionPopUpAddFromFile, e->ActionPageAdd, e->ActionPopUpAdd, e->ActionClear})
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    for (QAction* a : {e->ActionDelete, e->ActionCopy, e->ActionPaste, e->ActionMoveUp, e->ActionMoveDown})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     EXPECT_EQ(window.ActionNew->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
     EXPECT_EQ(window.ActionProjectSaveAs->text(), QStringLiteral("Save Skin Project to file As.."));
 }
 
-/** The entries of a menu or tool bar: "-" for a separator, else the entry's caption. */
-QStringList EntryCaptions(const QList<QAction*>& actions)
-{
-    QStringList captions;
-    for (const QAction* action : actions)
-        captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    return captions;
-}
 
-QStringList Texts(std::initializer_list<const char*> texts)
-{
-    QStringList list;
-    for (const char* text : texts)
-        list << QLatin1String(text);
-    return list;
-}
 
 TEST_F(MainWindowTest, ActionsHaveTheirCaptionsHintsAndShortcuts)
 {

@@ -52,7 +52,8 @@ const char* AnswerKindName(const TScriptedDialogs::Answer& answer)
     case 0: return "a modal result";
     case 1: return "a file or folder name";
     case 2: return "a colour";
-    default: return "a file name with its file type";
+    case 3: return "a file name with its file type";
+    default: return "a list of file names";
     }
 }
 }
@@ -63,6 +64,14 @@ std::optional<QString> IDialogProvider::SaveFileName(const TFileDialogOptions& o
     if (!choice)
         return std::nullopt;
     return std::move(choice->FileName);
+}
+
+std::optional<QStringList> IDialogProvider::OpenFileNames(const TFileDialogOptions& options)
+{
+    std::optional<QString> name = OpenFileName(options);
+    if (!name)
+        return std::nullopt;
+    return QStringList{std::move(*name)};
 }
 
 IDialogProvider& DialogProvider() { return *InstalledProvider(); }
@@ -83,6 +92,11 @@ int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons,
 void ShowMessage(const QString& message) { DialogProvider().ShowMessage(message); }
 
 std::optional<QString> OpenFileName(const TFileDialogOptions& options) { return DialogProvider().OpenFileName(options); }
+
+std::optional<QStringList> OpenFileNames(const TFileDialogOptions& options)
+{
+    return DialogProvider().OpenFileNames(options);
+}
 
 std::optional<QString> SaveFileName(const TFileDialogOptions& options) { return DialogProvider().SaveFileName(options); }
 
@@ -178,6 +192,12 @@ std::optional<QString> TScriptedDialogs::OpenFileName(const TFileDialogOptions& 
 {
     FCalls.push_back(Call{QStringLiteral("OpenFileName"), options.Title, TMsgDlgType::mtCustom, 0, options});
     return NextFileName();
+}
+
+std::optional<QStringList> TScriptedDialogs::OpenFileNames(const TFileDialogOptions& options)
+{
+    FCalls.push_back(Call{QStringLiteral("OpenFileNames"), options.Title, TMsgDlgType::mtCustom, 0, options, QString()});
+    return TakeAnswer<std::optional<QStringList>>(FAnswers, QStringLiteral("OpenFileNames")).value_or(std::nullopt);
 }
 
 std::optional<TFileDialogChoice> TScriptedDialogs::NextFileChoice(int openedFilterIndex)

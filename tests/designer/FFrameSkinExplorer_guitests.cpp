@@ -1,0 +1,226 @@
+// The skin explorer frame: its tree following the skin and the selection both ways, the
+// property page each node shows, the tool bar, context menu and action captions, and the
+// enabled actions as the user clicks through the tree.
+
+#include "designer/FFrameSkinExplorer.h"
+
+#include "designer/FFrameSkinProperties.h"
+#include "designer/FVelmoranProgramVars.h"
+#include "designer/ProgramModule.h"
+#include "designer/support/DesignerTestSupport.h"
+#include "document/UnitClipboard.h"
+#include "document/XSkin.h"
+#include "document/XSkinPageObjects.h"
+#include "kernel/IDEFormRegistry.h"
+#include "platform/core/Dialogs.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace DesignerTest;
+
+namespace {
+
+
+
+class FrameSkinExplorerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterPageObjectClasses(); }
+    void SetUp() override
+    {
+        CreateIDEGlobals();
+        Module = std::make_unique<TSkinModule>();
+        SetProgramSettings(TProgramSettings::Create());
+        Explorer = std::make_unique<TFrameSkinExplorer>(nullptr);
+        Explorer->resize(900, 560);
+        Explorer->SetSkin(&Skin());
+        Explorer->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Explorer.get()));
+    }
+    void TearDown() override
+    {
+        Explorer->SetSkin(nullptr);
+        Explorer.reset();
+        SetProgramSettings(nullptr);
+        Module.reset();
+        FreeIDEGlobals();
+    }
+
+    TSkinComponent& Skin() { return *GetProgramSettings()->Skin; }
+    /** The tree as text, one item a line, indented by level. */
+    QStringList TreeLines() const
+    {
+        QStringList lines;
+        std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int level) {
+            lines << QString(2 * level, u' ') + item->text(0);
+            for (int i = 0; i < item->childCount(); ++i)
+                walk(item->child(i), level + 1);
+        };
+        for (int i = 0; i < Explorer->TreeView1->topLevelItemCount(); ++i)
+            walk(Explorer->TreeView1->topLevelItem(i), 0);
+        return lines;
+    }
+    QString CurrentText() const
+    {
+        const QTreeWidgetItem* item = Explorer->TreeView1->currentItem();
+        return item ? item->text(0) : QString();
+    }
+    /** A mouse click on the item, as the user makes it. */
+    void Click(const TExplorerNode& node)
+    {
+        QTreeWidgetItem* item = Explorer->ItemOf(node);
+        ASSERT_NE(item, nullptr);
+        const QRect rect = Explorer->TreeView1->visualItemRect(item);
+        QTest::mouseClick(Explorer->TreeView1->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    int ShownPage() const { return Explorer->PageControl1->currentIndex(); }
+
+    TProgramFolderScope Folder;
+    TScriptedDialogsGuard Dialogs;
+    std::unique_ptr<TSkinModule> Module;
+    std::unique_ptr<TFrameSkinExplorer> Explorer;
+};
+
+TEST_F(FrameSkinExplorerTest, ANewSkinShowsTheRootSelectedAndTheSkinProperties)
+{
+    EXPECT_EQ(TreeLines(), Texts({"NoNameSkin", "  Pages (0)", "  PopUps (0)"}));
+    EXPECT_EQ(CurrentText(), QStringLiteral("NoNameSkin"));
+    EXPECT_EQ(ShownPage(), TFrameSkinExplorer::SkinPageIndex);
+    EXPECT_EQ(Explorer->PageControl1->currentWidget(), Explorer->SkinProperties);
+    EXPECT_EQ(Explorer->SkinProperties->Skin(), &Skin());
+    EXPECT_FALSE(Explorer->TreeView1->topLevelItem(0)->icon(0).isNull());
+    EXPECT_GE(Explorer->TreeView1->parentWidget()->width(), 180);
+    Explorer->grab().save(QStringLiteral("/tmp/explorer-skin.png"));
+}
+
+TEST_F(FrameSkinExplorerTest, ActionsCarryTheirCaptionsHintsAndIconsInToolBarAndContextMenu)
+{
+    TFrameSkinExplorer& e = *Explorer;
+    const struct {
+        QAction* Action;
+        const char* Caption;
+        const char* Hint;
+    } rows[] = {
+        {e.ActionPageAdd, "Add New Skin Page", "Add New Skin Page"},
+        {e.ActionPopUpAdd, "Add New PopUp", "Add New PopUp"},
+        {e.ActionDelete, "Delete Selected Object", "Delete Selected Object"},
+        {e.ActionFileSave, "Save", "Save"},
+        {e.ActionCopy, "Copy Selected Object Clipboard", "Copy Selected Object Clipboard"},
+        {e.ActionPaste, "Paste To Selected an Clipboard Object", "Paste To Selected an Clipboard Object"},
+        {e.ActionMoveUp, "Move Up Selected Object ", "Move Up Selected Object"},
+        {e.ActionMoveDown, "Move Down Selected Object", "Move Down Selected Object"},
+        {e.ActionClear, "Clear Selected Object", "Clear Selected Object"},
+        {e.ActionPageAddFromFile, "Add Page(s) to Skin From file(s)", "Add Page(s) to Skin From file(s)"},
+        {e.ActionPopUpAddFromFile, "Add PopUp(s) to Skin From file(s)", "Add PopUp(s) to Skin From file(s)"},
+        {e.ActionObjectHelp, "Get Help for selected object", "Get Help for selected object"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Caption);
+        EXPECT_EQ(row.Action->text(), QLatin1String(row.Caption));
+        EXPECT_EQ(row.Action->toolTip(), QLatin1String(row.Hint));
+        EXPECT_EQ(row.Action->statusTip(), QLatin1String(row.Hint));
+        EXPECT_FALSE(row.Action->icon().isNull());
+        EXPECT_TRUE(row.Action->shortcut().isEmpty());
+    }
+    EXPECT_EQ(EntryCaptions(e.ToolBar1->actions()),
+              Texts({"Add New Skin Page", "Add New PopUp", "-", "Add Page(s) to Skin From file(s)",
+                     "Add PopUp(s) to Skin From file(s)", "-", "Delete Selected Object", "-", "Move Up Selected Object ",
+                     "Move Down Selected Object", "-", "Copy Selected Object Clipboard",
+                     "Paste To Selected an Clipboard Object", "-", "Clear Selected Object", "-",
+                     "Get Help for selected object"}));
+    EXPECT_EQ(EntryCaptions(e.PopupMenu1->actions()),
+              Texts({"Add New Skin Page", "Add New PopUp", "Delete Selected Object", "-", "Edit Selected Object",
+                     "Load to Selected From File", "Save Selected to File"}));
+}
+
+TEST_F(FrameSkinExplorerTest, ClickingNodesShowsTheirPagesAndEnablesTheirActions)
+{
+    Explorer->ActionPageAdd->trigger();
+    Explorer->ActionPageAdd->trigger();
+    Explorer->ActionPopUpAdd->trigger();
+    EXPECT_EQ(TreeLines(), Texts({"NoNameSkin", "  Pages (2)", "    1 - File_Page1 ->\"Page1\"",
+                                  "    2 - File_Page2 ->\"Page2\"", "  PopUps (1)", "    1 - Popup_1"}));
+    // The explorer's own selection is the tree's.
+    EXPECT_EQ(CurrentText(), QStringLiteral("1 - Popup_1"));
+    EXPECT_EQ(ShownPage(), TFrameSkinExplorer::PopUpPageIndex);
+
+    Click(TSkinExplorerController::PagesNode());
+    EXPECT_EQ(ShownPage(), TFrameSkinExplorer::NoEditorPageIndex);
+    EXPECT_FALSE(Explorer->ActionDelete->isEnabled());
+    Explorer->grab().save(QStringLiteral("/tmp/explorer-noeditor.png"));
+
+    Click({nkPage, 0});
+    EXPECT_EQ(Explorer->Controller().Selected(), (TExplorerNode{nkPage, 0}));
+    EXPECT_EQ(ShownPage(), TFrameSkinExplorer::PagePageIndex);
+    EXPECT_TRUE(Explorer->ActionDelete->isEnabled());
+    EXPECT_TRUE(Explorer->ActionCopy->isEnabled());
+    EXPECT_FALSE(Explorer->ActionMoveUp->isEnabled());
+    EXPECT_TRUE(Explorer->ActionMoveDown->isEnabled());
+    EXPECT_FALSE(Explorer->ActionFileSave->isEnabled());
+
+    Click(TSkinExplorerController::RootNode());
+    EXPECT_EQ(ShownPage(), TFrameSkinExplorer::SkinPageIndex);
+    EXPECT_TRUE(Explorer->ActionFileSave->isEnabled());
+    // The context menu's "Save Selected to File" follows Save.
+    QAction* saveItem = Explorer->PopupMenu1->findChild<QAction*>(QStringLiteral("SaveSelectedToFile"));
+    ASSERT_NE(saveItem, nullptr);
+    EXPECT_TRUE(saveItem->isEnabled());
+    Click(TSkinExplorerController::PopUpsNode());
+    EXPECT_FALSE(saveItem->isEnabled());
+}
+
+TEST_F(FrameSkinExplorerTest, MovesAndDeletesKeepTheTreeAndItsSelectionInStep)
+{
+    for (int i = 0; i < 3; ++i)
+        Explorer->ActionPageAdd->trigger();
+    Click({nkPage, 1});
+    Explorer->ActionMoveUp->trigger();
+    EXPECT_EQ(CurrentText(), QStringLiteral("1 - File_Page2 ->\"Page2\""));
+    Explorer->ActionDelete->trigger();
+    EXPECT_EQ(TreeLines(), Texts({"NoNameSkin", "  Pages (2)", "    1 - File_Page1 ->\"Page1\"",
+                                  "    2 - File_Page3 ->\"Page3\"", "  PopUps (0)"}));
+    EXPECT_EQ(CurrentText(), QStringLiteral("1 - File_Page1 ->\"Page1\""));
+    EXPECT_TRUE(Skin().HasChange());
+}
+
+TEST_F(FrameSkinExplorerTest, TypingTheTitleRenamesTheRootAtOnce)
+{
+    QLineEdit* title = Explorer->SkinProperties->Edit1;
+    title->setFocus();
+    title->selectAll();
+    QTest::keyClicks(title, QStringLiteral("My Skin"));
+    EXPECT_EQ(Explorer->TreeView1->topLevelItem(0)->text(0), QStringLiteral("MySkin"));
+    // The selection stays visible while the focus is in the property frame.
+    EXPECT_EQ(CurrentText(), QStringLiteral("MySkin"));
+    EXPECT_TRUE(Skin().HasChange());
+}
+
+TEST_F(FrameSkinExplorerTest, DoubleClickOnTheRootTurnsToTheColoursEditor)
+{
+    QTreeWidgetItem* root = Explorer->ItemOf(TSkinExplorerController::RootNode());
+    const QPoint at = Explorer->TreeView1->visualItemRect(root).center();
+    QTest::mouseDClick(Explorer->TreeView1->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(Explorer->SkinProperties->FlatPageControl1->currentIndex(), 1);
+    // The tree stays expanded.
+    EXPECT_TRUE(root->isExpanded());
+}
+
+TEST_F(FrameSkinExplorerTest, WithoutASkinTheTreeIsEmptyAndNothingIsShown)
+{
+    Explorer->SetSkin(nullptr);
+    EXPECT_EQ(Explorer->TreeView1->topLevelItemCount(), 0);
+    EXPECT_EQ(ShownPage(), TFrameSkinExplorer::NoEditorPageIndex);
+    EXPECT_EQ(Explorer->SkinProperties->Skin(), nullptr);
+    EXPECT_EQ(Explorer->Skin(), nullptr);
+    EXPECT_EQ(Explorer->SelectedPage(), nullptr);
+}
+
+} // namespace
