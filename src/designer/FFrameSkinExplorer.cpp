@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -62,10 +63,17 @@ TFrameSkinExplorer::TFrameSkinExplorer(QWidget* parent)
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
     Splitter2->setChildrenCollapsible(false);
     Splitter2->addWidget(MakeTreePanel());
-    Splitter2->addWidget(PageControl1);
+    // The property frames need more room than the main window's first size gives; they scroll
+    // in what there is and fill what there is more.
+    auto* pages = new QScrollArea(this);
+    pages->setObjectName(QStringLiteral("PageControlScroller"));
+    pages->setWidgetResizable(true);
+    pages->setFrameShape(QFrame::NoFrame);
+    pages->setWidget(PageControl1);
+    Splitter2->addWidget(pages);
     Splitter2->setStretchFactor(0, 0);
     Splitter2->setStretchFactor(1, 1);
-    Splitter2->setSizes({MinTreeWidth + 20, 600});
+    Splitter2->setSizes({MinTreeWidth + 60, 600});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -136,6 +144,11 @@ QWidget* TFrameSkinExplorer::MakeTreePanel()
     TreeView1->setIconSize(QSize(16, 16));
     TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
     TreeView1->setExpandsOnDoubleClick(false);
+    // Long page names scroll sideways rather than lose their end.
+    TreeView1->setTextElideMode(Qt::ElideNone);
+    TreeView1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    TreeView1->header()->setStretchLastSection(false);
+    TreeView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The selection stays as visible when the tree loses the focus.
     QPalette palette = TreeView1->palette();
     palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
@@ -166,7 +179,7 @@ QWidget* TFrameSkinExplorer::MakeNoEditorPage()
     layout->addWidget(strip);
     auto* picture = new QLabel(page);
     picture->setObjectName(QStringLiteral("NoEditorPicture"));
-    picture->setPixmap(QPixmap(QStringLiteral(":/velmoran/Velmoran.png")));
+    picture->setPixmap(QPixmap(QStringLiteral(":/velmoran/About.png")));
     picture->setAlignment(Qt::AlignCenter);
     layout->addWidget(picture, 1);
     return page;

@@ -207,6 +207,9 @@ TEST_F(FrameSkinExplorerTest, DoubleClickOnTheRootTurnsToTheColoursEditor)
 {
     QTreeWidgetItem* root = Explorer->ItemOf(TSkinExplorerController::RootNode());
     const QPoint at = Explorer->TreeView1->visualItemRect(root).center();
+    // A double click is a press, a release and a second press that the system reports as one.
+    QTest::mouseClick(Explorer->TreeView1->viewport(), Qt::LeftButton, {}, at);
+    QTest::mousePress(Explorer->TreeView1->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(Explorer->TreeView1->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(Explorer->SkinProperties->FlatPageControl1->currentIndex(), 1);
     // The tree stays expanded.

@@ -179,7 +179,7 @@ int TScriptedDialogs::MessageDlg(const QString& message, TMsgDlgType type, TMsgD
 
 void TScriptedDialogs::ShowMessage(const QString& message)
 {
-    FCalls.push_back(Call{QStringLiteral("ShowMessage"), message, TMsgDlgType::mtCustom, mbOK, {}});
+    FCalls.push_back(Call{QStringLiteral("ShowMessage"), message, TMsgDlgType::mtCustom, mbOK, {}, QString()});
 }
 
 std::optional<QString> TScriptedDialogs::NextFileName()
@@ -190,7 +190,7 @@ std::optional<QString> TScriptedDialogs::NextFileName()
 
 std::optional<QString> TScriptedDialogs::OpenFileName(const TFileDialogOptions& options)
 {
-    FCalls.push_back(Call{QStringLiteral("OpenFileName"), options.Title, TMsgDlgType::mtCustom, 0, options});
+    FCalls.push_back(Call{QStringLiteral("OpenFileName"), options.Title, TMsgDlgType::mtCustom, 0, options, QString()});
     return NextFileName();
 }
 
@@ -217,7 +217,7 @@ std::optional<TFileDialogChoice> TScriptedDialogs::NextFileChoice(int openedFilt
 std::optional<TFileDialogChoice> TScriptedDialogs::SaveFileChoice(const TFileDialogOptions& options)
 {
     // Recorded under the name every caller knows the save dialog by.
-    FCalls.push_back(Call{QStringLiteral("SaveFileName"), options.Title, TMsgDlgType::mtCustom, 0, options});
+    FCalls.push_back(Call{QStringLiteral("SaveFileName"), options.Title, TMsgDlgType::mtCustom, 0, options, QString()});
     return NextFileChoice(options.FilterIndex);
 }
 
@@ -226,14 +226,14 @@ std::optional<QString> TScriptedDialogs::PickFolder(const QString& title, const 
     TFileDialogOptions options;
     options.Title = title;
     options.InitialDir = initialDir;
-    FCalls.push_back(Call{QStringLiteral("PickFolder"), title, TMsgDlgType::mtCustom, 0, options});
+    FCalls.push_back(Call{QStringLiteral("PickFolder"), title, TMsgDlgType::mtCustom, 0, options, QString()});
     return NextFileName();
 }
 
 std::optional<TColor> TScriptedDialogs::PickColor(TColor initial)
 {
     // The initial colour is recorded as its toolkit text, so a test can see what was offered.
-    FCalls.push_back(Call{QStringLiteral("PickColor"), ColorToString(initial), TMsgDlgType::mtCustom, 0, {}});
+    FCalls.push_back(Call{QStringLiteral("PickColor"), ColorToString(initial), TMsgDlgType::mtCustom, 0, {}, QString()});
     return TakeAnswer<std::optional<TColor>>(FAnswers, QStringLiteral("PickColor")).value_or(std::nullopt);
 }
 
