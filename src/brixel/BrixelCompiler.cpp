@@ -1,7 +1,7 @@
 #include "brixel/BrixelCompiler.h"
 
 #include "brixel/BrixelBmp.h"
-#include "brixel/BrixelInputText.h"
+#include "platform/core/InputText.h"
 #include "brixel/BrixelSourceLine.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Paths.h"

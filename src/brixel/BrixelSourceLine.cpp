@@ -1,6 +1,6 @@
 #include "brixel/BrixelSourceLine.h"
 
-#include "brixel/BrixelInputText.h"
+#include "platform/core/InputText.h"
 
 namespace {
 bool IsWordStart(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; }

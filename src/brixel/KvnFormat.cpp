@@ -1,10 +1,11 @@
 #include "brixel/KvnFormat.h"
 
-#include "brixel/BrixelInputText.h"
+#include "platform/core/InputText.h"
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Streams.h"
 #include "platform/core/Win1252.h"
+#include "platform/core/ZlibStreams.h"
 
 #include <zlib.h>
 
@@ -226,20 +227,17 @@ TKvnBitmap PackKvnBitmap(const QString& name, uint16_t sourceBits, int32_t width
 QByteArray UnpackKvnBitmap(const TKvnBitmap& bitmap)
 {
     CheckBitmapSize(bitmap.Width, bitmap.Height);
-    QByteArray pixels(qsizetype(int64_t(bitmap.Width) * bitmap.Height * 4), Qt::Uninitialized);
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK)
-        Damaged(QStringLiteral("bitmap %1 cannot be unpacked").arg(InputExcerpt(bitmap.Name)));
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bitmap.Packed.constData()));
-    zs.avail_in = uInt(bitmap.Packed.size());
-    zs.next_out = reinterpret_cast<Bytef*>(pixels.data());
-    zs.avail_out = uInt(pixels.size());
-    // The output buffer is exactly the expected size: a stream that wants to write more, ends
-    // early or leaves bytes behind is damaged.
-    const int result = inflate(&zs, Z_FINISH);
-    const bool whole = result == Z_STREAM_END && zs.avail_out == 0 && zs.avail_in == 0;
-    inflateEnd(&zs);
-    if (!whole)
+    const int64_t expected = int64_t(bitmap.Width) * bitmap.Height * 4;
+    // Capped at exactly the expected size: a stream that wants to write more, ends early or
+    // leaves bytes behind is damaged.
+    QByteArray pixels;
+    int64_t used = 0;
+    try {
+        pixels = ZInflate(bitmap.Packed, expected, TInflateEnd::WholeStream, &used);
+    } catch (const EZDecompressionError&) {
+        pixels.clear();
+    }
+    if (pixels.size() != expected || used != bitmap.Packed.size())
         Damaged(QStringLiteral("the pixels of bitmap %1 are damaged").arg(InputExcerpt(bitmap.Name)));
     return pixels;
 }

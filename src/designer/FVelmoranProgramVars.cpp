@@ -1,9 +1,14 @@
 #include "designer/FVelmoranProgramVars.h"
 
+#include "designer/ExtraPicturePropertyEditors.h"
+#include "designer/ExtraTBitMap32PropertyEditor.h"
 #include "document/UnitClipboard.h"
 #include "document/XSkin.h"
+#include "imaging/XGR32_DialogsVariables.h"
 #include "kernel/MBaseSuperMemINI.h"
 #include "kernel/WHtmlHelp.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/InputText.h"
 #include "platform/core/Paths.h"
 
 #include <QFileInfo>
@@ -99,6 +104,11 @@ void TProgramSettings::AfterConstruction()
     EditorPageSplitPosLeft = 0;
     EditorPopUpSplitPosTop = 0;
     EditorPopUpSplitPosLeft = 0;
+    // Handed over only here: folders read later from the settings file do not move these start
+    // folders (the matrix dialogs', the bitmap and picture editors').
+    LastMatrixFolder = LibrariesFolder;
+    Bitmap32EditorFolder() = DirForImages;
+    PictureEditorFolder() = DirForImages;
 }
 
 void TProgramSettings::SetDefaults()
@@ -155,7 +165,13 @@ void TProgramSettings::SaveProject(const QString& fileName)
 {
     if (!Skin || fileName.isEmpty())
         return;
-    WriteFileAtomically(fileName, BuildProjectFile(ProjectHeader, *Skin));
+    QByteArray file;
+    try {
+        file = BuildProjectFile(ProjectHeader, *Skin);
+    } catch (const ESaveRefusedError& e) {
+        throw ESaveRefusedError(CannotSaveText(fileName, e.Message()));
+    }
+    WriteFileAtomically(fileName, file);
     LastProjectFile = fileName;
 }
 
@@ -163,9 +179,14 @@ void TProgramSettings::LoadProject(const QString& fileName)
 {
     if (!Skin || fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return;
-    // Everything is read and checked before anything is taken: a damaged file changes nothing.
-    const TProjectImage image = ReadProjectFile(ReadWholeFile(fileName, SkinProjectFile::MaxFileSize));
-    ReadSkinComponentStream(image.Components, *Skin);
+    // The file is read whole into a skin of its own: a damaged file changes nothing.
+    TProjectImage image = ReadProjectFromFile(fileName, Skin.get());
+    TakeProject(image, fileName);
+}
+
+void TProgramSettings::TakeProject(TProjectImage& image, const QString& fileName)
+{
+    Skin->TakeContent(*image.Skin);
     ProjectHeader = image.Header;
     LastProjectFile = fileName;
 }

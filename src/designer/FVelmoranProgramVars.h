@@ -50,13 +50,19 @@ public:
     void InitProjectHeader();
     /** Writes the header and the compressed component stream of the skin through a temporary
      *  file renamed over fileName, then LastProjectFile := fileName. Nothing without a skin or
-     *  a name. Raises "Cannot create file "%s". %s" and changes nothing when it cannot write. */
+     *  a name. Raises "Cannot save "%s": <reason>" (ESaveRefusedError) for a skin whose file
+     *  would not open again, and "Cannot create file "%s". %s"; nothing is written or changed
+     *  then. */
     void SaveProject(const QString& fileName);
-    /** Reads and checks the whole file first; only then reads its component stream into the
-     *  skin as it stands (callers reset it first), takes the header and sets LastProjectFile.
-     *  Nothing without a skin, a name or the file. A damaged file raises its error and leaves
-     *  the skin, the header and LastProjectFile as they were. */
+    /** Reads the whole file into a skin of its own that starts with the skin's properties
+     *  (ReadProjectFromFile), then takes it over (TakeProject): as if the stream were read into
+     *  the skin as it stands (callers reset it first). Nothing without a skin, a name or the
+     *  file. A damaged file raises its error and leaves the skin, the header and
+     *  LastProjectFile as they were. */
     void LoadProject(const QString& fileName);
+    /** The skin takes over the content of a project read whole, the header its header, and
+     *  LastProjectFile becomes fileName. */
+    void TakeProject(TProjectImage& image, const QString& fileName);
     /** With LoadLastProject on and the file of LastProjectFile present: LoadProject of it and
      *  True; otherwise LastProjectFile := "Untilted" and False. */
     bool ReopenLastProject();

@@ -4,6 +4,8 @@
 #include "document/XSkin.h"
 #include "platform/core/ComponentStream.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/LoadBudget.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Streams.h"
 
 #include <algorithm>
@@ -38,6 +40,23 @@ TStreamCollection ListAccess()
     };
 }
 
+/** A list's access, with the fewest bytes an item of it takes: a shorter one is damage. */
+template <typename TList, typename TItem>
+TStreamCollection ItemsAccess()
+{
+    TStreamCollection access = ListAccess<TList>();
+    access.MinItemBytes = MinCollectionItemBytes(TItem::StaticClass());
+    return access;
+}
+
+/** Reads the stream's header and properties into skin, which takes the name read. */
+void ReadComponents(TMemoryStream& stream, TSkinComponent& skin)
+{
+    TReader reader(stream);
+    const TComponentHeader header = ReadComponentStream(reader, skin, SkinStreamClasses());
+    skin.SetName(header.Name);
+}
+
 TBinaryProperty ObjectsProperty()
 {
     return {
@@ -67,8 +86,8 @@ const TStreamClasses& SkinStreamClasses()
 {
     static const TStreamClasses classes = [] {
         TStreamClasses c;
-        c.RegisterCollection(TSkinPagesList::StaticClass(), ListAccess<TSkinPagesList>());
-        c.RegisterCollection(TSkinPopUpsList::StaticClass(), ListAccess<TSkinPopUpsList>());
+        c.RegisterCollection(TSkinPagesList::StaticClass(), ItemsAccess<TSkinPagesList, TSkinPage>());
+        c.RegisterCollection(TSkinPopUpsList::StaticClass(), ItemsAccess<TSkinPopUpsList, TSkinPopUp>());
         c.RegisterBinaryProperty(TSkinCollectionItem::StaticClass(), ObjectsProperty());
         return c;
     }();
@@ -85,35 +104,82 @@ QByteArray WriteSkinComponentStream(const TSkinComponent& skin)
 
 void ReadSkinComponentStream(const QByteArray& bytes, TSkinComponent& skin)
 {
+    TLoadBudget budget;
+    TLoadBudgetScope scope(budget);
     TMemoryStream stream(bytes);
-    TReader reader(stream);
-    // The name sits in the stream's head, before the properties: the skin takes it at once.
-    const TComponentHeader header = ReadComponentStream(reader, skin, SkinStreamClasses());
-    skin.SetName(header.Name);
+    ReadComponents(stream, skin);
+}
+
+bool LoadSkinComponentStreamFromBytes(const QByteArray& bytes)
+{
+    try {
+        TSkinComponent skin;
+        ReadSkinComponentStream(bytes, skin);
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+void CheckSkinLoadable(const TSkinComponent& skin)
+{
+    // The budget a load charges: each page and popup, then their objects and pictures.
+    TLoadBudget budget;
+    const int64_t items = int64_t(skin.SkinPagesList().Count()) + skin.SkinPopUpsList().Count();
+    if (!budget.ObjectsFit(items))
+        throw ESaveRefusedError(TLoadBudget::TooManyObjectsText(budget.Objects()));
+    budget.ChargeObjects(items);
+    for (int i = 0; i < skin.SkinPagesList().Count(); ++i)
+        CheckObjectsLoadable(skin.SkinPagesList().Items(i)->Objects(), budget);
+    for (int i = 0; i < skin.SkinPopUpsList().Count(); ++i)
+        CheckObjectsLoadable(skin.SkinPopUpsList().Items(i)->Objects(), budget);
 }
 
 QByteArray BuildProjectFile(const TProjectHeader& header, const TSkinComponent& skin)
 {
+    CheckSkinLoadable(skin);
+    TMemoryStream components;
+    TWriter writer(components);
+    WriteComponentStream(writer, skin, skin.Name(), SkinStreamClasses());
+    CheckInflatedSize(components.Size());
     TMemoryStream file;
     file.Write(header.data(), int64_t(header.size()));
-    const TMemoryStream components(WriteSkinComponentStream(skin));
     CompressStream(components, file);
     return file.Data();
 }
 
-TProjectImage ReadProjectFile(const QByteArray& bytes, int64_t maxStreamSize)
+qint64 SkinProjectFile::MaxFileSize() { return HeaderSize + MaxDeflatedSize(InflateCap()); }
+
+TProjectImage ReadProjectFile(const QByteArray& bytes, int64_t maxStreamSize, const TSkinComponent* base)
 {
     TMemoryStream file(bytes);
     TProjectImage image;
     file.ReadBuffer(image.Header.data(), int64_t(image.Header.size()));
+    TLoadBudget budget;
+    TLoadBudgetScope scope(budget);
     TMemoryStream components;
     DecompressStream(file, components, maxStreamSize);
-    image.Components = components.Data();
-
-    // Whether a read succeeds does not depend on what the skin held before (collections are
-    // emptied before their items are read), so a whole read into a scratch skin proves that
-    // the read into the real one cannot stop half-way.
-    TSkinComponent scratch;
-    ReadSkinComponentStream(image.Components, scratch);
+    // Read once, front to back: what was parsed goes back to the system while the pictures
+    // it became are made, so the stream and the skin are never both whole in memory.
+    components.SetReleaseAsRead(true);
+    image.Skin = std::make_unique<TSkinComponent>();
+    if (base)
+        image.Skin->AssignProperties(*base);
+    ReadComponents(components, *image.Skin);
     return image;
+}
+
+TProjectImage ReadProjectFromFile(const QString& fileName, const TSkinComponent* base)
+{
+    return ReadProjectFile(ReadWholeFile(fileName, SkinProjectFile::MaxFileSize()), InflateCap(), base);
+}
+
+bool LoadProjectFileFromBytes(const QByteArray& bytes)
+{
+    try {
+        ReadProjectFile(bytes);
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
 }

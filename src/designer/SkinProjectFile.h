@@ -3,9 +3,13 @@
 // stream (level 9) of the skin's component stream ("TPF0", TSkinComponent, its properties,
 // the pages and popups as collections with their objects as the binary "xObjects").
 
+#include "platform/core/ZlibStreams.h"
+
 #include <QByteArray>
+#include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class TSkinComponent;
 class TStreamClasses;
@@ -15,9 +19,8 @@ using TProjectHeader = std::array<uint8_t, 352>;
 
 namespace SkinProjectFile {
 constexpr int HeaderSize = 352;
-/** Largest project file read, and largest inflated component stream accepted. */
-constexpr qint64 MaxFileSize = qint64(256) << 20;
-constexpr int64_t MaxStreamSize = int64_t(256) << 20;
+/** Largest project file read: the most a stream within the inflate cap can take. */
+qint64 MaxFileSize();
 }
 
 /** Writes the fields of a new project's header over header (InitProjectHeader): at 0 the
@@ -26,28 +29,46 @@ constexpr int64_t MaxStreamSize = int64_t(256) << 20;
  *  zero byte at 96. The reserved bytes and the characters at 56 stay as they are. */
 void InitProjectHeader(TProjectHeader& header);
 
-/** The collections (pages, popups) and the binary "xObjects" of the skin's classes. */
+/** The collections (pages, popups) and the binary "xObjects" of the skin's classes. A page or
+ *  popup item shorter than its always-written properties is damage ("Stream read error"). */
 const TStreamClasses& SkinStreamClasses();
 
 /** The skin's component stream, uncompressed. */
 QByteArray WriteSkinComponentStream(const TSkinComponent& skin);
 /** Reads a component stream into skin as it stands (properties missing from the stream, and
- *  lists that are empty in it, keep what skin has); the name read is given to the skin.
- *  Stops at the first error with what was read before it set. */
+ *  lists that are empty in it, keep what skin has), within a load budget of its own; the name
+ *  read is given to the skin. Stops at the first error with what was read before it set. */
 void ReadSkinComponentStream(const QByteArray& bytes, TSkinComponent& skin);
+/** Reads a component stream into a fresh skin: True when it read whole. Never raises (the fuzz
+ *  entry point of the component stream reader). */
+bool LoadSkinComponentStreamFromBytes(const QByteArray& bytes);
 
-/** The whole file image: the header, then the compressed component stream. */
+/** Raises ESaveRefusedError with the reason when a project file of the skin would not open
+ *  again: more pages, popups and objects or pixels than a load's budget, a picture larger than
+ *  the bitmap file form holds. The stream's own size is checked by BuildProjectFile. */
+void CheckSkinLoadable(const TSkinComponent& skin);
+
+/** The whole file image: the header, then the compressed component stream. Raises
+ *  ESaveRefusedError, before anything is compressed, when the file would not open again
+ *  (CheckSkinLoadable, and a stream larger than the inflate cap). */
 QByteArray BuildProjectFile(const TProjectHeader& header, const TSkinComponent& skin);
 
-/** A project file whose every part has been read: its header and its inflated component stream. */
+/** A project file read whole: its header and the skin its stream holds. */
 struct TProjectImage {
     TProjectHeader Header{};
-    QByteArray Components;
+    std::unique_ptr<TSkinComponent> Skin;
 };
 
-/** Reads a file image whole: the header, the inflated stream, and a trial read of the stream
- *  into a scratch skin, so that a stream that would fail part-way fails here, before any
- *  skin is touched. Raises "Stream read error" for a file shorter than its header, the zlib
- *  wrapper's error for damaged compressed data or more than maxStreamSize bytes, and the
- *  component stream's and the object list's errors for a damaged stream. */
-TProjectImage ReadProjectFile(const QByteArray& bytes, int64_t maxStreamSize = SkinProjectFile::MaxStreamSize);
+/** Reads a file image whole into a skin of its own, within one load budget (LoadBudget.h):
+ *  the header, the stream inflated at once into its final buffer and parsed once. The skin
+ *  starts with base's properties (those of a reset skin without one), so that what the stream
+ *  leaves out keeps base's values. Raises "Stream read error" for a file shorter than its
+ *  header, the zlib wrapper's error for damaged compressed data or more than maxStreamSize
+ *  bytes, the budget's error, and the component stream's and the object list's errors. */
+TProjectImage ReadProjectFile(const QByteArray& bytes, int64_t maxStreamSize = InflateCap(),
+                              const TSkinComponent* base = nullptr);
+/** ReadProjectFile of a file's bytes (at most SkinProjectFile::MaxFileSize()). */
+TProjectImage ReadProjectFromFile(const QString& fileName, const TSkinComponent* base = nullptr);
+/** ReadProjectFile of bytes into a skin: True when they read whole. Never raises (the fuzz entry
+ *  point of the project file reader). */
+bool LoadProjectFileFromBytes(const QByteArray& bytes);

@@ -1,5 +1,6 @@
 #include "designer/SkinSourceFormat.h"
 
+#include "platform/core/InputText.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Win1252.h"
 
@@ -42,7 +43,11 @@ int QuotedTokenCount(const QString& text)
 QString QuotedTextProblem(const QString& what, const QString& text)
 {
     if (text.contains(u'"'))
-        return QStringLiteral("%1 \"%2\" holds a quotation mark, which a text source cannot carry.").arg(what, text);
+        return QStringLiteral("%1 \"%2\" holds a quotation mark, which a text source cannot carry.")
+            .arg(what, InputExcerpt(text));
+    // Sources are Windows-1252: a character it lacks would come back as another one.
+    if (!IsAnsiRepresentable(text))
+        return QStringLiteral("%1 \"%2\" holds a character that Windows-1252 cannot write.").arg(what, InputExcerpt(text));
     if (text.contains(u'\r') || text.contains(u'\n'))
         return QStringLiteral("%1 holds a line break, which a text source cannot carry.").arg(what);
     if (QuotedTokenCount(text) > MaxQuotedTextTokens)
@@ -57,10 +62,8 @@ QString FileNameProblem(const QString& what, const QString& name)
     if (name.isEmpty())
         return QStringLiteral("%1 is empty and cannot name a file.").arg(what);
     if (!IsSafePathComponent(name))
-        return QStringLiteral("%1 \"%2\" cannot name a file: it must be one name without folders.").arg(what, name);
-    // The source names the file in Windows-1252; a character it lacks would name another file.
-    if (!IsAnsiRepresentable(name))
-        return QStringLiteral("%1 \"%2\" holds a character that Windows-1252 cannot write.").arg(what, name);
+        return QStringLiteral("%1 \"%2\" cannot name a file: it must be one name without folders.")
+            .arg(what, InputExcerpt(name));
     return QString();
 }
 
@@ -69,7 +72,8 @@ QString SourceNameProblem(const QString& what, const QString& name)
     if (const QString problem = FileNameProblem(what, name); !problem.isEmpty())
         return problem;
     if (name.compare(BitmapFolder, Qt::CaseInsensitive) == 0)
-        return QStringLiteral("%1 \"%2\" is the name of the picture folder beside the sources.").arg(what, name);
+        return QStringLiteral("%1 \"%2\" is the name of the picture folder beside the sources.")
+            .arg(what, InputExcerpt(name));
     return QString();
 }
 

@@ -3,7 +3,8 @@
 // which texts a quoted argument can carry, and which names may become file names.
 //
 // A quoted argument has no escape, so it cannot hold a quotation mark or a line break, and
-// the reader takes at most 100 tokens between its quotation marks. A ";" is carried as it
+// the reader takes at most 100 tokens between its quotation marks; sources are Windows-1252,
+// so a character that code page lacks cannot be carried either. A ";" is carried as it
 // stands: only a line whose first non-blank character is ";" is a comment. The writer
 // refuses what cannot be carried and the reader refuses what it cannot read back whole, so
 // no text is silently cut or shifted into the next argument.
@@ -31,7 +32,8 @@ qsizetype TokenEnd(const QString& text, qsizetype pos);
 /** The tokens of a text read between quotation marks, where every blank is a token. */
 int QuotedTokenCount(const QString& text);
 
-/** Why the text cannot stand between quotation marks; empty when it can. What names the
+/** Why the text cannot stand between quotation marks (a quotation mark, a line break, more
+ *  than 100 tokens, a character that Windows-1252 lacks); empty when it can. What names the
  *  value in the message ("COMMENT", "TextArgument of object 2 on page "Main""). */
 QString QuotedTextProblem(const QString& what, const QString& text);
 /** Why the name cannot become a file name in the build folder (one safe path component that

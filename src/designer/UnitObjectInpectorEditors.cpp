@@ -1,5 +1,7 @@
 #include "designer/UnitObjectInpectorEditors.h"
 
+#include "designer/ExtraTBitMap32PropertyEditor.h"
+#include "designer/ExtraTColor32PropertyEditor.h"
 #include "designer/ProgramModule.h"
 #include "designer/UnitSkinToTextFileAPI.h"
 #include "document/XSkin.h"
@@ -263,4 +265,6 @@ void RegisterObjectInspectorEditors()
     AddInspectorEditor<TSHexTextColorProperty>(string, &TPageTODAY::StaticClass(), QStringLiteral("HighlightColor"));
     AddInspectorEditor<TSTodayIndicatorTypeProperty>(integer, &TPageTODAYINDICATOR::StaticClass(),
                                                      QStringLiteral("TodayIndicatorType"));
+    RegisterColor32PropertyEditor();
+    RegisterBitmap32PropertyEditor();
 }

@@ -86,6 +86,6 @@ QString LeadingNumberText(const QString& text, const QString& defaultText);
 /** Draws the swatch of a six-hex-digit colour text and the text beside it in a value cell. */
 void DrawHexTextColorSwatch(const QString& value, TCanvas& canvas, const QRect& rect);
 
-/** The twelve registrations for the skin objects' properties, in their order; calling it again
- *  changes nothing. */
+/** The twelve registrations for the skin objects' properties, in their order, then the editors
+ *  of TColor32 and TBitmap32 properties; calling it again changes nothing. */
 void RegisterObjectInspectorEditors();

@@ -7,6 +7,8 @@
 #include "imaging/XGR32_Procedures.h"
 #include "platform/core/Convert.h"
 #include "platform/core/Dialogs.h"
+#include "platform/core/InputText.h"
+#include "platform/core/LoadBudget.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Win1252.h"
 
@@ -212,11 +214,7 @@ void ReadTodayIndicators(TSkinParser& p, const QString& folder, TPageObjectsList
 }
 
 /** Hands the objects read over to the page or popup, at the end of its list. */
-void TakeObjects(TPageObjectsList& read, TPageObjectsList& target)
-{
-    while (read.Count() > 0)
-        target.Append(read.Extract(read.Items(0)));
-}
+void TakeObjects(TPageObjectsList& read, TPageObjectsList& target) { target.AppendItemsOf(read); }
 
 // --- skin -----------------------------------------------------------------------------------
 
@@ -345,14 +343,18 @@ private:
 
 void TSkinParser::PrepareLines(QStringList& Lines)
 {
-    for (qsizetype i = Lines.size() - 1; i >= 0; --i) {
-        const QString trimmed = Lines[i].trimmed();
-        if (trimmed.startsWith(u';'))
-            Lines.removeAt(i);
-    }
-    for (QString& line : Lines)
+    // Kept lines are gathered anew: removing each comment line in place would move every line
+    // after it, once per comment line.
+    QStringList kept;
+    kept.reserve(Lines.size());
+    for (QString& line : Lines) {
+        if (QStringView(line).trimmed().startsWith(u';'))
+            continue;
         if (!line.isEmpty())
             line += u';';
+        kept.append(std::move(line));
+    }
+    Lines = std::move(kept);
 }
 
 void TSkinParser::SetText(const QString& Text)
@@ -396,11 +398,33 @@ bool TSkinParser::TokenIs(const QString& S) const { return FLastToken.compare(S,
 bool TSkinParser::FindKeyword(const QString& Keyword)
 {
     FAccumulator.clear();
+    // Only the first token of a line can be a keyword: the rest of a line is passed over
+    // without being cut into tokens, so that each search is one quick pass over the text.
+    const QChar* text = FText.constData();
+    const qsizetype size = FText.size();
     for (;;) {
-        if (NextToken().isEmpty())
+        while (FPos < size && (text[FPos] == u' ' || text[FPos] == u'\r' || text[FPos] == u'\n'))
+            ++FPos;
+        if (FPos >= size) {
+            FLastToken.clear();
+            FLastTokenStartsLine = false;
             return false;
-        if (FLastTokenStartsLine && TokenIs(Keyword))
-            return true;
+        }
+        qsizetype before = FPos;
+        while (before > 0 && text[before - 1] == u' ')
+            --before;
+        if (before == 0 || text[before - 1] == u'\n' || text[before - 1] == u'\r') {
+            const qsizetype end = TokenEnd(FText, FPos);
+            if (QStringView(text + FPos, end - FPos).compare(Keyword, Qt::CaseInsensitive) == 0) {
+                FLastToken = FText.mid(FPos, end - FPos);
+                FLastTokenStartsLine = true;
+                FAccumulator = FLastToken;
+                FPos = end;
+                return true;
+            }
+        }
+        while (FPos < size && text[FPos] != u'\r' && text[FPos] != u'\n')
+            ++FPos;
     }
 }
 
@@ -418,13 +442,14 @@ QString TSkinParser::ReadString()
             text.chop(token.size());
             if (text.endsWith(EndOfLine))
                 text.chop(1);
-            throw ESkinSourceError(QStringLiteral("The quoted text \"%1\" is not closed on its line.").arg(text));
+            throw ESkinSourceError(
+                QStringLiteral("The quoted text \"%1\" is not closed on its line.").arg(InputExcerpt(text)));
         }
         if (count == MaxQuotedTextTokens) {
             FKeepBlanks = false;
             throw ESkinSourceError(
                 QStringLiteral("The quoted text \"%1...\" is longer than %2 words, numbers, blanks and signs.")
-                    .arg(FAccumulator.left(40))
+                    .arg(InputExcerpt(QStringView(FAccumulator).left(40)))
                     .arg(MaxQuotedTextTokens));
         }
     }
@@ -439,7 +464,8 @@ void TSkinParser::ReadSeparator()
     const QString token = NextToken();
     if (token.isEmpty() || token == Separator || token == EndOfLine)
         return;
-    throw ESkinSourceError(QStringLiteral("A \",\" or the end of the line was expected, found \"%1\".").arg(token));
+    throw ESkinSourceError(
+        QStringLiteral("A \",\" or the end of the line was expected, found \"%1\".").arg(InputExcerpt(token)));
 }
 
 int TSkinParser::ReadInteger()
@@ -466,7 +492,8 @@ QString TSkinParser::ReadQuoted()
     if (token != Quote)
         throw ESkinSourceError(token.isEmpty()
                                    ? QStringLiteral("A text in quotation marks was expected at the end of the source.")
-                                   : QStringLiteral("A text in quotation marks was expected, found \"%1\".").arg(token));
+                                   : QStringLiteral("A text in quotation marks was expected, found \"%1\".")
+                                         .arg(InputExcerpt(token)));
     return ReadString();
 }
 
@@ -621,20 +648,28 @@ QString SourcePicturePath(const QString& Folder, const QString& Path)
     for (const QString& part : parts)
         if (!IsSafePathComponent(part))
             throw ESkinSourceError(
-                QStringLiteral("The picture path \"%1\" does not stay inside the folder of the source.").arg(Path));
+                QStringLiteral("The picture path \"%1\" does not stay inside the folder of the source.")
+                    .arg(InputExcerpt(Path)));
     const QString path = Folder + parts.join(u'/');
     const QString found = FindFileIgnoringCase(path);
     return found.isEmpty() ? path : found;
 }
 
-bool ReadPageTextFile(TSkinPage* Page, const QString& FileName)
+namespace {
+
+/** What a page or popup source is read into before the page or popup takes it. */
+struct TReadSource {
+    TPageObjectsList Objects;
+    /** The source was opened and prepared (the reader's step 2: it marks its target changed). */
+    bool Opened = false;
+};
+
+/** Reads a page source into read. */
+bool ReadPageSource(const QString& FileName, TReadSource& read, std::optional<int>& screenType)
 {
-    if (!Page)
-        return false;
-    TPageObjectsList objects;
-    std::optional<int> screenType;
     const QString kind = QStringLiteral("Skin Page");
-    const bool read = ReadSource(FileName, kind, [&](TSkinParser& p, const QString& folder) {
+    return ReadSource(FileName, kind, [&](TSkinParser& p, const QString& folder) {
+        read.Opened = true;
         if (!p.FindKeyword(QStringLiteral("FULLSCREEN"))) {
             WarnAboutFile(FileName, NotSourceText(kind));
             return false;
@@ -642,35 +677,47 @@ bool ReadPageTextFile(TSkinPage* Page, const QString& FileName)
         if (p.NextToken() == u'=')
             screenType = p.ReadInteger();
         // The background is looked for behind the FULLSCREEN line only.
-        ReadBackground(p, folder, objects);
-        ReadPageOnlyKinds(p, folder, objects);
-        ReadPictureKinds(p, folder, objects);
-        ReadTodayIndicators(p, folder, objects);
+        ReadBackground(p, folder, read.Objects);
+        ReadPageOnlyKinds(p, folder, read.Objects);
+        ReadPictureKinds(p, folder, read.Objects);
+        ReadTodayIndicators(p, folder, read.Objects);
         return true;
     });
-    if (!read)
+}
+
+/** Reads a page source into Page. A refused source leaves the page as it was, unless
+ *  keepWhatWasRead: then the page keeps what was read before the refusal (whole-skin import). */
+bool ReadPageInto(TSkinPage* Page, const QString& FileName, bool keepWhatWasRead)
+{
+    if (!Page)
+        return false;
+    TReadSource read;
+    std::optional<int> screenType;
+    const bool whole = ReadPageSource(FileName, read, screenType);
+    if (!whole && !(keepWhatWasRead && read.Opened))
         return false;
     Page->SetHasChange(true);
     if (screenType)
         Page->SetSCREENTYPE(*screenType);
-    TakeObjects(objects, Page->Objects());
-    return true;
+    TakeObjects(read.Objects, Page->Objects());
+    return whole;
 }
 
-bool ReadPopUpTextFile(TSkinPopUp* PopUp, const QString& FileName)
+using TFour = std::array<int, 4>;
+
+/** Reads a popup source into read. */
+bool ReadPopUpSource(const QString& FileName, TReadSource& read, std::optional<TFour>& location,
+                     std::optional<TFour>& behaviour)
 {
-    if (!PopUp)
-        return false;
-    TPageObjectsList objects;
-    std::optional<std::array<int, 4>> location, behaviour;
     const QString kind = QStringLiteral("Skin PopUp");
     const auto readFour = [](TSkinParser& p) {
-        std::array<int, 4> values{};
+        TFour values{};
         for (int& value : values)
             value = p.ReadInteger();
         return values;
     };
-    const bool read = ReadSource(FileName, kind, [&](TSkinParser& p, const QString& folder) {
+    return ReadSource(FileName, kind, [&](TSkinParser& p, const QString& folder) {
+        read.Opened = true;
         if (p.FindKeyword(QStringLiteral("LOCATION")) && p.NextToken() == u'=')
             location = readFour(p);
         p.Reset();
@@ -681,11 +728,21 @@ bool ReadPopUpTextFile(TSkinPopUp* PopUp, const QString& FileName)
         if (p.NextToken() == u'=')
             behaviour = readFour(p);
         p.Reset();
-        ReadBackground(p, folder, objects);
-        ReadPictureKinds(p, folder, objects);
+        ReadBackground(p, folder, read.Objects);
+        ReadPictureKinds(p, folder, read.Objects);
         return true;
     });
-    if (!read)
+}
+
+/** As ReadPageInto, for a popup source. */
+bool ReadPopUpInto(TSkinPopUp* PopUp, const QString& FileName, bool keepWhatWasRead)
+{
+    if (!PopUp)
+        return false;
+    TReadSource read;
+    std::optional<TFour> location, behaviour;
+    const bool whole = ReadPopUpSource(FileName, read, location, behaviour);
+    if (!whole && !(keepWhatWasRead && read.Opened))
         return false;
     PopUp->SetHasChange(true);
     if (location) {
@@ -700,14 +757,32 @@ bool ReadPopUpTextFile(TSkinPopUp* PopUp, const QString& FileName)
         PopUp->SetCLOSE_OTHERPOPUPS((*behaviour)[2]);
         PopUp->SetCLOSE_INDICATOR((*behaviour)[3]);
     }
-    TakeObjects(objects, PopUp->Objects());
-    return true;
+    TakeObjects(read.Objects, PopUp->Objects());
+    return whole;
+}
+
+} // namespace
+
+bool ReadPageTextFile(TSkinPage* Page, const QString& FileName)
+{
+    TLoadBudget budget;
+    TLoadBudgetScope scope(budget);
+    return ReadPageInto(Page, FileName, false);
+}
+
+bool ReadPopUpTextFile(TSkinPopUp* PopUp, const QString& FileName)
+{
+    TLoadBudget budget;
+    TLoadBudgetScope scope(budget);
+    return ReadPopUpInto(PopUp, FileName, false);
 }
 
 bool ReadSkinTextFile(TSkinComponent* Skin, const QString& FileName)
 {
     if (!Skin)
         return false;
+    TLoadBudget budget;
+    TLoadBudgetScope scope(budget);
     TSkinComponent read;
     CopySkinContent(read, *Skin);
     QString folder;
@@ -727,16 +802,15 @@ bool ReadSkinTextFile(TSkinComponent* Skin, const QString& FileName)
     });
     if (!indexRead)
         return false;
-    // A page or popup whose source is refused fails the whole import (its own warning says why).
+    // A page or popup whose source is refused is reported (its own warning says why) and stays
+    // with what was read into it; the rest of the skin is read all the same.
     for (int i = 0; i < read.SkinPagesList().Count(); ++i) {
         TSkinPage* page = read.SkinPagesList().Items(i);
-        if (!ReadPageTextFile(page, ListedSourcePath(folder, page->FILENAME())))
-            return false;
+        ReadPageInto(page, ListedSourcePath(folder, page->FILENAME()), true);
     }
     for (int i = 0; i < read.SkinPopUpsList().Count(); ++i) {
         TSkinPopUp* popup = read.SkinPopUpsList().Items(i);
-        if (!ReadPopUpTextFile(popup, ListedSourcePath(folder, popup->FILENAME())))
-            return false;
+        ReadPopUpInto(popup, ListedSourcePath(folder, popup->FILENAME()), true);
     }
     TakeImportedSkin(*Skin, read);
     return true;
@@ -777,8 +851,11 @@ TSkinPopUp* ImportPopUpTextFile(TSkinComponent& Skin, const QString& FileName)
     return popup;
 }
 
-void TakeImportedSkin(TSkinComponent& Skin, const TSkinComponent& Read)
+void TakeImportedSkin(TSkinComponent& Skin, TSkinComponent& Read)
 {
-    CopySkinContent(Skin, Read);
+    // Moved, not copied: a large imported skin changes hands at once.
+    Skin.SkinPagesList().Clear();
+    Skin.SkinPopUpsList().Clear();
+    Skin.TakeContent(Read);
     MarkRead(Skin);
 }

@@ -137,16 +137,20 @@ private:
 QString SourcePicturePath(const QString& Folder, const QString& Path);
 
 /** Reads a skin index source and every page and popup source it lists into Skin (which the
- *  caller has reset). False after a reported refusal; Skin then is as it was. */
+ *  caller has reset), within one load budget (LoadBudget.h). A page or popup whose source is
+ *  refused is reported with its warning and stays with what was read into it; the rest is
+ *  read. False after a reported refusal of the index source; Skin then is as it was, as it is
+ *  after a conversion error, which is raised. */
 bool ReadSkinTextFile(TSkinComponent* Skin, const QString& FileName);
-/** Reads a page or popup source into Page / PopUp; False after a reported refusal, with the
- *  target as it was. */
+/** Reads a page or popup source into Page / PopUp, within a load budget of its own; False
+ *  after a reported refusal, with the target as it was. */
 bool ReadPageTextFile(TSkinPage* Page, const QString& FileName);
 bool ReadPopUpTextFile(TSkinPopUp* PopUp, const QString& FileName);
 
 /** Takes over the content of a skin read whole from its sources (title, texts, colours, folder,
- *  pixel format, pages and popups), marked as changed. */
-void TakeImportedSkin(TSkinComponent& Skin, const TSkinComponent& Read);
+ *  pixel format, pages and popups, which replace Skin's own), marked as changed. Read is left
+ *  empty: nothing is copied. */
+void TakeImportedSkin(TSkinComponent& Skin, TSkinComponent& Read);
 /** The whole-skin import: a reset skin whose SkinDirectory is SkinsFolder, read from the
  *  source, replaces Skin's content only when it was read whole. */
 bool ImportSkinTextFile(TSkinComponent& Skin, const QString& FileName, const QString& SkinsFolder);

@@ -13,6 +13,7 @@
 #include "kernel/WHtmlHelp.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/InputText.h"
 #include "platform/core/Paths.h"
 #include "platform/widgets/HourGlass.h"
 #include "platform/widgets/UiBoundary.h"
@@ -37,6 +38,13 @@ const TSkinModule& Module()
     if (!module)
         throw Exception(QStringLiteral("Assertion failure"));
     return *module;
+}
+
+/** The text of an error: the toolkit's message of ours, what() of any other. */
+QString ReasonOf(const std::exception& error)
+{
+    const auto* ours = dynamic_cast<const Exception*>(&error);
+    return ours ? ours->Message() : QString::fromLocal8Bit(error.what());
 }
 
 bool HasFolderAndExtension(const QString& fileName)
@@ -293,10 +301,36 @@ bool TVLMMainWindow::OpenProjectFromCommandLine()
     if (FArguments.size() < 2)
         return false;
     const QString& fileName = FArguments.at(1);
-    if (QFileInfo(fileName).isFile()) {
-        Settings().LoadProject(fileName);
-        UpdateMainCaption();
+    const QFileInfo info(fileName);
+    if (info.isFile())
+        OpenProjectFile(fileName);
+    else
+        ShowCannotOpen(fileName, info.exists() ? QStringLiteral("it is not a file.")
+                                               : QStringLiteral("there is no such file."));
+    return true;
+}
+
+void TVLMMainWindow::ShowCannotOpen(const QString& fileName, const QString& reason)
+{
+    MessageDlg(CannotOpenText(fileName, reason), TMsgDlgType::mtError, mbOK);
+}
+
+bool TVLMMainWindow::OpenProjectFile(const QString& fileName)
+{
+    TProgramSettings& settings = Settings();
+    // Read whole into a skin of its own first: a file that cannot be read leaves the open
+    // project, its name and its caption as they were.
+    TProjectImage image;
+    try {
+        image = ReadProjectFromFile(fileName);
+    } catch (const std::exception& e) {
+        ShowCannotOpen(fileName, ReasonOf(e));
+        return false;
     }
+    ResetProject();
+    settings.TakeProject(image, fileName);
+    UpdateMainCaption();
+    FExplorer->SetSkin(settings.Skin.get());
     return true;
 }
 
@@ -323,25 +357,6 @@ void TVLMMainWindow::ActionNewExecute()
     FExplorer->SetSkin(settings.Skin.get());
 }
 
-namespace {
-
-/** Runs load; in every case the caption and the explorer show the project as it is after it. */
-template <class Load>
-void ReplaceProjectContent(TVLMMainWindow& window, TFrameSkinExplorer& explorer, TSkinComponent* skin, Load load)
-{
-    try {
-        load();
-    } catch (...) {
-        window.UpdateMainCaption();
-        explorer.SetSkin(skin);
-        throw;
-    }
-    window.UpdateMainCaption();
-    explorer.SetSkin(skin);
-}
-
-} // namespace
-
 void TVLMMainWindow::ActionProjectOpenExecute()
 {
     if (!AskSaveChanges(askBeforeNextAction))
@@ -352,9 +367,7 @@ void TVLMMainWindow::ActionProjectOpenExecute()
     if (!fileName)
         return;
     THourGlass hourGlass;
-    ResetProject();
-    TProgramSettings& settings = Settings();
-    ReplaceProjectContent(*this, *FExplorer, settings.Skin.get(), [&] { settings.LoadProject(*fileName); });
+    OpenProjectFile(*fileName);
 }
 
 bool TVLMMainWindow::ActionProjectSaveExecute()
@@ -392,6 +405,9 @@ void TVLMMainWindow::ActionImportSkinFromTextfilesExecute()
 {
     if (!FReaders.Skin)
         return;
+    // The import replaces the open project: unsaved changes are asked about first.
+    if (!AskSaveChanges(askBeforeNextAction))
+        return;
     const std::optional<QString> fileName = OpenFileName(Module().OpenTextSkinFileDialog);
     if (!fileName)
         return;
@@ -405,10 +421,10 @@ void TVLMMainWindow::ActionImportSkinFromTextfilesExecute()
         return;
     ResetProject();
     settings.InitProjectHeader();
-    ReplaceProjectContent(*this, *FExplorer, settings.Skin.get(), [&] {
-        TakeImportedSkin(*settings.Skin, read);
-        settings.LastProjectFile = ExtractFileBaseName(*fileName);
-    });
+    TakeImportedSkin(*settings.Skin, read);
+    settings.LastProjectFile = ExtractFileBaseName(*fileName);
+    UpdateMainCaption();
+    FExplorer->SetSkin(settings.Skin.get());
 }
 
 namespace {
@@ -528,18 +544,18 @@ void TVLMMainWindow::FormShow()
     const QString lastProject = settings.LastProjectFile;
     ActionNewExecute();
     FExplorer->LoadEditorLayout();
-    try {
-        if (!OpenProjectFromCommandLine()) {
-            settings.LastProjectFile = lastProject;
+    if (!OpenProjectFromCommandLine()) {
+        settings.LastProjectFile = lastProject;
+        try {
             if (settings.ReopenLastProject())
                 UpdateMainCaption();
+        } catch (const std::exception& e) {
+            // A project that cannot be read leaves the new empty project, without the name of
+            // the file it could not read, so that Save does not overwrite that file.
+            ShowCannotOpen(lastProject, ReasonOf(e));
+            settings.LastProjectFile = TProgramSettings::UntitledProject;
+            UpdateMainCaption();
         }
-    } catch (...) {
-        // A project that cannot be read leaves the new empty project, without the name of the
-        // file it could not read, so that Save does not overwrite that file.
-        ShowCurrentException();
-        settings.LastProjectFile = TProgramSettings::UntitledProject;
-        UpdateMainCaption();
     }
     TSkinModule* module = SkinModule();
     if (module) {

@@ -55,9 +55,14 @@ public:
     bool AskSaveChanges(int mode);
     /** "Velmoran Ver 2.350" + "  : " + LastProjectFile. */
     void UpdateMainCaption();
-    /** False without a parameter; otherwise opens the first parameter when it names a file and
-     *  answers True either way. */
+    /** False without a parameter; otherwise opens the first parameter when it names a file, or
+     *  says that it cannot ("Cannot open "<file>": ..."), and answers True either way. */
     bool OpenProjectFromCommandLine();
+    /** Reads the project file whole; only when it was read, the editors let go, the skin takes
+     *  it over and the caption and the explorer show it. A file that cannot be read is
+     *  reported as "Cannot open "<file>": <reason>" and changes nothing. Answers whether it
+     *  was opened. */
+    bool OpenProjectFile(const QString& fileName);
 
     void ActionNewExecute();
     void ActionProjectOpenExecute();
@@ -114,6 +119,8 @@ private:
     /** Before the skin's content is replaced: editor windows closed, editors detached, the
      *  skin reset, and the project untitled until the new content is in. */
     void ResetProject();
+    /** The error box of a file that cannot be opened: "Cannot open "<file>": <reason>". */
+    static void ShowCannotOpen(const QString& fileName, const QString& reason);
     /** The source dialog; when a file is picked, import runs under the hourglass and the
      *  explorer shows the skin afterwards, also after a failure. */
     void ImportIntoSkin(const std::function<void(TSkinComponent& skin, const QString& fileName)>& import);

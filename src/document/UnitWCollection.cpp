@@ -1,6 +1,7 @@
 #include "document/UnitWCollection.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/LoadBudget.h"
 #include "platform/core/ValueStream.h"
 
 #include <algorithm>
@@ -88,6 +89,16 @@ TWCollectionItem* TWCollection::Append(std::unique_ptr<TWCollectionItem> item)
     return FList.Append(std::move(item));
 }
 
+void TWCollection::AppendItemsOf(TWCollection& other)
+{
+    if (&other == this)
+        return;
+    for (auto& item : other.FList.TakeAll()) {
+        Adopt(*item);
+        FList.Append(std::move(item));
+    }
+}
+
 void TWCollection::Delete(int index) { FList.Take(index)->FCollection = nullptr; }
 
 std::unique_ptr<TWCollectionItem> TWCollection::Extract(TWCollectionItem* item)
@@ -156,19 +167,76 @@ void TWCollection::WriteItems(TWriter& writer) const
         [this, &writer](int i) { FList.Items(i)->WriteData(writer); });
 }
 
+int64_t TWCollection::MinTrailingBytes(const TWCollectionItem&) const { return 0; }
+
+// Any item: its class (a name or an index), its version and its name, two bytes each at least.
+int64_t TWCollection::MinItemBytes() const { return 6; }
+
+int64_t TWCollection::LeastItemBytes(const TWItemClassRef& itemClass) const
+{
+    const std::unique_ptr<TWCollectionItem> item = NewItem(itemClass);
+    TMemoryStream data;
+    TWriter writer(data);
+    item->WriteData(writer);
+    data.SetPosition(0);
+    TReader reader(data);
+    // Two bytes of class tag, then each value in its shortest form: a Boolean is its tag alone,
+    // a number or a text its tag and one byte.
+    int64_t bytes = 2;
+    while (data.Remaining() > 0) {
+        const TValueType tag = reader.NextValue();
+        bytes += tag == TValueType::vaFalse || tag == TValueType::vaTrue ? 1 : 2;
+        reader.SkipValue();
+    }
+    return bytes + MinTrailingBytes(*item);
+}
+
+const TWItemClassRef& TWCollection::HeldClass(const TItemClassRef& found) const
+{
+    const auto& cls = static_cast<const TWItemClassRef&>(found);
+    if (!cls.InheritsFrom(ItemClass()))
+        RaiseAssertion(); // a registered kind that this list may not hold
+    return cls;
+}
+
 void TWCollection::ReadItems(TReader& reader)
 {
-    std::vector<std::unique_ptr<TWCollectionItem>> items;
-    ReadClassTaggedItems(
-        reader, [](const QString& className) -> const TItemClassRef* { return FindWItemClass(className); },
-        [&](const TItemClassRef& found) {
-            const auto& cls = static_cast<const TWItemClassRef&>(found);
-            if (!cls.InheritsFrom(ItemClass()))
-                RaiseAssertion(); // a registered kind that this list may not hold
-            items.push_back(NewItem(cls));
-            items.back()->FCollection = this;
-            items.back()->ReadData(reader);
+    const auto find = [](const QString& className) -> const TItemClassRef* { return FindWItemClass(className); };
+    TMemoryStream& stream = reader.Stream();
+    const int64_t start = stream.Position();
+
+    // A first pass reads every item into a scratch item of its class (one for each class) and
+    // checks, before it goes on to the next, what the items read so far need to follow the list
+    // (a page object's pictures) and what the rest of the list takes: a list that cannot be
+    // whole is refused before a single item is made for it.
+    {
+        const int count = reader.ReadInteger();
+        stream.SetPosition(start);
+        const int64_t least = MinItemBytes();
+        std::vector<std::pair<const TWItemClassRef*, std::unique_ptr<TWCollectionItem>>> scratch;
+        int64_t owed = 0;
+        int read = 0;
+        ReadClassTaggedItems(reader, find, [&](const TItemClassRef& found) {
+            const TWItemClassRef& cls = HeldClass(found);
+            auto it = std::find_if(scratch.begin(), scratch.end(), [&](const auto& s) { return s.first == &cls; });
+            if (it == scratch.end())
+                it = scratch.insert(scratch.end(), {&cls, NewItem(cls)});
+            it->second->ReadData(reader);
+            owed += MinTrailingBytes(*it->second);
+            if (owed + int64_t(count - ++read) * least > stream.Remaining())
+                RaiseStreamReadError();
         });
+    }
+
+    stream.SetPosition(start);
+    std::vector<std::unique_ptr<TWCollectionItem>> items;
+    ReadClassTaggedItems(reader, find, [&](const TItemClassRef& found) {
+        const TWItemClassRef& cls = HeldClass(found);
+        ChargeLoadObjects(1);
+        items.push_back(NewItem(cls));
+        items.back()->FCollection = this;
+        items.back()->ReadData(reader);
+    });
     Clear();
     FList.Replace(std::move(items));
 }

@@ -96,6 +96,8 @@ public:
     TWCollectionItem* Add(const TWItemClassRef& itemClass);
     /** Takes over an item that stands alone (or was extracted) and appends it; answers it. */
     TWCollectionItem* Append(std::unique_ptr<TWCollectionItem> item);
+    /** Moves every item of other, in order, to the end of this collection. */
+    void AppendItemsOf(TWCollection& other);
     /** Removes and destroys the item at index. */
     void Delete(int index);
     /** Removes the item and hands it to the caller; null when it is not in this collection. */
@@ -118,16 +120,33 @@ public:
      *  among the classes named so far) and the item's data. */
     void WriteItems(TWriter& writer) const;
     /** Reads a list written by WriteItems. The items are read into a fresh list that replaces
-     *  the current items only when the whole list was read, so a failure changes nothing. */
+     *  the current items only when the whole list was read, so a failure changes nothing.
+     *  A first pass reads the items into scratch items and checks that what the rest of the
+     *  list takes at least, and what must follow the list for the items read
+     *  (MinTrailingBytes), are still in the stream, else "Stream read error": nothing is made
+     *  for a list that cannot be whole. Each item made is charged to the load's budget
+     *  (LoadBudget.h). */
     void ReadItems(TReader& reader);
+    /** The fewest bytes that must follow the list in its stream for the item; none here. */
+    virtual int64_t MinTrailingBytes(const TWCollectionItem& item) const;
+    /** The fewest bytes any item of the list takes in its stream, its trailing bytes included:
+     *  six here (class, version and name). */
+    virtual int64_t MinItemBytes() const;
 
     QString GetNamePath() const override;
 
     /** Takes over the items of another collection, giving it ours (both item classes must match). */
     void SwapItems(TWCollection& other);
 
+protected:
+    /** The fewest bytes an item of the class takes: a class tag, the values its WriteData writes
+     *  each in its shortest form, and its trailing bytes. */
+    int64_t LeastItemBytes(const TWItemClassRef& itemClass) const;
+
 private:
     void Adopt(TWCollectionItem& item) { item.FCollection = this; }
+    /** A class read from the stream as one this list may hold ("Assertion failure" otherwise). */
+    const TWItemClassRef& HeldClass(const TItemClassRef& found) const;
 
     TPersistent* FOwner;
     TOwnedList<TWCollectionItem> FList;

@@ -221,6 +221,34 @@ void TSkinComponent::Reset()
     FSkinPopUpsList->Clear();
 }
 
+void TSkinComponent::AssignProperties(const TSkinComponent& source)
+{
+    if (&source == this)
+        return;
+    FName = source.FName;
+    FTag = source.FTag;
+    FTITLE = source.FTITLE;
+    FAUTHOR = source.FAUTHOR;
+    FCOMMENT = source.FCOMMENT;
+    const std::vector<TColor*> from = const_cast<TSkinComponent&>(source).MenuColors();
+    const std::vector<TColor*> to = MenuColors();
+    for (size_t i = 0; i < to.size(); ++i)
+        *to[i] = *from[i];
+    FSkinDirectory = source.FSkinDirectory;
+    FPixelFormat = source.FPixelFormat;
+}
+
+void TSkinComponent::TakeContent(TSkinComponent& source)
+{
+    if (&source == this)
+        return;
+    AssignProperties(source);
+    if (source.FSkinPagesList->Count() > 0)
+        FSkinPagesList->SwapItems(*source.FSkinPagesList);
+    if (source.FSkinPopUpsList->Count() > 0)
+        FSkinPopUpsList->SwapItems(*source.FSkinPopUpsList);
+}
+
 std::vector<TColor*> TSkinComponent::MenuColors()
 {
     return {&FColorForBackground,    &FColorForForeground,       &FColorForHighlight,

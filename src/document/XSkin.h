@@ -69,6 +69,17 @@ public:
         std::swap(FItems[size_t(i)], FItems[size_t(j)]);
         Update();
     }
+    /** Takes over the items of another list, giving it this list's own: nothing is copied. */
+    void SwapItems(TSkinItemsList& other)
+    {
+        FItems.swap(other.FItems);
+        for (auto& item : FItems)
+            item->FCollection = this;
+        for (auto& item : other.FItems)
+            item->FCollection = &other;
+        Update();
+        other.Update();
+    }
     /** Moves the item at from to position to. */
     void Move(int from, int to)
     {
@@ -199,6 +210,13 @@ public:
     /** The empty skin "NoNameSkin": no texts, colours none, the program folder, pf24bit, no
      *  pages or popups, nothing changed. */
     void Reset();
+
+    /** Copies source's name, texts, colours, folder and pixel format (not its lists or flags). */
+    void AssignProperties(const TSkinComponent& source);
+    /** Takes over a skin read aside: its properties (AssignProperties), and the items of each
+     *  of its lists that holds any, giving it this skin's own; a list that is empty in source
+     *  keeps this skin's items. Nothing is copied, so a large skin changes hands at once. */
+    void TakeContent(TSkinComponent& source);
 
     /** Writes the menu-colours table into the INI, WhatIs first; nothing without an INI. */
     void SaveMenuColors(TMemIniFile* ini) const;

@@ -4,13 +4,19 @@
 #include "platform/core/PublishedProperties.h"
 #include "document/XSkinPageObjects.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/InputText.h"
+#include "platform/core/LoadBudget.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Streams.h"
 #include "platform/core/ValueStream.h"
 #include "platform/core/Win1252.h"
 #include "platform/gfx/Bitmap32.h"
+#include "platform/gfx/BmpCodec.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
+#include <limits>
 
 namespace PP = PublishedProperties;
 
@@ -63,14 +69,29 @@ TPageObjectsList::TPageObjectsList(TPersistent* owner)
 
 const TWItemClassRef& TPageObjectsList::ItemClass() const { return TPageObject::StaticClass(); }
 
-// ---------------------------------------------------------------------------------------------
-// Picture block
-
 namespace {
 // Bitmap file header (14 bytes) and information header (40 bytes).
 constexpr int BmpHeadersSize = 54;
 constexpr int BmpFileHeaderSize = 14;
+}
 
+int64_t TPageObjectsList::MinTrailingBytes(const TWCollectionItem& item) const
+{
+    return int64_t(static_cast<const TPageObject&>(item).ConstPictures().size()) * BmpHeadersSize;
+}
+
+int64_t TPageObjectsList::MinItemBytes() const
+{
+    int64_t least = std::numeric_limits<int64_t>::max();
+    for (const TWItemClassRef* cls : GetWItemClasses(&TPageObject::StaticClass()))
+        least = std::min(least, LeastItemBytes(*cls));
+    return least == std::numeric_limits<int64_t>::max() ? TWCollection::MinItemBytes() : least;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Picture block
+
+namespace {
 /** The form of an empty image: a 32-bit bitmap file of zero width and height with no pixel
  *  data. Readers before this form wrote nothing for an empty image, which shifted every later
  *  image; files of theirs never hold this form, so they read as before. */
@@ -114,13 +135,15 @@ void ReadPicture(TBitmap32& bitmap, TMemoryStream& stream)
             bitmap.Delete();
             return;
         }
-        // Uncompressed pixels must be there before anything is allocated for them.
+        // Uncompressed pixels must be there before anything is allocated for them. The header
+        // may claim 2^31 rows of 2^44 bytes: the product is checked, never formed.
         const uint32_t compression = LE::U32(p + 30);
         const int64_t bits = LE::U16(p + 28);
         if ((compression == 0 || compression == 3) && bits > 0 && width > 0) {
             const int64_t rowBytes = (width * bits + 31) / 32 * 4;
             const int64_t rows = height < 0 ? -height : height;
-            if (rowBytes * rows > stream.Remaining())
+            int64_t pixelBytes = 0;
+            if (__builtin_mul_overflow(rowBytes, rows, &pixelBytes) || pixelBytes > stream.Remaining())
                 RaiseStreamReadError();
         }
     }
@@ -212,11 +235,15 @@ bool TSkinCollectionItem::SaveToStream(TMemoryStream* stream) const
 {
     if (!stream)
         return false;
-    stream->WriteBytes(FileHeader(FileSignature(), FileKind()));
+    // What a load of the file would refuse is refused here, before anything is written.
+    TLoadBudget budget;
+    CheckObjectsLoadable(*FObjects, budget);
     TMemoryStream payload;
     WriteObjects(payload);
     TWriter writer(payload);
     WriteTrailer(writer);
+    CheckInflatedSize(payload.Size());
+    stream->WriteBytes(FileHeader(FileSignature(), FileKind()));
     CompressStream(payload, *stream);
     return true;
 }
@@ -229,17 +256,24 @@ bool TSkinCollectionItem::LoadFromStream(TMemoryStream* stream)
     // Only the kind number is tested; the text and the number at offset 76 are not.
     if (int32_t(LE::U32(reinterpret_cast<const uint8_t*>(header.constData()) + FileKindOffset)) != FileKind())
         return false;
-
     TMemoryStream payload;
     DecompressStream(*stream, payload);
+    LoadPayload(payload.Data());
+    return true;
+}
+
+void TSkinCollectionItem::LoadPayload(const QByteArray& payload)
+{
+    TLoadBudget budget;
+    TLoadBudgetScope scope(budget);
+    TMemoryStream stream(payload);
     std::unique_ptr<TSkinCollectionItem> fresh = NewBlank();
-    fresh->ReadObjects(payload);
-    TReader reader(payload);
+    fresh->ReadObjects(stream);
+    TReader reader(stream);
     fresh->ReadTrailer(reader);
 
     FObjects->SwapItems(*fresh->FObjects);
     TakeTrailer(*fresh);
-    return true;
 }
 
 bool TSkinCollectionItem::SaveToFile(const QString& fileName) const
@@ -247,7 +281,12 @@ bool TSkinCollectionItem::SaveToFile(const QString& fileName) const
     if (fileName.isEmpty())
         return false;
     TMemoryStream image;
-    const bool saved = SaveToStream(&image);
+    bool saved = false;
+    try {
+        saved = SaveToStream(&image);
+    } catch (const ESaveRefusedError& e) {
+        throw ESaveRefusedError(CannotSaveText(fileName, e.Message()));
+    }
     WriteFileAtomically(fileName, image.Data());
     return saved;
 }
@@ -256,8 +295,10 @@ bool TSkinCollectionItem::LoadFromFile(const QString& fileName)
 {
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return false;
-    return LoadFromBytes(ReadWholeFile(fileName, MaxFileSize));
+    return LoadFromBytes(ReadWholeFile(fileName, MaxFileSize()));
 }
+
+qint64 TSkinCollectionItem::MaxFileSize() { return FileHeaderSize + MaxDeflatedSize(InflateCap()); }
 
 bool TSkinCollectionItem::LoadFromBytes(const QByteArray& bytes)
 {
@@ -468,8 +509,56 @@ bool LoadPageFileFromBytes(const QByteArray& bytes)
 {
     try {
         TSkinPage page;
-        return page.LoadFromBytes(bytes);
+        if (page.LoadFromBytes(bytes))
+            return true;
+        TSkinPopUp popup;
+        return popup.LoadFromBytes(bytes);
     } catch (const Exception&) {
         return false;
     }
+}
+
+bool LoadPayloadFromBytes(const QByteArray& bytes)
+{
+    bool read = false;
+    for (const bool asPage : {true, false}) {
+        try {
+            std::unique_ptr<TSkinCollectionItem> item = asPage ? std::unique_ptr<TSkinCollectionItem>(new TSkinPage)
+                                                               : std::unique_ptr<TSkinCollectionItem>(new TSkinPopUp);
+            item->LoadPayload(bytes);
+            read = true;
+        } catch (const Exception&) {
+        }
+    }
+    return read;
+}
+
+void CheckInflatedSize(int64_t size)
+{
+    const int64_t cap = InflateCap();
+    if (size > cap)
+        throw ESaveRefusedError(
+            QStringLiteral("Its data (%1 bytes) is more than the %2 bytes that opening a file may inflate.").arg(size).arg(cap));
+}
+
+void CheckObjectsLoadable(const TPageObjectsList& objects, TLoadBudget& budget)
+{
+    if (!budget.ObjectsFit(objects.Count()))
+        throw ESaveRefusedError(TLoadBudget::TooManyObjectsText(budget.Objects()));
+    budget.ChargeObjects(objects.Count());
+    for (int i = 0; i < objects.Count(); ++i)
+        for (const TBitmap32* picture : objects.Items(i)->ConstPictures()) {
+            const int64_t w = picture->Width(), h = picture->Height();
+            if (w > MaxBmpDimension || h > MaxBmpDimension || w * h > MaxBmpPixels)
+                throw ESaveRefusedError(
+                    QStringLiteral("A picture of %1 x %2 pixels is larger than a file can hold (at most %3 pixels a side "
+                                   "and %4 pixels in all).")
+                        .arg(w)
+                        .arg(h)
+                        .arg(MaxBmpDimension)
+                        .arg(MaxBmpPixels));
+            if (!budget.PixelsFit(w, h))
+                throw ESaveRefusedError(TLoadBudget::TooManyPixelsText(budget.Pixels()));
+            budget.ChargePixels(w, h);
+        }
 }

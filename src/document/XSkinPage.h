@@ -46,6 +46,10 @@ public:
     explicit TPageObjectsList(TPersistent* owner = nullptr);
     const TWItemClassRef& ItemClass() const override;
     TPageObject* Items(int index) const { return static_cast<TPageObject*>(TWCollection::Items(index)); }
+    /** The object's pictures in the picture block: a bitmap file's headers at least each. */
+    int64_t MinTrailingBytes(const TWCollectionItem& item) const override;
+    /** The least that any registered kind of page object takes (LeastItemBytes). */
+    int64_t MinItemBytes() const override;
 };
 
 /** Writes every object's images in list order, each a 32-bit bitmap file image. An empty
@@ -93,23 +97,29 @@ public:
     /** Reads the "xObjects" form; the objects are replaced only when everything was read. */
     void ReadObjects(TMemoryStream& stream);
 
-    /** Header and compressed payload at the stream's position; False for no stream. */
+    /** Header and compressed payload at the stream's position; False for no stream. Raises
+     *  ESaveRefusedError, writing nothing, when a load would refuse the file (CheckObjectsLoadable,
+     *  CheckInflatedSize). */
     bool SaveToStream(TMemoryStream* stream) const;
     /** False for no stream, a stream shorter than the header (nothing consumed) or a wrong kind
-     *  number (88 bytes consumed); nothing changes then. Otherwise reads the whole payload into
-     *  a fresh item and takes it over only when it was read whole; errors of the payload are
-     *  raised and leave the item as it was. */
+     *  number (88 bytes consumed); nothing changes then. Otherwise LoadPayload of the inflated
+     *  rest. */
     bool LoadFromStream(TMemoryStream* stream);
+    /** Reads an inflated payload (object list, picture block, trailer) into a fresh item, within
+     *  a budget of its own (LoadBudget.h), and takes it over only when it was read whole; the
+     *  payload's errors are raised and leave the item as it was. */
+    void LoadPayload(const QByteArray& payload);
     /** The whole file image written to a temporary file renamed over the target; False for an
-     *  empty name. Raises "Cannot create file "%s". %s". */
+     *  empty name. Raises "Cannot save "%s": <reason>" (ESaveRefusedError) for an item whose
+     *  file would not open again, and "Cannot create file "%s". %s"; nothing is written then. */
     bool SaveToFile(const QString& fileName) const;
     /** False for an empty name or a missing file; otherwise LoadFromStream of its bytes. */
     bool LoadFromFile(const QString& fileName);
     /** LoadFromStream of bytes held in memory. */
     bool LoadFromBytes(const QByteArray& bytes);
 
-    /** Largest file accepted by LoadFromFile. */
-    static constexpr qint64 MaxFileSize = qint64(64) << 20;
+    /** Largest file accepted by LoadFromFile: what the inflate cap can come from. */
+    static qint64 MaxFileSize();
 
 protected:
     explicit TSkinCollectionItem(TSkinCollection* collection);
@@ -246,6 +256,18 @@ private:
     TPersistent* FOwner;
 };
 
-/** Loads a page file from bytes into a fresh page: True when it read whole. Never raises:
- *  every error of a damaged file answers False (an entry point for fuzzing the reader). */
+/** Loads a page file, or else a popup file, from bytes into a fresh item: True when it read
+ *  whole. Never raises: every error of a damaged file answers False (the fuzz entry point of
+ *  the page and popup file reader). */
 bool LoadPageFileFromBytes(const QByteArray& bytes);
+/** Reads an inflated payload as a page's and as a popup's (LoadPayload): True when one of them
+ *  read whole. Never raises (the fuzz entry point of the payload reader). */
+bool LoadPayloadFromBytes(const QByteArray& bytes);
+
+class TLoadBudget;
+/** Raises ESaveRefusedError unless a stream of size bytes inflates within the cap. */
+void CheckInflatedSize(int64_t size);
+/** Charges to budget what a load of the objects charges (each object, each picture's pixels)
+ *  and checks each picture against the limits of the bitmap file form; raises
+ *  ESaveRefusedError with the reason where a load would refuse them. */
+void CheckObjectsLoadable(const TPageObjectsList& objects, TLoadBudget& budget);

@@ -5,10 +5,8 @@
 
 #include <QCoreApplication>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
@@ -24,37 +22,6 @@ void FreeSharedForm()
     delete SharedForm;
     SharedForm = nullptr;
 }
-
-struct TRowSpec {
-    const char* Caption;
-    QColor FontColor; // invalid: the default
-    const char* Hint;
-    const char* SliderName;
-    const char* NumberName;
-};
-
-// Red, green, blue, alpha; slider tags 1-4 and number box tags 21-24 follow this order.
-const TRowSpec RowSpecs[4] = {
-    {"Red:", QColor(255, 0, 0), "Color Alfa Channel", "csColorRed", "cColorRed"},
-    {"Green:", QColor(0x00, 0x80, 0x40), "Color Alfa Channel", "csColorGreen", "cColorGreen"},
-    {"Blue:", QColor(0, 0, 255), "Color Alfa Channel", "csColorBlue", "cColorBlue"},
-    {"Alpha:", QColor(), "Color Alpha Channel", "csColorAlpha", "cColorAlpha"},
-};
-
-// The channel of each row in a TColor32: red, green, blue, alpha.
-constexpr int RowShift[4] = {16, 8, 0, 24};
-
-class TFlagScope {
-public:
-    explicit TFlagScope(bool& flag) : FFlag(flag), FWas(flag) { FFlag = true; }
-    ~TFlagScope() { FFlag = FWas; }
-    TFlagScope(const TFlagScope&) = delete;
-    TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-    bool& FFlag;
-    bool FWas;
-};
 
 } // namespace
 
@@ -134,36 +101,7 @@ void TFormG32ColorPicker::Build()
     auto* panelBottom = new QWidget(panelTotal);
     panelBottom->setObjectName(QStringLiteral("Panelbottom"));
     panelBottom->setFixedHeight(93);
-    auto* rows = new QGridLayout(panelBottom);
-    rows->setContentsMargins(6, 4, 6, 4);
-    rows->setVerticalSpacing(2);
-    for (int i = 0; i < 4; ++i) {
-        const TRowSpec& spec = RowSpecs[i];
-        auto* label = new QLabel(QString::fromLatin1(spec.Caption), panelBottom);
-        label->setToolTip(QString::fromLatin1(spec.Hint));
-        if (spec.FontColor.isValid()) {
-            QPalette lp = label->palette();
-            lp.setColor(QPalette::WindowText, spec.FontColor);
-            label->setPalette(lp);
-        }
-        auto* slider = new QSlider(Qt::Horizontal, panelBottom);
-        slider->setObjectName(QString::fromLatin1(spec.SliderName));
-        slider->setRange(0, 255);
-        slider->setSingleStep(1);
-        slider->setValue(255);
-        auto* number = new QSpinBox(panelBottom);
-        number->setObjectName(QString::fromLatin1(spec.NumberName));
-        number->setRange(0, 255);
-        number->setValue(255);
-        rows->addWidget(label, i, 0);
-        rows->addWidget(slider, i, 1);
-        rows->addWidget(number, i, 2);
-        FSliders[size_t(i)] = slider;
-        FNumbers[size_t(i)] = number;
-        connect(slider, &QSlider::valueChanged, this, [this, i] { cColorRedChange(1 + i); });
-        connect(number, &QSpinBox::valueChanged, this, [this, i] { cColorRedChange(21 + i); });
-    }
-    rows->setColumnStretch(1, 1);
+    FRows.Build(*panelBottom, [this](int tag) { cColorRedChange(tag); });
     total->addWidget(panelBottom);
 }
 
@@ -208,14 +146,7 @@ void TFormG32ColorPicker::SetColor(TColor32 c)
     FRingPicker->Picker().SetSelectedColor(c);
 }
 
-void TFormG32ColorPicker::UpdateControls()
-{
-    for (int i = 0; i < 4; ++i) {
-        const int v = int(FSelectedColor >> RowShift[i] & 0xFF);
-        FNumbers[size_t(i)]->setValue(v);
-        FSliders[size_t(i)]->setValue(v);
-    }
-}
+void TFormG32ColorPicker::UpdateControls() { FRows.Show(FSelectedColor); }
 
 void TFormG32ColorPicker::FormShow()
 {
@@ -247,15 +178,9 @@ void TFormG32ColorPicker::cColorRedChange(int tag)
         return;
     {
         TFlagScope updating(FUpdating);
-        if (tag >= 1 && tag <= 4)
-            FNumbers[size_t(tag - 1)]->setValue(FSliders[size_t(tag - 1)]->value());
-        else if (tag >= 21 && tag <= 24)
-            FSliders[size_t(tag - 21)]->setValue(FNumbers[size_t(tag - 21)]->value());
+        FRows.Mirror(tag);
     }
-    TColor32 c = 0;
-    for (int i = 0; i < 4; ++i)
-        c |= TColor32(FNumbers[size_t(i)]->value() & 0xFF) << RowShift[i];
-    SetColor(c);
+    SetColor(FRows.Color());
     RaiseColorChange();
 }
 

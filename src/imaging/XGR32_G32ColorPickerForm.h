@@ -4,11 +4,11 @@
 // Every change is handed to the swatch at once; the pop-up hides when it loses the focus, on
 // Escape and on its close button, and keeps its values for the next showing.
 
+#include "imaging/xHSL_ColorChannelRows.h"
 #include "imaging/xHSL_RingPickerControls.h"
 
 #include <QPointer>
 #include <QWidget>
-#include <array>
 #include <functional>
 
 class QLabel;
@@ -39,8 +39,8 @@ public:
 
     TColor32 SelectedColor() const { return FSelectedColor; }
     TnvHSLRingPickerControl& RingPicker() { return *FRingPicker; }
-    QSlider& Slider(int row) { return *FSliders[size_t(row)]; }
-    QSpinBox& NumberBox(int row) { return *FNumbers[size_t(row)]; }
+    QSlider& Slider(int row) { return *FRows.Sliders[size_t(row)]; }
+    QSpinBox& NumberBox(int row) { return *FRows.Numbers[size_t(row)]; }
     QToolButton& CloseButton() { return *FCloseButton; }
     /** The swatch the pop-up works for (null when it went away). */
     TG32ColorPickerPanelControl* Swatch() const { return FSwatch; }
@@ -66,8 +66,7 @@ private:
     void RaiseColorChange();
 
     TnvHSLRingPickerControl* FRingPicker = nullptr;
-    std::array<QSlider*, 4> FSliders{};
-    std::array<QSpinBox*, 4> FNumbers{};
+    TColorChannelRows FRows;
     QToolButton* FCloseButton = nullptr;
     QPointer<TG32ColorPickerPanelControl> FSwatch;
     TColor32 FSelectedColor = 0xFFFFFFFFu;

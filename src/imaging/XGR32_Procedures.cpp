@@ -450,12 +450,28 @@ void ResizeBitmap32(TBitmap32* Bitmap, int NewWidth, int NewHeight, int Mode)
     copy.Assign(*Bitmap); // keeps the bitmap's own stretch filter
     Bitmap->SetSize(NewWidth, NewHeight);
     Bitmap->Clear(clTransparentWhite32);
-    // The anchor modes (0..8) of the resize dialog and the layer panel's 0 give the new size
-    // without drawing the old content.
-    if (Mode == -1 && !copy.Empty() && !Bitmap->Empty()) {
-        copy.SetDrawMode(TDrawMode::dmOpaque);
+    if (copy.Empty() || Bitmap->Empty())
+        return;
+    // Copied, not blended: the old pixels keep their alpha.
+    copy.SetDrawMode(TDrawMode::dmOpaque);
+    if (Mode == -1) {
         StretchDraw(copy, *Bitmap, QRect(0, 0, NewWidth, NewHeight));
+    } else if (Mode >= 0 && Mode <= 8) {
+        const QPoint at = AnchoredOrigin(Mode, copy.Width(), copy.Height(), NewWidth, NewHeight);
+        copy.DrawTo(*Bitmap, at.x(), at.y());
+        Bitmap->Changed();
     }
+}
+
+QPoint AnchoredOrigin(int Anchor, int OldWidth, int OldHeight, int NewWidth, int NewHeight)
+{
+    // Column and row of the anchor: 0 keeps the left (top) edge, 1 centres, 2 keeps the right
+    // (bottom) edge. Centring divides as the toolkit's div does, truncating toward zero.
+    const auto offset = [](int place, int oldSide, int newSide) {
+        const int spare = newSide - oldSide;
+        return place == 0 ? 0 : place == 1 ? spare / 2 : spare;
+    };
+    return {offset(Anchor % 3, OldWidth, NewWidth), offset(Anchor / 3, OldHeight, NewHeight)};
 }
 
 void FlattenImageViewTo(TCustomImage32* View, TBitmap32* Target)

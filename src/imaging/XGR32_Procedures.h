@@ -103,9 +103,14 @@ void DrawMaskedBitmap32(const TBitmap32* Source, TBitmap32* Dest, const TBitmap3
 /** A fading drop shadow under the pixels whose alpha is at least Threshold. */
 void MakeShadow(TBitmap32* Bitmap, int OffsetX, int OffsetY, int Steps, float Angle, TColor32 ShadowColor,
                 uint8_t Threshold);
-/** New size, cleared to $00FFFFFF; Mode -1 draws the old content stretched over it with the
- *  bitmap's own stretch filter; the anchor modes 0..8 (and the layer panel's 0) do not draw it. */
+/** New size, cleared to $00FFFFFF, then the old content copied in (alpha kept): Mode -1
+ *  stretches it over the new size with the bitmap's own stretch filter; an anchor 0..8 (the
+ *  resize dialog's buttons in rows from the top left; the layer panel passes 0) places it
+ *  unscaled at AnchoredOrigin, cut where it does not fit. Any other mode leaves it cleared. */
 void ResizeBitmap32(TBitmap32* Bitmap, int NewWidth, int NewHeight, int Mode);
+/** Where an anchored picture's top-left corner lands in the new size: 0 top left, 4 centred,
+ *  8 bottom right, after the three-by-three layout. Negative where the new size is smaller. */
+QPoint AnchoredOrigin(int Anchor, int OldWidth, int OldHeight, int NewWidth, int NewHeight);
 /** Paints the view's base bitmap and visible layers into Target at scale 1; an empty Target
  *  first becomes a copy of the base bitmap. */
 void FlattenImageViewTo(TCustomImage32* View, TBitmap32* Target);

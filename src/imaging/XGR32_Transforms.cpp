@@ -33,6 +33,9 @@ int ClampToInt(int64_t v)
 
 int32_t Fixed4096(double v)
 {
+    // A matrix whose single-precision entries overflowed gives no number here: it maps to 0.
+    if (std::isnan(v))
+        return 0;
     const double scaled = std::nearbyint(v * 4096.0);
     return int32_t(std::clamp(scaled, double(std::numeric_limits<int32_t>::min()),
                               double(std::numeric_limits<int32_t>::max())));
@@ -276,6 +279,11 @@ QRect TXAffineTransformation::GetTransformedBounds() const
     const TFloatPoint corners[4] = {
         TransformFloatPoint(*this, {r.Left, r.Top}), TransformFloatPoint(*this, {r.Right, r.Top}),
         TransformFloatPoint(*this, {r.Left, r.Bottom}), TransformFloatPoint(*this, {r.Right, r.Bottom})};
+    // Corners that are no number (entries that overflowed to infinities of both signs) bound
+    // nothing, so nothing is drawn.
+    for (const TFloatPoint& p : corners)
+        if (std::isnan(p.X) || std::isnan(p.Y))
+            return QRect();
     TFloat minX = corners[0].X, maxX = corners[0].X, minY = corners[0].Y, maxY = corners[0].Y;
     for (const TFloatPoint& p : corners) {
         minX = std::min(minX, p.X);

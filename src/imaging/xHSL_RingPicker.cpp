@@ -312,10 +312,11 @@ std::pair<int, int> TnvHRingPicker::HueSaturationAt(int x, int y) const
 
 void TnvHRingPicker::SelectionChanged(int x, int y)
 {
-    const auto [hue, saturation] = HueSaturationAt(x, y);
+    // Not a structured binding: clang 14 (the fuzz build's compiler) cannot capture one.
+    const std::pair<int, int> hueSaturation = HueSaturationAt(x, y);
     WithChangeEventsHeld(FChangeEventsEnabled, [&] {
-        SetHue(hue);
-        SetSaturation(saturation);
+        SetHue(hueSaturation.first);
+        SetSaturation(hueSaturation.second);
     });
     FSelectedColor = HSVToColor(FHue, FSaturation, FValue);
 }

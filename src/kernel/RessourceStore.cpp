@@ -9,10 +9,6 @@
 
 namespace {
 
-// Inflated items are capped: the stored count N comes from data and must not size an
-// allocation unchecked.
-constexpr int64_t kMaxItemBytes = int64_t(256) << 20;
-
 int ZlibLevel(TStoreMode mode)
 {
     switch (mode) {
@@ -22,44 +18,6 @@ int ZlibLevel(TStoreMode mode)
     case TStoreMode::smStore: break;
     }
     return 0;
-}
-
-[[noreturn]] void RaiseZlibError(int code)
-{
-    const char* text = zError(code);
-    throw EZDecompressionError(QString::fromLatin1(text ? text : "zlib error"));
-}
-
-/** Inflates up to limit bytes of a zlib stream; stops early at the stream's end. */
-QByteArray InflatePrefix(const QByteArray& stored, int64_t limit)
-{
-    QByteArray out;
-    out.resize(qsizetype(limit));
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK)
-        RaiseZlibError(Z_MEM_ERROR);
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stored.constData()));
-    zs.avail_in = uInt(stored.size());
-    int64_t produced = 0;
-    int rc = Z_OK;
-    while (produced < limit) {
-        const int64_t room = std::min<int64_t>(limit - produced, std::numeric_limits<uInt>::max());
-        zs.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
-        zs.avail_out = uInt(room);
-        rc = inflate(&zs, Z_NO_FLUSH);
-        produced += room - zs.avail_out;
-        if (rc == Z_STREAM_END)
-            break;
-        if (rc == Z_BUF_ERROR && zs.avail_in == 0)
-            break;  // input ended before the stream did: a short read below
-        if (rc != Z_OK) {
-            inflateEnd(&zs);
-            RaiseZlibError(rc);
-        }
-    }
-    inflateEnd(&zs);
-    out.resize(qsizetype(produced));
-    return out;
 }
 
 [[noreturn]] void RaiseDuplicateItemName(const QString& name)
@@ -90,15 +48,8 @@ QByteArray EncodePackedItemData(const QByteArray& file, TStoreMode mode)
     plain.reserve(file.size() + 4);
     LE::Append32(plain, uint32_t(file.size()));
     plain.append(file);
-    uLongf length = compressBound(uLong(plain.size()));
     QByteArray stored;
-    stored.resize(qsizetype(length));
-    const int rc = compress2(reinterpret_cast<Bytef*>(stored.data()), &length,
-                             reinterpret_cast<const Bytef*>(plain.constData()), uLong(plain.size()),
-                             ZlibLevel(mode));
-    if (rc != Z_OK)
-        RaiseZlibError(rc);
-    stored.resize(qsizetype(length));
+    ZDeflate(plain.constData(), plain.size(), ZlibLevel(mode), stored);
     return stored;
 }
 
@@ -106,15 +57,17 @@ QByteArray DecodePackedItemData(const QByteArray& stored, TStoreMode mode)
 {
     if (stored.isEmpty() || mode == TStoreMode::smStore)
         return stored;
-    const QByteArray head = InflatePrefix(stored, 4);
+    // The stored count N comes from the data: it is checked against the cap before anything
+    // is inflated for it.
+    const QByteArray head = ZInflate(stored, 4, TInflateEnd::Prefix);
     if (head.size() < 4)
         RaiseStreamReadError();
     const int32_t count = int32_t(LE::U32(reinterpret_cast<const uint8_t*>(head.constData())));
-    if (count < 0 || count > kMaxItemBytes)
+    if (count < 0 || count > InflateCap() - 4)
         RaiseStreamReadError();
     if (count == 0)
         return QByteArray();
-    QByteArray whole = InflatePrefix(stored, int64_t(count) + 4);
+    QByteArray whole = ZInflate(stored, int64_t(count) + 4, TInflateEnd::Prefix);
     if (whole.size() < qsizetype(count) + 4)
         RaiseStreamReadError();
     return whole.mid(4);

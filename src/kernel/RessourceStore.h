@@ -6,6 +6,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Streams.h"
+#include "platform/core/ZlibStreams.h"
 
 #include <QString>
 #include <cstdint>
@@ -18,8 +19,6 @@ enum class TStoreMode { smStore, smZipLow, smZipMed, smZipMax };
 
 /** Raised for a duplicate or unsafe item name. */
 class ERessourceStoreError : public Exception { using Exception::Exception; };
-/** Raised for damaged zlib data of an item ("data error", "buffer error", ...). */
-class EZDecompressionError : public Exception { using Exception::Exception; };
 
 class TRessourceStore;
 class TPackedRessources;

@@ -2,7 +2,7 @@
 // it refuses with their file-and-line messages, and titles that cannot name a file.
 #include "brixel/BrixelCompiler.h"
 
-#include "brixel/BrixelInputText.h"
+#include "platform/core/InputText.h"
 #include "brixel/KvnListing.h"
 #include "brixel/support/BuildFolder.h"
 
@@ -305,7 +305,7 @@ TEST_F(BrixelRejects, MessagesQuoteAtMost64CharactersOfTheInput)
     EXPECT_EQ(Compile(), QStringList(longName.left(64) + QStringLiteral("...:7: error: unknown keyword \"FOO\"")));
 }
 
-TEST(BrixelInputText, ExcerptsAreCutAndMadePrintable)
+TEST(BrixelInputText, SourceTextsAreCutAndMadePrintable)
 {
     struct TCase {
         QString Text;

@@ -6,6 +6,7 @@
 #include "kernel/MBaseSuperMemINI.h"
 #include "kernel/WHtmlHelp.h"
 #include "designer/support/DesignerTestSupport.h"
+#include "imaging/XGR32_DialogsVariables.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -64,6 +65,7 @@ TEST(ProgramSettings, MissingFoldersFallBackToTheProgramFolder)
         EXPECT_EQ(settings->DirForImages, expect(c.images, "Images")) << what.toStdString();
         EXPECT_EQ(settings->LibrariesFolder, expect(c.libraries, "Libraries")) << what.toStdString();
         EXPECT_EQ(settings->DirForTextures, settings->DirForImages) << what.toStdString();
+        EXPECT_EQ(LastMatrixFolder, settings->LibrariesFolder) << what.toStdString();
     }
 }
 

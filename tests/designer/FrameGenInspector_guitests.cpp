@@ -5,6 +5,7 @@
 
 #include "common/QtPrinters.h"
 #include "designer/support/DesignerTestSupport.h"
+#include "designer/support/InspectorTestHost.h"
 #include "designer/UnitObjectInpectorEditors.h"
 #include "document/XSkinPageObjects.h"
 #include "kernel/FCommonProgramVars.h"
@@ -32,34 +33,14 @@ protected:
     void TearDown() override { SetProgramSettings(nullptr); }
 };
 
-/** A shown frame inspecting one object. */
-struct TShownFrame {
+/** A shown frame inspecting one object, its rows named by plain literals. */
+struct TShownFrame : DesignerTest::TInspectorHost {
     explicit TShownFrame(TPersistent& object)
+        : TInspectorHost(object, 240)
     {
-        Frame.resize(260, 240);
-        Frame.InspectObject(&object);
-        Frame.Inspector1->OnModified = [this](TELPropertyInspector&, TPersistent*, const QString& name) {
-            Changes.append(name);
-        };
-        Frame.show();
-        Exposed = QTest::qWaitForWindowExposed(&Frame);
     }
-    TELPropertyInspector& Inspector() { return *Frame.Inspector1; }
-    QString Value(const char* name) { return Inspector().FindRow(QLatin1String(name)).data().toString(); }
-    TInspectorValueEditor* ClickValue(const char* name)
-    {
-        const QModelIndex index = Inspector().FindRow(QLatin1String(name));
-        Inspector().scrollTo(index);
-        QTest::mouseClick(Inspector().viewport(), Qt::LeftButton, Qt::NoModifier, Inspector().visualRect(index).center());
-        for (TInspectorValueEditor* editor : Inspector().viewport()->findChildren<TInspectorValueEditor*>())
-            if (editor->isVisible())
-                return editor;
-        return nullptr;
-    }
-
-    TFrameInspector Frame;
-    QStringList Changes;
-    bool Exposed = false;
+    QString Value(const char* name) { return TInspectorHost::Value(QLatin1String(name)); }
+    TInspectorValueEditor* ClickValue(const char* name) { return TInspectorHost::ClickValue(QLatin1String(name)); }
 };
 
 /** The pixels of a swatch drawn into a cell of 60 x 16 on a white background. */

@@ -6,6 +6,11 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Streams.h"
+#include "designer/UnitSkinToTextFileAPI.h"
+#include "designer/SkinSourceFormat.h"
+#include "platform/core/InputText.h"
+#include "platform/core/LoadBudget.h"
+#include "common/HostileFixtures.h"
 #include "designer/support/DesignerTestSupport.h"
 
 #include <QDir>
@@ -352,7 +357,7 @@ TEST_F(ProjectFile, DamagedFilesGiveTheirErrorAndChangeNothing)
     const QByteArray header = NewProjectHeader();
     const QByteArray goodFile = FileBytes(good);
     const QByteArray goodStream = Inflate(goodFile.mid(352));
-    const QByteArray onePage = PageWith(Cat({Name("NAME"), Text(QStringLiteral("P"))}));
+    const QByteArray onePage = PageWith(Cat({Name("NAME"), Text(QStringLiteral("P")), Name("SCREENTYPE"), Hex("02 00")}));
     const std::vector<DamagedCase> cases = {
         {"shorter than the header", goodFile.left(100), QStringLiteral("Stream read error")},
         {"header only", header, QStringLiteral("Stream read error")},
@@ -436,6 +441,180 @@ TEST_F(ProjectFile, NothingWithoutANameOrAFile)
     FSettings->LoadProject(QString());
     EXPECT_EQ(FSettings->LastProjectFile, TProgramSettings::UntitledProject);
     EXPECT_EQ(Skin().TITLE(), TSkinComponent::DefaultTitle);
+}
+
+// --- what a save refuses -----------------------------------------------------------------------
+
+QString SaveError(TProgramSettings& settings, const QString& file)
+{
+    try {
+        settings.SaveProject(file);
+    } catch (const ESaveRefusedError& e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+TEST_F(ProjectFile, SaveRefusesBeforeWritingAProjectThatWouldNotOpen)
+{
+    FillSkin(Skin());
+    const int64_t streamSize = WriteSkinComponentStream(Skin()).size();
+    const QString file = FFolder.File(QStringLiteral("Big.Qvx"));
+    WriteBytes(file, QByteArray("previous"));
+    const QString before = FSettings->LastProjectFile;
+    {
+        // A stream just above the cap of the open that would follow.
+        TScopedInflateCap cap(streamSize - 1);
+        EXPECT_EQ(SaveError(*FSettings, file),
+                  CannotSaveText(file, QStringLiteral("Its data (%1 bytes) is more than the %2 bytes that opening a file may "
+                                                      "inflate.")
+                                           .arg(streamSize)
+                                           .arg(streamSize - 1)));
+        EXPECT_EQ(FileBytes(file), QByteArray("previous"));
+        EXPECT_EQ(FSettings->LastProjectFile, before);
+    }
+    {
+        // Right at the cap it saves, and opens again.
+        TScopedInflateCap cap(streamSize);
+        ASSERT_EQ(SaveError(*FSettings, file), QString());
+        auto other = TProgramSettings::Create();
+        other->LoadProject(file);
+        EXPECT_EQ(WriteSkinComponentStream(*other->Skin), WriteSkinComponentStream(Skin()));
+    }
+    WriteBytes(file, QByteArray("previous"));
+    {
+        // Pages, popups and objects count against the budget of the load.
+        const int items = Skin().SkinPagesList().Count() + Skin().SkinPopUpsList().Count();
+        TScopedLoadBudgetDefaults budget(TLoadBudget::DefaultPixels, items);
+        EXPECT_EQ(SaveError(*FSettings, file), CannotSaveText(file, TLoadBudget::TooManyObjectsText(items)));
+    }
+    {
+        TScopedLoadBudgetDefaults budget(10, TLoadBudget::DefaultObjects);
+        EXPECT_EQ(SaveError(*FSettings, file), CannotSaveText(file, TLoadBudget::TooManyPixelsText(10)));
+    }
+    EXPECT_EQ(FileBytes(file), QByteArray("previous"));
+}
+
+// --- hostile files ----------------------------------------------------------------------------
+
+TEST_F(ProjectFile, HostileFilesGiveTheirErrorInBoundedMemoryAndChangeNothing)
+{
+    // The RLE pictures claim 8192 x 8192 canvases: a budget below one refuses the first
+    // before it is allocated (the default one refuses the fourth).
+    TScopedLoadBudgetDefaults budget(int64_t(32) << 20, TLoadBudget::DefaultObjects);
+    const struct {
+        const char* File;
+        QString Error;
+    } rows[] = {
+        // 33 million pages of two bytes each: the first is shorter than any page.
+        {"empty_pages_16MiB.Qvx", QStringLiteral("Stream read error")},
+        {"empty_pages_64MiB.Qvx", QStringLiteral("Stream read error")},
+        {"huge_binary_len.Qvx", QStringLiteral("Stream read error")},
+        {"huge_lstring_len.Qvx", QStringLiteral("Stream read error")},
+        {"huge_wstring_len.Qvx", QStringLiteral("Stream read error")},
+        {"rle_bomb_project_4.Qvx", TLoadBudget::TooManyPixelsText(int64_t(32) << 20)},
+        {"rle_bomb_project_12.Qvx", TLoadBudget::TooManyPixelsText(int64_t(32) << 20)},
+    };
+    FillSkin(Skin());
+    const QString good = FFolder.File(QStringLiteral("Good.Qvx"));
+    FSettings->SaveProject(good);
+    const QByteArray skinBefore = WriteSkinComponentStream(Skin());
+    const QString file = FFolder.File(QStringLiteral("Hostile.Qvx"));
+    for (const auto& row : rows) {
+        WriteBytes(file, HostileFixtures::Bytes("project_file", QLatin1String(row.File)));
+        QString error;
+        const int64_t growth = HostileFixtures::PeakGrowth([&] {
+            try {
+                FSettings->LoadProject(file);
+            } catch (const Exception& e) {
+                error = e.Message();
+            }
+        });
+        EXPECT_EQ(error, row.Error) << row.File;
+        EXPECT_LT(growth, int64_t(200) << 20) << row.File;
+        EXPECT_EQ(WriteSkinComponentStream(Skin()), skinBefore) << row.File;
+        EXPECT_EQ(FSettings->LastProjectFile, good) << row.File;
+        EXPECT_FALSE(LoadProjectFileFromBytes(HostileFixtures::Bytes("project_file", QLatin1String(row.File)))) << row.File;
+    }
+    EXPECT_EQ(HostileFixtures::Names("project_file").size(), int(std::size(rows)) + 3);
+}
+
+TEST_F(ProjectFile, HostileNamesLoadAsTheyAreAndTheBuildRefusesThemBeforeWriting)
+{
+    const struct {
+        const char* File;
+        const char* Problem;
+    } rows[] = {
+        {"names_title.Qvx", "The skin's TITLE \"../x\" cannot name a file: it must be one name without folders."},
+        {"names_filename.Qvx", "The FILENAME of page 1 \"../../escaped\" cannot name a file: it must be one name without folders."},
+        {"names_pictures.Qvx", nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.File);
+        const QString file = FFolder.File(QLatin1String(row.File));
+        WriteBytes(file, HostileFixtures::Bytes("project_file", QLatin1String(row.File)));
+        auto settings = TProgramSettings::Create();
+        settings->LoadProject(file);
+        EXPECT_EQ(settings->LastProjectFile, file);
+        ASSERT_EQ(settings->Skin->SkinPagesList().Count(), 1);
+        const QString out = FFolder.MakeFolder(QStringLiteral("out_") + QLatin1String(row.File));
+        try {
+            WriteSkinSources(settings->Skin.get(), out);
+            ADD_FAILURE() << "written";
+        } catch (const ESkinSourceError& e) {
+            if (row.Problem) {
+                EXPECT_EQ(e.Message(), QStringLiteral("The text sources were not written: ") + QString::fromUtf8(row.Problem));
+            }
+        }
+        EXPECT_TRUE(QDir(out).isEmpty()) << "nothing is written";
+        EXPECT_TRUE(LoadProjectFileFromBytes(HostileFixtures::Bytes("project_file", QLatin1String(row.File))));
+    }
+}
+
+/** A component stream read into a fresh skin. */
+std::unique_ptr<TSkinComponent> ReadStreamFixture(const char* file)
+{
+    auto skin = std::make_unique<TSkinComponent>();
+    ReadSkinComponentStream(HostileFixtures::Bytes("component_stream", QLatin1String(file)), *skin);
+    return skin;
+}
+
+TEST_F(ProjectFile, AnAuthorOutsideWindows1252SurvivesSaveAndOpen)
+{
+    const QString cjk = QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC");
+    const auto skin = ReadStreamFixture("author_cjk.stream");
+    EXPECT_EQ(skin->AUTHOR(), cjk);
+    // Written as UTF-8 text (tag 20), byte for byte.
+    const QByteArray author = Cat({Name("AUTHOR"), Hex("14 06 00 00 00 E6 97 A5 E6 9C AC")});
+    const QByteArray stream = WriteSkinComponentStream(*skin);
+    EXPECT_GT(stream.indexOf(author), 0);
+    TSkinComponent back;
+    ReadSkinComponentStream(stream, back);
+    EXPECT_EQ(back.AUTHOR(), cjk);
+    EXPECT_TRUE(LoadSkinComponentStreamFromBytes(HostileFixtures::Bytes("component_stream", QStringLiteral("author_cjk.stream"))));
+}
+
+TEST_F(ProjectFile, AnEmptyTitleOrFolderIsNotStoredAndReadsBackAsTheDefault)
+{
+    const struct {
+        const char* File;
+        const char* Property;
+        std::function<QString(const TSkinComponent&)> Value;
+    } rows[] = {
+        {"title_empty.stream", "TITLE", [](const TSkinComponent& s) { return s.TITLE(); }},
+        {"skindir_empty.stream", "SkinDirectory", [](const TSkinComponent& s) { return s.SkinDirectory(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.File);
+        const auto skin = ReadStreamFixture(row.File);
+        EXPECT_EQ(row.Value(*skin), QString());
+        const QByteArray stream = WriteSkinComponentStream(*skin);
+        EXPECT_EQ(stream.indexOf(Name(row.Property)), -1);
+        TSkinComponent back;
+        ReadSkinComponentStream(stream, back);
+        EXPECT_EQ(row.Value(back), row.Value(TSkinComponent()));
+    }
+    EXPECT_EQ(HostileFixtures::Names("component_stream").size(), 3);
 }
 
 } // namespace

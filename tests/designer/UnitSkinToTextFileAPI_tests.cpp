@@ -403,6 +403,12 @@ TEST_F(SkinSourceWriter, RefusesBeforeAnythingIsWritten)
          "one name without folders."},
         {"AUTHOR with a quotation mark", [](TSkinComponent& s) { s.SetAUTHOR(QStringLiteral("Jo \"JJ\"")); },
          "The skin's AUTHOR \"Jo \"JJ\"\" holds a quotation mark, which a text source cannot carry."},
+        {"AUTHOR outside Windows-1252", [](TSkinComponent& s) { s.SetAUTHOR(QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC")); },
+         "The skin's AUTHOR \"\xE6\x97\xA5\xE6\x9C\xAC\" holds a character that Windows-1252 cannot write."},
+        {"label text outside Windows-1252",
+         [&](TSkinComponent& s) { label(s)->SetTextArgument(QString::fromUtf8("Ω")); },
+         "TextArgument of object 2 (TPageLABEL) on page \"MainPage\" \"Ω\" holds a character that Windows-1252 "
+         "cannot write."},
         {"COMMENT with a line break", [](TSkinComponent& s) { s.SetCOMMENT(QStringLiteral("one\r\ntwo")); },
          "The skin's COMMENT holds a line break, which a text source cannot carry."},
         {"page NAME with a line feed", [](TSkinComponent& s) { s.SkinPagesList().Items(0)->SetNAME(QStringLiteral("a\nb")); },

@@ -363,7 +363,15 @@ TEST_F(SkinSourceReader, BadInputs)
         {"end of the text for a number", {"FULLSCREEN=0", "PICTURE=10"}, "'' is not a valid integer value", nullptr, 0},
         {"number too large", {"FULLSCREEN=0", "PICTURE=99999999999,2,\"Bitmaps\\a.bmp\""},
          "'99999999999' is not a valid integer value", nullptr, 0},
-        {"tab before a number", {"FULLSCREEN=0", "PICTURE=\t1,2,\"Bitmaps\\a.bmp\""}, "'\t' is not a valid integer value",
+        // A message quotes at most 64 characters of what it found.
+        {"a 1 MB word for a number", {"FULLSCREEN=0", "PICTURE=" + QString(1 << 20, u'w') + ",2,\"Bitmaps\\a.bmp\""},
+         "'wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww...' is not a valid integer value", nullptr, 0},
+        {"a 1 MB word for a separator", {"FULLSCREEN=0", "PICTURE=1 " + QString(1 << 20, u'w') + ",2,\"Bitmaps\\a.bmp\""},
+         nullptr,
+         "A \",\" or the end of the line was expected, found "
+         "\"wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww...\".", 0},
+        // A message shows only printable characters of the input.
+        {"tab before a number", {"FULLSCREEN=0", "PICTURE=\t1,2,\"Bitmaps\\a.bmp\""}, "'?' is not a valid integer value",
          nullptr, 0},
         {"missing comma", {"FULLSCREEN=0", "PICTURE=10 20,\"Bitmaps\\a.bmp\""}, nullptr,
          "A \",\" or the end of the line was expected, found \"20\".", 0},
@@ -564,24 +572,60 @@ protected:
     TSkinComponent FSkin;
 };
 
+TEST_F(SkinSourceImport, WholeSkinKeepsRefusedPagesAndPopUpsWithWhatWasRead)
+{
+    WriteFile(Path(QStringLiteral("Index")), "TITLE=\"New\"\r\nCOMMENT=\"c\"\r\nPAGE=1,\"Good\",\"G\"\r\n"
+                                             "PAGE=2,\"Missing\",\"M\"\r\nPAGE=3,\"NoFull\",\"N\"\r\n"
+                                             "PAGE=4,\"Half\",\"H\"\r\nPOPUP=1,\"U\",\"\"\r\n");
+    WriteFile(Path(QStringLiteral("Good")), PageSource({"FULLSCREEN=1", "LABEL"}));
+    WriteFile(Path(QStringLiteral("NoFull")), PageSource({"LABEL"}));
+    // Labels are read before TODAY indicators: the label stays, the broken line refuses the rest.
+    WriteFile(Path(QStringLiteral("Half")), PageSource({"FULLSCREEN=2", "LABEL", "TODAYINDICATOR=1,2,\"Bitmaps"}));
+    EXPECT_TRUE(ImportSkinTextFile(FSkin, Path(QStringLiteral("Index")), QStringLiteral("/skins/")));
+    EXPECT_EQ(Warnings(),
+              (QStringList{QStringLiteral("Error:\r\"Skin Page\" Source File:\r\"%1\"\rNOT Found").arg(Path(QStringLiteral("Missing"))),
+                           QStringLiteral("Error:\rFile: \"%1\"\ris NOT \"Skin Page\" Source File.").arg(Path(QStringLiteral("NoFull"))),
+                           QStringLiteral("Error:\rFile: \"%1\"\rThe quoted text \"Bitmaps\" is not closed on its line.")
+                               .arg(Path(QStringLiteral("Half"))),
+                           QStringLiteral("Error:\r\"Skin PopUp\" Source File:\r\"%1\"\rNOT Found").arg(Path(QStringLiteral("U")))}));
+    EXPECT_EQ(FSkin.TITLE(), QStringLiteral("New"));
+    EXPECT_EQ(FSkin.SkinDirectory(), QStringLiteral("/skins/"));
+    struct TExpected {
+        const char* Name;
+        int ScreenType;
+        int Objects;
+    } const expected[] = {{"G", 1, 1}, {"M", 0, 0}, {"N", 0, 0}, {"H", 2, 1}};
+    ASSERT_EQ(FSkin.SkinPagesList().Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const TSkinPage* page = FSkin.SkinPagesList().Items(i);
+        EXPECT_EQ(page->NAME(), QLatin1String(expected[i].Name));
+        EXPECT_EQ(page->SCREENTYPE(), expected[i].ScreenType) << expected[i].Name;
+        EXPECT_EQ(page->Objects().Count(), expected[i].Objects) << expected[i].Name;
+        EXPECT_TRUE(page->HasChange()) << expected[i].Name;
+    }
+    ASSERT_EQ(FSkin.SkinPopUpsList().Count(), 1);
+    EXPECT_EQ(FSkin.SkinPopUpsList().Items(0)->FILENAME(), QStringLiteral("U"));
+    EXPECT_TRUE(FSkin.HasChange());
+}
+
 TEST_F(SkinSourceImport, WholeSkinThatFailsLeavesThePreviousSkin)
 {
     WriteFile(Path(QStringLiteral("Index")), "TITLE=\"New\"\r\nCOMMENT=\"c\"\r\nPAGE=1,\"Good\",\"G\"\r\n"
                                              "PAGE=2,\"Missing\",\"M\"\r\nPOPUP=1,\"U\",\"\"\r\n");
     WriteFile(Path(QStringLiteral("Good")), PageSource({"FULLSCREEN=0", "LABEL"}));
-    EXPECT_FALSE(ImportSkinTextFile(FSkin, Path(QStringLiteral("Index")), QStringLiteral("/skins/")));
-    EXPECT_EQ(Warnings(), QStringList{QStringLiteral("Error:\r\"Skin Page\" Source File:\r\"%1\"\rNOT Found")
-                                          .arg(Path(QStringLiteral("Missing")))});
-    ExpectPrevious();
 
-    // A conversion error in a page source raises and changes nothing either.
+    // A conversion error in a page source ends the whole import and changes nothing.
     WriteFile(Path(QStringLiteral("Missing")), PageSource({"FULLSCREEN=x"}));
     EXPECT_THROW(ImportSkinTextFile(FSkin, Path(QStringLiteral("Index")), QString()), EConvertError);
     ExpectPrevious();
 
-    // No TITLE: the PAGE lines read before the refusal do not stay.
+    // No TITLE (a reset skin keeps "NoNameSkin"): the PAGE lines read before the refusal do
+    // not stay.
     WriteFile(Path(QStringLiteral("Index")), "PAGE=1,\"Good\",\"G\"\r\n");
-    EXPECT_FALSE(ReadSkinTextFile(&FSkin, Path(QStringLiteral("Index"))));
+    TSkinComponent reset;
+    EXPECT_FALSE(ReadSkinTextFile(&reset, Path(QStringLiteral("Index"))));
+    EXPECT_EQ(reset.SkinPagesList().Count(), 0);
+    EXPECT_FALSE(ImportSkinTextFile(FSkin, Path(QStringLiteral("Index")), QString()));
     ExpectPrevious();
 }
 

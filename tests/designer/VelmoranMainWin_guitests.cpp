@@ -98,12 +98,14 @@ protected:
             kinds << call.Kind;
         return kinds;
     }
-    bool ErrorShown()
+    bool ErrorShown() { return !Errors().isEmpty(); }
+    QStringList Errors()
     {
+        QStringList texts;
         for (const auto& call : FDialogs->Calls())
             if (call.Kind == QLatin1String("MessageDlg") && call.Type == TMsgDlgType::mtError)
-                return true;
-        return false;
+                texts << call.Text;
+        return texts;
     }
 
     DesignerTest::TProgramFolderScope FFolder;
@@ -260,12 +262,37 @@ TEST_F(MainWindowTest, ReopensTheLastProjectOnlyWithLoadLastProjectOnAndNoParame
     }
 }
 
+TEST_F(MainWindowTest, ACommandLineProjectThatIsNoFileIsNamedInAMessage)
+{
+    const QString missing = FFolder.File(QStringLiteral("nothing here.Qvx"));
+    const QString folder = FFolder.File(QStringLiteral("AFolder.Qvx"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        QString Parameter;
+        QString Message;
+    } rows[] = {
+        {missing, QStringLiteral("Cannot open \"%1\": there is no such file.").arg(missing)},
+        {folder, QStringLiteral("Cannot open \"%1\": it is not a file.").arg(folder)},
+        {WriteDamagedProject(), QStringLiteral("Cannot open \"%1\": data error").arg(FFolder.File(QStringLiteral("Broken.Qvx")))},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Parameter.toStdString());
+        FDialogs->ClearCalls();
+        TVLMMainWindow& window = Start({row.Parameter});
+        EXPECT_EQ(Errors(), QStringList{row.Message});
+        EXPECT_EQ(window.windowTitle(), kUntitledCaption);
+        EXPECT_EQ(Skin().TITLE(), QStringLiteral("NoNameSkin"));
+        FWindow.reset();
+        SetProgramSettings(nullptr);
+    }
+}
+
 TEST_F(MainWindowTest, ADamagedLastProjectIsReportedAndLeavesAnUntitledProject)
 {
     const QString project = WriteDamagedProject();
     WriteSettings(project, true);
     TVLMMainWindow& window = Start();
-    EXPECT_TRUE(ErrorShown());
+    EXPECT_EQ(Errors(), QStringList{QStringLiteral("Cannot open \"%1\": data error").arg(project)});
     // Save must not overwrite the file that could not be read
     EXPECT_EQ(Settings().LastProjectFile, QStringLiteral("Untilted"));
     EXPECT_EQ(window.windowTitle(), kUntitledCaption);
@@ -439,21 +466,27 @@ TEST_F(MainWindowTest, SaveOnANewProjectAsksForAFileThenWritesThereWithoutADialo
     EXPECT_TRUE(QFileInfo::exists(file));
 }
 
-TEST_F(MainWindowTest, AFailedOpenRestoresTheCursorAndLeavesAnUntitledProject)
+TEST_F(MainWindowTest, AFailedOpenKeepsTheOpenProjectAndItsCaption)
 {
     TVLMMainWindow& window = Start();
     const QString previous = WriteProject(QStringLiteral("Previous.Qvx"), QStringLiteral("Previous"));
     FDialogs->QueueFileName(previous);
     window.ActionProjectOpen->trigger();
     ASSERT_EQ(Skin().TITLE(), QStringLiteral("Previous"));
+    Skin().SkinPagesList().Add()->SetNAME(QStringLiteral("Kept"));
+    const QString caption = window.windowTitle();
 
     const QString broken = WriteDamagedProject();
+    FDialogs->ClearCalls();
     FDialogs->QueueFileName(broken);
     window.ActionProjectOpen->trigger();
-    EXPECT_TRUE(ErrorShown());
+    EXPECT_EQ(Errors(), QStringList{QStringLiteral("Cannot open \"%1\": data error").arg(broken)});
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(Settings().LastProjectFile, QStringLiteral("Untilted"));
-    EXPECT_EQ(window.windowTitle(), kUntitledCaption);
+    EXPECT_EQ(Settings().LastProjectFile, previous);
+    EXPECT_EQ(window.windowTitle(), caption);
+    EXPECT_EQ(Skin().TITLE(), QStringLiteral("Previous"));
+    ASSERT_EQ(Skin().SkinPagesList().Count(), 1);
+    EXPECT_EQ(Skin().SkinPagesList().Items(0)->NAME(), QStringLiteral("Kept"));
     EXPECT_EQ(window.Explorer()->Skin(), &Skin());
 }
 
@@ -479,11 +512,10 @@ TEST_F(MainWindowTest, WholeSkinImportNamesTheProjectAfterTheSourceFile)
     };
     TVLMMainWindow& window = Start({}, readers);
     ASSERT_TRUE(window.ActionImportSkinFromTextfiles->isEnabled());
-    Skin().SetHasChange(true);
     const QString source = FFolder.File(QStringLiteral("MySkin"));
     FDialogs->QueueFileName(source);
     window.ActionImportSkinFromTextfiles->trigger();
-    // no question before the import
+    // nothing changed: no question before the import
     ASSERT_EQ(FDialogs->Calls().size(), 1u);
     EXPECT_EQ(FDialogs->Calls()[0].Options.Title, QStringLiteral("Open Skin Source File"));
     EXPECT_EQ(readFrom, source);
@@ -499,6 +531,36 @@ TEST_F(MainWindowTest, WholeSkinImportNamesTheProjectAfterTheSourceFile)
     EXPECT_EQ(FDialogs->Calls()[0].Options.FileName, QStringLiteral("MySkin"));
 }
 
+TEST_F(MainWindowTest, WholeSkinImportAsksBeforeDroppingChanges)
+{
+    TSkinSourceReaders readers;
+    int reads = 0;
+    readers.Skin = [&reads](TSkinComponent* skin, const QString&) {
+        ++reads;
+        skin->SetTITLE(QStringLiteral("Imported"));
+        return true;
+    };
+    TVLMMainWindow& window = Start({}, readers);
+    Skin().SetTITLE(QStringLiteral("Unsaved"));
+    Skin().SetHasChange(true);
+
+    FDialogs->QueueResult(mrCancel);
+    window.ActionImportSkinFromTextfiles->trigger();
+    EXPECT_EQ(DialogKinds(), QStringList{QStringLiteral("MessageDlg")});
+    EXPECT_EQ(FDialogs->Calls()[0].Text, kQuestionNext);
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(Skin().TITLE(), QStringLiteral("Unsaved"));
+    EXPECT_TRUE(Skin().HasChange());
+
+    FDialogs->ClearCalls();
+    FDialogs->QueueResult(mrNo);
+    FDialogs->QueueFileName(FFolder.File(QStringLiteral("Other")));
+    window.ActionImportSkinFromTextfiles->trigger();
+    EXPECT_EQ(DialogKinds(), (QStringList{QStringLiteral("MessageDlg"), QStringLiteral("OpenFileName")}));
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(Skin().TITLE(), QStringLiteral("Imported"));
+}
+
 TEST_F(MainWindowTest, RefusedWholeSkinImportKeepsTheOpenProject)
 {
     TSkinSourceReaders readers;
@@ -512,6 +574,7 @@ TEST_F(MainWindowTest, RefusedWholeSkinImportKeepsTheOpenProject)
     Skin().SetHasChange(true);
     const QString captionBefore = window.windowTitle();
     const QString projectBefore = Settings().LastProjectFile;
+    FDialogs->QueueResult(mrNo); // the question before the changes would be dropped
     FDialogs->QueueFileName(FFolder.File(QStringLiteral("Broken")));
     window.ActionImportSkinFromTextfiles->trigger();
     EXPECT_EQ(Skin().TITLE(), QStringLiteral("Mine"));

@@ -1,6 +1,7 @@
 #include "document/UnitWCollection.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/LoadBudget.h"
 #include "platform/core/Streams.h"
 #include "platform/core/ValueStream.h"
 #include "document/support/DocumentTestSupport.h"
@@ -151,6 +152,52 @@ TEST_F(WCollectionTest, ReadFailuresNameTheFaultAndLeaveTheListAsItWas)
         EXPECT_EQ(list.Items(0), kept);
         EXPECT_EQ(kept->Name(), QStringLiteral("kept"));
     }
+}
+
+/** A list whose every item must be followed by ten bytes after the list (as a page object's
+ *  pictures follow an object list). */
+class TTrailingList : public TWCollection {
+public:
+    int64_t MinTrailingBytes(const TWCollectionItem&) const override { return 10; }
+    int64_t MinItemBytes() const override { return LeastItemBytes(TTestA::StaticClass()); }
+};
+
+TEST_F(WCollectionTest, AListThatCannotBeWholeIsRefusedBeforeAnyItemIsMade)
+{
+    // Class tag, version and name, two bytes each, and the ten trailing bytes.
+    EXPECT_EQ(TTrailingList().MinItemBytes(), 16);
+    const QByteArray three = Cat({Hex("02 03"), ShortText("TTestA"), ItemData, Hex("02 00"), ItemData, Hex("02 00"), ItemData});
+    TTrailingList list;
+    Read(list, three + QByteArray(30, 'p'));
+    EXPECT_EQ(list.Count(), 3);
+    for (int trailing : {0, 29}) {
+        TTrailingList refused;
+        EXPECT_EQ(ExceptionText([&] { Read(refused, three + QByteArray(trailing, 'p')); }), QStringLiteral("Stream read error"))
+            << trailing;
+        EXPECT_EQ(refused.Count(), 0);
+    }
+    // A count far beyond the items that follow is refused as soon as the rest cannot fit.
+    TTrailingList counted;
+    EXPECT_EQ(ExceptionText([&] { Read(counted, Cat({Hex("03 00 10"), ShortText("TTestA"), ItemData, QByteArray(64, 'p')})); }),
+              QStringLiteral("Stream read error"));
+}
+
+TEST_F(WCollectionTest, EveryItemMadeIsChargedToTheLoad)
+{
+    const QByteArray three = Cat({Hex("02 03"), ShortText("TTestA"), ItemData, Hex("02 00"), ItemData, Hex("02 00"), ItemData});
+    TWCollection list;
+    list.Add(TTestB::StaticClass());
+    {
+        TLoadBudget budget(0, 2);
+        TLoadBudgetScope scope(budget);
+        EXPECT_EQ(ExceptionText([&] { Read(list, three); }), TLoadBudget::TooManyObjectsText(2));
+        EXPECT_EQ(ClassNames(list), QStringLiteral("TTestB"));
+    }
+    TLoadBudget budget(0, 3);
+    TLoadBudgetScope scope(budget);
+    Read(list, three);
+    EXPECT_EQ(ClassNames(list), QStringLiteral("TTestA,TTestA,TTestA"));
+    EXPECT_EQ(budget.ObjectsUsed(), 3);
 }
 
 TEST_F(WCollectionTest, ItemsOutsideTheListRaiseTheListError)

@@ -4,7 +4,11 @@
 #include "document/XSkin.h"
 #include "document/XSkinPageObjects.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/LoadBudget.h"
 #include "platform/core/Streams.h"
+#include "platform/core/InputText.h"
+#include "platform/core/ZlibStreams.h"
+#include "common/HostileFixtures.h"
 #include "document/support/DocumentTestSupport.h"
 
 #include <QDir>
@@ -463,6 +467,217 @@ TEST(PageFileFromBytes, DamagedPayloadSweep)
         EXPECT_FALSE(LoadPageFileFromBytes(header + Deflated(payload.left(size)))) << size;
     for (int size = 0; size < file.size(); ++size)
         EXPECT_FALSE(LoadPageFileFromBytes(file.left(size))) << size;
+}
+
+// --- hostile files ----------------------------------------------------------------------------
+
+QString LoadError(TSkinCollectionItem& item, const std::function<void()>& load)
+{
+    (void)item;
+    try {
+        load();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+/** A page with one label and a name, to see that a refused load leaves it whole. */
+void FillKeptPage(TSkinPage& page)
+{
+    page.SetNAME(QStringLiteral("Keep"));
+    page.SetSCREENTYPE(2);
+    page.Objects().Add(TPageLABEL::StaticClass());
+}
+
+void ExpectKeptPage(const TSkinPage& page, const QString& what)
+{
+    EXPECT_EQ(page.NAME(), QStringLiteral("Keep")) << what.toStdString();
+    EXPECT_EQ(page.SCREENTYPE(), 2) << what.toStdString();
+    ASSERT_EQ(page.Objects().Count(), 1) << what.toStdString();
+    EXPECT_NE(ClassCast<TPageLABEL>(page.Objects().Items(0)), nullptr) << what.toStdString();
+}
+
+/** Loads a hostile page file into a page that holds something: answers the error, and checks
+ *  that the page is as it was and that the peak memory rose less than limit. */
+QString LoadHostilePageFile(const char* file, int64_t limit)
+{
+    const QString name = QLatin1String(file);
+    const QByteArray bytes = HostileFixtures::Bytes("page_file", name);
+    TSkinPage page;
+    FillKeptPage(page);
+    QString error;
+    const int64_t growth = HostileFixtures::PeakGrowth([&] { error = LoadError(page, [&] { page.LoadFromBytes(bytes); }); });
+    EXPECT_LT(growth, limit) << file;
+    ExpectKeptPage(page, name);
+    return error;
+}
+
+TEST(HostilePageFiles, EachGivesItsErrorInBoundedMemoryAndLeavesThePage)
+{
+    // The RLE pictures claim 8192 x 8192 canvases from a few bytes each: with a budget smaller
+    // than one canvas the first is refused before it is allocated.
+    TScopedLoadBudgetDefaults budget(int64_t(32) << 20, TLoadBudget::DefaultObjects);
+    const struct {
+        const char* File;
+        QString Error;
+    } rows[] = {
+        {"huge_count.Spf", QStringLiteral("Stream read error")},
+        {"page_rowbytes_overflow.Spf", QStringLiteral("Stream read error")},
+        {"rle_bomb_page_4.Spf", TLoadBudget::TooManyPixelsText(int64_t(32) << 20)},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(LoadHostilePageFile(row.File, int64_t(64) << 20), row.Error) << row.File;
+        EXPECT_FALSE(LoadPageFileFromBytes(HostileFixtures::Bytes("page_file", QLatin1String(row.File)))) << row.File;
+    }
+    // With the load's own budget four such canvases are too many.
+    EXPECT_GT(4 * int64_t(8192) * 8192, TLoadBudget::DefaultPixels);
+}
+
+TEST(HostilePageFiles, AListWhosePicturesCannotFollowIsRefusedBeforeItsObjectsAreMade)
+{
+    // 2.6 million TODAY indicators whose six pictures each are missing: the list is refused
+    // while it is read into scratch objects, before one object is made for it.
+    EXPECT_EQ(LoadHostilePageFile("indicators_64MiB.Spf", int64_t(160) << 20), QStringLiteral("Stream read error"));
+}
+
+TEST(PageObjectsList, TheLeastAnObjectTakesIsTheTodayListsTwentyTwoBytes)
+{
+    // Class, version, name, X, Y, width, height, opacity (two bytes each) and three colour
+    // texts (two each): every other kind writes more or has pictures to follow.
+    EXPECT_EQ(TPageObjectsList().MinItemBytes(), 22);
+}
+
+TEST(HostilePageFiles, NamesAreLoadedAsTheyAre)
+{
+    // Names that would leave a folder or hold NUL bytes are a builder's concern: the file reads.
+    TSkinPage page;
+    ASSERT_TRUE(page.LoadFromBytes(HostileFixtures::Bytes("page_file", QStringLiteral("bad_names.Spf"))));
+    ASSERT_GE(page.Objects().Count(), 1);
+    QStringList names;
+    for (int i = 0; i < page.Objects().Count(); ++i)
+        if (auto* picture = ClassCast<TPagePicture>(page.Objects().Items(i)))
+            names << picture->ImageName();
+    EXPECT_TRUE(names.contains(QStringLiteral("../../../../tmp/fuzz/hostile/escaped"))) << names.join(u',').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("/tmp/fuzz/hostile/absolute")));
+    EXPECT_TRUE(names.contains(QStringLiteral("nul") + QChar(0) + QStringLiteral("byte")));
+}
+
+TEST(HostilePagePayloads, OverflowingRowBytesAreRefused)
+{
+    for (const char* file : {"page_rowbytes_overflow.payload", "popup_rowbytes_overflow_fuzzer.payload"}) {
+        const QByteArray bytes = HostileFixtures::Bytes("page_payload", QLatin1String(file));
+        TSkinPage page;
+        FillKeptPage(page);
+        EXPECT_EQ(LoadError(page, [&] { page.LoadPayload(bytes); }), QStringLiteral("Stream read error")) << file;
+        ExpectKeptPage(page, QLatin1String(file));
+        TSkinPopUp popup;
+        EXPECT_EQ(LoadError(popup, [&] { popup.LoadPayload(bytes); }), QStringLiteral("Stream read error")) << file;
+        EXPECT_FALSE(LoadPayloadFromBytes(bytes)) << file;
+    }
+    EXPECT_EQ(HostileFixtures::Names("page_payload").size(), 4);
+}
+
+/** The payload an item writes: objects, pictures, trailer. */
+QByteArray WrittenPayload(const TSkinCollectionItem& item) { return Inflated(Saved(item)); }
+
+TEST(HostilePagePayloads, AnImageNameOutsideWindows1252SurvivesSaving)
+{
+    const QByteArray bytes = HostileFixtures::Bytes("page_payload", QStringLiteral("page_imagename_cjk.payload"));
+    TSkinPage page;
+    page.LoadPayload(bytes);
+    ASSERT_EQ(page.Objects().Count(), 1);
+    const QString cjk = QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC");
+    EXPECT_EQ(static_cast<TPagePicture*>(page.Objects().Items(0))->ImageName(), cjk);
+    EXPECT_EQ(page.NAME(), QStringLiteral("P"));
+    EXPECT_EQ(page.FILENAME(), QStringLiteral("F"));
+    // The name goes as UTF-8 text (tag 20), the empty picture as its zero-sized form, the
+    // one-character wide texts as short texts.
+    EXPECT_EQ(WrittenPayload(page), Cat({Hex("02 01"), ShortText("TPagePicture"), Hex("02 00 06 00 02 00 02 00"),
+                                         Hex("14 06 00 00 00 E6 97 A5 E6 9C AC"), EmptyImageForm,
+                                         Hex("06 01 50 06 01 46 02 00")}));
+    EXPECT_TRUE(LoadPayloadFromBytes(bytes));
+}
+
+TEST(HostilePagePayloads, ALoneSurrogateReadsAndIsSavedAsAQuestionMark)
+{
+    const QByteArray bytes = HostileFixtures::Bytes("page_payload", QStringLiteral("popup_lone_surrogate.payload"));
+    TSkinPopUp popup;
+    popup.LoadPayload(bytes);
+    EXPECT_EQ(popup.FILENAME(), QStringLiteral("A") + QChar(0xDC00));
+    EXPECT_EQ(popup.Width(), 0);
+    EXPECT_EQ(WrittenPayload(popup), Cat({Hex("02 00 06 02 41 3F"), Hex("02 00").repeated(8)}));
+    TSkinPage page;
+    EXPECT_EQ(LoadError(page, [&] { page.LoadPayload(bytes); }), QStringLiteral("Invalid property value"));
+    EXPECT_TRUE(LoadPayloadFromBytes(bytes));
+}
+
+// --- what a save refuses -----------------------------------------------------------------------
+
+QString SaveError(const TSkinCollectionItem& item, const QString& path)
+{
+    try {
+        item.SaveToFile(path);
+    } catch (const ESaveRefusedError& e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+TEST_F(SkinPageFileTest, SaveRefusesBeforeWritingWhatOpeningWouldRefuse)
+{
+    TSkinPage page;
+    auto* picture = static_cast<TPagePicture*>(page.Objects().Add(TPagePicture::StaticClass()));
+    FillPattern(picture->Bitmap, 100, 100, 3);
+    const int64_t payloadSize = WrittenPayload(page).size();
+    const QString path = PathOf("refused.Spf");
+    const auto writeOld = [&] {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("old");
+    };
+    const auto fileContent = [&] {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+
+    // A payload just above the cap is refused; at the cap it saves and opens again.
+    writeOld();
+    {
+        TScopedInflateCap cap(payloadSize - 1);
+        EXPECT_EQ(SaveError(page, path),
+                  QStringLiteral("Cannot save \"%1\": Its data (%2 bytes) is more than the %3 bytes that opening a file "
+                                 "may inflate.")
+                      .arg(path)
+                      .arg(payloadSize)
+                      .arg(payloadSize - 1));
+        EXPECT_EQ(fileContent(), QByteArray("old"));
+    }
+    {
+        TScopedInflateCap cap(payloadSize);
+        ASSERT_EQ(SaveError(page, path), QString());
+        TSkinPage read;
+        ASSERT_TRUE(read.LoadFromFile(path));
+        EXPECT_TRUE(SamePixels(static_cast<TPagePicture*>(read.Objects().Items(0))->Bitmap, picture->Bitmap));
+    }
+
+    // More pixels or objects than a load's budget, or a picture the bitmap file cannot hold.
+    writeOld();
+    {
+        TScopedLoadBudgetDefaults budget(100 * 100 - 1, 10);
+        EXPECT_EQ(SaveError(page, path), CannotSaveText(path, TLoadBudget::TooManyPixelsText(100 * 100 - 1)));
+    }
+    {
+        TScopedLoadBudgetDefaults budget(TLoadBudget::DefaultPixels, 1);
+        page.Objects().Add(TPageLABEL::StaticClass());
+        EXPECT_EQ(SaveError(page, path), CannotSaveText(path, TLoadBudget::TooManyObjectsText(1)));
+    }
+    picture->Bitmap.SetSize(32769, 1);
+    EXPECT_EQ(SaveError(page, path),
+              CannotSaveText(path, QStringLiteral("A picture of 32769 x 1 pixels is larger than a file can hold (at most "
+                                                  "32768 pixels a side and 67108864 pixels in all).")));
+    EXPECT_EQ(fileContent(), QByteArray("old"));
 }
 
 } // namespace

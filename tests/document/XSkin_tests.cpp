@@ -106,6 +106,42 @@ TEST(Skin, AssigningAListCopiesIt)
     EXPECT_THROW(skin.SkinPagesList().Items(1), EListError);
 }
 
+TEST(Skin, TakingContentMovesPagesAndKeepsListsEmptyInTheSource)
+{
+    TCountingSkin skin;
+    skin.SetAUTHOR(QStringLiteral("old"));
+    TSkinPopUp* oldPopUp = skin.SkinPopUpsList().Add();
+    TSkinComponent read;
+    read.SetName(QStringLiteral("Named"));
+    read.SetTITLE(QStringLiteral("Read"));
+    read.SetAUTHOR(QString());
+    read.SetCOMMENT(QStringLiteral("c"));
+    read.SetColorForHighlight(0x0000FF);
+    read.SetSkinDirectory(QStringLiteral("/skins/"));
+    read.SetPixelFormat(TSkinPixelFormat::pf8bit);
+    TSkinPage* page = read.SkinPagesList().Add();
+    page->SetNAME(QStringLiteral("moved"));
+    skin.Notices = 0;
+
+    skin.TakeContent(read);
+    EXPECT_EQ(skin.Name(), QStringLiteral("Named"));
+    EXPECT_EQ(skin.TITLE(), QStringLiteral("Read"));
+    EXPECT_EQ(skin.AUTHOR(), QString());
+    EXPECT_EQ(skin.COMMENT(), QStringLiteral("c"));
+    EXPECT_EQ(skin.ColorForHighlight(), 0x0000FF);
+    EXPECT_EQ(skin.SkinDirectory(), QStringLiteral("/skins/"));
+    EXPECT_EQ(skin.PixelFormat(), TSkinPixelFormat::pf8bit);
+    // The very page changes hands, no copy of it; the popups, empty in read, stay.
+    ASSERT_EQ(skin.SkinPagesList().Count(), 1);
+    EXPECT_EQ(skin.SkinPagesList().Items(0), page);
+    EXPECT_EQ(page->Collection(), &skin.SkinPagesList());
+    EXPECT_EQ(page->Index(), 0);
+    EXPECT_EQ(read.SkinPagesList().Count(), 0);
+    ASSERT_EQ(skin.SkinPopUpsList().Count(), 1);
+    EXPECT_EQ(skin.SkinPopUpsList().Items(0), oldPopUp);
+    EXPECT_GE(skin.Notices, 1);
+}
+
 TEST(Skin, PublishedPropertiesInStreamOrder)
 {
     QStringList names;

@@ -1,5 +1,6 @@
 #include "imaging/XGR32_Procedures.h"
 
+#include "common/MarkedPicture.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Exceptions.h"
 #include "platform/formats/ImagingGraphics.h"
@@ -443,9 +444,65 @@ TEST(ViewOperations, ResizeStretchesOnlyWithModeMinusOne)
     EXPECT_EQ(bitmap.Pixel(1, 1), clRed32); // nearest: no smoothing
     EXPECT_EQ(bitmap.Pixel(2, 1), clGreen32);
     EXPECT_EQ(bitmap.Pixel(3, 3), clWhite32);
-    ResizeBitmap32(&bitmap, 3, 1, 4);
+    // A mode that is neither -1 nor an anchor gives the new size, cleared.
+    ResizeBitmap32(&bitmap, 3, 1, 9);
     ASSERT_EQ(bitmap.Width(), 3);
     EXPECT_EQ(bitmap.Pixel(0, 0), clTransparentWhite32);
+}
+
+// Compares every pixel: the marked picture with its top-left at origin, cut at the edges, and
+// transparent white everywhere else.
+void ExpectPlacedAt(const TBitmap32& bitmap, QPoint origin, const std::string& what)
+{
+    int wrong = 0;
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const int sx = x - origin.x(), sy = y - origin.y();
+            const bool inside = sx >= 0 && sy >= 0 && sx < 10 && sy < 10;
+            const TColor32 want = inside ? Marked(sx, sy) : clTransparentWhite32;
+            if (bitmap.Pixel(x, y) != want && wrong++ < 3)
+                ADD_FAILURE() << what << ": pixel (" << x << ", " << y << ")";
+        }
+}
+
+TEST(ViewOperations, AnAnchorPlacesTheOldPictureUnscaledAfterTheThreeByThreeLayout)
+{
+    struct Case {
+        int Anchor;
+        int NewWidth, NewHeight;
+        QPoint Origin;
+    };
+    const Case cases[] = {
+        // Growing to 30 x 20: columns at 0, 10, 20 and rows at 0, 5, 10.
+        {0, 30, 20, {0, 0}},   {1, 30, 20, {10, 0}},  {2, 30, 20, {20, 0}},
+        {3, 30, 20, {0, 5}},   {4, 30, 20, {10, 5}},  {5, 30, 20, {20, 5}},
+        {6, 30, 20, {0, 10}},  {7, 30, 20, {10, 10}}, {8, 30, 20, {20, 10}},
+        // Shrinking cuts: the centre's odd spare pixel goes as the toolkit's div truncates.
+        {0, 4, 6, {0, 0}},     {4, 4, 6, {-3, -2}},   {8, 4, 6, {-6, -4}},
+        {4, 7, 13, {-1, 1}},   {5, 10, 10, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        TBitmap32 bitmap;
+        MakeMarked(bitmap);
+        ResizeBitmap32(&bitmap, c.NewWidth, c.NewHeight, c.Anchor);
+        const std::string what = "anchor " + std::to_string(c.Anchor) + " to " + std::to_string(c.NewWidth) + " x "
+            + std::to_string(c.NewHeight);
+        ASSERT_EQ(bitmap.Width(), c.NewWidth) << what;
+        ASSERT_EQ(bitmap.Height(), c.NewHeight) << what;
+        EXPECT_EQ(AnchoredOrigin(c.Anchor, 10, 10, c.NewWidth, c.NewHeight), c.Origin) << what;
+        ExpectPlacedAt(bitmap, c.Origin, what);
+    }
+}
+
+TEST(ViewOperations, AnAnchoredResizeOfAnEmptyBitmapGivesAClearedOne)
+{
+    TBitmap32 bitmap;
+    bitmap.SetDrawMode(TDrawMode::dmBlend);
+    ResizeBitmap32(&bitmap, 5, 3, 4);
+    ASSERT_EQ(bitmap.Width(), 5);
+    EXPECT_EQ(bitmap.Pixel(2, 1), clTransparentWhite32);
+    EXPECT_EQ(bitmap.DrawMode(), TDrawMode::dmBlend) << "the bitmap's own drawing properties stay";
+    ResizeBitmap32(nullptr, 5, 3, 4);
 }
 
 TEST(ViewOperations, ColourUnderPointIsThePixelShownAtFractionalZoom)

@@ -241,6 +241,33 @@ TEST(XGR32_Transforms, BoundsOutsideTheDestinationDrawNothing)
     EXPECT_EQ(Pixels(dst), std::vector<TColor32>(16, clWhite32));
 }
 
+TEST(XGR32_Transforms, OverflowedMatricesDrawNothing)
+{
+    // Values a file may hold (scales near the largest single) overflow the matrix to infinities;
+    // drawing through it must neither convert a non-number nor draw.
+    TBitmap32 src;
+    Numbered(src, 3, 2);
+    TBitmap32 dst;
+    dst.SetSize(4, 4, clWhite32);
+    int changes = 0;
+    dst.OnChange = [&](TBitmap32&) { ++changes; };
+    for (const TStretchFilter filter : {TStretchFilter::sfNearest, TStretchFilter::sfLinear}) {
+        src.SetStretchFilter(filter);
+        TExtAffineTransformation t;
+        t.SetSrcRect(WholeOf(src));
+        t.Scale(3e38f, -3e38f);
+        t.Scale(10, 10);
+        t.Translate(1, 1);
+        EXPECT_TRUE(t.GetTransformedBounds().isEmpty());
+        EXPECT_NO_THROW(Transform(dst, src, t));
+        int srcX = 0, srcY = 0;
+        t.ReverseTransformInt(2, 2, srcX, srcY);
+        t.ReverseTransformFixed(2, 2, srcX, srcY);
+    }
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(Pixels(dst), std::vector<TColor32>(16, clWhite32));
+}
+
 TEST(XGR32_Transforms, UntransformedDrawCopiesEveryPixelWithBothFilters)
 {
     // Also a bitmap one pixel wide or high: its bounds are a single column or row.

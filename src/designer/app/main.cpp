@@ -1,6 +1,7 @@
 // The Velmoran skin designer: start-up registrations, the single-instance check, the main
 // window with the data module and the About box, the message loop, and the shutdown in the
 // reverse order of the start-up.
+#include "designer/ExtraPicturePropertyEditors.h"
 #include "designer/ProgramAbout.h"
 #include "designer/ProgramModule.h"
 #include "designer/UnitIDEForms.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
     LoadCursorSet();
     RegisterImageFormats();
     RegisterPageObjectClasses();
+    RegisterPicturePropertyEditors();
     InitButtonCommands();
     RegisterObjectInspectorEditors();
     RegisterIDEForms();

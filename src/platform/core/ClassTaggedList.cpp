@@ -1,6 +1,7 @@
 #include "platform/core/ClassTaggedList.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/InputText.h"
 #include "platform/core/ValueStream.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ bool TItemClassRef::SingleInstance() const
 
 QString UnknownItemClassText(const QString& className)
 {
-    return QStringLiteral("Class %1 unknown. Add the relevant unit to your \"uses\".").arg(className);
+    return QStringLiteral("Class %1 unknown. Add the relevant unit to your \"uses\".").arg(InputExcerpt(className));
 }
 
 QString ListNamePath(const TPersistent& list, const TPersistent* owner, const QString& suffix)

@@ -2,6 +2,8 @@
 
 #include "platform/core/Colors.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/InputText.h"
+#include "platform/core/LoadBudget.h"
 #include "platform/core/Win1252.h"
 
 namespace {
@@ -49,10 +51,20 @@ public:
         for (const TBinaryProperty* prop : FClasses.BinaryProperties(instance.ClassType())) {
             if (!prop->HasData || !prop->HasData(instance))
                 continue;
-            TMemoryStream data;
-            prop->WriteData(instance, data);
-            WriteShortName(FWriter.Stream(), prefix + prop->Name);
-            FWriter.WriteBinary(data.Data());
+            // The block (a page's pictures: the bulk of a stream) is written into place, its
+            // count filled in after it.
+            TMemoryStream& stream = FWriter.Stream();
+            WriteShortName(stream, prefix + prop->Name);
+            FWriter.WriteValue(TValueType::vaBinary);
+            const int64_t countAt = stream.Position();
+            stream.WriteU32(0);
+            prop->WriteData(instance, stream);
+            const int64_t end = stream.Position();
+            if (end - countAt - 4 > int64_t(UINT32_MAX))
+                throw EStreamError(SysTexts::StreamWrite);
+            stream.SetPosition(countAt);
+            stream.WriteU32(uint32_t(end - countAt - 4));
+            stream.SetPosition(end);
         }
     }
 
@@ -156,8 +168,11 @@ private:
             return;
         }
         if (const TBinaryProperty* prop = FClasses.FindBinaryProperty(instance->ClassType(), name)) {
-            TMemoryStream data(FReader.ReadBinary());
+            // Binary blocks are the bulk of a stream (a page's pictures): read in place, and
+            // given back once read when the stream asks for it.
+            TMemoryStream data(FReader.ReadBinaryView());
             prop->ReadData(*instance, data);
+            FReader.Stream().ReleaseReadBytes();
             return;
         }
         RaiseRead(ComponentStreamTexts::PropertyDoesNotExist(path));
@@ -217,11 +232,18 @@ private:
             RaiseInvalidPropertyValue();
         if (!FReader.EndOfList())
             collection->Clear(*object);
+        TMemoryStream& stream = FReader.Stream();
         while (!FReader.EndOfList()) {
             if (IsIntegerTag(FReader.NextValue()))
                 FReader.ReadInteger(); // the item's order: not used
+            // Two bytes can make an item: one shorter than what its class always writes is no
+            // item any writer made, and is refused before the next one is made.
+            const int64_t start = stream.Position();
             FReader.ReadListBegin();
+            ChargeLoadObjects(1);
             ReadProperties(collection->Add(*object));
+            if (stream.Position() - start < collection->MinItemBytes)
+                RaiseStreamReadError();
         }
         FReader.ReadListEnd();
     }
@@ -263,10 +285,19 @@ const IdentMapping* FindIdentMapping(const QString& typeName)
 
 QString ComponentStreamTexts::PropertyDoesNotExist(const QString& name)
 {
-    return QStringLiteral("Property %1 does not exist").arg(name);
+    return QStringLiteral("Property %1 does not exist").arg(InputExcerpt(name));
 }
 
-QString ComponentStreamTexts::ClassNotFound(const QString& name) { return QStringLiteral("Class %1 not found").arg(name); }
+QString ComponentStreamTexts::ClassNotFound(const QString& name) { return QStringLiteral("Class %1 not found").arg(InputExcerpt(name)); }
+
+int64_t MinCollectionItemBytes(const TClassRef& itemClass)
+{
+    int64_t bytes = 2; // the item's list begins and ends
+    for (const TPropInfo* prop : itemClass.Properties())
+        if (prop->Kind == TTypeKind::tkInteger && !prop->Stored && !prop->Default.isValid() && prop->Get && !prop->ReadOnly())
+            bytes += 1 + ToAnsi(prop->Name).left(255).size() + 2;
+    return bytes;
+}
 
 QString IntegerToIdent(const QString& typeName, int value)
 {

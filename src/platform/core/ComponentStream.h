@@ -20,13 +20,22 @@ struct TStreamCollection {
     std::function<void(TPersistent&)> Clear;
     /** Appends a new item and answers it. */
     std::function<TPersistent&(TPersistent&)> Add;
+    /** The fewest bytes an item takes in the stream (MinCollectionItemBytes); a reader takes a
+     *  shorter item for damage ("Stream read error"). 0: no check. */
+    int64_t MinItemBytes = 0;
 };
+
+/** The bytes an item of the class takes at least as WriteComponentStream writes it: tag 1,
+ *  each integer property that is always written (no stored test, no default) as its name and
+ *  a value of two bytes at least, tag 0. */
+int64_t MinCollectionItemBytes(const TClassRef& itemClass);
 
 /** A property a class streams itself as a binary block (the toolkit's defined binary
  *  property), written after the published properties when HasData answers True. */
 struct TBinaryProperty {
     QString Name;
     std::function<bool(const TPersistent&)> HasData;
+    /** Writes the block at the stream's position (the end of the stream being written). */
     std::function<void(const TPersistent&, TMemoryStream&)> WriteData;
     /** Gets the block's bytes in a stream of their own, positioned at 0. */
     std::function<void(TPersistent&, TMemoryStream&)> ReadData;
@@ -83,8 +92,9 @@ void WriteComponentStream(TWriter& writer, const TPersistent& root, const QStrin
  *  come as identifiers of their type, enumerations as identifiers (or their ordinal), texts in
  *  any text tag; a value of the wrong kind raises "Invalid property value". A collection that
  *  holds items in the stream replaces the current items; an empty one leaves them; an integer
- *  before an item is skipped. Every length is checked against what remains ("Stream read
- *  error"). A child component raises "Class %s not found". Properties read before an error
+ *  before an item is skipped. Each item is charged to the load's budget (LoadBudget.h) before
+ *  it is made and checked against its collection's MinItemBytes. Every length is checked
+ *  against what remains ("Stream read error"). A child component raises "Class %s not found". Properties read before an error
  *  stay set: read into a fresh object where a half-read one must not be seen. */
 TComponentHeader ReadComponentStream(TReader& reader, TPersistent& root, const TStreamClasses& classes);
 

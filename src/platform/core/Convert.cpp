@@ -1,6 +1,7 @@
 #include "platform/core/Convert.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/InputText.h"
 
 #include <limits>
 #include <type_traits>
@@ -88,7 +89,7 @@ int32_t StrToInt(const QString& text)
 {
     const auto v = TryStrToInt(text);
     if (!v)
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(InputExcerpt(text)));
     return *v;
 }
 

@@ -37,6 +37,8 @@ class EDivByZero : public Exception { using Exception::Exception; };
 class EIntOverflow : public Exception { using Exception::Exception; };
 /** Invalid operations on objects in the wrong state. */
 class EInvalidOperation : public Exception { using Exception::Exception; };
+/** A save refused before anything was written, because the file would not open again. */
+class ESaveRefusedError : public Exception { using Exception::Exception; };
 
 namespace SysTexts {
 inline const QString StreamRead = QStringLiteral("Stream read error");

@@ -3,9 +3,17 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Paths.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
+
+namespace {
+// Releasing costs a system call: it waits until this much has been read since the last time.
+constexpr int64_t kReleaseStep = int64_t(1) << 20;
+}
 
 int64_t TMemoryStream::Read(void* buffer, int64_t count)
 {
@@ -29,23 +37,58 @@ QByteArray TMemoryStream::ReadBytes(int64_t count)
 {
     if (count < 0 || count > Remaining())
         RaiseStreamReadError();
-    QByteArray out = FData.mid(FPosition, count);
+    // Always a copy of its own: the stream may be a view of bytes that do not outlive it.
+    QByteArray out(FData.constData() + FPosition, qsizetype(count));
     FPosition += count;
     return out;
+}
+
+QByteArray TMemoryStream::ReadView(int64_t count)
+{
+    if (count < 0 || count > Remaining())
+        RaiseStreamReadError();
+    QByteArray view = QByteArray::fromRawData(FData.constData() + FPosition, qsizetype(count));
+    FPosition += count;
+    return view;
+}
+
+void TMemoryStream::ReleaseReadBytes()
+{
+    const int64_t end = std::min(FPosition, Size());
+    if (!FReleaseAsRead || end - FReleased < kReleaseStep || !FData.isDetached())
+        return;
+    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGE_SIZE));
+    const auto base = reinterpret_cast<uintptr_t>(FData.data());
+    // Only whole pages inside the bytes already read: nothing else shares them.
+    const uintptr_t from = (base + uintptr_t(FReleased) + page - 1) / page * page;
+    const uintptr_t to = (base + uintptr_t(end)) / page * page;
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    FReleased = end;
+}
+
+uint8_t* TMemoryStream::WriteSpace(int64_t count)
+{
+    if (count < 0 || count > MaxSize - FPosition)
+        throw EStreamError(SysTexts::StreamWrite);
+    // A write after a seek past the end fills the gap with zeros, so saved bytes never
+    // depend on uninitialised memory.
+    if (FPosition + count > Size()) {
+        const int64_t oldSize = Size();
+        FData.resize(qsizetype(FPosition + count));
+        if (FPosition > oldSize)
+            std::memset(FData.data() + oldSize, 0, size_t(FPosition - oldSize));
+    }
+    uint8_t* space = reinterpret_cast<uint8_t*>(FData.data()) + FPosition;
+    FPosition += count;
+    return space;
 }
 
 void TMemoryStream::Write(const void* buffer, int64_t count)
 {
     if (count <= 0)
         return;
-    if (FPosition + count > std::numeric_limits<int>::max())
-        throw EStreamError(SysTexts::StreamWrite);
-    // A write after a seek past the end fills the gap with zeros, so saved bytes never
-    // depend on uninitialised memory.
-    if (FPosition + count > Size())
-        FData.resize(FPosition + count, '\0');
-    std::memcpy(FData.data() + FPosition, buffer, size_t(count));
-    FPosition += count;
+    std::memcpy(WriteSpace(count), buffer, size_t(count));
 }
 
 int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
@@ -68,22 +111,31 @@ void TMemoryStream::SetPosition(int64_t position)
 
 void TMemoryStream::SetSize(int64_t size)
 {
-    if (size < 0 || size > std::numeric_limits<int>::max())
+    if (size < 0 || size > MaxSize)
         throw EStreamError(SysTexts::StreamWrite);
     FData.resize(size, '\0');
     FPosition = std::min(FPosition, size);
+}
+
+void TMemoryStream::SetData(QByteArray data)
+{
+    FData = std::move(data);
+    FPosition = 0;
+    FReleased = 0;
 }
 
 void TMemoryStream::Clear()
 {
     FData.clear();
     FPosition = 0;
+    FReleased = 0;
 }
 
 void TMemoryStream::LoadFromFile(const QString& fileName)
 {
     FData = ReadWholeFile(fileName);
     FPosition = 0;
+    FReleased = 0;
 }
 
 void TMemoryStream::SaveToFile(const QString& fileName) const { WriteFileAtomically(fileName, FData); }

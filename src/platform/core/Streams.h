@@ -20,9 +20,16 @@ public:
     void ReadBuffer(void* buffer, int64_t count);
     /** Reads exactly count bytes into a new array, checking the length against Remaining() first. */
     QByteArray ReadBytes(int64_t count);
+    /** Reads exactly count bytes as a view into this stream, without copying them: valid while
+     *  the stream lives and is not written. */
+    QByteArray ReadView(int64_t count);
     /** Writes count bytes at the position, growing the stream as needed. */
     void Write(const void* buffer, int64_t count);
     void WriteBytes(const QByteArray& bytes) { Write(bytes.constData(), bytes.size()); }
+    /** Makes room for count bytes at the position, moves the position behind them and answers
+     *  where they start, for the caller to fill every one of them: large values are written
+     *  into place instead of being copied in. Valid until the next write. */
+    uint8_t* WriteSpace(int64_t count);
 
     int64_t Seek(int64_t offset, TSeekOrigin origin);
     int64_t Position() const { return FPosition; }
@@ -34,6 +41,19 @@ public:
 
     const QByteArray& Data() const { return FData; }
     QByteArray& Data() { return FData; }
+    /** Replaces the content (without copying it) and goes back to its start. */
+    void SetData(QByteArray data);
+
+    /** Marks a large stream that is read once from front to back (an inflated project), so that
+     *  ReleaseReadBytes gives back what was read: the parsed bytes do not stay in memory beside
+     *  what they became. */
+    void SetReleaseAsRead(bool value) { FReleaseAsRead = value; }
+    /** With SetReleaseAsRead on, gives the memory of the whole pages before the position back to
+     *  the system (they read as zero bytes afterwards); nothing otherwise. */
+    void ReleaseReadBytes();
+
+    /** The largest size a stream grows to; a write beyond it raises "Stream write error". */
+    static constexpr int64_t MaxSize = int64_t(1) << 46;
 
     /** Replaces the content with a file's bytes; raises "Cannot open file ..." on failure. */
     void LoadFromFile(const QString& fileName);
@@ -61,6 +81,8 @@ public:
 private:
     QByteArray FData;
     int64_t FPosition = 0;
+    bool FReleaseAsRead = false;
+    int64_t FReleased = 0;
 };
 
 namespace LE {

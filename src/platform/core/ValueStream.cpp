@@ -22,6 +22,9 @@ constexpr int kMaxSkipDepth = 256;
 
 void WriteCounted32(TMemoryStream& stream, TValueType tag, const QByteArray& bytes)
 {
+    // The count is 32 bits: a longer value would be cut and misread.
+    if (bytes.size() > qsizetype(UINT32_MAX))
+        throw EStreamError(SysTexts::StreamWrite);
     stream.WriteU8(static_cast<uint8_t>(tag));
     stream.WriteU32(uint32_t(bytes.size()));
     stream.WriteBytes(bytes);
@@ -155,12 +158,12 @@ void TWriter::WriteInt64(int64_t value)
 
 void TWriter::WriteString(const QString& value)
 {
-    // An 8-bit text is its Windows-1252 form; when that differs from its UTF-8 form (anything
-    // beyond 7 bits) the UTF-8 form of the 8-bit text is written, so unmapped characters stay "?".
-    const QByteArray ansi = ToAnsi(value);
-    const QByteArray utf8 = FromAnsi(ansi).toUtf8();
-    if (utf8 == ansi)
-        WriteMinString(FStream, ansi);
+    // Plain 7-bit text is its own Windows-1252 form (tag 6 or 12). Anything else goes as UTF-8
+    // (tag 20), which holds every character: also those that Windows-1252 lacks ("日本"),
+    // which its 8-bit form would turn into "?".
+    const QByteArray utf8 = value.toUtf8();
+    if (IsAnsiRepresentable(value) && ToAnsi(value) == utf8)
+        WriteMinString(FStream, utf8);
     else
         WriteCounted32(FStream, TValueType::vaUTF8String, utf8);
 }
@@ -294,6 +297,13 @@ QByteArray TReader::ReadBinary()
     if (ReadValue() != TValueType::vaBinary)
         RaiseInvalidPropertyValue();
     return ReadCountedBytes(FStream, 1);
+}
+
+QByteArray TReader::ReadBinaryView()
+{
+    if (ReadValue() != TValueType::vaBinary)
+        RaiseInvalidPropertyValue();
+    return FStream.ReadView(FStream.ReadU32());
 }
 
 float TReader::ReadSingle()

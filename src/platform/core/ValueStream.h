@@ -46,7 +46,8 @@ public:
     void WriteInteger(int32_t value);
     /** A 64-bit value: tags 2, 3, 4 inside the 32-bit range, tag 19 outside it. */
     void WriteInt64(int64_t value);
-    /** An 8-bit text: tag 6 (plain 7-bit, at most 255 bytes), tag 12 (longer), else tag 20. */
+    /** A text: tag 6 (plain 7-bit, at most 255 bytes), tag 12 (longer), else tag 20 with its
+     *  UTF-8 form, which keeps the characters Windows-1252 lacks. */
     void WriteString(const QString& value);
     /** A wide text: tag 18 unless its UTF-8 form is shorter than twice its length. */
     void WriteWideString(const QString& value);
@@ -94,6 +95,8 @@ public:
     QString ReadIdent();
     /** Tag 10. */
     QByteArray ReadBinary();
+    /** Tag 10, as a view into the stream (see TMemoryStream::ReadView). */
+    QByteArray ReadBinaryView();
     /** Tag 15 (tag 5 and the integer tags are converted). */
     float ReadSingle();
     /** Tag 5 (tag 15 and the integer tags are converted). */

@@ -173,6 +173,22 @@ void TBitmap32::FrameRect(int x1, int y1, int x2, int y2, TColor32 c)
     Changed();
 }
 
+void TBitmap32::FrameRectT(int x1, int y1, int x2, int y2, TColor32 c)
+{
+    if (x1 >= x2 || y1 >= y2)
+        return;
+    // Four strips that do not overlap, so a translucent colour is not laid twice on a corner.
+    BeginUpdate();
+    FillRectT(x1, y1, x2, y1 + 1, c);
+    if (y2 - 1 > y1)
+        FillRectT(x1, y2 - 1, x2, y2, c);
+    FillRectT(x1, y1 + 1, x1 + 1, y2 - 1, c);
+    if (x2 - 1 > x1)
+        FillRectT(x2 - 1, y1 + 1, x2, y2 - 1, c);
+    EndUpdate();
+    Changed();
+}
+
 // The unchecked line forms clip as well: clipping costs a few compares per line, and an
 // out-of-range end point must never write outside the pixels.
 void TBitmap32::HorzLine(int x1, int y, int x2, TColor32 c) { HorzLineS(x1, y, x2, c); }
@@ -340,7 +356,7 @@ void TBitmap32::SaveToStream(TMemoryStream& stream) const
     // An empty bitmap has no stream form: nothing is written.
     if (Empty())
         return;
-    stream.WriteBytes(EncodeBmp32(*this));
+    WriteBmp(*this, TPixelFormat::pf32bit, stream);
 }
 
 void TBitmap32::LoadFromStream(TMemoryStream& stream)

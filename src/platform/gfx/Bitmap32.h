@@ -62,6 +62,8 @@ public:
     void FillRectT(int x1, int y1, int x2, int y2, TColor32 c);
     /** A one-pixel frame just inside the rectangle (edges excluded). */
     void FrameRect(int x1, int y1, int x2, int y2, TColor32 c);
+    /** The same frame blended with the combine mode, each pixel once. */
+    void FrameRectT(int x1, int y1, int x2, int y2, TColor32 c);
     /** Lines with both end points included; the T forms blend, the S forms clip. */
     void HorzLine(int x1, int y, int x2, TColor32 c);
     void HorzLineS(int x1, int y, int x2, TColor32 c);

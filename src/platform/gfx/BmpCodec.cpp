@@ -1,11 +1,13 @@
 #include "platform/gfx/BmpCodec.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/LoadBudget.h"
 #include "platform/core/Streams.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 
 // Reading.
 //
@@ -23,6 +25,8 @@
 // sense (not "BM", unknown header size, compression or bit count, zero or oversized dimensions)
 // raise "Bitmap image is not valid". Everything is checked against the bytes present before a
 // pixel is allocated, and the canvas is capped at MaxBmpDimension per side and MaxBmpPixels.
+//
+// The canvas is charged to the load's budget (LoadBudget.h) before it is allocated.
 //
 // Pixels that an RLE image skips (delta and end-of-line codes) are opaque black, as on a fresh
 // device bitmap. Palette indices beyond the palette are black too.
@@ -206,6 +210,7 @@ void ReadRows(const TByteView& v, const TBmpInfo& info, const std::vector<TColor
 {
     const int64_t stride = ((int64_t(info.Width) * info.BitCount + 31) / 32) * 4;
     const uint8_t* data = v.At(info.OffBits, stride * info.Height);
+    ChargeLoadPixels(info.Width, info.Height);
     bmp.SetSize(info.Width, info.Height);
 
     uint32_t masks[4] = {info.Masks[0], info.Masks[1], info.Masks[2], info.Masks[3]};
@@ -267,6 +272,8 @@ int64_t ReadRle(const TByteView& v, const TBmpInfo& info, int64_t limit, const s
                 TBitmap32& bmp)
 {
     const bool four = info.Compression == BI_RLE4;
+    // A few bytes of codes can name the whole canvas: it counts before it is allocated.
+    ChargeLoadPixels(info.Width, info.Height);
     bmp.SetSize(info.Width, info.Height, clBlack32);
     int x = 0, y = 0; // y counts rows from the bottom
     int64_t pos = info.OffBits;
@@ -516,25 +523,31 @@ std::vector<TColor32> PaletteOf(TPixelFormat format)
     }
 }
 
-} // namespace
-
-QByteArray EncodeBmp(const TBitmap32& bitmap, TPixelFormat format)
+/** The size of a bitmap's file image, raising "Stream write error" beyond the 32-bit sizes
+ *  of its headers. */
+int64_t BmpFileSize(const TBitmap32& bitmap, const TFormatLayout& layout)
 {
-    if (bitmap.Empty())
-        return {};
-    const TFormatLayout layout = LayoutOf(format);
+    const int64_t stride = ((int64_t(bitmap.Width()) * layout.BitCount + 31) / 32) * 4;
+    const int maskBytes = layout.Compression == BI_BITFIELDS ? 12 : 0;
+    const int64_t fileSize =
+        FileHeaderSize + InfoHeaderSize + maskBytes + int64_t(layout.PaletteSize) * 4 + stride * bitmap.Height();
+    if (fileSize > int64_t(UINT32_MAX))
+        throw EStreamError(SysTexts::StreamWrite);
+    return fileSize;
+}
+
+/** Writes the whole file image (BmpFileSize bytes, every one of them) at p. */
+void EncodeBmpTo(const TBitmap32& bitmap, TPixelFormat format, const TFormatLayout& layout, int64_t fileSize, uint8_t* p)
+{
     const int w = bitmap.Width();
     const int h = bitmap.Height();
     const int64_t stride = ((int64_t(w) * layout.BitCount + 31) / 32) * 4;
     const int64_t imageSize = stride * h;
     const int maskBytes = layout.Compression == BI_BITFIELDS ? 12 : 0;
     const int64_t offBits = FileHeaderSize + InfoHeaderSize + maskBytes + int64_t(layout.PaletteSize) * 4;
-    const int64_t fileSize = offBits + imageSize;
-    if (fileSize > int64_t(UINT32_MAX))
-        throw EStreamError(SysTexts::StreamWrite);
-
-    QByteArray out(qsizetype(fileSize), '\0');
-    uint8_t* p = reinterpret_cast<uint8_t*>(out.data());
+    // Indexed rows are or-ed together and rows may end in padding: all of those start at zero.
+    // 32-bit rows have no padding and every byte is written, so only the headers are cleared.
+    std::memset(p, 0, size_t(format == TPixelFormat::pf32bit ? offBits : fileSize));
     p[0] = 'B';
     p[1] = 'M';
     LE::Put32(p + 2, uint32_t(fileSize));
@@ -561,7 +574,28 @@ QByteArray EncodeBmp(const TBitmap32& bitmap, TPixelFormat format)
     uint8_t* rows = p + offBits;
     for (int y = 0; y < h; ++y)
         PutRow(rows + stride * (h - 1 - y), bitmap.ScanLine(y), w, format);
+}
+
+} // namespace
+
+QByteArray EncodeBmp(const TBitmap32& bitmap, TPixelFormat format)
+{
+    if (bitmap.Empty())
+        return {};
+    const TFormatLayout layout = LayoutOf(format);
+    const int64_t fileSize = BmpFileSize(bitmap, layout);
+    QByteArray out(qsizetype(fileSize), Qt::Uninitialized);
+    EncodeBmpTo(bitmap, format, layout, fileSize, reinterpret_cast<uint8_t*>(out.data()));
     return out;
+}
+
+void WriteBmp(const TBitmap32& bitmap, TPixelFormat format, TMemoryStream& stream)
+{
+    if (bitmap.Empty())
+        return;
+    const TFormatLayout layout = LayoutOf(format);
+    const int64_t fileSize = BmpFileSize(bitmap, layout);
+    EncodeBmpTo(bitmap, format, layout, fileSize, stream.WriteSpace(fileSize));
 }
 
 QByteArray EncodeBmp32(const TBitmap32& bitmap) { return EncodeBmp(bitmap, TPixelFormat::pf32bit); }

@@ -19,6 +19,9 @@ constexpr int64_t MaxBmpPixels = int64_t(1) << 26;
 QByteArray EncodeBmp32(const TBitmap32& bitmap);
 /** A file image of the chosen pixel format (see the .cpp for palettes and 15/16-bit layouts). */
 QByteArray EncodeBmp(const TBitmap32& bitmap, TPixelFormat format);
+/** Writes the file image of EncodeBmp at the stream's position, straight into place; nothing
+ *  for an empty bitmap. */
+void WriteBmp(const TBitmap32& bitmap, TPixelFormat format, TMemoryStream& stream);
 /** Reads one file image at the stream's position, consuming exactly its bytes; 1/4/8/16/24/32
  *  bits, BI_RGB, BI_BITFIELDS, RLE4/RLE8, top-down or bottom-up, V4/V5 headers. Formats without
  *  alpha read as opaque; a 32-bit image keeps its fourth byte as alpha.

@@ -2,6 +2,7 @@
 
 #include "platform/core/Paths.h"
 #include "platform/gfx/BmpCodec.h"
+#include "platform/gfx/IcoCodec.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -96,6 +97,15 @@ const TClassRef& TBitmap::StaticClass()
 void TBitmap::Decode(const QByteArray& bytes, TBitmap32& bitmap) const { DecodeBmp(bytes, bitmap); }
 QByteArray TBitmap::Encode(const TBitmap32& bitmap) const { return EncodeBmp32(bitmap); }
 
+const TClassRef& TIcon::StaticClass()
+{
+    static const TClassRef cls(u"TIcon"_s, &TGraphic::StaticClass(), [] { return std::make_unique<TIcon>(); });
+    return cls;
+}
+
+void TIcon::Decode(const QByteArray& bytes, TBitmap32& bitmap) const { DecodeIco(bytes, bitmap); }
+QByteArray TIcon::Encode(const TBitmap32& bitmap) const { return EncodeIco(bitmap); }
+
 // --- the format registry ----------------------------------------------------------------
 
 namespace {
@@ -111,6 +121,7 @@ std::vector<TFileFormat>& Registry()
 {
     static std::vector<TFileFormat> formats{
         {u"bmp"_s, u"Bitmaps"_s, &TBitmap::StaticClass()},
+        {u"ico"_s, u"Icons"_s, &TIcon::StaticClass()},
     };
     return formats;
 }

@@ -65,6 +65,14 @@ protected:
     QByteArray Encode(const TBitmap32& bitmap) const override;
 };
 
+/** The toolkit's icon graphic: icon files through the icon codec. */
+class TIcon : public TGraphic {
+    DECLARE_CLASSREF()
+protected:
+    void Decode(const QByteArray& bytes, TBitmap32& bitmap) const override;
+    QByteArray Encode(const TBitmap32& bitmap) const override;
+};
+
 /** One registered file format. Extension is stored without its dot. */
 struct TFileFormat {
     QString Extension;

@@ -1,4 +1,5 @@
 #include "platform/core/ComponentStream.h"
+#include "platform/core/LoadBudget.h"
 
 #include "platform/core/Colors.h"
 #include "platform/core/Exceptions.h"
@@ -342,6 +343,50 @@ TEST(ComponentStreamReader, EmptyCollectionKeepsItemsFullOneReplacesThem)
     ASSERT_EQ(root.List.Items.size(), 1u);
     EXPECT_EQ(root.List.Items[0]->Caption, QString());
     EXPECT_EQ(root.List.Items[0]->Size, 7);
+}
+
+TEST(ComponentStreamReader, ItemsAreChargedAndMustCarryWhatTheirClassAlwaysWrites)
+{
+    // Size is always written (no stored test, no default): tag 1, "Size" and a value, tag 0.
+    EXPECT_EQ(MinCollectionItemBytes(TStreamTestItem::StaticClass()), 2 + 1 + 4 + 2);
+    EXPECT_EQ(MinCollectionItemBytes(TStreamTestInner::StaticClass()), 2 + 1 + 5 + 2);
+    static const TStreamClasses strict = [] {
+        TStreamClasses c;
+        TStreamCollection access = *TestClasses().FindCollection(TStreamTestList::StaticClass());
+        access.MinItemBytes = MinCollectionItemBytes(TStreamTestItem::StaticClass());
+        c.RegisterCollection(TStreamTestList::StaticClass(), access);
+        return c;
+    }();
+    const auto read = [](const QByteArray& bytes, TStreamTestRoot& root) {
+        TMemoryStream stream(bytes);
+        TReader reader(stream);
+        ReadComponentStream(reader, root, strict);
+    };
+    B two = Head();
+    two("List")({14, 1})("Size")({2, 7})({0, 1})("Size")({3, 8, 1})({0, 0})({0, 0});
+    TStreamTestRoot root;
+    read(two.bytes, root);
+    ASSERT_EQ(root.List.Items.size(), 2u);
+    EXPECT_EQ(root.List.Items[1]->Size, 0x108);
+
+    // Two bytes per item would make millions of items of a few kilobytes: the first is refused.
+    B empty = Head();
+    empty("List")({14, 1, 0, 1, 0, 1, 0, 0})({0, 0});
+    TStreamTestRoot refused;
+    try {
+        read(empty.bytes, refused);
+        ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Stream read error"));
+    }
+    EXPECT_EQ(refused.List.Items.size(), 1u) << "refused before the next item is made";
+
+    // Every item is charged to the load's budget before it is made.
+    TLoadBudget budget(0, 1);
+    TLoadBudgetScope scope(budget);
+    TStreamTestRoot charged;
+    EXPECT_THROW(read(two.bytes, charged), ELoadBudgetError);
+    EXPECT_EQ(charged.List.Items.size(), 1u);
 }
 
 TEST(ComponentStreamReader, FilerFlagsBeforeTheClassNameAreSkipped)

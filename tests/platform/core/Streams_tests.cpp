@@ -64,6 +64,51 @@ TEST(MemoryStream, SeekSizeAndWritesPastTheEnd)
     EXPECT_EQ(s.Position(), 0);
 }
 
+TEST(MemoryStream, ViewsAndCopiesOfTheBytesRead)
+{
+    TMemoryStream s(QByteArray("0123456789"));
+    s.SetPosition(2);
+    const QByteArray view = s.ReadView(3);
+    EXPECT_EQ(view, QByteArray("234"));
+    EXPECT_EQ(view.constData(), s.Data().constData() + 2) << "a view copies nothing";
+    EXPECT_EQ(s.Position(), 5);
+    EXPECT_THROW(s.ReadView(6), EReadError);
+    // A stream over a view hands out copies of its own, which outlive the view.
+    QByteArray copy;
+    {
+        TMemoryStream over(view);
+        copy = over.ReadBytes(over.Remaining());
+    }
+    EXPECT_NE(copy.constData(), view.constData());
+    EXPECT_EQ(copy, QByteArray("234"));
+}
+
+TEST(MemoryStream, ReleasesWhatWasReadOnlyWhenAsked)
+{
+    const int64_t size = int64_t(8) << 20;
+    QByteArray bytes(qsizetype(size), 'x');
+    TMemoryStream kept(bytes);
+    kept.SetPosition(size - 1);
+    kept.ReleaseReadBytes();
+    EXPECT_EQ(kept.Data().count('x'), size) << "not marked: nothing released";
+
+    TMemoryStream released(QByteArray(qsizetype(size), 'x'));
+    released.SetReleaseAsRead(true);
+    released.SetPosition(size / 2);
+    released.ReleaseReadBytes();
+    const QByteArray& data = released.Data();
+    // Whole pages before the position now read as zeros; the rest is untouched.
+    EXPECT_EQ(data.at(size / 2 - 8192), '\0');
+    EXPECT_EQ(data.mid(size / 2, size / 2).count('x'), size / 2);
+    EXPECT_GT(data.count('\0'), size / 2 - 8192);
+
+    TMemoryStream shared(bytes);
+    shared.SetReleaseAsRead(true);
+    shared.SetPosition(size);
+    shared.ReleaseReadBytes();
+    EXPECT_EQ(bytes.count('x'), size) << "a buffer shared with another array is never released";
+}
+
 TEST(MemoryStream, FilesWholeOrNotAtAll)
 {
     QTemporaryDir dir;

@@ -105,16 +105,25 @@ TEST(ValueStreamTexts, ShortLongAndEmptyAnsiTexts)
     EXPECT_EQ(stream.Remaining(), 0);
 }
 
-TEST(ValueStreamTexts, NonAsciiTextGoesAsUtf8OfItsAnsiForm)
+TEST(ValueStreamTexts, NonAsciiTextGoesAsUtf8)
 {
-    // "é" is in Windows-1252; "Ω" is not and becomes "?" in the 8-bit text.
+    // "é" is in Windows-1252, "Ω" and "日本" are not: all go as their UTF-8 form, nothing lost.
     EXPECT_EQ(Written([](TWriter& w) { w.WriteString(QStringLiteral("é")); }),
               Bytes({0x14, 0x02, 0x00, 0x00, 0x00, 0xC3, 0xA9}));
     EXPECT_EQ(Written([](TWriter& w) { w.WriteString(QString::fromUtf8("\xCE\xA9" "a")); }),
-              Bytes({0x06, 0x02, '?', 'a'}));
+              Bytes({0x14, 0x03, 0x00, 0x00, 0x00, 0xCE, 0xA9, 'a'}));
+    EXPECT_EQ(Written([](TWriter& w) { w.WriteString(QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC")); }),
+              Bytes({0x14, 0x06, 0x00, 0x00, 0x00, 0xE6, 0x97, 0xA5, 0xE6, 0x9C, 0xAC}));
     // "€" is byte $80 in Windows-1252 and three bytes in UTF-8.
     EXPECT_EQ(Written([](TWriter& w) { w.WriteString(QString::fromUtf8("\xE2\x82\xAC")); }),
               Bytes({0x14, 0x03, 0x00, 0x00, 0x00, 0xE2, 0x82, 0xAC}));
+    // Read back, every one is the text written.
+    for (const QString& text : {QStringLiteral("é"), QString::fromUtf8("\xCE\xA9" "a"),
+                                QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC")}) {
+        TMemoryStream stream(Written([&](TWriter& w) { w.WriteString(text); }));
+        TReader reader(stream);
+        EXPECT_EQ(reader.ReadString(), text);
+    }
 }
 
 TEST(ValueStreamTexts, WideTextRule)

@@ -1,0 +1,189 @@
+#include "imageeditor/XImgDialogControls.h"
+
+#include "imaging/XGR32_DialogsVariables.h"
+#include "imaging/XGR32_G32ColorPickerPanel.h"
+#include "platform/core/Dialogs.h"
+#include "platform/widgets/ModalRunner.h"
+#include "platform/widgets/UiBoundary.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+QSpinBox* NewSizeSpinEdit(QWidget* parent, const char* name, int min, int max)
+{
+    auto* spin = new QSpinBox(parent);
+    spin->setObjectName(QLatin1String(name));
+    spin->setRange(min, max);
+    spin->setMinimumWidth(80);
+    return spin;
+}
+
+TG32ColorPickerPanelControl* NewColorSwatch(QWidget* parent, const char* name)
+{
+    auto* swatch = new TG32ColorPickerPanelControl(parent);
+    swatch->setObjectName(QLatin1String(name));
+    swatch->setToolTip(u"Click to set Color"_s);
+    swatch->setFixedSize(41, 21);
+    swatch->setCursor(Qt::PointingHandCursor);
+    return swatch;
+}
+
+int SizePreset(int item)
+{
+    return 1 << (item + 2);
+}
+
+QString SizePresetCaption(int item)
+{
+    const int size = SizePreset(item);
+    return u"%1x%2 Pixel"_s.arg(size).arg(size);
+}
+
+// --- TImgToolDialog ------------------------------------------------------------------------
+
+TImgToolDialog::TImgToolDialog(QWidget* parent) : QDialog(parent, Qt::Tool)
+{
+    OKButton = new QPushButton(u"OK"_s, this);
+    OKButton->setObjectName(u"OKButton"_s);
+    OKButton->setDefault(true);
+    CancelButton = new QPushButton(u"Cancel"_s, this);
+    CancelButton->setObjectName(u"CancelButton"_s);
+    connect(OKButton, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(CancelButton, &QPushButton::clicked, this, [this] { done(mrCancel); });
+}
+
+void TImgToolDialog::done(int result)
+{
+    RunGuarded([&] { FormClose(result); });
+    QDialog::done(result);
+}
+
+void TImgToolDialog::reject()
+{
+    done(mrCancel);
+}
+
+void TImgToolDialog::FormClose(int)
+{
+    StoreDialogPosition(this);
+}
+
+bool TImgToolDialog::ShowAtSharedPosition()
+{
+    // The size the layout gives, before the first showing, so that centring uses it.
+    if (layout())
+        layout()->activate();
+    RestoreDialogPosition(this);
+    if (isVisible())
+        return false;
+    return RunModal(*this) == mrOk;
+}
+
+QWidget* TImgToolDialog::ButtonRow(QWidget* leading)
+{
+    auto* box = new QWidget(this);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    if (leading)
+        row->addWidget(leading);
+    row->addStretch(1);
+    row->addWidget(OKButton);
+    row->addWidget(CancelButton);
+    return box;
+}
+
+// --- TImgSizeDialogBase ---------------------------------------------------------------------
+
+TImgSizeDialogBase::TImgSizeDialogBase(QWidget* parent) : TImgToolDialog(parent)
+{
+    cEdit_Width = NewSizeSpinEdit(this, "cEdit_Width", 1, 10000);
+    cEdit_Height = NewSizeSpinEdit(this, "cEdit_Height", 1, 10000);
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(u"ListBox1"_s);
+    for (int i = 0; i < SizePresetCount; ++i)
+        ListBox1->addItem(SizePresetCaption(i));
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox1->setFixedWidth(140);
+
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] { ListBox1Click(); });
+    connect(cEdit_Width, &QSpinBox::valueChanged, this, [this] { cEdit_WidthChange(); });
+    connect(cEdit_Height, &QSpinBox::valueChanged, this, [this] { cEdit_WidthChange(); });
+}
+
+void TImgSizeDialogBase::ListBox1Click()
+{
+    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const int size = SizePreset(ListBox1->row(selected.front()));
+    SetEdits(size, size);
+}
+
+void TImgSizeDialogBase::cEdit_WidthChange()
+{
+    if (!Updating)
+        ListBox1->clearSelection();
+}
+
+void TImgSizeDialogBase::SetEdits(int width, int height)
+{
+    Updating = true;
+    cEdit_Width->setValue(width);
+    cEdit_Height->setValue(height);
+    Updating = false;
+}
+
+QWidget* TImgSizeDialogBase::EditsBox()
+{
+    auto* box = new QWidget(this);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(new QLabel(u"Width:"_s, box), 0, 0);
+    grid->addWidget(cEdit_Width, 0, 1);
+    grid->addWidget(new QLabel(u"pixels"_s, box), 0, 2);
+    grid->addWidget(new QLabel(u"Height:"_s, box), 1, 0);
+    grid->addWidget(cEdit_Height, 1, 1);
+    grid->addWidget(new QLabel(u"pixels"_s, box), 1, 2);
+    grid->setColumnStretch(3, 1);
+    return box;
+}
+
+QWidget* TImgSizeDialogBase::PresetBox()
+{
+    auto* box = new QWidget(this);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto* heading = new QLabel(u"Default"_s, box);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    column->addWidget(heading);
+    column->addWidget(ListBox1, 1);
+    return box;
+}
+
+
+void TImgSizeDialogBase::LayOut(QLayout* extras)
+{
+    auto* left = new QVBoxLayout;
+    left->addWidget(EditsBox());
+    left->addLayout(extras);
+    left->addStretch(1);
+    auto* top = new QHBoxLayout;
+    top->addLayout(left);
+    top->addWidget(PresetBox());
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(top, 1);
+    outer->addWidget(ButtonRow());
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    ListBox1->setFixedHeight(200);
+}

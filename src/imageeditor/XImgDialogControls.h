@@ -1,0 +1,110 @@
+#pragma once
+// What the image editor's dialogs and its settings page share: the size edits, the ARGB
+// swatch, the base of its modal tool windows (made once, hidden between uses, opened where the
+// last adjustment dialog was closed), and the base of the resize and new-image dialogs with
+// their width and height edits and the list of square size presets.
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QString>
+#include <memory>
+
+class QLayout;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class TG32ColorPickerPanelControl;
+
+/** A spin edit of min..max, named. */
+QSpinBox* NewSizeSpinEdit(QWidget* parent, const char* name, int min, int max);
+/** An ARGB swatch with the hint "Click to set Color", named. */
+TG32ColorPickerPanelControl* NewColorSwatch(QWidget* parent, const char* name);
+
+/** The presets under "Default": item i is the square size 2^(i+2), "4x4 Pixel" to
+ *  "4096x4096 Pixel". */
+constexpr int SizePresetCount = 11;
+int SizePreset(int item);
+QString SizePresetCaption(int item);
+
+template <class T>
+std::unique_ptr<T>& SharedDialogSlot()
+{
+    static std::unique_ptr<T> dialog;
+    return dialog;
+}
+template <class T>
+void FreeSharedDialog()
+{
+    SharedDialogSlot<T>().reset();
+}
+/** The one dialog of class T, made on first use and owned by the application, which frees it
+ *  as it ends. */
+template <class T>
+T& SharedDialog()
+{
+    std::unique_ptr<T>& slot = SharedDialogSlot<T>();
+    if (!slot) {
+        slot = std::make_unique<T>();
+        qAddPostRoutine(&FreeSharedDialog<T>);
+    }
+    return *slot;
+}
+
+/** A modal tool window of the image editor. */
+class TImgToolDialog : public QDialog {
+public:
+    explicit TImgToolDialog(QWidget* parent = nullptr);
+
+    /** Closing in any way runs FormClose with the modal result (mrOk or mrCancel; the close
+     *  box and Escape are Cancel) while the dialog is still where it was. An error of
+     *  FormClose goes to the error box and the dialog closes all the same. */
+    void done(int result) override;
+    void reject() override;
+
+    /** "OK" (the default button, result OK) and "Cancel" (result Cancel). */
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+protected:
+    /** StoreDialogPosition, then the dialog's own closing steps. */
+    virtual void FormClose(int modalResult);
+    /** RestoreDialogPosition, then modal unless visible already; True when closed with OK. */
+    bool ShowAtSharedPosition();
+    /** OK and Cancel right-aligned in a row, after leading (when given) on the left. */
+    QWidget* ButtonRow(QWidget* leading = nullptr);
+};
+
+/** The resize and new-image dialogs' common part: a preset picked fills both edits; an edit
+ *  changed otherwise removes the list's selection. Nothing else happens before the dialog
+ *  closes. */
+class TImgSizeDialogBase : public TImgToolDialog {
+public:
+    explicit TImgSizeDialogBase(QWidget* parent = nullptr);
+
+    /** With an item selected: both edits := its size, with Updating set. */
+    void ListBox1Click();
+    /** Both edits: unless Updating, the list's selection goes. */
+    void cEdit_WidthChange();
+
+    int NewWidth = 0;
+    int NewHeight = 0;
+    bool Updating = false;
+
+    QSpinBox* cEdit_Width = nullptr;
+    QSpinBox* cEdit_Height = nullptr;
+    /** The preset list headed "Default". */
+    QListWidget* ListBox1 = nullptr;
+
+protected:
+    /** Sets both edits with Updating set (the list keeps its selection). */
+    void SetEdits(int width, int height);
+    /** The dialog's layout: the edits with, below them, extras (the dialog's own controls) on
+     *  the left, the presets on the right, OK and Cancel at the bottom; a fixed size. */
+    void LayOut(QLayout* extras);
+
+private:
+    /** The two edits with their captions and "pixels". */
+    QWidget* EditsBox();
+    /** The heading "Default" over the preset list. */
+    QWidget* PresetBox();
+};

@@ -1,0 +1,60 @@
+#include "imageeditor/support/ImgEditorTestSupport.h"
+
+#include "imageeditor/xImgModule.h"
+#include "imaging/XGR32_DialogsVariables.h"
+#include "imaging/XGR32_Procedures.h"
+#include "kernel/FCommonProgramVars.h"
+#include "kernel/IDEFormRegistry.h"
+#include "platform/core/Paths.h"
+
+#include <QDir>
+#include <QImage>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+TFreshEditorRun::TFreshEditorRun(bool withProgramSettings)
+{
+    Reset();
+    SetProgramFolder(FDir.path());
+    if (withProgramSettings)
+        SetProgramSettings(TCommonProgramSettings::Create());
+}
+
+TFreshEditorRun::~TFreshEditorRun()
+{
+    Reset();
+    SetProgramFolder(QString());
+}
+
+QString TFreshEditorRun::Path() const
+{
+    return FDir.path() + QLatin1Char('/');
+}
+
+void TFreshEditorRun::Reset()
+{
+    SetProgramSettings(nullptr);
+    FreeIDEGlobals();
+    ResetImageEditorSettings(GetImgDataModule());
+    LastFormsPosX = 0;
+    LastFormsPosY = 0;
+    BackgroundColorGlobal = 0x00FFFFFFu;
+    UnUsedFillColorGlobal = 0x7F3F3F3Fu;
+    UnUsedRectColorGlobal = 0xFF00FF00u;
+}
+
+void SaveGrab(QWidget& widget, const char* name)
+{
+    const QString dir = qEnvironmentVariable("VELMORAN_GRAB_DIR");
+    if (!dir.isEmpty())
+        widget.grab().toImage().save(QDir(dir).filePath(QString::fromLatin1(name)));
+}
+
+void GrabAndCheckLaidOut(QWidget& widget, const char* name)
+{
+    SaveGrab(widget, name);
+    for (QWidget* child : widget.findChildren<QWidget*>())
+        if (child->isVisible()) {
+            EXPECT_FALSE(child->geometry().isEmpty()) << child->objectName().toStdString();
+        }
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Shared helpers of the image editor tests: a fresh run of the settings globals, the modal
+// hook for one test, and grabs saved for looking at.
+
+#include "platform/widgets/ModalRunner.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+class QWidget;
+
+/** A temporary program folder, an empty settings INI, the editor settings at their defaults,
+ *  the shared dialog position unset and the imaging colours at their start values, on both
+ *  ends of a test. With settings, a program settings object exists meanwhile. */
+class TFreshEditorRun {
+public:
+    explicit TFreshEditorRun(bool withProgramSettings = false);
+    ~TFreshEditorRun();
+    TFreshEditorRun(const TFreshEditorRun&) = delete;
+    TFreshEditorRun& operator=(const TFreshEditorRun&) = delete;
+    /** The folder with a trailing "/". */
+    QString Path() const;
+    QString File(const QString& name) const { return Path() + name; }
+
+private:
+    static void Reset();
+    QTemporaryDir FDir;
+};
+
+/** Installs a modal hook for its lifetime. */
+class TModalHookScope {
+public:
+    explicit TModalHookScope(TModalHook hook) : FPrevious(SetModalHook(std::move(hook))) {}
+    ~TModalHookScope() { SetModalHook(std::move(FPrevious)); }
+    TModalHookScope(const TModalHookScope&) = delete;
+    TModalHookScope& operator=(const TModalHookScope&) = delete;
+
+private:
+    TModalHook FPrevious;
+};
+
+/** Saves widget's grab as name in $VELMORAN_GRAB_DIR, when that is set. */
+void SaveGrab(QWidget& widget, const char* name);
+/** SaveGrab, and a failure for each shown child that the layout left without a size. */
+void GrabAndCheckLaidOut(QWidget& widget, const char* name);
