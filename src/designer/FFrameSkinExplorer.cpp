@@ -1,6 +1,8 @@
 #include "designer/FFrameSkinExplorer.h"
 
 #include "designer/CaptionStrip.h"
+#include "designer/FFrameSkinPageProperties.h"
+#include "designer/FFrameSkinPopUpProperties.h"
 #include "designer/FFrameSkinProperties.h"
 #include "designer/ProgramModule.h"
 #include "platform/widgets/UiBoundary.h"
@@ -12,6 +14,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -54,9 +57,10 @@ TFrameSkinExplorer::TFrameSkinExplorer(QWidget* parent)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     SkinProperties = new TFrameSkinProperties(PageControl1);
     PageControl1->addWidget(SkinProperties);
-    // The page and popup property frames take these places (the "Page" and "PopUp" pages).
-    PageControl1->addWidget(new QWidget(PageControl1));
-    PageControl1->addWidget(new QWidget(PageControl1));
+    PageProperties = new TFrameSkinPageProperties(PageControl1);
+    PageControl1->addWidget(PageProperties);
+    PopUpProperties = new TFrameSkinPopUpProperties(PageControl1);
+    PageControl1->addWidget(PopUpProperties);
     PageControl1->addWidget(MakeNoEditorPage());
 
     Splitter2 = new QSplitter(Qt::Horizontal, this);
@@ -92,6 +96,8 @@ TFrameSkinExplorer::~TFrameSkinExplorer()
     // The child widgets outlive the controller: none of them may call into it from here on.
     TreeView1->blockSignals(true);
     SkinProperties->OnNameChanged = nullptr;
+    PageProperties->OnNameChanged = nullptr;
+    PopUpProperties->OnNameChanged = nullptr;
 }
 
 void TFrameSkinExplorer::CreateActions()
@@ -220,13 +226,29 @@ void TFrameSkinExplorer::BindController()
         SkinProperties->ShowSkin(skin);
     };
     FController.OnShowNoEditor = [this] { ShowPropertyPage(NoEditorPageIndex); };
-    FController.OnShowPage = [this](TSkinPage*) { ShowPropertyPage(PagePageIndex); };
-    FController.OnShowPopUp = [this](TSkinPopUp*) { ShowPropertyPage(PopUpPageIndex); };
+    FController.OnShowPage = [this](TSkinPage* page) {
+        ShowPropertyPage(PagePageIndex);
+        PageProperties->ShowPage(page);
+    };
+    FController.OnShowPopUp = [this](TSkinPopUp* popup) {
+        ShowPropertyPage(PopUpPageIndex);
+        PopUpProperties->ShowPopUp(popup);
+    };
+    // The property frames let go of the item with their editors, so that neither keeps it.
+    FController.OnPageEditorShowNothing = [this] { PageProperties->ShowPage(nullptr); };
+    FController.OnPopUpEditorShowNothing = [this] { PopUpProperties->ShowPopUp(nullptr); };
     FController.OnShowEditorTab = [this](TExplorerPage page) {
         if (page == epSkin)
             SkinProperties->ShowColorsEditor();
+        else if (page == epPage)
+            PageProperties->PageControl1->setCurrentIndex(TFrameSkinPageProperties::EditorTab);
+        else if (page == epPopUp)
+            PopUpProperties->PageControl1->setCurrentIndex(TFrameSkinPopUpProperties::EditorTab);
     };
-    SkinProperties->OnNameChanged = [this] { FController.UpdateSelectedNodeText(); };
+    const auto nameChanged = [this] { FController.UpdateSelectedNodeText(); };
+    SkinProperties->OnNameChanged = nameChanged;
+    PageProperties->OnNameChanged = nameChanged;
+    PopUpProperties->OnNameChanged = nameChanged;
 }
 
 void TFrameSkinExplorer::ShowPropertyPage(int index) { PageControl1->setCurrentIndex(index); }
@@ -310,12 +332,18 @@ void TFrameSkinExplorer::SetSkin(TSkinComponent* skin)
 
 void TFrameSkinExplorer::LoadEditorLayout()
 {
+    PageProperties->LoadLayout();
+    PopUpProperties->LoadLayout();
 }
 
 void TFrameSkinExplorer::StoreEditorLayout()
 {
+    PageProperties->StoreLayout();
+    PopUpProperties->StoreLayout();
 }
 
 void TFrameSkinExplorer::EditorsShowNothing()
 {
+    PageProperties->ShowPage(nullptr);
+    PopUpProperties->ShowPopUp(nullptr);
 }

@@ -24,6 +24,8 @@ class QStackedWidget;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TFrameSkinPageProperties;
+class TFrameSkinPopUpProperties;
 class TFrameSkinProperties;
 class TSkinComponent;
 class TSkinPage;
@@ -66,6 +68,8 @@ public:
     QToolBar* ToolBar1;
     QMenu* PopupMenu1;
     TFrameSkinProperties* SkinProperties;
+    TFrameSkinPageProperties* PageProperties;
+    TFrameSkinPopUpProperties* PopUpProperties;
 
     QAction* ActionPageAdd;
     QAction* ActionPopUpAdd;

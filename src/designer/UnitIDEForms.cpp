@@ -1,5 +1,6 @@
 #include "designer/UnitIDEForms.h"
 
+#include "designer/GenDlgIDESettings.h"
 #include "designer/GenDlgSkinBuildDlg.h"
 #include "designer/GenDlgSkinTester.h"
 #include "kernel/IDEFormRegistry.h"
@@ -19,7 +20,7 @@ struct TToolWindow {
 // 3 Stages Editor".
 const TToolWindow kToolWindows[] = {
     {"VelmoranImageEditor", nullptr},
-    {"DlgIDESettings", nullptr},
+    {"DlgIDESettings", IDEFormClass<TDlgIDESettings>},
     {"SkinBuild", IDEFormClass<TSkinBuild>},
     {"DlgSkinTester", IDEFormClass<TDlgSkinTester>},
     {"EditPicture", nullptr},

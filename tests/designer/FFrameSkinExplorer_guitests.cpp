@@ -4,9 +4,16 @@
 
 #include "designer/FFrameSkinExplorer.h"
 
+#include "designer/FFramePageObjectsList.h"
+#include "designer/FFrameSkinPageEditor.h"
+#include "designer/FFrameSkinPageProperties.h"
+#include "designer/FFrameSkinPopUpEditor.h"
+#include "designer/FFrameSkinPopUpProperties.h"
 #include "designer/FFrameSkinProperties.h"
 #include "designer/FVelmoranProgramVars.h"
 #include "designer/ProgramModule.h"
+#include "designer/UnitIDEForms.h"
+#include "designer/VelmoranMainWin.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "document/UnitClipboard.h"
 #include "document/XSkin.h"
@@ -15,6 +22,8 @@
 #include "platform/core/Dialogs.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSplitter>
@@ -224,6 +233,220 @@ TEST_F(FrameSkinExplorerTest, WithoutASkinTheTreeIsEmptyAndNothingIsShown)
     EXPECT_EQ(Explorer->SkinProperties->Skin(), nullptr);
     EXPECT_EQ(Explorer->Skin(), nullptr);
     EXPECT_EQ(Explorer->SelectedPage(), nullptr);
+}
+
+// The editors hosted in the explorer: the store hook reaches them, and they let go of what they
+// show when the explorer tells them to (before New, Open and imports free the skin's content).
+TEST_F(FrameSkinExplorerTest, TheHostedEditorsServeTheStoreHookAndLetGoWhenTold)
+{
+    TSkinPage* page = Skin().SkinPagesList().Add();
+    page->Objects().Add(TPageLABEL::StaticClass());
+    TSkinPopUp* popup = Skin().SkinPopUpsList().Add();
+    Explorer->SetSkin(&Skin());
+    Click({nkPage, 0});
+    EXPECT_EQ(Explorer->PageProperties->PageEditor->Page(), page);
+    TFrameSkinPageEditor& editor = *Explorer->PageProperties->PageEditor;
+    editor.Canvas().SelectLayer(editor.Canvas().ObjectLayerOfItem(0));
+    editor.Canvas().PositionControlsChanged(40, 12, 60, 14);
+    StoreEditorLayers();
+    EXPECT_EQ(page->Objects().Items(0)->X(), 40);
+
+    Click({nkPopUp, 0});
+    EXPECT_EQ(Explorer->PopUpProperties->PopUpEditor->PopUp(), popup);
+    // The page editor keeps its page while the popup is shown: nothing freed it.
+    EXPECT_EQ(Explorer->PageProperties->PageEditor->Page(), page);
+    Explorer->EditorsShowNothing();
+    EXPECT_EQ(Explorer->PageProperties->Page(), nullptr);
+    EXPECT_EQ(Explorer->PageProperties->PageEditor->Page(), nullptr);
+    EXPECT_EQ(Explorer->PopUpProperties->PopUp(), nullptr);
+    EXPECT_EQ(Explorer->PopUpProperties->PopUpEditor->PopUp(), nullptr);
+}
+
+// Deleting the page the editor shows: the editor lets go first, and what it had moved was
+// stored into the page while it still existed.
+TEST_F(FrameSkinExplorerTest, DeletingTheShownPageLetsTheEditorGoFirst)
+{
+    for (const char* name : {"First", "Second"}) {
+        TSkinPage* page = Skin().SkinPagesList().Add();
+        page->SetNAME(QLatin1String(name));
+        page->SetFILENAME(QString());
+        page->Objects().Add(TPageLABEL::StaticClass());
+    }
+    Explorer->SetSkin(&Skin());
+    Click({nkPage, 1});
+    TFrameSkinPageEditor& editor = *Explorer->PageProperties->PageEditor;
+    editor.Canvas().SelectLayer(editor.Canvas().ObjectLayerOfItem(0));
+    editor.Canvas().PositionControlsChanged(7, 8, 60, 14);
+    Explorer->ActionDelete->trigger();
+    ASSERT_EQ(Skin().SkinPagesList().Count(), 1);
+    EXPECT_EQ(editor.Page(), Skin().SkinPagesList().Items(0));
+    EXPECT_EQ(CurrentText(), QStringLiteral("1 - File_Page1 ->\"First\""));
+    // A later store reaches only the page that is shown.
+    StoreEditorLayers();
+    EXPECT_EQ(Skin().SkinPagesList().Items(0)->Objects().Items(0)->X(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The main road, through the main window
+
+/** What a reopened project must give back: the skin's title, every page with its names, type
+ *  and objects (class and place), every popup with its name, geometry, rules and objects. */
+QStringList Describe(const TSkinComponent& skin)
+{
+    QStringList lines{skin.TITLE()};
+    auto objects = [](const TSkinCollectionItem& item) {
+        QStringList parts;
+        for (int i = 0; i < item.Objects().Count(); ++i) {
+            const TPageObject* obj = item.Objects().Items(i);
+            parts << QStringLiteral("%1@%2,%3").arg(obj->ClassName()).arg(obj->X()).arg(obj->Y());
+        }
+        return parts.join(QLatin1Char(' '));
+    };
+    for (int i = 0; i < skin.SkinPagesList().Count(); ++i) {
+        const TSkinPage& page = *skin.SkinPagesList().Items(i);
+        lines << QStringLiteral("page %1 %2 %3 [%4]").arg(page.NAME(), page.FILENAME()).arg(page.SCREENTYPE()).arg(objects(page));
+    }
+    for (int i = 0; i < skin.SkinPopUpsList().Count(); ++i) {
+        const TSkinPopUp& popup = *skin.SkinPopUpsList().Items(i);
+        lines << QStringLiteral("popup %1 %2,%3 %4x%5 rules %6%7%8%9 [%10]")
+                     .arg(popup.FILENAME())
+                     .arg(popup.Left())
+                     .arg(popup.Top())
+                     .arg(popup.Width())
+                     .arg(popup.Height())
+                     .arg(popup.CLOSE_ANYCOMMAND())
+                     .arg(popup.CLOSE_FOCUSLOST())
+                     .arg(popup.CLOSE_OTHERPOPUPS())
+                     .arg(popup.CLOSE_INDICATOR())
+                     .arg(objects(popup));
+    }
+    return lines;
+}
+
+class ExplorerMainRoadTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterPageObjectClasses();
+        RegisterInspectorTables();
+    }
+    void SetUp() override
+    {
+        CreateIDEGlobals();
+        RegisterIDEForms();
+        Module = std::make_unique<TSkinModule>();
+        Window = std::make_unique<TVLMMainWindow>(QStringList{QStringLiteral("velmoran")});
+        Window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    }
+    void TearDown() override
+    {
+        Window.reset();
+        SetProgramSettings(nullptr);
+        Module.reset();
+        FreeIDEGlobals();
+    }
+
+    TFrameSkinExplorer& Explorer() { return *Window->Explorer(); }
+    TSkinComponent& Skin() { return *GetProgramSettings()->Skin; }
+    void Select(const TExplorerNode& node)
+    {
+        QTreeWidgetItem* item = Explorer().ItemOf(node);
+        ASSERT_NE(item, nullptr);
+        Explorer().TreeView1->scrollToItem(item);
+        QTest::mouseClick(Explorer().TreeView1->viewport(), Qt::LeftButton, {},
+                          Explorer().TreeView1->visualItemRect(item).center());
+        ASSERT_EQ(Explorer().Controller().Selected(), node);
+    }
+    /** Replaces the text of a line edit as the user types it. */
+    static void Retype(QLineEdit* edit, const QString& text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    void Grab(const char* name)
+    {
+        QApplication::processEvents();
+        Window->grab().save(QStringLiteral("/tmp/mainroad-%1.png").arg(QLatin1String(name)));
+    }
+    QString SelectedText() const { return Window->Explorer()->TreeView1->currentItem()->text(0); }
+
+    TProgramFolderScope Folder;
+    TScriptedDialogsGuard Dialogs;
+    std::unique_ptr<TSkinModule> Module;
+    std::unique_ptr<TVLMMainWindow> Window;
+};
+
+TEST_F(ExplorerMainRoadTest, NewSkinPagesAndAPopUpRenamedMovedCopiedSavedAndReopened)
+{
+    TFrameSkinExplorer& e = Explorer();
+    Window->ActionNew->trigger();
+    Window->resize(1000, 700);
+    Grab("skin");
+
+    // Two pages and a popup.
+    e.ActionPageAdd->trigger();
+    e.ActionPageAdd->trigger();
+    e.ActionPopUpAdd->trigger();
+    EXPECT_EQ(e.TreeView1->topLevelItem(0)->child(0)->text(0), QStringLiteral("Pages (2)"));
+
+    // The first page is renamed and gets a label through its editor's object list.
+    Select({nkPage, 0});
+    e.PageProperties->PageControl1->setCurrentIndex(TFrameSkinPageProperties::PropertiesTab);
+    Retype(e.PageProperties->EditName, QStringLiteral("Home"));
+    Retype(e.PageProperties->EditFileName, QStringLiteral("Home Page"));
+    EXPECT_EQ(SelectedText(), QStringLiteral("1 - HomePage ->\"Home\""));
+    Grab("page-properties");
+    e.PageProperties->PageControl1->setCurrentIndex(TFrameSkinPageProperties::EditorTab);
+    e.PageProperties->PageEditor->ObjectsList->List.AddObjectClick(TPageLABEL::StaticClass());
+    ASSERT_EQ(Skin().SkinPagesList().Items(0)->Objects().Count(), 1);
+    Grab("page-editor");
+
+    // The popup is renamed and one of its rules unticked.
+    Select({nkPopUp, 0});
+    e.PopUpProperties->PageControl1->setCurrentIndex(TFrameSkinPopUpProperties::PropertiesTab);
+    Retype(e.PopUpProperties->EditFileName, QStringLiteral("Menu"));
+    e.PopUpProperties->CheckCLOSE_FOCUSLOST->click();
+    EXPECT_EQ(SelectedText(), QStringLiteral("1 - Menu"));
+    Grab("popup-properties");
+    e.PopUpProperties->PageControl1->setCurrentIndex(TFrameSkinPopUpProperties::EditorTab);
+    Grab("popup-editor");
+
+    // The second page moves above the first; the first is copied and pasted as a third.
+    Select({nkPage, 1});
+    e.ActionMoveUp->trigger();
+    EXPECT_EQ(SelectedText(), QStringLiteral("1 - File_Page2 ->\"Page2\""));
+    Select({nkPage, 1});
+    e.ActionCopy->trigger();
+    Select(TSkinExplorerController::PagesNode());
+    ASSERT_TRUE(e.ActionPaste->isEnabled());
+    e.ActionPaste->trigger();
+    Grab("no-editor");
+    const QStringList expected{
+        QStringLiteral("NoNameSkin"),
+        QStringLiteral("page Page2 File_Page2 0 []"),
+        QStringLiteral("page Home HomePage 0 [TPageLABEL@0,0]"),
+        QStringLiteral("page Page3 File_Page3 0 [TPageLABEL@0,0]"),
+        QStringLiteral("popup Menu 0,0 80x80 rules 1010 []"),
+    };
+    EXPECT_EQ(Describe(Skin()), expected);
+    EXPECT_TRUE(Skin().HasChange());
+
+    // Saved, then opened again: the same skin, the root selected.
+    const QString fileName = Folder.File(QStringLiteral("MainRoad.Qvx"));
+    Dialogs->QueueFileName(fileName);
+    Window->ActionProjectSaveAs->trigger();
+    EXPECT_FALSE(Skin().HasChange());
+    Dialogs->QueueFileName(fileName);
+    Window->ActionProjectOpen->trigger();
+    EXPECT_EQ(Describe(Skin()), expected);
+    EXPECT_EQ(e.Controller().Selected(), TSkinExplorerController::RootNode());
+    EXPECT_EQ(e.TreeView1->topLevelItem(0)->child(0)->childCount(), 3);
+    EXPECT_EQ(e.TreeView1->topLevelItem(0)->child(0)->child(2)->text(0), QStringLiteral("3 - File_Page3 ->\"Page3\""));
+    EXPECT_FALSE(Skin().HasChange());
+    EXPECT_EQ(Window->windowTitle(), QStringLiteral("Velmoran Ver 2.350  : ") + fileName);
 }
 
 } // namespace

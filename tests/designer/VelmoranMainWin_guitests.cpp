@@ -2,30 +2,39 @@
 #include "designer/UnitSkinToTextFileAPI.h"
 
 #include "designer/FFrameSkinExplorer.h"
+#include "designer/FFrameSkinPageEditor.h"
+#include "designer/FFrameSkinPageProperties.h"
+#include "designer/FFrameSkinPopUpProperties.h"
 #include "designer/FVelmoranProgramVars.h"
+#include "designer/PageEditorController.h"
 #include "designer/ProgramAbout.h"
 #include "designer/ProgramModule.h"
 #include "designer/UnitIDEForms.h"
 #include "document/XSkin.h"
 #include "document/XSkinPage.h"
+#include "document/XSkinPageObjects.h"
 #include "kernel/IDEFormRegistry.h"
 #include "kernel/MBaseSuperMemINI.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Exceptions.h"
+#include "platform/widgets/ModalRunner.h"
 #include "support/DesignerTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QTabWidget>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -678,8 +687,6 @@ TEST_F(MainWindowTest, MenusAreBoundToTheExplorersActions)
     EXPECT_EQ(window.ActionProjectSaveAs->text(), QStringLiteral("Save Skin Project to file As.."));
 }
 
-
-
 TEST_F(MainWindowTest, ActionsHaveTheirCaptionsHintsAndShortcuts)
 {
     TVLMMainWindow& w = Start();
@@ -764,6 +771,76 @@ TEST_F(MainWindowTest, ToolWindowActionsAreEnabledOnlyForRegisteredWindows)
     EXPECT_EQ(window.ActionDlgIDESettings->isEnabled(), FindIDEFormClassRecByName(QStringLiteral("DlgIDESettings")) != nullptr);
 }
 
+// ---------------------------------------------------------------------------------------------
+// The page and popup editors in the explorer
+
+// The explorer shows the page the user walks to in the tree in its page editor; the store hook
+// reaches that editor, and New lets go of the page before the skin is emptied.
+TEST_F(MainWindowTest, APageSelectedInTheExplorerShowsInItsEditor)
+{
+    RegisterIDEForms();
+    TVLMMainWindow& window = Start();
+    TSkinPage* page = Skin().SkinPagesList().Add();
+    page->SetNAME(QStringLiteral("Start"));
+    auto* obj = static_cast<TPagePicture*>(page->Objects().Add(TPagePicture::StaticClass()));
+    Skin().SkinPopUpsList().Add();
+    TFrameSkinExplorer* explorer = window.Explorer();
+    explorer->SetSkin(&Skin());
+    QTreeWidget* tree = explorer->TreeView1;
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    EXPECT_EQ(root->child(0)->text(0), QStringLiteral("Pages (1)"));
+    EXPECT_EQ(root->child(1)->text(0), QStringLiteral("PopUps (1)"));
+
+    // From the selected root two steps down is the page.
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Down);
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(explorer->PageControl1->currentWidget(), explorer->PageProperties);
+    EXPECT_EQ(explorer->PageProperties->PageEditor->Page(), page);
+    EXPECT_EQ(explorer->SelectedPage(), page);
+    QApplication::processEvents();
+    window.grab().save(QStringLiteral("/tmp/explorer-main-window-page.png"));
+
+    // What the editor moved reaches the page through the store hook, as Save stores it.
+    auto& canvas = explorer->PageProperties->PageEditor->Canvas();
+    canvas.SelectLayer(canvas.ObjectLayerOfItem(0));
+    canvas.PositionControlsChanged(33, 44, 20, 20);
+    StoreEditorLayers();
+    EXPECT_EQ(obj->X(), 33);
+    EXPECT_EQ(obj->Y(), 44);
+
+    Skin().SetHasChange(false);
+    window.ActionNew->trigger();
+    EXPECT_EQ(explorer->PageProperties->PageEditor->Page(), nullptr);
+    EXPECT_EQ(explorer->PageProperties->Page(), nullptr);
+    EXPECT_EQ(Skin().SkinPagesList().Count(), 0);
+    EXPECT_EQ(tree->topLevelItem(0)->child(0)->childCount(), 0);
+    EXPECT_EQ(explorer->PageControl1->currentWidget(), explorer->SkinProperties);
+}
+
+TEST_F(MainWindowTest, AddingAPageOrPopUpShowsItInTheExplorersEditor)
+{
+    RegisterIDEForms();
+    TVLMMainWindow& window = Start();
+    TFrameSkinExplorer* explorer = window.Explorer();
+    explorer->ActionPageAdd->trigger();
+    ASSERT_EQ(Skin().SkinPagesList().Count(), 1);
+    TSkinPage* page = Skin().SkinPagesList().Items(0);
+    EXPECT_EQ(page->NAME(), QStringLiteral("Page1"));
+    EXPECT_EQ(page->FILENAME(), QStringLiteral("File_Page1"));
+    EXPECT_TRUE(Skin().HasChange());
+    EXPECT_EQ(explorer->PageProperties->Page(), page);
+    // An empty page shows its status bars.
+    EXPECT_NE(explorer->PageProperties->PageEditor->Canvas().TopBarLayer(), nullptr);
+
+    explorer->ActionPopUpAdd->trigger();
+    ASSERT_EQ(Skin().SkinPopUpsList().Count(), 1);
+    EXPECT_EQ(explorer->PopUpProperties->PopUp(), Skin().SkinPopUpsList().Items(0));
+    EXPECT_EQ(explorer->PageControl1->currentWidget(), explorer->PopUpProperties);
+    EXPECT_EQ(explorer->TreeView1->currentItem()->text(0), QStringLiteral("1 - Popup_1"));
+}
+
 TEST_F(MainWindowTest, TheBuilderIsRegisteredAndRefusesASkinWithoutPages)
 {
     RegisterIDEForms();
@@ -773,6 +850,24 @@ TEST_F(MainWindowTest, TheBuilderIsRegisteredAndRefusesASkinWithoutPages)
     window.ActionOpenBuildDlg->trigger();
     ASSERT_EQ(FDialogs->Calls().size(), 1u);
     EXPECT_EQ(FDialogs->Calls()[0].Text, QStringLiteral("Sorry..Skin has no Pages!..."));
+}
+
+TEST_F(MainWindowTest, TheSettingsCommandOpensTheSettingsDialogOnItsGeneralPage)
+{
+    RegisterIDEForms();
+    TVLMMainWindow& window = Start();
+    ASSERT_TRUE(window.ActionDlgIDESettings->isEnabled());
+    QString caption, page;
+    const TModalHook previous = SetModalHook([&](QDialog& dialog) {
+        caption = dialog.windowTitle();
+        if (auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("FlatPageControl1")))
+            page = pages->tabText(pages->currentIndex());
+        dialog.reject();
+    });
+    window.ActionDlgIDESettings->trigger();
+    SetModalHook(previous);
+    EXPECT_EQ(caption, QStringLiteral("Settings"));
+    EXPECT_EQ(page, QStringLiteral("General"));
 }
 
 TEST_F(MainWindowTest, CloseWithCancelKeepsProgramProjectAndSettings)
