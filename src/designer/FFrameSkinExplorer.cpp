@@ -8,6 +8,7 @@
 #include "platform/widgets/UiBoundary.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -18,6 +19,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -150,11 +153,13 @@ QWidget* TFrameSkinExplorer::MakeTreePanel()
     TreeView1->setIconSize(QSize(16, 16));
     TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
     TreeView1->setExpandsOnDoubleClick(false);
-    // Long page names scroll sideways rather than lose their end.
+    // Long page names scroll sideways rather than lose their end, and the selection spans
+    // the whole row (FitTreeColumn).
     TreeView1->setTextElideMode(Qt::ElideNone);
-    TreeView1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    TreeView1->header()->setSectionResizeMode(QHeaderView::Fixed);
     TreeView1->header()->setStretchLastSection(false);
     TreeView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    TreeView1->viewport()->installEventFilter(this);
     // The selection stays as visible when the tree loses the focus.
     QPalette palette = TreeView1->palette();
     palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
@@ -220,6 +225,7 @@ void TFrameSkinExplorer::BindController()
     FController.OnNodeTextChanged = [this](const TExplorerNode& node) {
         if (QTreeWidgetItem* item = ItemOf(node))
             item->setText(0, FController.NodeText(node));
+        FitTreeColumn();
     };
     FController.OnShowSkin = [this](TSkinComponent* skin) {
         ShowPropertyPage(SkinPageIndex);
@@ -295,6 +301,20 @@ void TFrameSkinExplorer::FillTree()
     }
     TreeView1->expandAll();
     TreeView1->setCurrentItem(nullptr);
+    FitTreeColumn();
+}
+
+void TFrameSkinExplorer::FitTreeColumn()
+{
+    TreeView1->resizeColumnToContents(0);
+    TreeView1->setColumnWidth(0, std::max(TreeView1->viewport()->width(), TreeView1->columnWidth(0)));
+}
+
+bool TFrameSkinExplorer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TreeView1->viewport() && event->type() == QEvent::Resize)
+        FitTreeColumn();
+    return QFrame::eventFilter(watched, event);
 }
 
 void TFrameSkinExplorer::MirrorSelection()

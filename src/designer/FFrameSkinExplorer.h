@@ -84,6 +84,9 @@ public:
     QAction* ActionPopUpAddFromFile;
     QAction* ActionObjectHelp;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void CreateActions();
     QWidget* MakeTreePanel();
@@ -91,6 +94,8 @@ private:
     void MakePopupMenu();
     void BindController();
     void FillTree();
+    /** The one column as wide as the tree's view, or as its widest text when that is wider. */
+    void FitTreeColumn();
     void MirrorSelection();
     void ApplyActionStates();
     void ShowPropertyPage(int index);

@@ -11,6 +11,7 @@
 #include "designer/FFrameSkinPopUpProperties.h"
 #include "designer/FFrameSkinProperties.h"
 #include "designer/FVelmoranProgramVars.h"
+#include "designer/PageEditorController.h"
 #include "designer/ProgramModule.h"
 #include "designer/UnitIDEForms.h"
 #include "designer/VelmoranMainWin.h"
@@ -358,12 +359,12 @@ protected:
                           Explorer().TreeView1->visualItemRect(item).center());
         ASSERT_EQ(Explorer().Controller().Selected(), node);
     }
-    /** Replaces the text of a line edit as the user types it. */
+    /** Replaces the text of a line edit as the user types it over the selected old text (an
+     *  emptied file-name field would take its default name at once). */
     static void Retype(QLineEdit* edit, const QString& text)
     {
         edit->setFocus();
         edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, text);
     }
     void Grab(const char* name)
@@ -383,6 +384,8 @@ TEST_F(ExplorerMainRoadTest, NewSkinPagesAndAPopUpRenamedMovedCopiedSavedAndReop
 {
     TFrameSkinExplorer& e = Explorer();
     Window->ActionNew->trigger();
+    // At its first size the property frame scrolls inside the window.
+    Grab("first-size");
     Window->resize(1000, 700);
     Grab("skin");
 

@@ -5,6 +5,7 @@
 #include "designer/FFrameSkinPageEditor.h"
 #include "designer/FFrameSkinPageProperties.h"
 #include "designer/FFrameSkinPopUpProperties.h"
+#include "designer/FFrameSkinProperties.h"
 #include "designer/FVelmoranProgramVars.h"
 #include "designer/PageEditorController.h"
 #include "designer/ProgramAbout.h"
@@ -34,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QToolBar>
+#include <QStackedWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <unistd.h>
