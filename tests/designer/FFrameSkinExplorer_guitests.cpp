@@ -12,6 +12,7 @@
 #include "designer/FFrameSkinProperties.h"
 #include "designer/FVelmoranProgramVars.h"
 #include "designer/PageEditorController.h"
+#include "designer/PopUpEditorController.h"
 #include "designer/ProgramModule.h"
 #include "designer/UnitIDEForms.h"
 #include "designer/VelmoranMainWin.h"
@@ -285,6 +286,35 @@ TEST_F(FrameSkinExplorerTest, DeletingTheShownPageLetsTheEditorGoFirst)
     // A later store reaches only the page that is shown.
     StoreEditorLayers();
     EXPECT_EQ(Skin().SkinPagesList().Items(0)->Objects().Items(0)->X(), 0);
+}
+
+// A paste that finds nothing of the page's kind held keeps the page in its editor; a moved
+// popup keeps what its editor had moved in it and stays in the editor.
+TEST_F(FrameSkinExplorerTest, ARefusedPasteKeepsThePageShownAndAMovedPopUpKeepsItsEdits)
+{
+    TSkinPage* page = Skin().SkinPagesList().Add();
+    for (int i = 0; i < 2; ++i)
+        Skin().SkinPopUpsList().Add()->Objects().Add(TPageLABEL::StaticClass());
+    TSkinPopUp* first = Skin().SkinPopUpsList().Items(0);
+    Explorer->SetSkin(&Skin());
+    GetProgramSettings()->Clipboard->CopyPopUp(Skin().SkinPopUpsList().Items(1));
+
+    Click({nkPage, 0});
+    ASSERT_TRUE(Explorer->ActionPaste->isEnabled());
+    Explorer->ActionPaste->trigger();
+    EXPECT_EQ(Explorer->PageProperties->PageEditor->Page(), page);
+    EXPECT_EQ(Explorer->PageProperties->Page(), page);
+    EXPECT_FALSE(Skin().HasChange());
+
+    Click({nkPopUp, 0});
+    TPopUpEditorController& canvas = Explorer->PopUpProperties->PopUpEditor->Canvas();
+    canvas.SelectLayer(canvas.ObjectLayerOfItem(0));
+    canvas.PositionControlsChanged(9, 11, 60, 14);
+    Explorer->ActionMoveDown->trigger();
+    EXPECT_EQ(Skin().SkinPopUpsList().Items(1), first);
+    EXPECT_EQ(first->Objects().Items(0)->X(), 9);
+    EXPECT_EQ(first->Objects().Items(0)->Y(), 11);
+    EXPECT_EQ(Explorer->PopUpProperties->PopUpEditor->PopUp(), first);
 }
 
 // ---------------------------------------------------------------------------------------------
