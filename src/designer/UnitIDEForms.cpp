@@ -1,7 +1,9 @@
 #include "designer/UnitIDEForms.h"
 
+#include "designer/GenDlgIDESettings.h"
 #include "designer/GenDlgSkinBuildDlg.h"
 #include "designer/GenDlgSkinTester.h"
+#include "designer/SkinItemEditorWindows.h"
 #include "kernel/IDEFormRegistry.h"
 
 namespace {
@@ -19,7 +21,7 @@ struct TToolWindow {
 // 3 Stages Editor".
 const TToolWindow kToolWindows[] = {
     {"VelmoranImageEditor", nullptr},
-    {"DlgIDESettings", nullptr},
+    {"DlgIDESettings", IDEFormClass<TDlgIDESettings>},
     {"SkinBuild", IDEFormClass<TSkinBuild>},
     {"DlgSkinTester", IDEFormClass<TDlgSkinTester>},
     {"EditPicture", nullptr},
@@ -27,6 +29,9 @@ const TToolWindow kToolWindows[] = {
     {"EditButton", nullptr},
     {"EditMasked", nullptr},
     {"EditMasked3StageObj", nullptr},
+    // The page and popup editors in windows of their own, until the explorer hosts them.
+    {"SkinPageEditor", IDEFormClass<TSkinPageEditorWindow>},
+    {"SkinPopUpEditor", IDEFormClass<TSkinPopUpEditorWindow>},
 };
 
 } // namespace
