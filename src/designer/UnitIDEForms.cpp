@@ -3,7 +3,6 @@
 #include "designer/GenDlgIDESettings.h"
 #include "designer/GenDlgSkinBuildDlg.h"
 #include "designer/GenDlgSkinTester.h"
-#include "designer/SkinItemEditorWindows.h"
 #include "kernel/IDEFormRegistry.h"
 
 namespace {
@@ -29,9 +28,6 @@ const TToolWindow kToolWindows[] = {
     {"EditButton", nullptr},
     {"EditMasked", nullptr},
     {"EditMasked3StageObj", nullptr},
-    // The page and popup editors in windows of their own, until the explorer hosts them.
-    {"SkinPageEditor", IDEFormClass<TSkinPageEditorWindow>},
-    {"SkinPopUpEditor", IDEFormClass<TSkinPopUpEditorWindow>},
 };
 
 } // namespace
