@@ -2,6 +2,7 @@
 
 #include "imaging/XGR32_DrawProcedures.h"
 #include "imaging/XGR32_ExtLayers.h"
+#include "imaging/XGR32_ExtRubberBandLayer.h"
 #include "platform/widgets/ImageView.h"
 
 #include "common/PixelSets.h"
@@ -342,49 +343,58 @@ TEST(xImgPaintTools, ViewAreaOfAPaintedArea)
 TEST(xImgPaintTools, RepaintingTheViewAreaOfAStrokeGivesTheWholeRepaintsBytes)
 {
     // A brush stroke on a turned, zoomed, filtered layer and one on the background, each move
-    // repainting only the view area of what it changed, as the editor paints.
+    // repainting only the view area of what it changed, as the editor paints; with and without
+    // the selection frame on the layer, whose outline and handles the stroke crosses.
     for (const bool onLayer : {true, false})
-        for (const TStretchFilter filter : {TStretchFilter::sfNearest, TStretchFilter::sfLinear}) {
-            TImgView32 view;
-            view.SetSize(150, 120);
-            view.SetScale(1.5f);
-            view.Bitmap().SetSize(80, 60, clWhite32);
-            view.Bitmap().SetStretchFilter(filter);
-            auto* layer = view.Layers().Add<TExtBitmapLayer>();
-            layer->Bitmap().SetSize(40, 30, 0x80204080u);
-            layer->Bitmap().SetDrawMode(TDrawMode::dmBlend);
-            layer->Bitmap().SetStretchFilter(filter);
-            layer->SetScaled(true);
-            layer->SetPivotAnchor(0);
-            layer->SetPosition(15, 12);
-            layer->SetAngle(30);
-            layer->SetScaling(1.3f, 0.8f);
-            view.PaintBuffer();
-
-            TPaintTools tools;
-            TBitmap32* target = onLayer ? &layer->Bitmap() : &view.Bitmap();
-            if (onLayer)
-                tools.SetToolLayer(layer);
-            else
-                tools.SetToolBitmap(target);
-            tools.SetTool(ptBrush);
-            tools.Options.Size = 7;
-            tools.ToolColor = 0xFFE02010u;
-            const auto step = [&](const std::function<QRect()>& act) {
-                target->BeginUpdate();
-                const QRect area = act();
-                target->EndUpdate();
-                view.InvalidateArea(ViewAreaOfBitmapArea(view, onLayer ? layer : nullptr, area));
+        for (const TStretchFilter filter : {TStretchFilter::sfNearest, TStretchFilter::sfLinear})
+            for (const bool framed : {false, true}) {
+                TImgView32 view;
+                view.SetSize(150, 120);
+                view.SetScale(1.5f);
+                view.Bitmap().SetSize(80, 60, clWhite32);
+                view.Bitmap().SetStretchFilter(filter);
+                auto* layer = view.Layers().Add<TExtBitmapLayer>();
+                layer->Bitmap().SetSize(40, 30, 0x80204080u);
+                layer->Bitmap().SetDrawMode(TDrawMode::dmBlend);
+                layer->Bitmap().SetStretchFilter(filter);
+                layer->SetScaled(true);
+                layer->SetPivotAnchor(0);
+                layer->SetPosition(15, 12);
+                layer->SetAngle(30);
+                layer->SetScaling(1.3f, 0.8f);
+                if (framed) {
+                    auto* frame = view.Layers().Add<TExtRubberBandLayer>();
+                    frame->SetHandleSize(3);
+                    frame->SetHandleFill(clWhite32);
+                    frame->SetHandleFrame(clBlack32);
+                    frame->SetChildLayer(layer);
+                }
                 view.PaintBuffer();
-            };
-            step([&] { return tools.ToolMouseDown(TMouseButton::mbLeft, ssLeft, 5, 5); });
-            for (const QPoint p : {QPoint(12, 9), QPoint(20, 22), QPoint(33, 25), QPoint(38, 3)})
-                step([&] { return tools.ToolMouseMove(ssLeft, p.x(), p.y()); });
-            const TBitmap32& b = view.PaintBuffer();
-            const std::vector<TColor32> repainted(b.Bits(), b.Bits() + b.Width() * b.Height());
-            view.Invalidate();
-            const TBitmap32& whole = view.PaintBuffer();
-            EXPECT_EQ(repainted, std::vector<TColor32>(whole.Bits(), whole.Bits() + whole.Width() * whole.Height()))
-                << (onLayer ? "layer" : "background") << " filter " << int(filter);
-        }
+
+                TPaintTools tools;
+                TBitmap32* target = onLayer ? &layer->Bitmap() : &view.Bitmap();
+                if (onLayer)
+                    tools.SetToolLayer(layer);
+                else
+                    tools.SetToolBitmap(target);
+                tools.SetTool(ptBrush);
+                tools.Options.Size = 7;
+                tools.ToolColor = 0xFFE02010u;
+                const auto step = [&](const std::function<QRect()>& act) {
+                    target->BeginUpdate();
+                    const QRect area = act();
+                    target->EndUpdate();
+                    view.InvalidateArea(ViewAreaOfBitmapArea(view, onLayer ? layer : nullptr, area));
+                    view.PaintBuffer();
+                };
+                step([&] { return tools.ToolMouseDown(TMouseButton::mbLeft, ssLeft, 5, 5); });
+                for (const QPoint p : {QPoint(12, 9), QPoint(20, 22), QPoint(33, 25), QPoint(38, 3)})
+                    step([&] { return tools.ToolMouseMove(ssLeft, p.x(), p.y()); });
+                const TBitmap32& b = view.PaintBuffer();
+                const std::vector<TColor32> repainted(b.Bits(), b.Bits() + b.Width() * b.Height());
+                view.Invalidate();
+                const TBitmap32& whole = view.PaintBuffer();
+                EXPECT_EQ(repainted, std::vector<TColor32>(whole.Bits(), whole.Bits() + whole.Width() * whole.Height()))
+                    << (onLayer ? "layer" : "background") << " filter " << int(filter) << (framed ? " framed" : "");
+            }
 }

@@ -130,6 +130,18 @@ TEST(XGR32_ExtLayersAreas, TheSelectionFrameKeepsToTheAreaBeingRepainted)
     }
 }
 
+TEST(XGR32_ExtLayersAreas, AFrameDragRepaintsTheSameBytesAsAWholeRepaint)
+{
+    TEditorPicture p(1.5f, TStretchFilter::sfLinear);
+    auto* frame = p.View.Layers().Add<TExtRubberBandLayer>();
+    frame->SetChildLayer(p.Layers[2]);
+    p.View.PaintBuffer();
+    frame->SetPosition(12, 30);
+    frame->TransformChanged();
+    const std::vector<TColor32> repainted = p.Buffer();
+    EXPECT_EQ(repainted, p.Whole());
+}
+
 TEST(XGR32_ExtLayersAreas, TheCheckerboardStageKeepsToTheAreaBeingRepainted)
 {
     // The image editor's background: a custom stage that only paints the checkerboard, marked
