@@ -23,7 +23,7 @@ QSpinBox* NewPixelsEdit(QWidget* parent, const char* name, int value)
     return edit;
 }
 
-struct TElementSpec {
+struct TGridElementRow {
     const char* Caption;
     const char* BoxName;
     const char* SwatchName;
@@ -31,7 +31,7 @@ struct TElementSpec {
 };
 
 // In the order of cPickerPanel.
-constexpr TElementSpec Elements[4] = {
+constexpr TGridElementRow Elements[4] = {
     {"Show Lines", "cGridLines", "cPickerPanel1", "Click to Select Lines Color"},
     {"Show Guides", "cGridGuides", "cPickerPanel2", "Click to Select Guides Color"},
     {"Show Half Ticks", "cGridHalfTicks", "cPickerPanel3", "Click to Select Half Ticks Color"},
@@ -80,12 +80,12 @@ TFrameForImageGridLayer::TFrameForImageGridLayer(QWidget* parent) : QFrame(paren
     const std::array<bool, 4> shown{initial.Lines, initial.Guides, initial.HalfTicks, initial.QuarterTicks};
     std::array<QCheckBox*, 4> boxes{};
     for (int i = 0; i < 4; ++i) {
-        const TElementSpec& spec = Elements[i];
-        boxes[size_t(i)] = NewCheckBox(elements, QString::fromLatin1(spec.Caption), spec.BoxName, shown[size_t(i)]);
+        const TGridElementRow& row = Elements[i];
+        boxes[size_t(i)] = NewCheckBox(elements, QString::fromLatin1(row.Caption), row.BoxName, shown[size_t(i)]);
         auto* swatch = new TG32ColorPickerPanelControl(elements);
-        swatch->setObjectName(QString::fromLatin1(spec.SwatchName));
+        swatch->setObjectName(QString::fromLatin1(row.SwatchName));
         swatch->setFixedSize(36, 18);
-        swatch->setToolTip(QString::fromLatin1(spec.Hint));
+        swatch->setToolTip(QString::fromLatin1(row.Hint));
         swatch->Swatch().SetSelectedColor(colours[size_t(i)]);
         swatch->Swatch().OnChange = [this] { RunGuarded([this] { cPickerPanel1Change(); }); };
         cPickerPanel[size_t(i)] = swatch;
