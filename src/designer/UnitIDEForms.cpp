@@ -2,6 +2,7 @@
 
 #include "designer/GenDlgSkinBuildDlg.h"
 #include "designer/GenDlgSkinTester.h"
+#include "designer/PageObjectImageEditors.h"
 #include "kernel/IDEFormRegistry.h"
 
 namespace {
@@ -22,11 +23,11 @@ const TToolWindow kToolWindows[] = {
     {"DlgIDESettings", nullptr},
     {"SkinBuild", IDEFormClass<TSkinBuild>},
     {"DlgSkinTester", IDEFormClass<TDlgSkinTester>},
-    {"EditPicture", nullptr},
-    {"EditMaskedButton", nullptr},
-    {"EditButton", nullptr},
-    {"EditMasked", nullptr},
-    {"EditMasked3StageObj", nullptr},
+    {"EditPicture", IDEFormClass<TEditPicture>},
+    {"EditMaskedButton", IDEFormClass<TEditMaskedButton>},
+    {"EditButton", IDEFormClass<TEditButton>},
+    {"EditMasked", IDEFormClass<TEditMasked>},
+    {"EditMasked3StageObj", IDEFormClass<TEditMasked3StageObj>},
 };
 
 } // namespace
