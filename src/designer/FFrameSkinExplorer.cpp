@@ -1,10 +1,17 @@
 #include "designer/FFrameSkinExplorer.h"
 
 #include "designer/ProgramModule.h"
+#include "designer/SkinItemEditorWindows.h"
 #include "document/XSkin.h"
+#include "document/XSkinPage.h"
+#include "kernel/IDEFormRegistry.h"
+#include "platform/widgets/UiBoundary.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace {
@@ -19,6 +26,16 @@ QAction* MakeAction(QObject* owner, const char* caption, const char* hint, int i
     // Nothing carries these out until the explorer's tree and editors exist.
     action->setEnabled(false);
     return action;
+}
+
+/** What a node of the tree holds. */
+enum TNodeKind : int { nkNone = 0, nkPage = 1, nkPopUp = 2 };
+constexpr int NodeKindRole = Qt::UserRole;
+constexpr int NodeItemRole = Qt::UserRole + 1;
+
+QString PageNodeText(int position, const TSkinPage& page)
+{
+    return QStringLiteral("%1 - %2 ->\"%3\"").arg(position).arg(page.FILENAME(), page.NAME());
 }
 
 } // namespace
@@ -51,7 +68,19 @@ TFrameSkinExplorer::TFrameSkinExplorer(QWidget* parent)
     FSummary->setAlignment(Qt::AlignCenter);
     FSummary->setWordWrap(true);
     FSummary->setMargin(12);
-    layout->addWidget(FSummary, 1);
+    layout->addWidget(FSummary);
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setToolTip(QStringLiteral("Double click to edit the page or popup"));
+    layout->addWidget(TreeView1, 1);
+    connect(TreeView1, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* node) { RunGuarded([this, node] { OpenEditorFor(node); }); });
+
+    for (QAction* action : {ActionPageAdd, ActionPopUpAdd})
+        action->setEnabled(true);
+    connect(ActionPageAdd, &QAction::triggered, this, [this] { RunGuarded([this] { ActionPageAddExecute(); }); });
+    connect(ActionPopUpAdd, &QAction::triggered, this, [this] { RunGuarded([this] { ActionPopUpAddExecute(); }); });
     UpdateSummary();
 }
 
@@ -61,26 +90,109 @@ void TFrameSkinExplorer::SetSkin(TSkinComponent* skin)
 {
     FSkin = skin;
     UpdateSummary();
+    RebuildTree();
 }
 
-void TFrameSkinExplorer::LoadEditorLayout()
-{
-    // No page or popup editor yet: the splitter positions stay in the settings as they are.
-}
+void TFrameSkinExplorer::LoadEditorLayout() { LoadEditorWindowsLayout(); }
 
-void TFrameSkinExplorer::StoreEditorLayout()
-{
-    // No page or popup editor yet: nothing changed the splitter positions.
-}
+void TFrameSkinExplorer::StoreEditorLayout() { StoreEditorWindowsLayout(); }
 
 void TFrameSkinExplorer::EditorsShowNothing()
 {
-    // No page or popup editor yet: nothing shows, so nothing is held.
+    // The nodes point at the pages and popups about to go, as the editors do.
+    TreeView1->clear();
+    DetachEditorWindows();
+}
+
+TSkinCollectionItem* TFrameSkinExplorer::NodeItem(const QTreeWidgetItem* node) const
+{
+    if (!node || node->data(0, NodeKindRole).toInt() == nkNone)
+        return nullptr;
+    return reinterpret_cast<TSkinCollectionItem*>(node->data(0, NodeItemRole).value<quintptr>());
 }
 
 TSkinPage* TFrameSkinExplorer::SelectedPage() const
 {
-    return nullptr;
+    const QTreeWidgetItem* node = TreeView1->currentItem();
+    if (!node || node->data(0, NodeKindRole).toInt() != nkPage)
+        return nullptr;
+    return static_cast<TSkinPage*>(NodeItem(node));
+}
+
+void TFrameSkinExplorer::RebuildTree()
+{
+    TreeView1->clear();
+    if (!FSkin)
+        return;
+    auto addList = [this](const QString& caption, int count, int icon) {
+        auto* node = new QTreeWidgetItem(TreeView1, {caption.arg(count)});
+        if (const TSkinModule* module = SkinModule())
+            node->setIcon(0, module->ImageList1.Icon(icon));
+        return node;
+    };
+    auto addItem = [](QTreeWidgetItem* parent, const QString& text, int kind, TSkinCollectionItem* item, int icon) {
+        auto* node = new QTreeWidgetItem(parent, {text});
+        node->setData(0, NodeKindRole, kind);
+        node->setData(0, NodeItemRole, QVariant::fromValue(reinterpret_cast<quintptr>(item)));
+        if (const TSkinModule* module = SkinModule())
+            node->setIcon(0, module->ImageList1.Icon(icon));
+    };
+    using namespace ImageList1Index;
+    const TSkinPagesList& pages = FSkin->SkinPagesList();
+    QTreeWidgetItem* pagesNode = addList(QStringLiteral("Pages (%1)"), pages.Count(), List);
+    for (int i = 0; i < pages.Count(); ++i)
+        addItem(pagesNode, PageNodeText(i + 1, *pages.Items(i)), nkPage, pages.Items(i), Page);
+    const TSkinPopUpsList& popups = FSkin->SkinPopUpsList();
+    QTreeWidgetItem* popupsNode = addList(QStringLiteral("PopUps (%1)"), popups.Count(), List);
+    for (int i = 0; i < popups.Count(); ++i)
+        addItem(popupsNode, QStringLiteral("%1 - %2").arg(i + 1).arg(popups.Items(i)->FILENAME()), nkPopUp,
+                popups.Items(i), PopUp);
+    TreeView1->expandAll();
+}
+
+void TFrameSkinExplorer::SelectItemNode(const TSkinCollectionItem* item)
+{
+    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
+        if (NodeItem(*it) == item) {
+            TreeView1->setCurrentItem(*it);
+            return;
+        }
+}
+
+void TFrameSkinExplorer::OpenEditorFor(QTreeWidgetItem* node)
+{
+    TSkinCollectionItem* item = NodeItem(node);
+    if (!item)
+        return;
+    const bool page = node->data(0, NodeKindRole).toInt() == nkPage;
+    ShowIDEForm(page ? TSkinPageEditorWindow::FormName : TSkinPopUpEditorWindow::FormName, item, 0, -1, 0);
+}
+
+void TFrameSkinExplorer::ActionPageAddExecute()
+{
+    if (!FSkin)
+        return;
+    TSkinPage* page = FSkin->SkinPagesList().Add();
+    page->SetNAME(QStringLiteral("Page") + QString::number(FSkin->SkinPagesList().Count()));
+    page->SetFILENAME(QStringLiteral("File_") + page->NAME());
+    FSkin->SetHasChange(true);
+    UpdateSummary();
+    RebuildTree();
+    SelectItemNode(page);
+    OpenEditorFor(TreeView1->currentItem());
+}
+
+void TFrameSkinExplorer::ActionPopUpAddExecute()
+{
+    if (!FSkin)
+        return;
+    TSkinPopUp* popup = FSkin->SkinPopUpsList().Add();
+    popup->SetFILENAME(QStringLiteral("Popup_") + QString::number(FSkin->SkinPopUpsList().Count()));
+    FSkin->SetHasChange(true);
+    UpdateSummary();
+    RebuildTree();
+    SelectItemNode(popup);
+    OpenEditorFor(TreeView1->currentItem());
 }
 
 void TFrameSkinExplorer::UpdateSummary()
@@ -90,8 +202,7 @@ void TFrameSkinExplorer::UpdateSummary()
         return;
     }
     FSummary->setText(QStringLiteral("<p><b>%1</b></p><p>Pages (%2) &nbsp; PopUps (%3)</p>"
-                                     "<p><i>The skin tree, the property frames and the page and popup editors "
-                                     "are not built yet.</i></p>")
+                                     "<p><i>Double click a page or popup to edit it.</i></p>")
                           .arg(FSkin->TITLE().toHtmlEscaped())
                           .arg(FSkin->SkinPagesList().Count())
                           .arg(FSkin->SkinPopUpsList().Count()));

@@ -1,5 +1,6 @@
 #include "designer/FrameGenInspector.h"
 
+#include "designer/InspectorSettingsSlots.h"
 #include "kernel/FCommonProgramVars.h"
 #include "platform/widgets/PropertyInspector.h"
 
@@ -30,23 +31,7 @@ void TFrameInspector::ApplyInspectorSettings()
     const TCommonProgramSettings* settings = ProgramSettings();
     if (!settings)
         return;
-    TELPropertyInspector& i = *Inspector1;
-    i.SetColor(settings->BackgroundColor);
-    i.SetFontColor(settings->PropertiesColor);
-    i.SetValuesColor(settings->ValuesColor);
-    i.SetComponentRefColor(settings->CompRefColor);
-    i.SetComponentRefPropColor(settings->CompRefChildColor);
-    i.SetCategoryBackgroundColor(settings->CategoryBackgroundColor);
-    i.SetGridColor(settings->GridColor);
-    i.SetGutterColor(settings->GutterColor);
-    i.SetGutterLineColor(settings->GutterLineColor);
-    i.SetFlatSelectionBackgroundColor(settings->SelectionBackgroundColor);
-    i.SetFlatSelectionColor(settings->SelectionColor);
-    i.SetGridVisible(settings->GridVisible);
-    i.SetGutterVisible(settings->GutterVisible);
-    i.SetExpandedCategories(settings->ExpandedCategories);
-    i.SetArrangeKind(settings->ShowCategories ? TELArrangeKind::akByCategory : TELArrangeKind::akByName);
-    i.SetSelectionStyle(settings->SelectionStyleFlat ? TELSelectionStyle::ssFlat : TELSelectionStyle::ssClassic);
+    TInspectorLook::Of(*settings).ApplyTo(*Inspector1);
 }
 
 void TFrameInspector::InspectObject(TPersistent* object)

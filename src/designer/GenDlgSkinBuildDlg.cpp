@@ -199,14 +199,7 @@ int TSkinBuild::ExecuteFor(TPersistent*, int, int, int)
 
 void TSkinBuild::SpeedButton1Click()
 {
-    // Out of the way while the picker is open (it stays on top otherwise). Hiding a modal
-    // window would end its modal loop, so it is made transparent instead.
-    setWindowOpacity(0.0);
-    // The shared folder picker of the data module; without one (no program running) a plain one.
-    const TSkinModule* module = SkinModule();
-    const std::optional<QString> folder =
-        module ? module->FolderDialog1Execute(Edit1->text()) : PickFolder(QString(), Edit1->text());
-    setWindowOpacity(1.0);
+    const std::optional<QString> folder = PickFolderForWindow(*this, Edit1->text());
     if (!folder)
         return;
     const QString dir = IncludeTrailingPathDelimiter(*folder);

@@ -6,6 +6,7 @@
 #include "platform/gfx/Picture.h"
 
 #include <QPixmap>
+#include <QWidget>
 
 // The image lists' resources live in the designer library; a static library has to load them.
 static void InitDesignerResources()
@@ -118,4 +119,22 @@ std::optional<QString> TSkinModule::FolderDialog1Execute(const QString& initialD
 TSkinModule* SkinModule()
 {
     return GModule;
+}
+
+std::optional<QString> PickFolderForWindow(QWidget& window, const QString& initialDir)
+{
+    // Hiding a modal window would end its modal loop, so it is made transparent instead, and
+    // comes back also when the picker fails.
+    struct TOutOfTheWay {
+        QWidget& Window;
+        explicit TOutOfTheWay(QWidget& w) : Window(w) { Window.setWindowOpacity(0.0); }
+        ~TOutOfTheWay()
+        {
+            Window.setWindowOpacity(1.0);
+            Window.raise();
+            Window.activateWindow();
+        }
+    } outOfTheWay(window);
+    const TSkinModule* module = SkinModule();
+    return module ? module->FolderDialog1Execute(initialDir) : PickFolder(QString(), initialDir);
 }

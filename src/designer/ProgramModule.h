@@ -96,3 +96,9 @@ public:
 
 /** The one data module; null before it is created and after it is freed. */
 TSkinModule* SkinModule();
+
+class QWidget;
+/** The data module's folder picker (a plain one when there is no module) started at
+ *  initialDir, for a window that stays on top: the window is out of the way while the picker
+ *  is open and comes to the front again afterwards, whatever the answer. */
+std::optional<QString> PickFolderForWindow(QWidget& window, const QString& initialDir);

@@ -279,6 +279,10 @@ TPageObjectLayer* TPageObjectLayer::FindLayerOf(const TPageObject* obj)
     return first;
 }
 
+std::optional<QRect> TPageObjectLayer::PaintArea() const { return StretchedArea(); }
+
+bool TPageObjectLayer::PaintsWithinClip() const { return true; }
+
 void TPageObjectLayer::UpdateFromObject()
 {
     if (!FObj)
@@ -541,3 +545,5 @@ void TPageObjectRubberLayer::DoSetLocation(const TFloatRect& location)
     }
     TRubberbandLayer::DoSetLocation(r);
 }
+
+std::optional<QRect> TPageObjectRubberLayer::PaintArea() const { return FrameArea(); }

@@ -150,6 +150,12 @@ public:
      *  followed. */
     static TPageObjectLayer* FindLayerOf(const TPageObject* obj);
 
+protected:
+    // It paints only its bitmap, as a bitmap layer does: a drag repaints only where the layer
+    // was and is.
+    std::optional<QRect> PaintArea() const override;
+    bool PaintsWithinClip() const override;
+
 private:
     void Rotate(void (*turn)(TBitmap32&));
     void RenderLabel();
@@ -179,4 +185,6 @@ public:
 protected:
     /** A TODAY list child keeps its top and bottom and spans 0 to the screen width (208). */
     void DoSetLocation(const TFloatRect& location) override;
+    /** It paints the plain frame: a drag repaints only where the frame was and is. */
+    std::optional<QRect> PaintArea() const override;
 };

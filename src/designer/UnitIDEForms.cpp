@@ -1,8 +1,10 @@
 #include "designer/UnitIDEForms.h"
 
+#include "designer/GenDlgIDESettings.h"
 #include "designer/GenDlgSkinBuildDlg.h"
 #include "designer/GenDlgSkinTester.h"
 #include "designer/PageObjectImageEditors.h"
+#include "designer/SkinItemEditorWindows.h"
 #include "kernel/IDEFormRegistry.h"
 
 namespace {
@@ -20,7 +22,7 @@ struct TToolWindow {
 // 3 Stages Editor".
 const TToolWindow kToolWindows[] = {
     {"VelmoranImageEditor", nullptr},
-    {"DlgIDESettings", nullptr},
+    {"DlgIDESettings", IDEFormClass<TDlgIDESettings>},
     {"SkinBuild", IDEFormClass<TSkinBuild>},
     {"DlgSkinTester", IDEFormClass<TDlgSkinTester>},
     {"EditPicture", IDEFormClass<TEditPicture>},
@@ -28,6 +30,9 @@ const TToolWindow kToolWindows[] = {
     {"EditButton", IDEFormClass<TEditButton>},
     {"EditMasked", IDEFormClass<TEditMasked>},
     {"EditMasked3StageObj", IDEFormClass<TEditMasked3StageObj>},
+    // The page and popup editors in windows of their own, until the explorer hosts them.
+    {"SkinPageEditor", IDEFormClass<TSkinPageEditorWindow>},
+    {"SkinPopUpEditor", IDEFormClass<TSkinPopUpEditorWindow>},
 };
 
 } // namespace

@@ -13,9 +13,35 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+TSettingsToolBar NewSettingsToolBar(QWidget* page, TSettingsToolButton load, TSettingsToolButton save,
+                                    TSettingsToolButton reset)
+{
+    TSettingsToolBar bar;
+    bar.Bar = new QToolBar(page);
+    bar.Bar->setObjectName(u"ToolBar1"_s);
+    bar.Bar->setIconSize(QSize(16, 16));
+    const auto addButton = [&](const char* name, QStyle::StandardPixmap icon, TSettingsToolButton& button) {
+        auto* tool = new QToolButton(bar.Bar);
+        tool->setObjectName(QLatin1String(name));
+        tool->setIcon(page->style()->standardIcon(icon));
+        tool->setToolTip(button.Hint);
+        tool->setAutoRaise(true);
+        QObject::connect(tool, &QToolButton::clicked, page, [click = std::move(button.Click)] { RunGuarded(click); });
+        bar.Bar->addWidget(tool);
+        return tool;
+    };
+    bar.Load = addButton("ToolButtonLoad", QStyle::SP_DialogOpenButton, load);
+    bar.Save = addButton("ToolButtonSave", QStyle::SP_DialogSaveButton, save);
+    bar.Default = addButton("ToolButtonDefault", QStyle::SP_DialogResetButton, reset);
+    return bar;
+}
 
 QSpinBox* NewSizeSpinEdit(QWidget* parent, const char* name, int min, int max)
 {

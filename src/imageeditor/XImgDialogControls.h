@@ -7,13 +7,33 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QLayout;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
+class QToolBar;
+class QToolButton;
 class TG32ColorPickerPanelControl;
+
+/** One button of a settings page's tool bar: its hint and what a click does. */
+struct TSettingsToolButton {
+    QString Hint;
+    std::function<void()> Click;
+};
+/** The tool bar of a settings page, "ToolBar1", with "ToolButtonLoad", "ToolButtonSave" and
+ *  "ToolButtonDefault" (open, save and reset glyphs); a click runs the button's action, an error
+ *  going to the error box. */
+struct TSettingsToolBar {
+    QToolBar* Bar = nullptr;
+    QToolButton* Load = nullptr;
+    QToolButton* Save = nullptr;
+    QToolButton* Default = nullptr;
+};
+TSettingsToolBar NewSettingsToolBar(QWidget* page, TSettingsToolButton load, TSettingsToolButton save,
+                                    TSettingsToolButton reset);
 
 /** A spin edit of min..max, named. */
 QSpinBox* NewSizeSpinEdit(QWidget* parent, const char* name, int min, int max);

@@ -5,15 +5,12 @@
 #include "imaging/XGR32_G32ColorPickerPanel.h"
 #include "imaging/XGR32_Procedures.h"
 #include "kernel/FCommonProgramVars.h"
-#include "platform/widgets/UiBoundary.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QSpinBox>
-#include <QStyle>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -52,25 +49,14 @@ void TImageEditorSet::Build()
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
 
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(u"ToolBar1"_s);
-    ToolBar1->setIconSize(QSize(16, 16));
-    const auto addButton = [this](const char* name, QStyle::StandardPixmap icon, const QString& hint) {
-        auto* button = new QToolButton(ToolBar1);
-        button->setObjectName(QLatin1String(name));
-        button->setIcon(style()->standardIcon(icon));
-        button->setToolTip(hint);
-        button->setAutoRaise(true);
-        ToolBar1->addWidget(button);
-        return button;
-    };
-    ToolButtonLoad = addButton("ToolButtonLoad", QStyle::SP_DialogOpenButton, u"Load Image Editor Settitng from File"_s);
-    ToolButtonSave = addButton("ToolButtonSave", QStyle::SP_DialogSaveButton, u"Save Image Editor Settings to File"_s);
-    ToolButtonDefault = addButton("ToolButtonDefault", QStyle::SP_DialogResetButton,
-                                  u"Set Default values to Image Editor settings"_s);
-    connect(ToolButtonLoad, &QToolButton::clicked, this, [this] { RunGuarded([this] { ToolButtonLoadClick(); }); });
-    connect(ToolButtonSave, &QToolButton::clicked, this, [this] { RunGuarded([this] { ToolButtonSaveClick(); }); });
-    connect(ToolButtonDefault, &QToolButton::clicked, this, [this] { RunGuarded([this] { ToolButtonDefaultClick(); }); });
+    const TSettingsToolBar bar = NewSettingsToolBar(this,
+        {u"Load Image Editor Settitng from File"_s, [this] { ToolButtonLoadClick(); }},
+        {u"Save Image Editor Settings to File"_s, [this] { ToolButtonSaveClick(); }},
+        {u"Set Default values to Image Editor settings"_s, [this] { ToolButtonDefaultClick(); }});
+    ToolBar1 = bar.Bar;
+    ToolButtonLoad = bar.Load;
+    ToolButtonSave = bar.Save;
+    ToolButtonDefault = bar.Default;
     outer->addWidget(ToolBar1);
 
     auto* grid = new QGridLayout;

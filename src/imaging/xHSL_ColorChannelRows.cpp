@@ -34,21 +34,21 @@ void TColorChannelRows::Build(QWidget& panel, const std::function<void(int tag)>
     Layout->setContentsMargins(6, 4, 6, 4);
     Layout->setVerticalSpacing(2);
     for (int i = 0; i < 4; ++i) {
-        const TRowSpec& spec = RowSpecs[i];
-        auto* label = new QLabel(QString::fromLatin1(spec.Caption), &panel);
-        label->setToolTip(QString::fromLatin1(spec.Hint));
-        if (spec.FontColor.isValid()) {
+        const TRowSpec& row = RowSpecs[i];
+        auto* label = new QLabel(QString::fromLatin1(row.Caption), &panel);
+        label->setToolTip(QString::fromLatin1(row.Hint));
+        if (row.FontColor.isValid()) {
             QPalette lp = label->palette();
-            lp.setColor(QPalette::WindowText, spec.FontColor);
+            lp.setColor(QPalette::WindowText, row.FontColor);
             label->setPalette(lp);
         }
         auto* slider = new QSlider(Qt::Horizontal, &panel);
-        slider->setObjectName(QString::fromLatin1(spec.SliderName));
+        slider->setObjectName(QString::fromLatin1(row.SliderName));
         slider->setRange(0, 255);
         slider->setSingleStep(1);
         slider->setValue(255);
         auto* number = new QSpinBox(&panel);
-        number->setObjectName(QString::fromLatin1(spec.NumberName));
+        number->setObjectName(QString::fromLatin1(row.NumberName));
         number->setRange(0, 255);
         number->setValue(255);
         Layout->addWidget(label, i, 0);

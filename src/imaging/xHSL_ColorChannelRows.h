@@ -3,6 +3,7 @@
 // box each, all ranging 0 to 255 and starting at 255. The sliders carry the tags 1 to 4 and
 // the number boxes 21 to 24, in that channel order, as the forms' change handlers know them.
 
+#include "platform/core/FlagScope.h"
 #include "platform/gfx/Color32.h"
 
 #include <QGridLayout>
@@ -28,17 +29,4 @@ struct TColorChannelRows {
     void Mirror(int tag);
     /** The colour of the four number boxes. */
     TColor32 Color() const;
-};
-
-/** Sets a flag for the life of the scope, and restores it after. */
-class TFlagScope {
-public:
-    explicit TFlagScope(bool& flag) : FFlag(flag), FWas(flag) { FFlag = true; }
-    ~TFlagScope() { FFlag = FWas; }
-    TFlagScope(const TFlagScope&) = delete;
-    TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-    bool& FFlag;
-    bool FWas;
 };

@@ -2,30 +2,40 @@
 #include "designer/UnitSkinToTextFileAPI.h"
 
 #include "designer/FFrameSkinExplorer.h"
+#include "designer/FFrameSkinPageEditor.h"
+#include "designer/FFrameSkinPageProperties.h"
+#include "designer/FFrameSkinPopUpProperties.h"
 #include "designer/FVelmoranProgramVars.h"
+#include "designer/PageEditorController.h"
 #include "designer/ProgramAbout.h"
 #include "designer/ProgramModule.h"
+#include "designer/SkinItemEditorWindows.h"
 #include "designer/UnitIDEForms.h"
 #include "document/XSkin.h"
 #include "document/XSkinPage.h"
+#include "document/XSkinPageObjects.h"
 #include "kernel/IDEFormRegistry.h"
 #include "kernel/MBaseSuperMemINI.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Exceptions.h"
+#include "platform/widgets/ModalRunner.h"
 #include "support/DesignerTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QTabWidget>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -652,7 +662,7 @@ TEST_F(MainWindowTest, PageAndPopUpImportsAddOnlyWhatTheReaderAccepts)
 // ---------------------------------------------------------------------------------------------
 // Menus, tool windows, close
 
-TEST_F(MainWindowTest, MenusAreBoundToTheExplorersDisabledActions)
+TEST_F(MainWindowTest, MenusAreBoundToTheExplorersActions)
 {
     TVLMMainWindow& window = Start();
     const QList<QAction*> menus = window.MainMenu1()->actions();
@@ -663,8 +673,11 @@ TEST_F(MainWindowTest, MenusAreBoundToTheExplorersDisabledActions)
     EXPECT_EQ(edit[0], window.Explorer()->ActionPageAdd);
     EXPECT_EQ(edit[3]->text(), QStringLiteral("Delete Selected Object"));
     TFrameSkinExplorer* e = window.Explorer();
-    for (QAction* a : {e->ActionPageAddFromFile, e->ActionPopUpAddFromFile, e->ActionPageAdd, e->ActionPopUpAdd,
-                       e->ActionDelete, e->ActionClear, e->ActionCopy, e->ActionPaste, e->ActionMoveUp, e->ActionMoveDown})
+    // Adding a page or popup opens its editor; the rest waits for the explorer's tree.
+    for (QAction* a : {e->ActionPageAdd, e->ActionPopUpAdd})
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    for (QAction* a : {e->ActionPageAddFromFile, e->ActionPopUpAddFromFile, e->ActionDelete, e->ActionClear,
+                       e->ActionCopy, e->ActionPaste, e->ActionMoveUp, e->ActionMoveDown})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     EXPECT_EQ(window.ActionNew->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
     EXPECT_EQ(window.ActionProjectSaveAs->text(), QStringLiteral("Save Skin Project to file As.."));
@@ -771,6 +784,75 @@ TEST_F(MainWindowTest, ToolWindowActionsAreEnabledOnlyForRegisteredWindows)
     EXPECT_EQ(window.ActionDlgIDESettings->isEnabled(), FindIDEFormClassRecByName(QStringLiteral("DlgIDESettings")) != nullptr);
 }
 
+// ---------------------------------------------------------------------------------------------
+// The page and popup editors, opened from the explorer's list
+
+TEST_F(MainWindowTest, APageOfTheExplorersListOpensInThePageEditorWindow)
+{
+    RegisterIDEForms();
+    TVLMMainWindow& window = Start();
+    TSkinPage* page = Skin().SkinPagesList().Add();
+    page->SetNAME(QStringLiteral("Start"));
+    auto* obj = static_cast<TPagePicture*>(page->Objects().Add(TPagePicture::StaticClass()));
+    Skin().SkinPopUpsList().Add();
+    window.Explorer()->SetSkin(&Skin());
+    QTreeWidget* tree = window.Explorer()->TreeView1;
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Pages (1)"));
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("PopUps (1)"));
+    QApplication::processEvents();
+    window.grab().save(QStringLiteral("/tmp/editors-main-window.png"));
+
+    // Enter on the page's node opens its editor, as a double click does.
+    tree->setFocus();
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    QTest::keyClick(tree, Qt::Key_Return);
+    TSkinPageEditorWindow* editor = TSkinPageEditorWindow::Instance();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->PageProperties->PageEditor->Page(), page);
+    EXPECT_EQ(window.Explorer()->SelectedPage(), page);
+
+    // What the editor moved reaches the page through the store hook, as Save stores it.
+    QApplication::processEvents();
+    editor->grab().save(QStringLiteral("/tmp/editors-page-window.png"));
+    auto& canvas = editor->PageProperties->PageEditor->Canvas();
+    canvas.SelectLayer(canvas.ObjectLayerOfItem(0));
+    canvas.PositionControlsChanged(33, 44, 20, 20);
+    StoreEditorLayers();
+    EXPECT_EQ(obj->X(), 33);
+    EXPECT_EQ(obj->Y(), 44);
+
+    // New lets go of the page before the skin is emptied.
+    Skin().SetHasChange(false);
+    window.ActionNew->trigger();
+    EXPECT_EQ(editor->PageProperties->PageEditor->Page(), nullptr);
+    EXPECT_EQ(Skin().SkinPagesList().Count(), 0);
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 0);
+}
+
+TEST_F(MainWindowTest, AddingAPageOrPopUpOpensItsEditor)
+{
+    RegisterIDEForms();
+    TVLMMainWindow& window = Start();
+    window.Explorer()->ActionPageAdd->trigger();
+    ASSERT_EQ(Skin().SkinPagesList().Count(), 1);
+    TSkinPage* page = Skin().SkinPagesList().Items(0);
+    EXPECT_EQ(page->NAME(), QStringLiteral("Page1"));
+    EXPECT_EQ(page->FILENAME(), QStringLiteral("File_Page1"));
+    EXPECT_TRUE(Skin().HasChange());
+    ASSERT_NE(TSkinPageEditorWindow::Instance(), nullptr);
+    EXPECT_EQ(TSkinPageEditorWindow::Instance()->PageProperties->Page(), page);
+    // An empty page shows its status bars.
+    EXPECT_NE(TSkinPageEditorWindow::Instance()->PageProperties->PageEditor->Canvas().TopBarLayer(), nullptr);
+
+    window.Explorer()->ActionPopUpAdd->trigger();
+    ASSERT_EQ(Skin().SkinPopUpsList().Count(), 1);
+    ASSERT_NE(TSkinPopUpEditorWindow::Instance(), nullptr);
+    EXPECT_EQ(TSkinPopUpEditorWindow::Instance()->PopUpProperties->PopUp(), Skin().SkinPopUpsList().Items(0));
+    EXPECT_EQ(window.Explorer()->TreeView1->currentItem()->text(0), QStringLiteral("1 - Popup_1"));
+}
+
 TEST_F(MainWindowTest, TheBuilderIsRegisteredAndRefusesASkinWithoutPages)
 {
     RegisterIDEForms();
@@ -780,6 +862,24 @@ TEST_F(MainWindowTest, TheBuilderIsRegisteredAndRefusesASkinWithoutPages)
     window.ActionOpenBuildDlg->trigger();
     ASSERT_EQ(FDialogs->Calls().size(), 1u);
     EXPECT_EQ(FDialogs->Calls()[0].Text, QStringLiteral("Sorry..Skin has no Pages!..."));
+}
+
+TEST_F(MainWindowTest, TheSettingsCommandOpensTheSettingsDialogOnItsGeneralPage)
+{
+    RegisterIDEForms();
+    TVLMMainWindow& window = Start();
+    ASSERT_TRUE(window.ActionDlgIDESettings->isEnabled());
+    QString caption, page;
+    const TModalHook previous = SetModalHook([&](QDialog& dialog) {
+        caption = dialog.windowTitle();
+        if (auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("FlatPageControl1")))
+            page = pages->tabText(pages->currentIndex());
+        dialog.reject();
+    });
+    window.ActionDlgIDESettings->trigger();
+    SetModalHook(previous);
+    EXPECT_EQ(caption, QStringLiteral("Settings"));
+    EXPECT_EQ(page, QStringLiteral("General"));
 }
 
 TEST_F(MainWindowTest, CloseWithCancelKeepsProgramProjectAndSettings)

@@ -93,16 +93,16 @@ struct TBlockSpec {
     bool Raw = false;      // Image is stored as given, not compressed
 };
 
-QByteArray BuildBlock(const TBlockSpec& spec)
+QByteArray BuildBlock(const TBlockSpec& layout)
 {
     TMemoryStream stream;
     TWriter writer(stream);
-    for (int64_t v : {spec.Version, spec.Width, spec.Height, spec.DrawMode, spec.CombineMode, spec.WrapMode})
+    for (int64_t v : {layout.Version, layout.Width, layout.Height, layout.DrawMode, layout.CombineMode, layout.WrapMode})
         writer.WriteInteger(int32_t(v));
-    writer.WriteInt64(spec.MasterAlpha);
-    writer.WriteInt64(spec.OuterColor);
-    const QByteArray packed = spec.Raw ? spec.Image : Deflated(spec.Image);
-    stream.WriteI64(packed.size() + spec.LengthDelta);
+    writer.WriteInt64(layout.MasterAlpha);
+    writer.WriteInt64(layout.OuterColor);
+    const QByteArray packed = layout.Raw ? layout.Image : Deflated(layout.Image);
+    stream.WriteI64(packed.size() + layout.LengthDelta);
     stream.WriteBytes(packed);
     return stream.Data();
 }
@@ -464,7 +464,7 @@ TEST(XGR32_LayeredImageFile, DamagedFilesGiveTheirErrorAndLeaveTheViewAsItWas)
     const QByteArray header = GoldenHeader();
     const QByteArray image = GoldenBmp32(2, 1, {0xFF102030u, 0x80405060u});
     const QByteArray goodBlock = BuildBlock({.Image = image});
-    const auto withBlock = [&](const TBlockSpec& spec) { return header + BuildBlock(spec) + Zeros(4); };
+    const auto withBlock = [&](const TBlockSpec& layout) { return header + BuildBlock(layout) + Zeros(4); };
     const auto withCount = [&](int32_t count) { return header + goodBlock + Int32LE(count) + Zeros(60); };
     QByteArray nanAngle = header + goodBlock + Int32LE(1);
     {

@@ -232,6 +232,11 @@ std::optional<QRect> TRubberbandLayer::PaintArea() const
 {
     if (typeid(*this) != typeid(TRubberbandLayer))
         return std::nullopt;
+    return FrameArea();
+}
+
+QRect TRubberbandLayer::FrameArea() const
+{
     // Handles are squares of 2 * HandleSize + 1 pixels centred on the frame's edges.
     const int s = FHandleSize + 1;
     return MakeRect(GetAdjustedLocation()).adjusted(-s, -s, s, s);

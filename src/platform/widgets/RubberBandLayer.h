@@ -86,8 +86,11 @@ protected:
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void Notification(TCustomLayer* freed) override;
     void Paint(TBitmap32& buffer) override;
-    /** The frame with its handles (only for this class itself, as for bitmap layers). */
+    /** FrameArea (only for this class itself, as for bitmap layers). */
     std::optional<QRect> PaintArea() const override;
+    /** The control pixels of the frame with its handles: a derived class that paints only
+     *  what this one paints answers it as its PaintArea. */
+    QRect FrameArea() const;
     void UpdateChildLayer();
 
 private:

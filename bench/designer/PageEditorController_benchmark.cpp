@@ -1,0 +1,104 @@
+// The page editor's view of a page of 40 objects of every kind on a normal page (both status
+// bars), through the page editor's canvas itself.
+//
+// PageEditorRedraw: the whole view redrawn, in redraws per second ("fps"), with the view's
+// "Interpolate" on (the default) and off. Aims: at least 2000 at zoom 1 and 250 at zoom 3.
+// PageEditorDrag: one object dragged by its selection frame back and forth across the page, a
+// pixel a mouse move, 200 moves an iteration, the view's buffer brought up to date after every
+// move, as the view does before it shows it ("moves" per second). Aim: at least 1000. The
+// yardstick in the same run, PageEditorDragFullRedraw, redraws the whole view after each move
+// instead of the areas the object and its frame were and are.
+
+#include "common/BenchApplication.h"
+#include "designer/BenchPage.h"
+#include "designer/ObjectsListController.h"
+#include "designer/PageEditorController.h"
+#include "designer/ProgramModule.h"
+#include "designer/UnitEditorLayers.h"
+#include "document/XSkin.h"
+#include "document/XSkinPage.h"
+#include "platform/widgets/ImageView.h"
+#include "platform/widgets/RubberBandLayer.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct TEditedPage {
+    explicit TEditedPage(int zoom)
+    {
+        RegisterPageObjectClasses();
+        Page = Skin.SkinPagesList().Add();
+        BenchPage::FillPage(Page->Objects());
+        View.SetSize(208 * zoom, 320 * zoom);
+        Canvas.ShowPage(Page);
+        // Showing a page sets the zoom to 1.
+        View.SetScale(float(zoom));
+    }
+    TBenchApplication Application;
+    TSkinModule Module;
+    TSkinComponent Skin;
+    TSkinPage* Page = nullptr;
+    TImgView32 View;
+    TObjectsListController List;
+    TPageEditorController Canvas{View, List};
+};
+
+void PageEditorRedraw(benchmark::State& state)
+{
+    TEditedPage edited(int(state.range(0)));
+    // The view's "Interpolate" (on by default) stretches the screen picture linearly.
+    if (state.range(1) == 0)
+        edited.Canvas.ImageInterpolateClicked();
+    for (auto _ : state) {
+        edited.View.Invalidate();
+        benchmark::DoNotOptimize(edited.View.PaintBuffer().Bits());
+    }
+    state.counters["fps"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+constexpr int MovesPerDrag = 200;
+
+void Drag(benchmark::State& state, bool fullRedraw)
+{
+    TEditedPage edited(1);
+    // A picture in the middle of the page, its frame grabbed at its centre.
+    auto* layer = static_cast<TPageObjectLayer*>(edited.View.Layers().Items(21));
+    edited.Canvas.SelectLayer(layer);
+    const TFloatRect r = layer->Location();
+    const int y = int((r.Top + r.Bottom) / 2);
+    int x = int((r.Left + r.Right) / 2);
+    edited.View.PaintBuffer();
+    edited.View.MouseDown(TMouseButton::mbLeft, ssLeft, x, y);
+    int direction = 1;
+    for (auto _ : state) {
+        for (int i = 0; i < MovesPerDrag; ++i) {
+            if (i % 40 == 0)
+                direction = -direction;
+            x += direction;
+            edited.View.MouseMove(ssLeft, x, y);
+            if (fullRedraw)
+                edited.View.Invalidate();
+            benchmark::DoNotOptimize(edited.View.PaintBuffer().Bits());
+        }
+    }
+    edited.View.MouseUp(TMouseButton::mbLeft, 0, x, y);
+    if (!layer->Modified())
+        state.SkipWithError("the drag did not reach the object's layer");
+    state.counters["moves"] =
+        benchmark::Counter(double(MovesPerDrag), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void PageEditorDrag(benchmark::State& state) { Drag(state, false); }
+void PageEditorDragFullRedraw(benchmark::State& state) { Drag(state, true); }
+
+} // namespace
+
+BENCHMARK(PageEditorRedraw)
+    ->ArgNames({"zoom", "interpolate"})
+    ->Args({1, 1})
+    ->Args({3, 1})
+    ->Args({3, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PageEditorDrag)->Unit(benchmark::kMillisecond);
+BENCHMARK(PageEditorDragFullRedraw)->Unit(benchmark::kMillisecond);

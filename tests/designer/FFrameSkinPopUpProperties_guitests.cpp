@@ -1,0 +1,179 @@
+// The popup editor on screen inside its property frame: the popup moved with the mouse, an
+// object framed in screen pixels, the closing rules' boxes, the file name, the splitter
+// positions, the editor window opened through the window registry, and a look at the editor.
+
+#include "designer/FFrameSkinPopUpProperties.h"
+
+#include "designer/FFramePageObjectsList.h"
+#include "designer/FFrameSkinPopUpEditor.h"
+#include "designer/FVelmoranProgramVars.h"
+#include "designer/PopUpEditorController.h"
+#include "designer/ProgramModule.h"
+#include "designer/SkinItemEditorWindows.h"
+#include "designer/UnitEditorLayers.h"
+#include "designer/UnitIDEForms.h"
+#include "designer/support/DesignerTestSupport.h"
+#include "designer/support/EditorTestFixture.h"
+#include "designer/support/TestSkinBuilder.h"
+#include "document/XSkin.h"
+#include "document/XSkinPage.h"
+#include "document/XSkinPageObjects.h"
+#include "kernel/IDEFormRegistry.h"
+#include "platform/core/Dialogs.h"
+#include "platform/widgets/ImageView.h"
+#include "platform/widgets/ImageViewWidget.h"
+#include "platform/widgets/RubberBandLayer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+using namespace DesignerTest;
+
+namespace {
+
+constexpr TColor32 Blue = 0xFF3050C0u;
+constexpr TColor32 Orange = 0xFFE08020u;
+
+class PopUpEditorForm : public TEditorFormTest {
+protected:
+    void SetUp() override
+    {
+        TEditorFormTest::SetUp();
+        PopUp = AddPopUp(Skin, 0, 0, 1, 1, 0);
+    }
+    void FreeEditors() override { Frame.reset(); }
+    TObjectsCanvasFrame& Form() const override { return *Frame->PopUpEditor; }
+    TObjectsCanvasController& Canvas() const override { return Editor().Canvas(); }
+
+    TFrameSkinPopUpProperties& Show(TSkinPopUp* popup)
+    {
+        Frame = std::make_unique<TFrameSkinPopUpProperties>();
+        Frame->resize(760, 560);
+        Frame->PageControl1->setCurrentIndex(TFrameSkinPopUpProperties::EditorTab);
+        Frame->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(Frame.get()));
+        Frame->ShowPopUp(popup);
+        return *Frame;
+    }
+    TFramePopUpEditor& Editor() const { return *Frame->PopUpEditor; }
+
+    TSkinPopUp* PopUp = nullptr;
+    std::unique_ptr<TFrameSkinPopUpProperties> Frame;
+};
+
+TEST_F(PopUpEditorForm, TheAreaDraggedWithTheMouseMovesThePopUpAndItsObjectsFollow)
+{
+    AddPicture(*PopUp, 5, 5, 20, 20, Orange);
+    Show(PopUp);
+    // Nothing chosen: the frame holds the area, the fields show the popup in red.
+    EXPECT_TRUE(Editor().LabelAreaCaption->isVisible());
+    EXPECT_EQ(Editor().SpinEdit3->value(), 80);
+
+    // Grabbed beside the picture, dragged by (40, 60).
+    QTest::mousePress(Viewport(), Qt::LeftButton, {}, At(50, 50));
+    QTest::mouseMove(Viewport(), At(70, 80));
+    QTest::mouseMove(Viewport(), At(90, 110));
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, At(90, 110));
+    EXPECT_EQ(PopUp->Left(), 40);
+    EXPECT_EQ(PopUp->Top(), 60);
+    EXPECT_EQ(Editor().SpinEdit1->value(), 40);
+
+    // The picture at popup position (5, 5), chosen in the list (on the canvas the frame
+    // around the popup takes the clicks), is framed at screen (45, 65); "Pos X :" shows 5.
+    QTreeView* rows = Editor().ObjectsList->Listview1;
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(rows->model()->index(0, 0)).center());
+    ASSERT_NE(Editor().Canvas().SelectedLayer(), nullptr);
+    EXPECT_EQ(Selection().Left, 45);
+    EXPECT_EQ(Selection().Top, 65);
+    EXPECT_EQ(Editor().SpinEdit1->value(), 5);
+    EXPECT_FALSE(Editor().LabelAreaCaption->isVisible());
+
+    // A click on the bare screen frames the popup again.
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, At(200, 300));
+    EXPECT_TRUE(Editor().Canvas().AreaSelected());
+    EXPECT_EQ(Editor().SpinEdit2->value(), 60);
+}
+
+TEST_F(PopUpEditorForm, TheClosingRulesBoxesStoreTheRuleWithoutMarkingAChange)
+{
+    TFrameSkinPopUpProperties& f = Show(PopUp);
+    f.PageControl1->setCurrentIndex(TFrameSkinPopUpProperties::PropertiesTab);
+    EXPECT_TRUE(f.CheckCLOSE_ANYCOMMAND->isChecked());
+    EXPECT_FALSE(f.CheckCLOSE_OTHERPOPUPS->isChecked());
+    Skin.SetHasChange(false);
+    PopUp->SetHasChange(false);
+    QTest::mouseClick(f.CheckCLOSE_ANYCOMMAND, Qt::LeftButton);
+    QTest::mouseClick(f.CheckCLOSE_OTHERPOPUPS, Qt::LeftButton);
+    EXPECT_EQ(PopUp->CLOSE_ANYCOMMAND(), 0);
+    EXPECT_EQ(PopUp->CLOSE_OTHERPOPUPS(), 1);
+    EXPECT_FALSE(PopUp->HasChange());
+
+    // The file name loses its blanks as it is typed; emptied it is the default name.
+    f.EditFileName->setFocus();
+    f.EditFileName->selectAll();
+    QTest::keyClicks(f.EditFileName, QStringLiteral("menu 1"));
+    EXPECT_EQ(f.EditFileName->text(), QStringLiteral("menu1"));
+    EXPECT_TRUE(PopUp->HasChange());
+    f.EditFileName->selectAll();
+    QTest::keyClick(f.EditFileName, Qt::Key_Delete);
+    EXPECT_EQ(PopUp->FILENAME(), QStringLiteral("Popup_1"));
+}
+
+TEST_F(PopUpEditorForm, TheSplitterPositionsAreThePopUpEditorsOwn)
+{
+    GetProgramSettings()->EditorPageSplitPosLeft = 420;
+    GetProgramSettings()->EditorPopUpSplitPosLeft = 350;
+    Show(PopUp);
+    Frame->LoadLayout();
+    QApplication::processEvents();
+    EXPECT_EQ(Editor().Splitter1->sizes().value(0), 350);
+    Editor().Splitter1->setSizes({310, 450});
+    Frame->StoreLayout();
+    EXPECT_EQ(GetProgramSettings()->EditorPopUpSplitPosLeft, 310);
+    EXPECT_EQ(GetProgramSettings()->EditorPageSplitPosLeft, 420);
+}
+
+TEST_F(PopUpEditorForm, TheEditorWindowOpensThroughTheRegistry)
+{
+    CreateIDEGlobals();
+    RegisterIDEForms();
+    PopUp->SetFILENAME(QStringLiteral("Menu"));
+    ASSERT_EQ(ShowIDEForm(TSkinPopUpEditorWindow::FormName, PopUp, 0, -1, 0), 0);
+    TSkinPopUpEditorWindow* window = TSkinPopUpEditorWindow::Instance();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Skin PopUp Editor : Menu"));
+    EXPECT_EQ(window->PopUpProperties->PopUpEditor->PopUp(), PopUp);
+
+    // New or Open detaches it before the popups go.
+    DetachEditorWindows();
+    EXPECT_EQ(window->PopUpProperties->PopUpEditor->PopUp(), nullptr);
+    EXPECT_EQ(window->PopUpProperties->PopUp(), nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Skin PopUp Editor : "));
+}
+
+TEST_F(PopUpEditorForm, ScreenshotOfTheEditorWithAPopUp)
+{
+    PopUp->SetLeft(24);
+    PopUp->SetTop(90);
+    PopUp->SetWidth(160);
+    PopUp->SetHeight(120);
+    AddLabel(*PopUp, 10, 6, 140, 18, QStringLiteral("Options"));
+    AddButton(*PopUp, 10, 30, 140, 34, 1, QStringLiteral("O1"), Blue, Orange);
+    AddMaskedButton(*PopUp, 10, 72, 140, 34, 2, QStringLiteral("O2"), Orange, Blue);
+    Show(PopUp);
+    QApplication::processEvents();
+    Frame->grab().save(QStringLiteral("/tmp/editors-popup-editor.png"));
+    EXPECT_TRUE(Editor().LabelAreaCaption->isVisible());
+    EXPECT_EQ(Editor().SpinEdit1->value(), 24);
+}
+
+} // namespace

@@ -1,0 +1,594 @@
+// The page editor's canvas without its form: the view model driven with the mouse in screen
+// pixels (zoom 1, the view exactly the screen's size), the object list's logic beside it.
+
+#include "designer/PageEditorController.h"
+
+#include "designer/FVelmoranProgramVars.h"
+#include "designer/ProgramModule.h"
+#include "designer/UnitEditorLayers.h"
+#include "designer/support/DesignerTestSupport.h"
+#include "designer/support/EditorTestFixture.h"
+#include "designer/support/TestSkinBuilder.h"
+#include "designer/support/ViewMouse.h"
+#include "document/XSkin.h"
+#include "document/XSkinPageObjects.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/Exceptions.h"
+#include "platform/widgets/ImageView.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace DesignerTest;
+
+namespace {
+
+constexpr TColor32 Grey = 0xFF8A8A8Au;
+constexpr TColor32 Blue = 0xFF3050C0u;
+constexpr TColor32 Red = 0xFFC03030u;
+
+/** Left half red, right half blue: a flip shows. */
+void PaintHalves(TBitmap32& bitmap, int w, int h)
+{
+    bitmap.SetSize(w, h, Blue);
+    bitmap.FillRect(0, 0, w / 2, h, Red);
+}
+
+class PageCanvas : public TEditorTest {
+protected:
+    void SetUp() override
+    {
+        TEditorTest::SetUp();
+        View.SetSize(208, 320);
+        Page = AddPage(Skin, QStringLiteral("Start"));
+    }
+    void FreeEditors() override { Canvas.reset(); }
+
+    TPageEditorController& Show(TSkinPage* page)
+    {
+        if (!Canvas)
+            Canvas = std::make_unique<TPageEditorController>(View, List);
+        Canvas->ShowPage(page);
+        return *Canvas;
+    }
+    TPageObjectLayer* Layer(int index) { return dynamic_cast<TPageObjectLayer*>(View.Layers().Items(index)); }
+    void Click(int x, int y, TShiftState keys = 0) { ClickView(View, x, y, keys); }
+    void Drag(int x0, int y0, int x1, int y1, TShiftState keys = 0) { DragView(View, x0, y0, x1, y1, keys); }
+    TFloatRect Frame() const { return Canvas->RubberBand()->Location(); }
+
+    TSkinPage* Page = nullptr;
+    TImgView32 View;
+    TObjectsListController List;
+    std::unique_ptr<TPageEditorController> Canvas;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Geometry: status bars, offsets, page types
+
+TEST_F(PageCanvas, StatusBarsAndObjectOffsetFollowTheScreenType)
+{
+    struct TCase {
+        int ScreenType;
+        bool Top;
+        bool Bottom;
+        int ScreenY;
+    };
+    const TCase cases[] = {{0, true, true, 25}, {1, false, true, 0}, {2, false, false, 0}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.ScreenType);
+        Page->Objects().Clear();
+        Page->SetSCREENTYPE(c.ScreenType);
+        AddPicture(*Page, 10, 0, 20, 20, Grey);
+        Show(Page);
+        EXPECT_EQ(Layer(0)->Location().Top, c.ScreenY);
+        EXPECT_EQ(Canvas->TopBarLayer() != nullptr, c.Top);
+        EXPECT_EQ(Canvas->BottomBarLayer() != nullptr, c.Bottom);
+        EXPECT_EQ(Canvas->Controls().PageType, c.ScreenType);
+        // The bottom bar lies over the objects, its bottom on the screen's.
+        if (TBitmapLayer* bar = Canvas->BottomBarLayer()) {
+            EXPECT_EQ(bar->Location().Bottom, 320);
+            EXPECT_GT(bar->Index(), Layer(0)->Index());
+        }
+        // An object at Y 0 shows "Pos Y :" 0 whatever lies above it.
+        Canvas->SelectLayer(Layer(0));
+        EXPECT_EQ(Canvas->Controls().PosY, 0);
+        EXPECT_EQ(Frame().Top, c.ScreenY);
+    }
+}
+
+TEST_F(PageCanvas, APageWithoutObjectsShowsItsBarsAndItsType)
+{
+    TSkinPage* full = AddPage(Skin, QStringLiteral("Full"), 1);
+    AddPicture(*full, 0, 0, 20, 20, Grey);
+    Show(full);
+    ASSERT_EQ(Canvas->Controls().PageType, 1);
+    // The empty normal page after a full-screen page: both bars, and the combo shows "Normal".
+    Show(Page);
+    EXPECT_NE(Canvas->TopBarLayer(), nullptr);
+    EXPECT_NE(Canvas->BottomBarLayer(), nullptr);
+    EXPECT_EQ(Canvas->Controls().PageType, 0);
+}
+
+TEST_F(PageCanvas, SwitchingToFullScreenMovesTheObjectsUpAndDropsTheTopBar)
+{
+    AddPicture(*Page, 10, 0, 20, 20, Grey);
+    AddPicture(*Page, 40, 30, 20, 20, Blue);
+    Show(Page);
+    Canvas->SelectLayer(Layer(1));
+    Canvas->PageTypeChanged(1);
+    EXPECT_EQ(Page->SCREENTYPE(), 1);
+    EXPECT_TRUE(Page->HasChange());
+    EXPECT_EQ(Layer(0)->Location().Top, 0);
+    EXPECT_EQ(Canvas->TopBarLayer(), nullptr);
+    EXPECT_NE(Canvas->BottomBarLayer(), nullptr);
+    // The same object stays selected, now at its own position on the screen.
+    ASSERT_NE(Canvas->SelectedLayer(), nullptr);
+    EXPECT_EQ(Canvas->SelectedLayer()->Obj(), Page->Objects().Items(1));
+    EXPECT_EQ(Frame().Top, 30);
+    // While a list event is handled a page-type change is ignored.
+    Canvas->Updating = true;
+    Canvas->PageTypeChanged(2);
+    EXPECT_EQ(Page->SCREENTYPE(), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Selection, position fields and the frame
+
+TEST_F(PageCanvas, PositionFieldsShowAndSetTheFrameWithTheOffset)
+{
+    AddPicture(*Page, 10, 20, 30, 40, Grey);
+    Show(Page);
+    Click(15, 50);   // inside the picture at screen (10, 45)
+    ASSERT_EQ(Canvas->SelectedLayer(), Layer(0));
+    const TCanvasControlStates& c = Canvas->Controls();
+    EXPECT_EQ((std::vector{c.PosX, c.PosY, c.Width, c.Height}), (std::vector{10, 20, 30, 40}));
+    EXPECT_EQ(List.SelectedRow(), 0);
+
+    Canvas->PositionControlsChanged(5, 6, 50, 60);
+    EXPECT_EQ(Frame(), (TFloatRect{5, 31, 55, 91}));
+    EXPECT_EQ(Layer(0)->Location(), (TFloatRect{5, 31, 55, 91}));
+    EXPECT_TRUE(Layer(0)->Modified());
+    EXPECT_FALSE(Page->HasChange());   // the fields change the model without marking it
+    Canvas->StoreLayers();
+    const auto* picture = static_cast<TPagePicture*>(Page->Objects().Items(0));
+    EXPECT_EQ(picture->X(), 5);
+    EXPECT_EQ(picture->Y(), 6);
+    EXPECT_EQ(picture->Bitmap.Width(), 50);
+    EXPECT_FALSE(Layer(0)->Modified());
+
+    // Filled while UpdatingControls, a change is not taken.
+    Canvas->UpdatingControls = true;
+    Canvas->PositionControlsChanged(70, 70, 10, 10);
+    EXPECT_EQ(Frame().Left, 5);
+}
+
+TEST_F(PageCanvas, DraggingAnObjectMovesItAndMarksThePageChanged)
+{
+    AddPicture(*Page, 10, 20, 30, 40, Grey);
+    Show(Page);
+    Click(15, 50);
+    Drag(20, 60, 70, 100);
+    EXPECT_EQ(Frame(), (TFloatRect{60, 85, 90, 125}));
+    EXPECT_TRUE(Page->HasChange());
+    EXPECT_TRUE(Layer(0)->Modified());
+    EXPECT_EQ(Canvas->Controls().PosX, 60);
+    EXPECT_EQ(Canvas->Controls().PosY, 60);
+    // Stored through the hook, as Save does.
+    StoreEditorLayers(0);
+    EXPECT_EQ(Page->Objects().Items(0)->X(), 60);
+    EXPECT_EQ(Page->Objects().Items(0)->Y(), 60);
+}
+
+TEST_F(PageCanvas, ADragRepaintsOnlyWhereTheObjectAndItsFrameWereAndAre)
+{
+    AddPicture(*Page, 10, 20, 30, 40, Grey);
+    AddButton(*Page, 120, 150, 40, 30, 1, QStringLiteral("B"), Blue, Red);
+    Show(Page);
+    Click(15, 50);
+    TBitmap32& buffer = View.PaintBuffer();
+    // A pixel of the button, far from the drag, marked in the buffer: a repaint of the whole
+    // view would paint it again.
+    const TColor32 shown = buffer.Pixel(140, 190);
+    buffer.SetPixel(140, 190, 0xFF00FF00u);
+    Drag(20, 60, 50, 80);
+    const TBitmap32& repainted = View.PaintBuffer();
+    EXPECT_EQ(repainted.Pixel(140, 190), 0xFF00FF00u);
+    EXPECT_EQ(repainted.Pixel(45, 80), Grey) << "the picture is shown where it went";
+    std::vector<TColor32> partial(repainted.Bits(), repainted.Bits() + repainted.Width() * repainted.Height());
+    partial[size_t(190 * repainted.Width() + 140)] = shown;
+    View.Invalidate();
+    const TBitmap32& whole = View.PaintBuffer();
+    EXPECT_TRUE(std::equal(partial.begin(), partial.end(), whole.Bits())) << "the bytes of a whole repaint";
+}
+
+TEST_F(PageCanvas, ClickingTheEmptyScreenSelectsNothing)
+{
+    AddPicture(*Page, 10, 20, 30, 40, Grey);
+    Show(Page);
+    Click(15, 50);
+    ASSERT_NE(Canvas->SelectedLayer(), nullptr);
+    Click(150, 200);
+    EXPECT_EQ(Canvas->SelectedLayer(), nullptr);
+    EXPECT_FALSE(Canvas->RubberBand()->Visible());
+    EXPECT_EQ(List.SelectedRow(), -1);
+    EXPECT_FALSE(Canvas->Controls().PosXEnabled);
+}
+
+TEST_F(PageCanvas, CtrlSizingKeepsTheCentreWithHalfSizesOfAtLeastTwo)
+{
+    // A label from (50, 50) to (90, 80) on the screen: centre (70, 65).
+    struct TCase {
+        const char* Name;
+        int X0, Y0, X1, Y1;   // from a handle to a point
+        TShiftState Keys;
+        TFloatRect Expected;
+    };
+    const TCase cases[] = {
+        {"right edge, Ctrl", 89, 64, 99, 64, ssCtrl, {40, 50, 100, 80}},
+        {"bottom edge, Ctrl", 69, 79, 69, 84, ssCtrl, {50, 45, 90, 85}},
+        {"left edge, Ctrl", 50, 64, 45, 64, ssCtrl, {45, 50, 95, 80}},
+        {"bottom-right corner, Ctrl", 89, 79, 94, 89, ssCtrl, {45, 40, 95, 90}},
+        {"right edge far past the left, Ctrl", 89, 64, 0, 64, ssCtrl, {68, 50, 72, 80}},
+        {"corner past the centre, Ctrl", 89, 79, 20, 20, ssCtrl, {68, 63, 72, 67}},
+        {"right edge without Ctrl", 89, 64, 99, 64, 0, {50, 50, 100, 80}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Page->Objects().Clear();
+        AddLabel(*Page, 50, 25, 40, 30, QStringLiteral("Text"));
+        Show(Page);
+        Click(70, 65);
+        ASSERT_EQ(Canvas->SelectedLayer(), Layer(0));
+        Drag(c.X0, c.Y0, c.X1, c.Y1, c.Keys);
+        EXPECT_EQ(Frame(), c.Expected);
+        EXPECT_EQ(Layer(0)->Location(), c.Expected);
+        EXPECT_TRUE(Page->HasChange());
+        // The label is drawn at its new size, not stretched.
+        Canvas->StoreLayers();
+        const auto* label = static_cast<TPageLABEL*>(Page->Objects().Items(0));
+        EXPECT_EQ(label->Width(), int(c.Expected.Width()));
+        EXPECT_EQ(Layer(0)->Bitmap().Width(), label->Width());
+        Page->SetHasChange(false);
+    }
+}
+
+TEST_F(PageCanvas, TheBackgroundOnlyGrowsAtItsSidesAndBottom)
+{
+    auto* background = static_cast<TPageBackGround*>(Page->Objects().Add(TPageBackGround::StaticClass()));
+    background->Bitmap.SetSize(100, 100, Grey);
+    Show(Page);
+    Click(50, 75);
+    ASSERT_EQ(Canvas->SelectedLayer(), Layer(0));
+    Drag(50, 75, 80, 95);   // inside: no move
+    EXPECT_EQ(Frame(), (TFloatRect{0, 25, 100, 125}));
+    Drag(99, 75, 120, 75, ssCtrl);   // the right edge; Ctrl does not centre a background
+    EXPECT_EQ(Frame(), (TFloatRect{0, 25, 121, 125}));
+    EXPECT_FALSE(Canvas->Controls().PosXEnabled);
+    EXPECT_FALSE(Canvas->Controls().Rotations);
+}
+
+TEST_F(PageCanvas, SelectionControlsFollowTheObjectsClass)
+{
+    auto* background = static_cast<TPageBackGround*>(Page->Objects().Add(TPageBackGround::StaticClass()));
+    background->Bitmap.SetSize(208, 276, Grey);
+    static_cast<TPageTODAY*>(Page->Objects().Add(TPageTODAY::StaticClass()))->SetHeight(120);
+    AddLabel(*Page, 10, 200, 60, 16, QStringLiteral("Label"));
+    AddPicture(*Page, 100, 200, 20, 20, Blue);
+    Show(Page);
+    struct TCase {
+        int Index;
+        bool PosX, PosY, Width, Height, Rotations, Resamples, Flips, EditImages, OriginalSize;
+    };
+    const TCase cases[] = {
+        {0, false, false, true, true, false, true, false, true, true},   // background
+        {1, false, true, false, true, false, false, false, false, true}, // TODAY list
+        {2, true, true, true, true, false, false, false, false, false},  // label
+        {3, true, true, true, true, true, true, true, true, true},       // picture
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Index);
+        Canvas->SelectLayer(Layer(c.Index));
+        const TCanvasControlStates& s = Canvas->Controls();
+        EXPECT_EQ(s.PosXEnabled, c.PosX);
+        EXPECT_EQ(s.PosYEnabled, c.PosY);
+        EXPECT_EQ(s.WidthEnabled, c.Width);
+        EXPECT_EQ(s.HeightEnabled, c.Height);
+        EXPECT_EQ(s.Rotations, c.Rotations);
+        EXPECT_EQ(s.Resamples, c.Resamples);
+        EXPECT_EQ(s.Flips, c.Flips);
+        EXPECT_EQ(s.EditImages, c.EditImages);
+        EXPECT_EQ(s.OriginalSize, c.OriginalSize);
+        EXPECT_TRUE(s.ResetPosition);
+        EXPECT_TRUE(s.TransparencyEnabled);
+        EXPECT_EQ(List.SelectedRow(), c.Index);
+    }
+    Canvas->SelectLayer(nullptr);
+    EXPECT_FALSE(Canvas->Controls().ResetPosition);
+    EXPECT_FALSE(Canvas->Controls().TransparencyEnabled);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layer operations
+
+TEST_F(PageCanvas, ResetRotateFlipAndResampleReachThePicture)
+{
+    TPagePicture* picture = AddPicture(*Page, 40, 60, 30, 20, Grey);
+    PaintHalves(picture->Bitmap, 30, 20);
+    Show(Page);
+    Canvas->SelectLayer(Layer(0));
+
+    Canvas->RotateRight90();
+    // The frame turns about its old centre (55, 95): 20 wide and 30 high.
+    EXPECT_EQ(Frame(), (TFloatRect{45, 80, 65, 110}));
+    EXPECT_EQ(picture->Bitmap.Width(), 20);
+
+    Canvas->ResetPosition();
+    EXPECT_EQ(Frame(), (TFloatRect{0, 25, 20, 55}));
+    EXPECT_EQ(Canvas->Controls().PosX, 0);
+    EXPECT_EQ(Canvas->Controls().PosY, 0);
+
+    Canvas->FlipVertically();
+    Canvas->StoreLayers();
+    EXPECT_EQ(picture->X(), 0);
+    EXPECT_EQ(picture->Y(), 0);
+    // Turned right, the red left half went to the top; flipped, it is at the bottom.
+    EXPECT_EQ(picture->Bitmap.Pixel(10, 2), Blue);
+    EXPECT_EQ(picture->Bitmap.Pixel(10, 27), Red);
+
+    Canvas->PositionControlsChanged(0, 0, 40, 60);
+    Canvas->ReSample(TStretchFilter::sfNearest);
+    EXPECT_EQ(Layer(0)->Bitmap().Width(), 40);
+    EXPECT_EQ(Frame(), (TFloatRect{0, 25, 40, 85}));
+    Canvas->OriginalSize();
+    EXPECT_EQ(Frame(), (TFloatRect{0, 25, 40, 85}));
+    Canvas->StoreLayers();
+    EXPECT_EQ(picture->Bitmap.Width(), 40);
+    EXPECT_EQ(picture->Bitmap.Height(), 60);
+}
+
+TEST_F(PageCanvas, OpacityVisibilityAndInterpolationOfTheSelection)
+{
+    TPagePicture* picture = AddPicture(*Page, 0, 0, 10, 10, Grey);
+    Show(Page);
+    Canvas->SelectLayer(Layer(0));
+    EXPECT_EQ(Canvas->Controls().Opacity, 255);
+    Canvas->OpacityChanged(128);
+    EXPECT_EQ(Layer(0)->Bitmap().MasterAlpha(), 128);
+    Canvas->StoreLayers();
+    EXPECT_EQ(AlphaComponent(picture->Bitmap.Pixel(5, 5)), 128);
+
+    Canvas->VisibleButtonClicked(true);
+    EXPECT_FALSE(Layer(0)->Visible());
+    EXPECT_TRUE(Canvas->Controls().VisibleButtonDown);
+    EXPECT_FALSE(Layer(0)->Modified());   // display only
+
+    EXPECT_TRUE(Canvas->Controls().SelInterpolateChecked);
+    Canvas->SelInterpolateClicked();
+    EXPECT_EQ(Layer(0)->Bitmap().StretchFilter(), TStretchFilter::sfNearest);
+    Canvas->SelCroppedClicked();
+    EXPECT_FALSE(Layer(0)->Cropped());
+    Canvas->ImageInterpolateClicked();
+    EXPECT_EQ(View.Bitmap().StretchFilter(), TStretchFilter::sfNearest);
+    EXPECT_FALSE(Canvas->Controls().ImageInterpolateChecked);
+    // A later selection reads the layer's state back.
+    Canvas->SelectLayer(nullptr);
+    Canvas->SelectLayer(Layer(0));
+    EXPECT_EQ(Canvas->Controls().Opacity, 128);
+    EXPECT_FALSE(Canvas->Controls().SelInterpolateChecked);
+    EXPECT_FALSE(Canvas->Controls().SelCroppedChecked);
+    EXPECT_TRUE(Canvas->Controls().VisibleButtonDown);
+}
+
+TEST_F(PageCanvas, ThreeWheelStepsDownZoomInByThePowerOfThree)
+{
+    AddPicture(*Page, 0, 0, 10, 10, Grey);
+    Show(Page);
+    for (int i = 0; i < 3; ++i)
+        View.MouseWheel(0, -120, QPoint(100, 100));
+    float expected = 1.0f;
+    for (int i = 0; i < 3; ++i)
+        expected = float(double(expected) * 1.04);
+    EXPECT_FLOAT_EQ(View.Scale(), expected);
+    EXPECT_NEAR(View.Scale(), std::pow(1.04, 3), 1e-6);
+    View.MouseWheel(0, 120, QPoint(100, 100));
+    EXPECT_NEAR(View.Scale(), 1.04 * 1.04, 1e-6);
+    Canvas->Zoom100();
+    EXPECT_EQ(View.Scale(), 1.0f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The hooks, the list and detaching
+
+TEST_F(PageCanvas, RefreshSelectsTheSameIndexAgain)
+{
+    AddPicture(*Page, 0, 0, 10, 10, Grey);
+    AddPicture(*Page, 20, 0, 10, 10, Blue);
+    AddLabel(*Page, 40, 0, 30, 12, QStringLiteral("x"));
+    Show(Page);
+    Canvas->SelectLayer(Layer(1));
+    TPageObjectLayer* before = Layer(1);
+    Canvas->PositionControlsChanged(25, 5, 10, 10);
+    RefreshEditors(0);
+    ASSERT_NE(Canvas->SelectedLayer(), nullptr);
+    EXPECT_NE(Canvas->SelectedLayer(), before);   // a new layer, the same object
+    EXPECT_EQ(Canvas->SelectedLayer()->Obj(), Page->Objects().Items(1));
+    EXPECT_EQ(Page->Objects().Items(1)->X(), 25);   // stored before the rebuild
+    EXPECT_EQ(List.SelectedRow(), 1);
+    // Nothing selected stays nothing selected.
+    Canvas->SelectLayer(nullptr);
+    Canvas->RefreshLayers();
+    EXPECT_EQ(Canvas->SelectedLayer(), nullptr);
+    EXPECT_EQ(List.SelectedRow(), -1);
+}
+
+TEST_F(PageCanvas, TheObjectListsEventsRebuildSelectAndRender)
+{
+    AddPicture(*Page, 0, 0, 10, 10, Grey);
+    Show(Page);
+    // Added through the list: the canvas gets a layer and selects it.
+    List.AddObjectClick(TPageLABEL::StaticClass());
+    ASSERT_EQ(Page->Objects().Count(), 2);
+    ASSERT_NE(Canvas->SelectedLayer(), nullptr);
+    EXPECT_EQ(Canvas->SelectedLayer()->Obj(), Page->Objects().Items(1));
+    EXPECT_EQ(Canvas->SelectedLayer()->Index(), 1);
+    // An inspector change: the layer is rendered anew and the frame follows its size.
+    auto* label = static_cast<TPageLABEL*>(Page->Objects().Items(1));
+    label->SetWidth(90);
+    List.InspectorChanged();
+    EXPECT_EQ(Frame().Width(), 90);
+    EXPECT_EQ(Canvas->Controls().Width, 90);
+    // Deleting the picture after dragging the label keeps the label's new place.
+    Canvas->PositionControlsChanged(30, 40, 90, label->Height());
+    List.SelectVSTNodeByIndex(0);
+    ASSERT_EQ(Canvas->SelectedLayer(), Layer(0));
+    List.ActionDeleteExecute();
+    ASSERT_EQ(Page->Objects().Count(), 1);
+    EXPECT_EQ(Page->Objects().Items(0)->X(), 30);
+    EXPECT_EQ(Layer(0)->Obj(), Page->Objects().Items(0));
+    EXPECT_EQ(Canvas->SelectedLayer(), nullptr);
+    // Action 2 frees the item's layer.
+    Canvas->ObjectsListChanged(&List, lcItemRemoved, 0);
+    EXPECT_EQ(Canvas->ObjectLayerOfItem(0), nullptr);
+}
+
+TEST_F(PageCanvas, DetachingStoresAndLetsGoBeforeThePageIsFreed)
+{
+    AddPicture(*Page, 10, 20, 30, 40, Grey);
+    Show(Page);
+    Click(15, 50);
+    Drag(20, 60, 30, 70);
+    Canvas->ShowPage(nullptr);
+    EXPECT_EQ(Page->Objects().Items(0)->X(), 20);   // stored while it still existed
+    EXPECT_EQ(View.Layers().Count(), 0);
+    EXPECT_EQ(List.Collection(), nullptr);
+    EXPECT_EQ(Canvas->Page(), nullptr);
+    EXPECT_FALSE(Canvas->Controls().PosXEnabled);
+    Skin.SkinPagesList().Delete(0);
+    // The hooks stay bound and find nothing to do.
+    StoreEditorLayers(0);
+    RefreshEditors(0);
+    // A canvas that is gone leaves hooks that do nothing.
+    Show(AddPage(Skin, QStringLiteral("Other")));
+    Canvas.reset();
+    StoreEditorLayers(0);
+    RefreshEditors(0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page files
+
+TEST_F(PageCanvas, APageFileSavedFromTheEditorReadsBackEqual)
+{
+    Page->SetFILENAME(QStringLiteral("start_page"));
+    Page->SetSCREENTYPE(1);
+    TPagePicture* picture = AddPicture(*Page, 10, 20, 30, 40, Grey);
+    PaintHalves(picture->Bitmap, 30, 40);
+    AddLabel(*Page, 5, 100, 80, 16, QStringLiteral("Hello"));
+    Show(Page);
+    Canvas->SelectLayer(Layer(0));
+    Canvas->PositionControlsChanged(50, 60, 30, 40);   // moved, not yet stored
+    const QString file = Folder.File(QStringLiteral("start.Spf"));
+    Dialogs->QueueFileName(file);
+    Canvas->ActionPageSaveToFileExecute();
+    ASSERT_EQ(Dialogs->Calls().size(), 1u);
+    EXPECT_EQ(Dialogs->Calls()[0].Options.Title, QStringLiteral("Save Skin Page File"));
+    EXPECT_EQ(Dialogs->Calls()[0].Options.InitialDir, GetProgramSettings()->LibrariesFolder);
+
+    TSkinPage read;
+    ASSERT_TRUE(read.LoadFromFile(file));
+    EXPECT_EQ(read.NAME(), Page->NAME());
+    EXPECT_EQ(read.FILENAME(), QStringLiteral("start_page"));
+    EXPECT_EQ(read.SCREENTYPE(), 1);
+    ASSERT_EQ(read.Objects().Count(), 2);
+    const auto* readPicture = static_cast<TPagePicture*>(read.Objects().Items(0));
+    EXPECT_EQ(readPicture->X(), 50);
+    EXPECT_EQ(readPicture->Y(), 60);
+    ASSERT_EQ(readPicture->Bitmap.Width(), 30);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 30; ++x)
+            ASSERT_EQ(readPicture->Bitmap.Pixel(x, y), picture->Bitmap.Pixel(x, y)) << x << "," << y;
+    const auto* readLabel = static_cast<TPageLABEL*>(read.Objects().Items(1));
+    EXPECT_EQ(readLabel->TextArgument(), QStringLiteral("Hello"));
+    EXPECT_EQ(readLabel->Width(), 80);
+}
+
+TEST_F(PageCanvas, LoadingAPageFileKeepsTheNameAndTakesObjectsAndType)
+{
+    TSkinPage source;
+    source.SetNAME(QStringLiteral("From file"));
+    source.SetFILENAME(QStringLiteral("from_file"));
+    source.SetSCREENTYPE(2);
+    AddPicture(source, 1, 2, 10, 10, Blue);
+    AddPicture(source, 3, 4, 10, 10, Red);
+    const QString file = Folder.File(QStringLiteral("other.Spf"));
+    ASSERT_TRUE(source.SaveToFile(file));
+
+    Page->SetFILENAME(QStringLiteral("mine"));
+    AddPicture(*Page, 10, 20, 30, 40, Grey);
+    Show(Page);
+    Canvas->SelectLayer(Layer(0));
+    Dialogs->QueueFileName(file);
+    Canvas->ActionPageLoadFromFileExecute();
+    EXPECT_EQ(Dialogs->Calls()[0].Options.Title, QStringLiteral("Open Skin Page File"));
+    EXPECT_EQ(Page->NAME(), QStringLiteral("Start"));
+    EXPECT_EQ(Page->FILENAME(), QStringLiteral("mine"));
+    EXPECT_EQ(Page->SCREENTYPE(), 2);
+    ASSERT_EQ(Page->Objects().Count(), 2);
+    EXPECT_EQ(Layer(1)->Obj(), Page->Objects().Items(1));
+    EXPECT_EQ(Layer(1)->Location().Top, 4);   // complete screen: no offset
+    EXPECT_EQ(List.RowCount(), 2);
+    EXPECT_EQ(Canvas->TopBarLayer(), nullptr);
+}
+
+TEST_F(PageCanvas, APageFileThatFailsLeavesThePageAsItWas)
+{
+    TSkinPopUp popup;
+    AddPicture(popup, 0, 0, 10, 10, Blue);
+    const QString popupFile = Folder.File(QStringLiteral("popup.Suf"));
+    ASSERT_TRUE(popup.SaveToFile(popupFile));
+    TSkinPage good;
+    AddPicture(good, 0, 0, 10, 10, Blue);
+    QByteArray damaged;
+    {
+        const QString goodFile = Folder.File(QStringLiteral("good.Spf"));
+        ASSERT_TRUE(good.SaveToFile(goodFile));
+        QFile f(goodFile);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        damaged = f.readAll();
+        damaged.truncate(damaged.size() - 12);
+    }
+    const QString damagedFile = Folder.File(QStringLiteral("damaged.Spf"));
+    {
+        QFile f(damagedFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(damaged);
+    }
+
+    AddPicture(*Page, 10, 20, 30, 40, Grey);
+    for (const QString& file : {popupFile, damagedFile}) {
+        SCOPED_TRACE(file.toStdString());
+        Show(Page);
+        Canvas->SelectLayer(Layer(0));
+        Canvas->PositionControlsChanged(50, 60, 30, 40);   // moved, not yet stored
+        Dialogs->QueueFileName(file);
+        bool raised = false;
+        try {
+            Canvas->ActionPageLoadFromFileExecute();
+        } catch (const Exception&) {
+            raised = true;
+        }
+        EXPECT_EQ(raised, file == damagedFile);
+        ASSERT_EQ(Page->Objects().Count(), 1);
+        EXPECT_EQ(Page->Objects().Items(0)->X(), 50);   // the move the user made is kept
+        EXPECT_EQ(Page->NAME(), QStringLiteral("Start"));
+        // The canvas shows the page again.
+        ASSERT_NE(Layer(0), nullptr);
+        EXPECT_EQ(Layer(0)->Obj(), Page->Objects().Items(0));
+        EXPECT_EQ(List.Collection(), &Page->Objects());
+    }
+}
+
+} // namespace
