@@ -332,5 +332,10 @@ bool TPageObjectImagesModel::ApplyToObject()
         spec.SetName(*object, FSlots[i].Name);
     }
     GivePictureDefaults(*object);
+    // The page or popup now differs from what was saved: the question before unsaved changes
+    // are dropped has to know.
+    if (const TWCollection* list = object->Collection())
+        if (auto* item = dynamic_cast<TSkinCollectionItem*>(list->Owner()))
+            item->SetHasChange(true);
     return true;
 }

@@ -5,12 +5,18 @@
 
 #include "designer/PageObjectImageEditors.h"
 
+#include "designer/FFramePageObjectsList.h"
+#include "designer/FFrameSkinPageEditor.h"
+#include "designer/FFrameSkinPageProperties.h"
 #include "designer/ObjectsListController.h"
+#include "designer/PageEditorController.h"
 #include "designer/ProgramModule.h"
 #include "designer/UnitIDEForms.h"
 #include "designer/support/DesignerTestSupport.h"
+#include "designer/support/EditorTestFixture.h"
 #include "designer/support/PageCanvasStandIn.h"
 #include "designer/support/PictureTestSupport.h"
+#include "designer/support/TestSkinBuilder.h"
 #include "document/XSkinPageObjects.h"
 #include "imageeditor/APIForImagesReg.h"
 #include "imaging/Shapes.h"
@@ -26,7 +32,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTabWidget>
 #include <QToolBar>
+#include <QTreeView>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -438,4 +446,102 @@ TEST_F(ImageEditorWindows, SaveAndClearFollowTheSlotAndPlusEnlargesOnlyItsView)
         EXPECT_EQ(window->Model().Slot(i).Name.isEmpty(), i != 4) << i;
     EXPECT_TRUE(window->Slot(4).MakeMask->isEnabled());
     window->close();
+}
+
+// --- through the page editor ----------------------------------------------------------------
+
+namespace {
+
+class ImageEditorOfThePageEditor : public TEditorFormTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        TEditorFormTest::SetUpTestSuite();
+        RegisterImageFormats();
+    }
+    void SetUp() override
+    {
+        TEditorFormTest::SetUp();
+        FreeIDEGlobals();
+        RegisterIDEForms();
+        Page = AddPage(Skin, QStringLiteral("Start"));
+    }
+    void FreeEditors() override
+    {
+        for (const char* name : {"EditPicture", "EditMasked"})
+            if (auto* window = qobject_cast<TPageObjectImagesForm*>(GetIDEForm(QLatin1String(name), nullptr)))
+                window->close();
+        Frame.reset();
+    }
+    TObjectsCanvasFrame& Form() const override { return *Frame->PageEditor; }
+    TObjectsCanvasController& Canvas() const override { return Frame->PageEditor->Canvas(); }
+
+    void Show()
+    {
+        Frame = std::make_unique<TFrameSkinPageProperties>();
+        Frame->resize(760, 560);
+        Frame->PageControl1->setCurrentIndex(TFrameSkinPageProperties::EditorTab);
+        Frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame.get()));
+        Frame->ShowPage(Page);
+    }
+    void DoubleClickRow(int row)
+    {
+        QTreeView& tree = *Frame->PageEditor->ObjectsList->Listview1;
+        const QRect rect = tree.visualRect(tree.model()->index(row, 0));
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    TColor32 Screen(int x, int y) const { return View().PaintBuffer().Pixel(At(x, y).x(), At(x, y).y()); }
+
+    TSkinPage* Page = nullptr;
+    std::unique_ptr<TFrameSkinPageProperties> Frame;
+};
+
+} // namespace
+
+TEST_F(ImageEditorOfThePageEditor, ADoubleClickedObjectTakesTheLoadedPictureAndTheCanvasShowsIt)
+{
+    AddPicture(*Page, 40, 60, 30, 20, 0xFF808080u);
+    Show();
+    DoubleClickRow(0);
+    auto* window = qobject_cast<TPageObjectImagesForm*>(GetIDEForm(QStringLiteral("EditPicture"), nullptr));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    auto* picture = static_cast<TPagePicture*>(Page->Objects().Items(0));
+    EXPECT_EQ(window->Model().Object(), picture);
+
+    // A picture of red over green halves, its lower right corner half transparent.
+    TBitmap32 sun(24, 16);
+    sun.Clear(clRed32);
+    sun.FillRect(12, 0, 24, 16, clGreen32);
+    sun.FillRect(18, 8, 24, 16, SetAlpha(clBlue32, 0x80));
+    Dialogs->QueueFileName(WritePictureFile(sun, Folder.File(QStringLiteral("Sun.png")), PngFormat));
+    window->Slot(0).Load->trigger();
+    // The page at (40, 60) is on the screen at (40, 85): 25 lower on a normal page.
+    EXPECT_EQ(Screen(45, 90), 0xFF808080u);   // nothing on the canvas before Apply
+    window->ActionApply->trigger();
+
+    EXPECT_TRUE(SamePixels(picture->Bitmap, sun));
+    EXPECT_EQ(picture->ImageName(), QStringLiteral("Sun"));
+    EXPECT_TRUE(Page->HasChange());
+    EXPECT_EQ(Screen(45, 90), clRed32);
+    // Inside, clear of the selection frame's handles.
+    EXPECT_EQ(Screen(56, 89), clGreen32);
+    EXPECT_EQ(Screen(75, 90), Screen(95, 90));   // 24 wide now: the empty page beside it
+    const TColor32 blended = Screen(59, 97);
+    // Half blue over the page's own dark colour.
+    const TColor32 page = Screen(75, 97);
+    EXPECT_GT(BlueComponent(blended), BlueComponent(page) + 0x30);
+    EXPECT_LT(BlueComponent(blended), 0xFF);
+    EXPECT_LT(RedComponent(blended), RedComponent(page) + 1);
+    Frame->grab().save(QStringLiteral("/tmp/pageimg-through-page-editor.png"));
+    window->grab().save(QStringLiteral("/tmp/pageimg-through-page-editor-window.png"));
+
+    // The object deleted from the list while the window is open: the window closes.
+    Frame->PageEditor->ObjectsList->List.RowClicked(0);
+    Frame->PageEditor->ObjectsList->List.ActionDeleteExecute();
+    EXPECT_EQ(Page->Objects().Count(), 0);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->Model().Object(), nullptr);
 }

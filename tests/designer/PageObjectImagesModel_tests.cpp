@@ -3,6 +3,8 @@
 #include "designer/PageObjectEditorForm.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "designer/support/PictureTestSupport.h"
+#include "designer/support/TestSkinBuilder.h"
+#include "document/XSkin.h"
 #include "document/XSkinPageObjects.h"
 #include "imageeditor/APIForImagesReg.h"
 #include "imageeditor/xImgDlgRGBALoader.h"
@@ -600,4 +602,19 @@ TEST_F(ImagesModel, TheDefaultImageEditorIsTheRegisteredWindowAndNoneIsNotAvaila
     SetImageEditorSeam(nullptr);
     TBitmap32 bitmap(2, 2);
     EXPECT_EQ(EditInImageEditor(bitmap), TImageEditOutcome::NotAvailable);
+}
+
+TEST_F(ImagesModel, ApplyMarksThePageOfTheObjectChanged)
+{
+    TSkinComponent skin;
+    TSkinPage* page = DesignerTest::AddPage(skin, QStringLiteral("Start"));
+    TPagePicture* picture = DesignerTest::AddPicture(*page, 0, 0, 4, 4, clRed32);
+    page->SetHasChange(false);
+    TPageObjectImagesModel model(EditPictureSpec());
+    model.Open(picture);
+    model.ClearClick(0);
+    EXPECT_FALSE(skin.HasChange());   // nothing reached the page yet
+    model.ApplyToObject();
+    EXPECT_TRUE(page->HasChange());
+    EXPECT_TRUE(skin.HasChange());
 }
