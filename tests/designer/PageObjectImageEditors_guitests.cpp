@@ -8,6 +8,7 @@
 #include "designer/FFramePageObjectsList.h"
 #include "designer/FFrameSkinPageEditor.h"
 #include "designer/FFrameSkinPageProperties.h"
+#include "designer/FrameGenInspector.h"
 #include "designer/ObjectsListController.h"
 #include "designer/PageEditorController.h"
 #include "designer/ProgramModule.h"
@@ -26,6 +27,7 @@
 #include "platform/gfx/Color32.h"
 #include "platform/widgets/ImageViewWidget.h"
 #include "platform/widgets/ModalRunner.h"
+#include "platform/widgets/PropertyInspector.h"
 
 #include <QAction>
 #include <QLabel>
@@ -535,6 +537,11 @@ TEST_F(ImageEditorOfThePageEditor, ADoubleClickedObjectTakesTheLoadedPictureAndT
     EXPECT_GT(BlueComponent(blended), BlueComponent(page) + 0x30);
     EXPECT_LT(BlueComponent(blended), 0xFF);
     EXPECT_LT(RedComponent(blended), RedComponent(page) + 1);
+    // The inspector beside the canvas shows the new name at once.
+    TELPropertyInspector& inspector = *Frame->PageEditor->ObjectsList->Inspector->Inspector1;
+    const QModelIndex name = inspector.FindRow(QStringLiteral("ImageName"));
+    ASSERT_TRUE(name.isValid());
+    EXPECT_EQ(name.siblingAtColumn(1).data().toString(), QStringLiteral("Sun"));
     Frame->grab().save(QStringLiteral("/tmp/pageimg-through-page-editor.png"));
     window->grab().save(QStringLiteral("/tmp/pageimg-through-page-editor-window.png"));
 
