@@ -450,6 +450,54 @@ TEST_F(ImageEditorWindows, SaveAndClearFollowTheSlotAndPlusEnlargesOnlyItsView)
     window->close();
 }
 
+// --- the image editor through the registry ---------------------------------------------------
+
+/** A stand-in of the image editor as the registry opens it: it records how it was opened and
+ *  paints into the handed-in bitmap as its Apply does. */
+class TImageEditorStandIn : public TCommonIDEForm {
+    Q_OBJECT
+public:
+    int ExecuteFor(TPersistent* obj, int arg1, int arg2, int arg3) override
+    {
+        Args = {arg1, arg2, arg3};
+        auto* bitmap = ClassCast<TBitmap32>(obj);
+        if (!bitmap)
+            return 0;
+        Handed = bitmap;
+        bitmap->FillRect(0, 0, 1, 1, clBlue32);
+        return mrOk;
+    }
+    std::vector<int> Args;
+    const TBitmap32* Handed = nullptr;
+};
+
+TEST_F(ImageEditorWindows, EditImageOpensTheRegisteredImageEditorOnACopyOfTheSlot)
+{
+    auto* picture = Add<TPagePicture>();
+    picture->Bitmap.SetSize(3, 2, clRed32);
+    ShowIDEForm(QStringLiteral("EditPicture"), picture, 0, 0, 0);
+    TPageObjectImagesForm* window = Window("EditPicture");
+
+    // None registered: said, and nothing changes.
+    window->Slot(0).EditImage->trigger();
+    ASSERT_EQ(Dialogs->Calls().size(), 1u);
+    EXPECT_EQ(Dialogs->Calls()[0].Text, ImageEditorNotAvailableText);
+
+    RegisterIDEForm(QStringLiteral("VelmoranImageEditor"), IDEFormClass<TImageEditorStandIn>(), 0, 0, 0);
+    auto* editor = qobject_cast<TImageEditorStandIn*>(GetIDEForm(QStringLiteral("VelmoranImageEditor"), nullptr));
+    ASSERT_NE(editor, nullptr);
+    window->Slot(0).EditImage->trigger();
+    EXPECT_EQ(editor->Args, (std::vector<int>{0, -1, 0}));
+    EXPECT_NE(editor->Handed, &window->Model().Slot(0).Bitmap);
+    EXPECT_EQ(window->Model().Slot(0).Bitmap.Pixel(0, 0), clBlue32);
+    EXPECT_EQ(window->View(0).Bitmap().Pixel(0, 0), clBlue32);
+    EXPECT_EQ(picture->Bitmap.Pixel(0, 0), clRed32);   // the object only on Apply
+    window->ActionApply->trigger();
+    EXPECT_EQ(picture->Bitmap.Pixel(0, 0), clBlue32);
+    EXPECT_EQ(picture->Bitmap.Pixel(2, 1), clRed32);
+    window->close();
+}
+
 // --- through the page editor ----------------------------------------------------------------
 
 namespace {
@@ -552,3 +600,5 @@ TEST_F(ImageEditorOfThePageEditor, ADoubleClickedObjectTakesTheLoadedPictureAndT
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->Model().Object(), nullptr);
 }
+
+#include "PageObjectImageEditors_guitests.moc"
