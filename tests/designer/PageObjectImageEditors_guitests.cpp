@@ -350,6 +350,44 @@ TEST_F(ImageEditorWindows, TheWindowClosesWhenItsObjectIsDeleted)
     EXPECT_EQ(canvas.Rebuilds, 0);
 }
 
+TEST_F(ImageEditorWindows, EveryKindIsLeftAsItWasByExitAndLetGoWhenItIsDeleted)
+{
+    const TWItemClassRef* kinds[] = {&TPageBackGround::StaticClass(), &TPagePicture::StaticClass(),
+                                     &TPageMaskedPicture::StaticClass(), &TPageLockIcon::StaticClass(),
+                                     &TPageTrashIcon::StaticClass(), &TUserButton::StaticClass(),
+                                     &TUserMaskedButton::StaticClass(), &TPageTODAYINDICATOR::StaticClass()};
+    for (const TWItemClassRef* kind : kinds) {
+        SCOPED_TRACE(kind->ClassName().toStdString());
+        auto* object = static_cast<TPageObject*>(Objects.Add(*kind));
+        for (TBitmap32* picture : object->Pictures())
+            picture->SetSize(3, 3, clRed32);
+        const QString name = PageObjectEditorName(object);
+        ASSERT_EQ(ShowIDEForm(name, object, 0, 0, 0), 0);
+        auto* window = qobject_cast<TPageObjectImagesForm*>(GetIDEForm(name, nullptr));
+        ASSERT_TRUE(window->isVisible());
+        for (int i = 0; i < window->Model().SlotCount(); ++i) {
+            window->Slot(i).Clear->trigger();
+            window->Model().Slot(i).Name = QStringLiteral("changed");
+        }
+        window->ActionExitCancel->trigger();
+        EXPECT_FALSE(window->isVisible());
+        for (const TBitmap32* picture : object->ConstPictures())
+            EXPECT_EQ(picture->Pixel(2, 2), clRed32);
+        const TImageEditorSpec& spec = window->Spec();
+        for (const TImageSlotSpec& slot : spec.Slots)
+            EXPECT_TRUE(slot.Name(*object).isEmpty());
+
+        int applied = 0;
+        window->OnApply = [&](TCommonIDEForm*) { ++applied; };
+        ShowIDEForm(name, object, 0, 0, 0);
+        Objects.Delete(Objects.IndexOf(object));
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(window->Model().Object(), nullptr);
+        window->ActionApply->trigger();
+        EXPECT_EQ(applied, 0);
+    }
+}
+
 // --- the slots on screen --------------------------------------------------------------------
 
 TEST_F(ImageEditorWindows, PastingIntoAMaskSlotGivesAnOpaqueGreyPicture)
