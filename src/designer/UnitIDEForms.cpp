@@ -4,7 +4,6 @@
 #include "designer/GenDlgSkinBuildDlg.h"
 #include "designer/GenDlgSkinTester.h"
 #include "designer/PageObjectImageEditors.h"
-#include "designer/SkinItemEditorWindows.h"
 #include "kernel/IDEFormRegistry.h"
 
 namespace {
@@ -30,9 +29,6 @@ const TToolWindow kToolWindows[] = {
     {"EditButton", IDEFormClass<TEditButton>},
     {"EditMasked", IDEFormClass<TEditMasked>},
     {"EditMasked3StageObj", IDEFormClass<TEditMasked3StageObj>},
-    // The page and popup editors in windows of their own, until the explorer hosts them.
-    {"SkinPageEditor", IDEFormClass<TSkinPageEditorWindow>},
-    {"SkinPopUpEditor", IDEFormClass<TSkinPopUpEditorWindow>},
 };
 
 } // namespace
