@@ -6,11 +6,15 @@
 #include "designer/PageObjectImageEditors.h"
 
 #include "designer/FFramePageObjectsList.h"
+#include "designer/FFrameSkinExplorer.h"
 #include "designer/FFrameSkinPageEditor.h"
 #include "designer/FFrameSkinPageProperties.h"
+#include "designer/FFrameSkinPopUpEditor.h"
+#include "designer/FFrameSkinPopUpProperties.h"
 #include "designer/FrameGenInspector.h"
 #include "designer/ObjectsListController.h"
 #include "designer/PageEditorController.h"
+#include "designer/PopUpEditorController.h"
 #include "designer/ProgramModule.h"
 #include "designer/UnitIDEForms.h"
 #include "designer/support/DesignerTestSupport.h"
@@ -18,6 +22,7 @@
 #include "designer/support/PageCanvasStandIn.h"
 #include "designer/support/PictureTestSupport.h"
 #include "designer/support/TestSkinBuilder.h"
+#include "document/XSkin.h"
 #include "document/XSkinPageObjects.h"
 #include "imageeditor/APIForImagesReg.h"
 #include "imaging/Shapes.h"
@@ -37,6 +42,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -637,6 +643,167 @@ TEST_F(ImageEditorOfThePageEditor, ADoubleClickedObjectTakesTheLoadedPictureAndT
     EXPECT_EQ(Page->Objects().Count(), 0);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->Model().Object(), nullptr);
+}
+
+// --- the editors hosted in the skin explorer ------------------------------------------------
+
+namespace {
+
+class ImageEditorsInTheExplorer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterPageObjectClasses();
+        RegisterInspectorTables();
+        RegisterImageFormats();
+    }
+    void SetUp() override
+    {
+        FreeIDEGlobals();
+        CreateIDEGlobals();
+        RegisterIDEForms();
+        Module = std::make_unique<TSkinModule>();
+        SetProgramSettings(TProgramSettings::Create());
+        Explorer = std::make_unique<TFrameSkinExplorer>(nullptr);
+        Explorer->resize(900, 600);
+    }
+    void TearDown() override
+    {
+        SetModalHook(nullptr);
+        FreeIDEGlobals();   // the image editors first: they watch objects of the skin
+        Explorer->SetSkin(nullptr);
+        Explorer.reset();
+        SetProgramSettings(nullptr);
+        Module.reset();
+    }
+    TSkinComponent& Skin() { return *GetProgramSettings()->Skin; }
+    void Show(const TExplorerNode& node)
+    {
+        Explorer->SetSkin(&Skin());
+        Explorer->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Explorer.get()));
+        QTreeWidgetItem* item = Explorer->ItemOf(node);
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(Explorer->TreeView1->viewport(), Qt::LeftButton, {},
+            Explorer->TreeView1->visualItemRect(item).center());
+    }
+    /** What the canvas shows at the middle of the object layer's pixel (dx, dy). */
+    static TColor32 OnCanvas(TObjectsCanvasFrame& form, TObjectsCanvasController& canvas, int item, int dx, int dy)
+    {
+        const TFloatRect at = canvas.ObjectLayerOfItem(item)->Location();
+        TImgView32& view = form.View();
+        const QPoint point = view.BitmapToControl(QPoint(int(at.Left) + dx, int(at.Top) + dy));
+        return view.PaintBuffer().Pixel(point.x(), point.y());
+    }
+
+    TProgramFolderScope Folder;
+    TScriptedDialogsGuard Dialogs;
+    std::unique_ptr<TSkinModule> Module;
+    std::unique_ptr<TFrameSkinExplorer> Explorer;
+};
+
+/** A 48 x 32 picture: magenta all round a red 16 x 16 square at (16, 8); large enough that
+ *  the selection frame's handles leave the middle and the sides' insides to be seen. */
+struct TRedOnMagenta {
+    TRedOnMagenta()
+    {
+        Picture.Clear(0xFFFF00FFu);
+        Picture.FillRect(16, 8, 32, 24, clRed32);
+    }
+    TBitmap32 Picture{48, 32};
+};
+
+} // namespace
+
+TEST_F(ImageEditorsInTheExplorer, ADoubleClickInTheHostedPageEditorOpensThePictureEditorAndApplyReachesTheCanvas)
+{
+    TSkinPage* page = AddPage(Skin(), QStringLiteral("Start"));
+    TPagePicture* picture = AddPicture(*page, 30, 40, 20, 10, 0xFF808080u);
+    Show({nkPage, 0});
+    TFrameSkinPageProperties& properties = *Explorer->PageProperties;
+    properties.PageControl1->setCurrentIndex(TFrameSkinPageProperties::EditorTab);
+    TFrameSkinPageEditor& editor = *properties.PageEditor;
+    ASSERT_EQ(editor.Page(), page);
+
+    QTreeView& tree = *editor.ObjectsList->Listview1;
+    const QRect row = tree.visualRect(tree.model()->index(0, 0));
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, row.center());
+    auto* window = qobject_cast<TPageObjectImagesForm*>(GetIDEForm(QStringLiteral("EditPicture"), nullptr));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->Modal());
+    EXPECT_EQ(window->Model().Object(), picture);
+
+    const TRedOnMagenta badge;
+    Dialogs->QueueFileName(WritePictureFile(badge.Picture, Folder.File(QStringLiteral("Badge.png")), PngFormat));
+    window->Slot(0).Load->trigger();
+    window->ActionApply->trigger();
+    EXPECT_TRUE(SamePixels(picture->Bitmap, badge.Picture));
+    EXPECT_TRUE(page->HasChange());
+    EXPECT_EQ(OnCanvas(editor, editor.Canvas(), 0, 24, 16), clRed32);
+    EXPECT_EQ(OnCanvas(editor, editor.Canvas(), 0, 8, 20), 0xFFFF00FFu);
+    Explorer->grab().save(QStringLiteral("/tmp/pageimg-explorer-page.png"));
+
+    // Deleting the page in the explorer frees the object: the window closes and lets go.
+    Explorer->ActionDelete->trigger();
+    EXPECT_EQ(Skin().SkinPagesList().Count(), 0);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->Model().Object(), nullptr);
+}
+
+TEST_F(ImageEditorsInTheExplorer, ANewMaskedPictureInTheHostedPopUpEditorIsEditedModallyAndDrawnThroughItsMask)
+{
+    Skin().SkinPopUpsList().Add();
+    Show({nkPopUp, 0});
+    TFrameSkinPopUpProperties& properties = *Explorer->PopUpProperties;
+    properties.PageControl1->setCurrentIndex(TFrameSkinPopUpProperties::EditorTab);
+    TFramePopUpEditor& editor = *properties.PopUpEditor;
+    TSkinPopUp* popup = editor.PopUp();
+    ASSERT_NE(popup, nullptr);
+
+    // "Exit" drops the new object; "Apply and Exit" keeps it with what the window made.
+    SetModalHook([](QDialog& dialog) { static_cast<TPageObjectImagesForm&>(dialog).ActionExitCancel->trigger(); });
+    editor.ObjectsList->List.AddObjectClick(TPageMaskedPicture::StaticClass());
+    EXPECT_EQ(popup->Objects().Count(), 0);
+
+    const TRedOnMagenta badge;
+    const QString file = WritePictureFile(badge.Picture, Folder.File(QStringLiteral("Badge.png")), PngFormat);
+    bool ran = false;
+    SetModalHook([&](QDialog& dialog) {
+        auto* window = qobject_cast<TEditMasked*>(&dialog);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->Modal());
+        Dialogs->QueueFileName(file);
+        window->Slot(0).Load->trigger();
+        // A click on a magenta pixel of the picture picks the colour that turns transparent.
+        TImgView32& view = window->View(0);
+        view.PaintBuffer();
+        const QPoint corner = view.BitmapToControl(QPoint(0, 0));
+        view.MouseDown(TMouseButton::mbLeft, ssLeft, corner.x(), corner.y());
+        view.MouseUp(TMouseButton::mbLeft, 0, corner.x(), corner.y());
+        window->grab().save(QStringLiteral("/tmp/pageimg-explorer-popup-window.png"));
+        ran = true;
+        window->ActionExitOk->trigger();
+    });
+    editor.ObjectsList->List.AddObjectClick(TPageMaskedPicture::StaticClass());
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(popup->Objects().Count(), 1);
+    auto* masked = static_cast<TPageMaskedPicture*>(popup->Objects().Items(0));
+    EXPECT_TRUE(SamePixels(masked->Bitmap, badge.Picture));
+    EXPECT_EQ(masked->MaskBitmap.Pixel(0, 0), clBlack32);
+    EXPECT_EQ(masked->MaskBitmap.Pixel(24, 16), clWhite32);
+    EXPECT_EQ(masked->ImageName(), QStringLiteral("Badge"));
+
+    // On the canvas: the red square shows, the magenta round it does not.
+    EXPECT_EQ(OnCanvas(editor, editor.Canvas(), 0, 24, 16), clRed32);
+    for (const QPoint beside : {QPoint(8, 20), QPoint(40, 12)}) {
+        // The popup's own dark backdrop, no trace of magenta.
+        const TColor32 shown = OnCanvas(editor, editor.Canvas(), 0, beside.x(), beside.y());
+        EXPECT_LT(RedComponent(shown), 0x40) << beside.x();
+        EXPECT_LT(BlueComponent(shown), 0x60) << beside.x();
+    }
+    Explorer->grab().save(QStringLiteral("/tmp/pageimg-explorer-popup.png"));
 }
 
 #include "PageObjectImageEditors_guitests.moc"
