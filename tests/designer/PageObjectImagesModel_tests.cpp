@@ -445,6 +445,70 @@ TEST_F(ImagesModel, ThePickedColourBecomesTransparentWhenTheObjectIsDrawn)
     EXPECT_EQ(AlphaComponent(drawn.Pixel(2, 0)), 0);
 }
 
+// Every colour slot of every masked kind: the colour picked in it makes the mask of that slot
+// only, and the object drawn through its own pair of fields loses just that colour.
+TEST_F(ImagesModel, EachMaskedKindMakesEachMaskFromItsOwnPictureAndColour)
+{
+    struct TPairOfFields {
+        int ColorSlot;
+        TBitmap32& (*Color)(TPageObject&);
+        TBitmap32& (*Mask)(TPageObject&);
+    };
+    struct TRow {
+        const TImageEditorSpec& Spec;
+        const TWItemClassRef& Class;
+        std::vector<TPairOfFields> Pairs;
+    };
+    using M = TPageMaskedPicture;
+    using B = TUserMaskedButton;
+    using S = TPageMaskedPicture3Stages;
+#define FIELD(T, F) [](TPageObject& o) -> TBitmap32& { return static_cast<T&>(o).F; }
+    const TRow rows[] = {
+        {EditMaskedSpec(), M::StaticClass(), {{0, FIELD(M, Bitmap), FIELD(M, MaskBitmap)}}},
+        {EditMaskedButtonSpec(), B::StaticClass(),
+         {{0, FIELD(B, Bitmap), FIELD(B, MaskBitmap)}, {2, FIELD(B, PressedBitmap), FIELD(B, MaskPressedBitmap)}}},
+        {EditMasked3StageObjSpec(), TPageTODAYINDICATOR::StaticClass(),
+         {{0, FIELD(S, SelBitmap), FIELD(S, SelMaskedBitmap)},
+          {2, FIELD(S, DeSelBitmap), FIELD(S, DeSelMaskedBitmap)},
+          {4, FIELD(S, PressedBitmap), FIELD(S, PressedMaskedBitmap)}}},
+    };
+#undef FIELD
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Spec.RegisteredName);
+        auto* object = static_cast<TPageObject*>(Objects.Add(row.Class));
+        TPageObjectImagesModel model(row.Spec);
+        ASSERT_TRUE(model.Open(object));
+        // Each colour picture its own size, a backdrop of its own colour, one dot of another;
+        // each mask slot starts white, so a mask made into the wrong slot shows.
+        for (size_t n = 0; n < row.Pairs.size(); ++n) {
+            const int slot = row.Pairs[n].ColorSlot;
+            const TColor32 backdrop = 0xFF000000u | (0x40u << (8 * n)), dot = clWhite32;
+            model.Slot(slot).Bitmap.SetSize(3 + int(n), 2, backdrop);
+            model.Slot(slot).Bitmap.SetPixel(1, 1, dot);
+            model.Slot(slot + 1).Bitmap.SetSize(1, 1, clWhite32);
+        }
+        for (size_t n = 0; n < row.Pairs.size(); ++n) {
+            const int slot = row.Pairs[n].ColorSlot;
+            ASSERT_TRUE(model.CanMakeMask(slot));
+            model.ColorViewClicked(slot, WinColor(model.Slot(slot).Bitmap.Pixel(0, 0)));
+            for (size_t later = n + 1; later < row.Pairs.size(); ++later)
+                EXPECT_EQ(model.Slot(row.Pairs[later].ColorSlot + 1).Bitmap.Width(), 1) << "made too early: " << later;
+        }
+        ASSERT_TRUE(model.ApplyToObject());
+        for (size_t n = 0; n < row.Pairs.size(); ++n) {
+            SCOPED_TRACE(n);
+            TBitmap32& color = row.Pairs[n].Color(*object);
+            TBitmap32& mask = row.Pairs[n].Mask(*object);
+            ASSERT_EQ(mask.Width(), 3 + int(n));
+            TBitmap32 drawn;
+            MergeColorAndMask(&color, &drawn, &mask);
+            EXPECT_EQ(AlphaComponent(drawn.Pixel(0, 0)), 0);
+            EXPECT_EQ(AlphaComponent(drawn.Pixel(2, 0)), 0);
+            EXPECT_EQ(AlphaComponent(drawn.Pixel(1, 1)), 255);
+        }
+    }
+}
+
 TEST_F(ImagesModel, AClickBesideThePictureKeepsTheSwatchAndStillRemakesTheMask)
 {
     auto* button = AddAt<TUserMaskedButton>(0);
