@@ -3,6 +3,7 @@
 #include "designer/GenDlgIDESettings.h"
 #include "designer/GenDlgSkinBuildDlg.h"
 #include "designer/GenDlgSkinTester.h"
+#include "designer/PageObjectImageEditors.h"
 #include "kernel/IDEFormRegistry.h"
 
 namespace {
@@ -23,11 +24,11 @@ const TToolWindow kToolWindows[] = {
     {"DlgIDESettings", IDEFormClass<TDlgIDESettings>},
     {"SkinBuild", IDEFormClass<TSkinBuild>},
     {"DlgSkinTester", IDEFormClass<TDlgSkinTester>},
-    {"EditPicture", nullptr},
-    {"EditMaskedButton", nullptr},
-    {"EditButton", nullptr},
-    {"EditMasked", nullptr},
-    {"EditMasked3StageObj", nullptr},
+    {"EditPicture", IDEFormClass<TEditPicture>},
+    {"EditMaskedButton", IDEFormClass<TEditMaskedButton>},
+    {"EditButton", IDEFormClass<TEditButton>},
+    {"EditMasked", IDEFormClass<TEditMasked>},
+    {"EditMasked3StageObj", IDEFormClass<TEditMasked3StageObj>},
 };
 
 } // namespace
