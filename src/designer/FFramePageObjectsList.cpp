@@ -126,6 +126,15 @@ TFrameSkinObjectsList::~TFrameSkinObjectsList()
     delete FSplitter;
 }
 
+void TFrameSkinObjectsList::FitNameColumn()
+{
+    // The column starts at its designed width and grows when a name would be cut off; it never
+    // shrinks under the user, who may have widened it.
+    const int wanted = static_cast<const QAbstractItemView*>(Listview1)->sizeHintForColumn(0);
+    if (wanted > Listview1->header()->sectionSize(0))
+        Listview1->header()->resizeSection(0, wanted);
+}
+
 void TFrameSkinObjectsList::CreateActions()
 {
     using namespace ImageList1Index;
@@ -171,8 +180,14 @@ void TFrameSkinObjectsList::CreateActions()
 
 void TFrameSkinObjectsList::BindList()
 {
-    List.OnRowsReset = [this] { FModel->Reset(); };
-    List.OnRowChanged = [this](int row) { FModel->RowChanged(row); };
+    List.OnRowsReset = [this] {
+        FModel->Reset();
+        FitNameColumn();
+    };
+    List.OnRowChanged = [this](int row) {
+        FModel->RowChanged(row);
+        FitNameColumn();
+    };
     List.OnSelectionMoved = [this] { ShowSelection(); };
     List.OnActionStatesChanged = [this] { ShowActionStates(); };
     List.OnInspect = [this](TPersistent* object) { Inspector->InspectObject(object); };

@@ -62,6 +62,7 @@ protected:
 private:
     void CreateActions();
     void BindList();
+    void FitNameColumn();
     void ShowSelection();
     void ShowActionStates();
 

@@ -1,41 +1,38 @@
 #include "designer/FFrameSkinExplorer.h"
 
+#include "designer/CaptionStrip.h"
+#include "designer/FFrameSkinPageProperties.h"
+#include "designer/FFrameSkinPopUpProperties.h"
+#include "designer/FFrameSkinProperties.h"
 #include "designer/ProgramModule.h"
-#include "designer/SkinItemEditorWindows.h"
-#include "document/XSkin.h"
-#include "document/XSkinPage.h"
-#include "kernel/IDEFormRegistry.h"
 #include "platform/widgets/UiBoundary.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolBar>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
-QAction* MakeAction(QObject* owner, const char* caption, const char* hint, int imageIndex)
-{
-    auto* action = new QAction(QLatin1String(caption), owner);
-    action->setToolTip(QLatin1String(hint));
-    action->setStatusTip(QLatin1String(hint));
-    if (const TSkinModule* module = SkinModule())
-        action->setIcon(module->ImageList1.Icon(imageIndex));
-    // Nothing carries these out until the explorer's tree and editors exist.
-    action->setEnabled(false);
-    return action;
-}
-
-/** What a node of the tree holds. */
-enum TNodeKind : int { nkNone = 0, nkPage = 1, nkPopUp = 2 };
 constexpr int NodeKindRole = Qt::UserRole;
-constexpr int NodeItemRole = Qt::UserRole + 1;
+constexpr int NodeIndexRole = Qt::UserRole + 1;
+/** The tree panel is never narrower than this. */
+constexpr int MinTreeWidth = 180;
 
-QString PageNodeText(int position, const TSkinPage& page)
+QIcon ImageList1Icon(int index)
 {
-    return QStringLiteral("%1 - %2 ->\"%3\"").arg(position).arg(page.FILENAME(), page.NAME());
+    const TSkinModule* module = SkinModule();
+    return module && index >= 0 ? module->ImageList1.Icon(index) : QIcon();
 }
 
 } // namespace
@@ -43,167 +40,330 @@ QString PageNodeText(int position, const TSkinPage& page)
 TFrameSkinExplorer::TFrameSkinExplorer(QWidget* parent)
     : QFrame(parent)
 {
-    using namespace ImageList1Index;
-    ActionPageAddFromFile = MakeAction(this, "Add Page(s) to Skin From file(s)", "Add Page(s) to Skin From file(s)", AddPageFromFile);
-    ActionPopUpAddFromFile = MakeAction(this, "Add PopUp(s) to Skin From file(s)", "Add PopUp(s) to Skin From file(s)", AddPopUpFromFile);
-    ActionPageAdd = MakeAction(this, "Add New Skin Page", "Add New Skin Page", AddPage);
-    ActionPopUpAdd = MakeAction(this, "Add New PopUp", "Add New PopUp", AddPopUp);
-    ActionDelete = MakeAction(this, "Delete Selected Object", "Delete Selected Object", Delete);
-    ActionClear = MakeAction(this, "Clear Selected Object", "Clear Selected Object", Clear);
-    ActionCopy = MakeAction(this, "Copy Selected Object Clipboard", "Copy Selected Object Clipboard", Copy);
-    ActionPaste = MakeAction(this, "Paste To Selected an Clipboard Object", "Paste To Selected an Clipboard Object", Paste);
-    ActionMoveUp = MakeAction(this, "Move Up Selected Object ", "Move Up Selected Object", MoveUp);
-    ActionMoveDown = MakeAction(this, "Move Down Selected Object", "Move Down Selected Object", MoveDown);
+    setObjectName(QStringLiteral("FrameSkinExplorer"));
+    CreateActions();
 
-    setFrameShape(QFrame::StyledPanel);
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setIconSize(QSize(16, 16));
+    const QList<QList<QAction*>> groups = {
+        {ActionPageAdd, ActionPopUpAdd}, {ActionPageAddFromFile, ActionPopUpAddFromFile}, {ActionDelete},
+        {ActionMoveUp, ActionMoveDown}, {ActionCopy, ActionPaste}, {ActionClear}, {ActionObjectHelp},
+    };
+    for (const QList<QAction*>& group : groups) {
+        if (!ToolBar1->actions().isEmpty())
+            ToolBar1->addSeparator();
+        ToolBar1->addActions(group);
+    }
+
+    PageControl1 = new QStackedWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    SkinProperties = new TFrameSkinProperties(PageControl1);
+    PageControl1->addWidget(SkinProperties);
+    PageProperties = new TFrameSkinPageProperties(PageControl1);
+    PageControl1->addWidget(PageProperties);
+    PopUpProperties = new TFrameSkinPopUpProperties(PageControl1);
+    PageControl1->addWidget(PopUpProperties);
+    PageControl1->addWidget(MakeNoEditorPage());
+
+    Splitter2 = new QSplitter(Qt::Horizontal, this);
+    Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    Splitter2->setChildrenCollapsible(false);
+    Splitter2->addWidget(MakeTreePanel());
+    // The property frames need more room than the main window's first size gives; they scroll
+    // in what there is and fill what there is more.
+    auto* pages = new QScrollArea(this);
+    pages->setObjectName(QStringLiteral("PageControlScroller"));
+    pages->setWidgetResizable(true);
+    pages->setFrameShape(QFrame::NoFrame);
+    pages->setWidget(PageControl1);
+    Splitter2->addWidget(pages);
+    Splitter2->setStretchFactor(0, 0);
+    Splitter2->setStretchFactor(1, 1);
+    Splitter2->setSizes({MinTreeWidth + 60, 600});
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* strip = new QLabel(QStringLiteral("Skin Explorer"), this);
-    strip->setObjectName(QStringLiteral("CaptionStrip"));
-    strip->setStyleSheet(QStringLiteral("QLabel { background: #1f3f7a; color: white; font-weight: bold; padding: 3px 6px; }"));
-    layout->addWidget(strip);
-    FSummary = new QLabel(this);
-    FSummary->setObjectName(QStringLiteral("Summary"));
-    FSummary->setAlignment(Qt::AlignCenter);
-    FSummary->setWordWrap(true);
-    FSummary->setMargin(12);
-    layout->addWidget(FSummary);
-    TreeView1 = new QTreeWidget(this);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setHeaderHidden(true);
-    TreeView1->setToolTip(QStringLiteral("Double click to edit the page or popup"));
-    layout->addWidget(TreeView1, 1);
-    connect(TreeView1, &QTreeWidget::itemActivated, this,
-            [this](QTreeWidgetItem* node) { RunGuarded([this, node] { OpenEditorFor(node); }); });
+    layout->addWidget(ToolBar1);
+    layout->addWidget(Splitter2, 1);
 
-    for (QAction* action : {ActionPageAdd, ActionPopUpAdd})
-        action->setEnabled(true);
-    connect(ActionPageAdd, &QAction::triggered, this, [this] { RunGuarded([this] { ActionPageAddExecute(); }); });
-    connect(ActionPopUpAdd, &QAction::triggered, this, [this] { RunGuarded([this] { ActionPopUpAddExecute(); }); });
-    UpdateSummary();
+    MakePopupMenu();
+    BindController();
+    ApplyActionStates();
+    ShowPropertyPage(NoEditorPageIndex);
 }
 
-TFrameSkinExplorer::~TFrameSkinExplorer() = default;
+TFrameSkinExplorer::~TFrameSkinExplorer()
+{
+    // The child widgets outlive the controller: none of them may call into it from here on.
+    TreeView1->blockSignals(true);
+    SkinProperties->OnNameChanged = nullptr;
+    PageProperties->OnNameChanged = nullptr;
+    PopUpProperties->OnNameChanged = nullptr;
+}
+
+void TFrameSkinExplorer::CreateActions()
+{
+    using namespace ImageList1Index;
+    auto make = [this](const char* caption, const char* hint, int image, void (TSkinExplorerController::*execute)()) {
+        auto* action = new QAction(QLatin1String(caption), this);
+        action->setToolTip(QLatin1String(hint));
+        action->setStatusTip(QLatin1String(hint));
+        action->setIcon(ImageList1Icon(image));
+        connect(action, &QAction::triggered, this,
+                [this, execute] { RunGuarded([this, execute] { (FController.*execute)(); }); });
+        return action;
+    };
+    using C = TSkinExplorerController;
+    ActionPageAdd = make("Add New Skin Page", "Add New Skin Page", AddPage, &C::ActionPageAddExecute);
+    ActionPopUpAdd = make("Add New PopUp", "Add New PopUp", AddPopUp, &C::ActionPopUpAddExecute);
+    ActionDelete = make("Delete Selected Object", "Delete Selected Object", Delete, &C::ActionDeleteExecute);
+    ActionFileSave = make("Save", "Save", Save, &C::ActionFileSaveExecute);
+    ActionCopy = make("Copy Selected Object Clipboard", "Copy Selected Object Clipboard", Copy, &C::ActionCopyExecute);
+    ActionPaste = make("Paste To Selected an Clipboard Object", "Paste To Selected an Clipboard Object", Paste,
+                       &C::ActionPasteExecute);
+    ActionMoveUp = make("Move Up Selected Object ", "Move Up Selected Object", MoveUp, &C::ActionMoveUpExecute);
+    ActionMoveDown = make("Move Down Selected Object", "Move Down Selected Object", MoveDown, &C::ActionMoveDownExecute);
+    ActionClear = make("Clear Selected Object", "Clear Selected Object", Clear, &C::ActionClearExecute);
+    ActionPageAddFromFile = make("Add Page(s) to Skin From file(s)", "Add Page(s) to Skin From file(s)",
+                                 AddPageFromFile, &C::ActionPageAddFromFileExecute);
+    ActionPopUpAddFromFile = make("Add PopUp(s) to Skin From file(s)", "Add PopUp(s) to Skin From file(s)",
+                                  AddPopUpFromFile, &C::ActionPopUpAddFromFileExecute);
+    ActionObjectHelp = make("Get Help for selected object", "Get Help for selected object", Help,
+                            &C::ActionObjectHelpExecute);
+}
+
+QWidget* TFrameSkinExplorer::MakeTreePanel()
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setMinimumWidth(MinTreeWidth);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(MakeCaptionStrip(QStringLiteral("Skin Explorer"), panel));
+
+    TreeView1 = new QTreeWidget(panel);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TreeView1->setAllColumnsShowFocus(true);
+    TreeView1->setIconSize(QSize(16, 16));
+    TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    TreeView1->setExpandsOnDoubleClick(false);
+    // Long page names scroll sideways rather than lose their end, and the selection spans
+    // the whole row (FitTreeColumn).
+    TreeView1->setTextElideMode(Qt::ElideNone);
+    TreeView1->header()->setSectionResizeMode(QHeaderView::Fixed);
+    TreeView1->header()->setStretchLastSection(false);
+    TreeView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    TreeView1->viewport()->installEventFilter(this);
+    // The selection stays as visible when the tree loses the focus.
+    QPalette palette = TreeView1->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    TreeView1->setPalette(palette);
+    layout->addWidget(TreeView1, 1);
+
+    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        RunGuarded([this, current] { FController.TreeView1Change(NodeOf(current)); });
+    });
+    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this,
+            [this] { RunGuarded([this] { FController.TreeView1DblClick(); }); });
+    connect(TreeView1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(TreeView1->viewport()->mapToGlobal(at)); });
+    return panel;
+}
+
+QWidget* TFrameSkinExplorer::MakeNoEditorPage()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("NoEditor"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QLabel* strip = MakeCaptionStrip(QStringLiteral("No Editor for this Object"), page);
+    strip->setStyleSheet(QStringLiteral("QLabel { background: #a01818; color: white; font-weight: bold; padding: 3px 6px; }"));
+    layout->addWidget(strip);
+    auto* picture = new QLabel(page);
+    picture->setObjectName(QStringLiteral("NoEditorPicture"));
+    picture->setPixmap(QPixmap(QStringLiteral(":/velmoran/About.png")));
+    picture->setAlignment(Qt::AlignCenter);
+    layout->addWidget(picture, 1);
+    return page;
+}
+
+void TFrameSkinExplorer::MakePopupMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->addActions({ActionPageAdd, ActionPopUpAdd, ActionDelete});
+    PopupMenu1->addSeparator();
+    // These three carry the explorer's own commands under their menu captions: the editor tab
+    // of the selected node, and its text source written into the skin's folder.
+    QAction* edit = PopupMenu1->addAction(QStringLiteral("Edit Selected Object"));
+    edit->setObjectName(QStringLiteral("EditSelectedObject"));
+    connect(edit, &QAction::triggered, this, [this] { RunGuarded([this] { FController.TreeView1DblClick(); }); });
+    QAction* load = PopupMenu1->addAction(QStringLiteral("Load to Selected From File"));
+    load->setObjectName(QStringLiteral("LoadSelectedFromFile"));
+    load->setEnabled(false);
+    QAction* save = PopupMenu1->addAction(QStringLiteral("Save Selected to File"));
+    save->setObjectName(QStringLiteral("SaveSelectedToFile"));
+    save->setEnabled(ActionFileSave->isEnabled());
+    connect(ActionFileSave, &QAction::enabledChanged, save, &QAction::setEnabled);
+    connect(save, &QAction::triggered, ActionFileSave, &QAction::trigger);
+}
+
+void TFrameSkinExplorer::BindController()
+{
+    FController.OnTreeRebuilt = [this] { FillTree(); };
+    FController.OnSelectionMoved = [this] { MirrorSelection(); };
+    FController.OnActionStatesChanged = [this] { ApplyActionStates(); };
+    FController.OnNodeTextChanged = [this](const TExplorerNode& node) {
+        if (QTreeWidgetItem* item = ItemOf(node))
+            item->setText(0, FController.NodeText(node));
+        FitTreeColumn();
+    };
+    FController.OnShowSkin = [this](TSkinComponent* skin) {
+        ShowPropertyPage(SkinPageIndex);
+        SkinProperties->ShowSkin(skin);
+    };
+    FController.OnShowNoEditor = [this] { ShowPropertyPage(NoEditorPageIndex); };
+    FController.OnShowPage = [this](TSkinPage* page) {
+        ShowPropertyPage(PagePageIndex);
+        PageProperties->ShowPage(page);
+    };
+    FController.OnShowPopUp = [this](TSkinPopUp* popup) {
+        ShowPropertyPage(PopUpPageIndex);
+        PopUpProperties->ShowPopUp(popup);
+    };
+    // The property frames let go of the item with their editors, so that neither keeps it.
+    FController.OnPageEditorShowNothing = [this] { PageProperties->ShowPage(nullptr); };
+    FController.OnPopUpEditorShowNothing = [this] { PopUpProperties->ShowPopUp(nullptr); };
+    FController.OnShowEditorTab = [this](TExplorerPage page) {
+        if (page == epSkin)
+            SkinProperties->ShowColorsEditor();
+        else if (page == epPage)
+            PageProperties->PageControl1->setCurrentIndex(TFrameSkinPageProperties::EditorTab);
+        else if (page == epPopUp)
+            PopUpProperties->PageControl1->setCurrentIndex(TFrameSkinPopUpProperties::EditorTab);
+    };
+    const auto nameChanged = [this] { FController.UpdateSelectedNodeText(); };
+    SkinProperties->OnNameChanged = nameChanged;
+    PageProperties->OnNameChanged = nameChanged;
+    PopUpProperties->OnNameChanged = nameChanged;
+}
+
+void TFrameSkinExplorer::ShowPropertyPage(int index) { PageControl1->setCurrentIndex(index); }
+
+TExplorerNode TFrameSkinExplorer::NodeOf(const QTreeWidgetItem* item)
+{
+    if (!item)
+        return {};
+    return {item->data(0, NodeKindRole).toInt(), item->data(0, NodeIndexRole).toInt()};
+}
+
+QTreeWidgetItem* TFrameSkinExplorer::ItemOf(const TExplorerNode& node) const
+{
+    QTreeWidgetItem* root = TreeView1->topLevelItem(0);
+    if (!root || node.Kind == nkNone)
+        return nullptr;
+    if (node.Kind == nkSkin)
+        return root;
+    QTreeWidgetItem* list = root->child(node.Kind == nkPagesList || node.Kind == nkPage ? 0 : 1);
+    if (!list || !node.IsItem())
+        return list;
+    return list->child(node.Index);
+}
+
+void TFrameSkinExplorer::FillTree()
+{
+    const QSignalBlocker quiet(TreeView1);
+    TreeView1->clear();
+    if (!FController.Skin())
+        return;
+    auto add = [this](const TExplorerNode& node, QTreeWidgetItem* parent) {
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeView1);
+        item->setData(0, NodeKindRole, node.Kind);
+        item->setData(0, NodeIndexRole, node.Index);
+        item->setText(0, FController.NodeText(node));
+        item->setIcon(0, ImageList1Icon(FController.NodeImageIndex(node)));
+        return item;
+    };
+    QTreeWidgetItem* root = add(TSkinExplorerController::RootNode(), nullptr);
+    for (const TExplorerNode& list : {TSkinExplorerController::PagesNode(), TSkinExplorerController::PopUpsNode()}) {
+        QTreeWidgetItem* listItem = add(list, root);
+        for (int i = 0; i < FController.ChildCount(list); ++i)
+            add(TSkinExplorerController::Child(list, i), listItem);
+    }
+    TreeView1->expandAll();
+    TreeView1->setCurrentItem(nullptr);
+    FitTreeColumn();
+}
+
+void TFrameSkinExplorer::FitTreeColumn()
+{
+    TreeView1->resizeColumnToContents(0);
+    TreeView1->setColumnWidth(0, std::max(TreeView1->viewport()->width(), TreeView1->columnWidth(0)));
+}
+
+bool TFrameSkinExplorer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TreeView1->viewport() && event->type() == QEvent::Resize)
+        FitTreeColumn();
+    return QFrame::eventFilter(watched, event);
+}
+
+void TFrameSkinExplorer::MirrorSelection()
+{
+    const QSignalBlocker quiet(TreeView1);
+    QTreeWidgetItem* item = ItemOf(FController.Selected());
+    TreeView1->setCurrentItem(item);
+    if (item)
+        TreeView1->scrollToItem(item);
+}
+
+void TFrameSkinExplorer::ApplyActionStates()
+{
+    const TExplorerActionStates& s = FController.ActionStates();
+    const std::pair<QAction*, bool> states[] = {
+        {ActionPageAdd, s.PageAdd}, {ActionPopUpAdd, s.PopUpAdd}, {ActionDelete, s.Delete},
+        {ActionFileSave, s.FileSave}, {ActionCopy, s.Copy}, {ActionPaste, s.Paste},
+        {ActionMoveUp, s.MoveUp}, {ActionMoveDown, s.MoveDown}, {ActionClear, s.Clear},
+        {ActionPageAddFromFile, s.PageAddFromFile}, {ActionPopUpAddFromFile, s.PopUpAddFromFile},
+        {ActionObjectHelp, s.ObjectHelp},
+    };
+    for (const auto& [action, enabled] : states)
+        action->setEnabled(enabled);
+}
 
 void TFrameSkinExplorer::SetSkin(TSkinComponent* skin)
 {
-    FSkin = skin;
-    UpdateSummary();
-    RebuildTree();
+    if (!skin) {
+        EditorsShowNothing();
+        SkinProperties->ShowSkin(nullptr);
+        ShowPropertyPage(NoEditorPageIndex);
+    }
+    FController.SetSkin(skin);
 }
 
-void TFrameSkinExplorer::LoadEditorLayout() { LoadEditorWindowsLayout(); }
+void TFrameSkinExplorer::LoadEditorLayout()
+{
+    PageProperties->LoadLayout();
+    PopUpProperties->LoadLayout();
+}
 
-void TFrameSkinExplorer::StoreEditorLayout() { StoreEditorWindowsLayout(); }
+void TFrameSkinExplorer::StoreEditorLayout()
+{
+    PageProperties->StoreLayout();
+    PopUpProperties->StoreLayout();
+}
 
 void TFrameSkinExplorer::EditorsShowNothing()
 {
-    // The nodes point at the pages and popups about to go, as the editors do.
-    TreeView1->clear();
-    DetachEditorWindows();
-}
-
-TSkinCollectionItem* TFrameSkinExplorer::NodeItem(const QTreeWidgetItem* node) const
-{
-    if (!node || node->data(0, NodeKindRole).toInt() == nkNone)
-        return nullptr;
-    return reinterpret_cast<TSkinCollectionItem*>(node->data(0, NodeItemRole).value<quintptr>());
-}
-
-TSkinPage* TFrameSkinExplorer::SelectedPage() const
-{
-    const QTreeWidgetItem* node = TreeView1->currentItem();
-    if (!node || node->data(0, NodeKindRole).toInt() != nkPage)
-        return nullptr;
-    return static_cast<TSkinPage*>(NodeItem(node));
-}
-
-void TFrameSkinExplorer::RebuildTree()
-{
-    TreeView1->clear();
-    if (!FSkin)
-        return;
-    auto addList = [this](const QString& caption, int count, int icon) {
-        auto* node = new QTreeWidgetItem(TreeView1, {caption.arg(count)});
-        if (const TSkinModule* module = SkinModule())
-            node->setIcon(0, module->ImageList1.Icon(icon));
-        return node;
-    };
-    auto addItem = [](QTreeWidgetItem* parent, const QString& text, int kind, TSkinCollectionItem* item, int icon) {
-        auto* node = new QTreeWidgetItem(parent, {text});
-        node->setData(0, NodeKindRole, kind);
-        node->setData(0, NodeItemRole, QVariant::fromValue(reinterpret_cast<quintptr>(item)));
-        if (const TSkinModule* module = SkinModule())
-            node->setIcon(0, module->ImageList1.Icon(icon));
-    };
-    using namespace ImageList1Index;
-    const TSkinPagesList& pages = FSkin->SkinPagesList();
-    QTreeWidgetItem* pagesNode = addList(QStringLiteral("Pages (%1)"), pages.Count(), List);
-    for (int i = 0; i < pages.Count(); ++i)
-        addItem(pagesNode, PageNodeText(i + 1, *pages.Items(i)), nkPage, pages.Items(i), Page);
-    const TSkinPopUpsList& popups = FSkin->SkinPopUpsList();
-    QTreeWidgetItem* popupsNode = addList(QStringLiteral("PopUps (%1)"), popups.Count(), List);
-    for (int i = 0; i < popups.Count(); ++i)
-        addItem(popupsNode, QStringLiteral("%1 - %2").arg(i + 1).arg(popups.Items(i)->FILENAME()), nkPopUp,
-                popups.Items(i), PopUp);
-    TreeView1->expandAll();
-}
-
-void TFrameSkinExplorer::SelectItemNode(const TSkinCollectionItem* item)
-{
-    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
-        if (NodeItem(*it) == item) {
-            TreeView1->setCurrentItem(*it);
-            return;
-        }
-}
-
-void TFrameSkinExplorer::OpenEditorFor(QTreeWidgetItem* node)
-{
-    TSkinCollectionItem* item = NodeItem(node);
-    if (!item)
-        return;
-    const bool page = node->data(0, NodeKindRole).toInt() == nkPage;
-    ShowIDEForm(page ? TSkinPageEditorWindow::FormName : TSkinPopUpEditorWindow::FormName, item, 0, -1, 0);
-}
-
-void TFrameSkinExplorer::ActionPageAddExecute()
-{
-    if (!FSkin)
-        return;
-    TSkinPage* page = FSkin->SkinPagesList().Add();
-    page->SetNAME(QStringLiteral("Page") + QString::number(FSkin->SkinPagesList().Count()));
-    page->SetFILENAME(QStringLiteral("File_") + page->NAME());
-    FSkin->SetHasChange(true);
-    UpdateSummary();
-    RebuildTree();
-    SelectItemNode(page);
-    OpenEditorFor(TreeView1->currentItem());
-}
-
-void TFrameSkinExplorer::ActionPopUpAddExecute()
-{
-    if (!FSkin)
-        return;
-    TSkinPopUp* popup = FSkin->SkinPopUpsList().Add();
-    popup->SetFILENAME(QStringLiteral("Popup_") + QString::number(FSkin->SkinPopUpsList().Count()));
-    FSkin->SetHasChange(true);
-    UpdateSummary();
-    RebuildTree();
-    SelectItemNode(popup);
-    OpenEditorFor(TreeView1->currentItem());
-}
-
-void TFrameSkinExplorer::UpdateSummary()
-{
-    if (!FSkin) {
-        FSummary->setText(QString());
-        return;
-    }
-    FSummary->setText(QStringLiteral("<p><b>%1</b></p><p>Pages (%2) &nbsp; PopUps (%3)</p>"
-                                     "<p><i>Double click a page or popup to edit it.</i></p>")
-                          .arg(FSkin->TITLE().toHtmlEscaped())
-                          .arg(FSkin->SkinPagesList().Count())
-                          .arg(FSkin->SkinPopUpsList().Count()));
+    PageProperties->ShowPage(nullptr);
+    PopUpProperties->ShowPopUp(nullptr);
 }

@@ -1,17 +1,32 @@
 #pragma once
-// The skin explorer frame that fills the main window. This is its interface as the main window
-// uses it. Until the explorer's own tree and property frames are built, the frame lists the
-// skin's pages and popups; activating one opens the page or popup editor window on it
-// (SkinItemEditorWindows.h), and "Add New Skin Page" / "Add New PopUp" add one and open it.
-// The other actions stay disabled.
+// The skin explorer frame that fills the main window: on the left the tree of the skin, its
+// pages and its popups (TreeView1), on the right a page control without tabs that shows the
+// property frame of the selected node: the skin properties frame, the page properties frame
+// with the page editor, the popup properties frame with the popup editor, or "No Editor for
+// this Object" for the two list nodes. Its tool bar and context menu carry the explorer's
+// actions; ten of them are also in the main window's menus. The logic lives in
+// TSkinExplorerController (SkinExplorerController.h); this frame is its widgets.
+//
+// For the main window:
+// - SetSkin (skin) after every New, Open and import; SetSkin (nullptr) before the skin is freed;
+// - EditorsShowNothing () before the skin's content is freed or overwritten;
+// - LoadEditorLayout () / StoreEditorLayout (): the editors' splitter positions;
+// - SelectedPage (): the page the tester opens on.
+
+#include "designer/SkinExplorerController.h"
 
 #include <QFrame>
 
 class QAction;
-class QLabel;
+class QMenu;
+class QSplitter;
+class QStackedWidget;
+class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TSkinCollectionItem;
+class TFrameSkinPageProperties;
+class TFrameSkinPopUpProperties;
+class TFrameSkinProperties;
 class TSkinComponent;
 class TSkinPage;
 
@@ -21,10 +36,10 @@ public:
     explicit TFrameSkinExplorer(QWidget* parent);
     ~TFrameSkinExplorer() override;
 
-    /** Shows skin (null: nothing). The skin is owned by the program settings, which hand the
-     *  explorer null before they free it. */
+    /** Shows skin (null: nothing, every property frame let go). The skin is owned by the
+     *  program settings, which hand the explorer null before they free it. */
     void SetSkin(TSkinComponent* skin);
-    TSkinComponent* Skin() const { return FSkin; }
+    TSkinComponent* Skin() const { return FController.Skin(); }
     /** The page and popup editors take their splitter positions from the program settings. */
     void LoadEditorLayout();
     /** The editors write their splitter positions into the program settings. */
@@ -33,37 +48,57 @@ public:
      *  content they show is freed or overwritten. */
     void EditorsShowNothing();
     /** The page held by the selected tree node, or null when it holds none. */
-    TSkinPage* SelectedPage() const;
+    TSkinPage* SelectedPage() const { return FController.SelectedPage(); }
 
-    /** A new page at the end ("Page" + count, FILENAME "File_" + NAME), shown in the editor. */
-    void ActionPageAddExecute();
-    /** A new popup at the end (FILENAME "Popup_" + count), shown in the editor. */
-    void ActionPopUpAddExecute();
-    /** Opens the editor window of the page or popup at the node (nothing for another node). */
-    void OpenEditorFor(QTreeWidgetItem* node);
+    TSkinExplorerController& Controller() { return FController; }
+    /** The tree item of a node; null when the tree holds none. */
+    QTreeWidgetItem* ItemOf(const TExplorerNode& node) const;
+    /** The node an item stands for. */
+    static TExplorerNode NodeOf(const QTreeWidgetItem* item);
 
-    /** The pages and the popups; each item node holds its page or popup. */
+    // The page control's pages, in the order of TExplorerPage.
+    static constexpr int SkinPageIndex = epSkin;
+    static constexpr int PagePageIndex = epPage;
+    static constexpr int PopUpPageIndex = epPopUp;
+    static constexpr int NoEditorPageIndex = epNoEditor;
+
+    QSplitter* Splitter2;
     QTreeWidget* TreeView1;
+    QStackedWidget* PageControl1;
+    QToolBar* ToolBar1;
+    QMenu* PopupMenu1;
+    TFrameSkinProperties* SkinProperties;
+    TFrameSkinPageProperties* PageProperties;
+    TFrameSkinPopUpProperties* PopUpProperties;
 
-    // The actions the main window's menus are bound to.
-    QAction* ActionPageAddFromFile;
-    QAction* ActionPopUpAddFromFile;
     QAction* ActionPageAdd;
     QAction* ActionPopUpAdd;
     QAction* ActionDelete;
-    QAction* ActionClear;
+    QAction* ActionFileSave;
     QAction* ActionCopy;
     QAction* ActionPaste;
     QAction* ActionMoveUp;
     QAction* ActionMoveDown;
+    QAction* ActionClear;
+    QAction* ActionPageAddFromFile;
+    QAction* ActionPopUpAddFromFile;
+    QAction* ActionObjectHelp;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void UpdateSummary();
-    void RebuildTree();
-    /** Selects the node of the item (after a rebuild). */
-    void SelectItemNode(const TSkinCollectionItem* item);
-    TSkinCollectionItem* NodeItem(const QTreeWidgetItem* node) const;
+    void CreateActions();
+    QWidget* MakeTreePanel();
+    QWidget* MakeNoEditorPage();
+    void MakePopupMenu();
+    void BindController();
+    void FillTree();
+    /** The one column as wide as the tree's view, or as its widest text when that is wider. */
+    void FitTreeColumn();
+    void MirrorSelection();
+    void ApplyActionStates();
+    void ShowPropertyPage(int index);
 
-    TSkinComponent* FSkin = nullptr;
-    QLabel* FSummary;
+    TSkinExplorerController FController;
 };

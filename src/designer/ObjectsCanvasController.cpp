@@ -166,6 +166,10 @@ void TObjectsCanvasController::RefreshLayers(int)
     if (index >= 0 && index < layers.Count())
         if (auto* layer = dynamic_cast<TPageObjectLayer*>(layers.Items(index)))
             SelectLayer(layer);
+    // An object editor's Apply may have renamed the object's pictures: the inspector reads the
+    // selected object again (the same row stays selected, so nothing else would tell it).
+    const TSuppressListEvents quiet(FList);
+    FList.UpdateSelection();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,26 +1,17 @@
 #include "designer/PageObjectEditorForm.h"
 
-#include "document/XSkinPageObjects.h"
+#include "designer/PageObjectImageSlots.h"
+#include "document/XSkinPage.h"
 
 TPageObjectEditorForm::TPageObjectEditorForm(QWidget* parent) : TCommonIDEForm(parent) {}
 
 QString PageObjectEditorName(const TPageObject* object)
 {
-    struct TEditorOf {
-        const TWItemClassRef& Class;
-        const char* Name;
-    };
-    // Tested in this order: the first class the object is picks the editor.
-    static const TEditorOf editors[] = {
-        {TPageMaskedPicture3Stages::StaticClass(), "EditMasked3StageObj"},
-        {TPageMaskedCustomButton::StaticClass(), "EditMaskedButton"},
-        {TPageCustomButton::StaticClass(), "EditButton"},
-        {TPageMaskedPicture::StaticClass(), "EditMasked"},
-        {TPagePicture::StaticClass(), "EditPicture"},
-    };
+    // The editors are listed in the order they are tested: the first class the object is
+    // picks its editor.
     if (object)
-        for (const TEditorOf& editor : editors)
-            if (object->InheritsFrom(editor.Class))
-                return QString::fromLatin1(editor.Name);
+        for (const TImageEditorSpec* spec : PageObjectImageEditorSpecs())
+            if (object->InheritsFrom(spec->EditedClass))
+                return QString::fromLatin1(spec->RegisteredName);
     return {};
 }

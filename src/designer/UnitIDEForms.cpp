@@ -3,7 +3,7 @@
 #include "designer/GenDlgIDESettings.h"
 #include "designer/GenDlgSkinBuildDlg.h"
 #include "designer/GenDlgSkinTester.h"
-#include "designer/SkinItemEditorWindows.h"
+#include "designer/PageObjectImageEditors.h"
 #include "imageeditor/FVelmoranImageEditor.h"
 #include "kernel/IDEFormRegistry.h"
 
@@ -14,7 +14,6 @@ struct TToolWindow {
     const TIDEFormClassRef* (*FormClass)();
 };
 
-// The window classes join this table as they are built; until then an entry has no class.
 // Window captions: "VelmoranImageEditor" none of its own, "DlgIDESettings" "Settings",
 // "SkinBuild" "Skin Builder", "DlgSkinTester" "Skin Tester", "EditPicture" "Picture Object
 // Editor", "EditMaskedButton" "Masked & Pressed Object Editor", "EditButton" "Button Object
@@ -25,14 +24,11 @@ const TToolWindow kToolWindows[] = {
     {"DlgIDESettings", IDEFormClass<TDlgIDESettings>},
     {"SkinBuild", IDEFormClass<TSkinBuild>},
     {"DlgSkinTester", IDEFormClass<TDlgSkinTester>},
-    {"EditPicture", nullptr},
-    {"EditMaskedButton", nullptr},
-    {"EditButton", nullptr},
-    {"EditMasked", nullptr},
-    {"EditMasked3StageObj", nullptr},
-    // The page and popup editors in windows of their own, until the explorer hosts them.
-    {"SkinPageEditor", IDEFormClass<TSkinPageEditorWindow>},
-    {"SkinPopUpEditor", IDEFormClass<TSkinPopUpEditorWindow>},
+    {"EditPicture", IDEFormClass<TEditPicture>},
+    {"EditMaskedButton", IDEFormClass<TEditMaskedButton>},
+    {"EditButton", IDEFormClass<TEditButton>},
+    {"EditMasked", IDEFormClass<TEditMasked>},
+    {"EditMasked3StageObj", IDEFormClass<TEditMasked3StageObj>},
 };
 
 } // namespace

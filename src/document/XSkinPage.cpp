@@ -23,6 +23,41 @@ namespace PP = PublishedProperties;
 // ---------------------------------------------------------------------------------------------
 // TPageObject and its list
 
+namespace {
+
+std::vector<TPageObjectWatch*>& LiveWatches()
+{
+    static std::vector<TPageObjectWatch*> watches;
+    return watches;
+}
+
+} // namespace
+
+TPageObjectWatch::TPageObjectWatch() { LiveWatches().push_back(this); }
+
+TPageObjectWatch::~TPageObjectWatch()
+{
+    std::vector<TPageObjectWatch*>& watches = LiveWatches();
+    watches.erase(std::remove(watches.begin(), watches.end(), this), watches.end());
+}
+
+TPageObject::~TPageObject()
+{
+    // All watches on this object let go before any OnGone runs: a handler may free other
+    // watches or reach another watch of the same object.
+    std::vector<TPageObjectWatch*> gone;
+    for (TPageObjectWatch* watch : LiveWatches())
+        if (watch->FObject == this) {
+            watch->FObject = nullptr;
+            gone.push_back(watch);
+        }
+    for (TPageObjectWatch* watch : gone) {
+        const std::vector<TPageObjectWatch*>& live = LiveWatches();
+        if (std::find(live.begin(), live.end(), watch) != live.end() && watch->OnGone)
+            watch->OnGone(this);
+    }
+}
+
 void TPageObject::Assign(const TPersistent* source)
 {
     if (const auto* object = ClassCast<TPageObject>(source)) {

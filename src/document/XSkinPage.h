@@ -21,6 +21,10 @@ enum class TLabelAlign { taLeftAligned = 0, taRightAligned = 1, taCentered = 2 }
 class TPageObject : public TWCollectionItem {
     DECLARE_WITEMCLASS()
 public:
+    TPageObject() = default;
+    /** Lets go of every TPageObjectWatch on this object first. */
+    ~TPageObject() override;
+
     int X() const { return FX; }
     void SetX(int value) { FX = value; }
     int Y() const { return FY; }
@@ -37,6 +41,29 @@ public:
 private:
     int FX = 0;
     int FY = 0;
+};
+
+/** A weak reference to one page object: Object() becomes null, and OnGone runs, when the
+ *  object is destroyed, so that a window bound to an object by its identity can never reach
+ *  it once it is freed (the object lists, the skin and the clipboard free objects without
+ *  telling anyone). User-interface thread only. */
+class TPageObjectWatch {
+public:
+    TPageObjectWatch();
+    ~TPageObjectWatch();
+    TPageObjectWatch(const TPageObjectWatch&) = delete;
+    TPageObjectWatch& operator=(const TPageObjectWatch&) = delete;
+
+    TPageObject* Object() const { return FObject; }
+    /** Watches object (null: none); OnGone is not run for the object watched before. */
+    void SetObject(TPageObject* object) { FObject = object; }
+
+    /** Runs with the object's address (only to compare) after Object() became null. */
+    std::function<void(const TPageObject* gone)> OnGone;
+
+private:
+    friend class TPageObject;
+    TPageObject* FObject = nullptr;
 };
 
 /** The objects of one page or popup in drawing order: index 0 is drawn first. */

@@ -37,8 +37,10 @@ TImageEditorDocument::TImageEditorDocument(TImgView32& View, TImageEditorHost& H
     : FileName(kUntitled), FView(View), FHost(Host), FSettings(Settings)
 {
     EnableCustomBackgroundStage(&FView);
-    // The checkerboard under the image follows from the view's mapping alone.
+    // The checkerboard under the image follows from the view's mapping alone and keeps to the
+    // paint clip.
     FView.PaintStages().Items(0).ViewOnly = true;
+    FView.PaintStages().Items(0).KeepsToClip = true;
     FView.Bitmap().SetSize(FSettings.Width, FSettings.Height);
     FView.Bitmap().SetDrawMode(TDrawMode::dmBlend);
     BackgroundColorGlobal = FSettings.BackgroundColor;

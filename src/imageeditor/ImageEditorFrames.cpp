@@ -3,15 +3,11 @@
 #include "imageeditor/XImgDlgNewImage.h"
 #include "imageeditor/XImgDlgSetSize.h"
 #include "imageeditor/xImgDlgRGBALoader.h"
-
-#include <QVBoxLayout>
-
-// The paint tools, layer and grid frames join the program from their own branch; until they
-// are part of it, a bare one-pixel pencil, a default grid and placeholder pages stand in.
-#if __has_include("imageeditor/xImgFrameForTools.h")
 #include "imageeditor/xImgFrameForExtraRubberLayer.h"
 #include "imageeditor/xImgFrameForGridLayer.h"
 #include "imageeditor/xImgFrameForTools.h"
+
+#include <QVBoxLayout>
 
 struct TImageEditorFrames::TImpl {
     QPointer<TFrameForImageTools> Tools;
@@ -76,89 +72,6 @@ TGridLayer* TImageEditorFrames::CreateGridLayer(TCustomImage32& View)
 }
 
 void TImageEditorFrames::BindSelectionFrame(TExtRubberBandLayer* Frame) { FImpl->Panel->BindSelectionFrame(Frame); }
-#else
-#include <QLabel>
-
-struct TImageEditorFrames::TImpl {
-    QPointer<QLabel> Tools;
-    QPointer<QLabel> Grid;
-    QPointer<QLabel> Panel;
-    TBitmap32* Bitmap = nullptr;
-    TLayerRef<TExtBitmapLayer> Layer;
-    bool OnLayer = false;
-    int Tool = 0;
-    TColor32 Color = 0xFF000000u;
-
-    void Paint(int X, int Y)
-    {
-        TBitmap32* b = OnLayer ? (Layer ? &Layer->Bitmap() : nullptr) : Bitmap;
-        if (Tool == 1 && b && X >= 0 && Y >= 0 && X < b->Width() && Y < b->Height()) {
-            b->SetPixel(X, Y, Color);
-            b->Changed();
-        }
-    }
-};
-
-namespace {
-QLabel* Placeholder(QWidget* page, const char* text)
-{
-    auto* label = new QLabel(QString::fromLatin1(text), page);
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(label);
-    layout->addStretch();
-    return label;
-}
-} // namespace
-
-TImageEditorFrames::TImageEditorFrames(QWidget* toolPage, QWidget* gridPage, QWidget* selectionPanel)
-    : FImpl(std::make_unique<TImpl>())
-{
-    FImpl->Tools = Placeholder(toolPage, "Paint tools");
-    FImpl->Grid = Placeholder(gridPage, "Grid");
-    FImpl->Panel = Placeholder(selectionPanel, "Layer");
-}
-
-TImageEditorFrames::~TImageEditorFrames() = default;
-
-QWidget* TImageEditorFrames::ToolsFrame() const { return FImpl->Tools; }
-QWidget* TImageEditorFrames::GridFrame() const { return FImpl->Grid; }
-QWidget* TImageEditorFrames::LayerPanel() const { return FImpl->Panel; }
-
-void TImageEditorFrames::SetToolBitmap(TBitmap32* Bitmap)
-{
-    FImpl->Bitmap = Bitmap;
-    FImpl->OnLayer = false;
-}
-
-void TImageEditorFrames::SetToolLayer(TExtBitmapLayer* Layer)
-{
-    FImpl->Layer = Layer;
-    FImpl->OnLayer = true;
-}
-
-TBitmap32* TImageEditorFrames::ToolBitmap() const
-{
-    if (FImpl->OnLayer)
-        return FImpl->Layer ? &FImpl->Layer->Bitmap() : nullptr;
-    return FImpl->Bitmap;
-}
-
-void TImageEditorFrames::SetTool(int Tool) { FImpl->Tool = Tool; }
-TColor32 TImageEditorFrames::ToolColor() const { return FImpl->Color; }
-void TImageEditorFrames::SetToolColor(TColor32 Color) { FImpl->Color = Color; }
-void TImageEditorFrames::ToolMouseDown(TMouseButton, TShiftState, int X, int Y) { FImpl->Paint(X, Y); }
-void TImageEditorFrames::ToolMouseMove(TShiftState, int X, int Y) { FImpl->Paint(X, Y); }
-
-TGridLayer* TImageEditorFrames::CreateGridLayer(TCustomImage32& View)
-{
-    auto* grid = View.Layers().Add<TGridLayer>();
-    grid->SetScaled(true);
-    return grid;
-}
-
-void TImageEditorFrames::BindSelectionFrame(TExtRubberBandLayer*) {}
-
-#endif
 
 std::optional<TNewImageChoice> TImageEditorFrames::RunNewImageDialog(TCustomImage32& View, int Width, int Height,
                                                                      TColor32 Color)

@@ -171,13 +171,15 @@ void TTransformationLayer::AppendValues(TXAffineTransformation& T) const
     T.Translate(v.PositionX + v.PivotX, v.PositionY + v.PivotY);
 }
 
-void TTransformationLayer::UpdateTransformation()
+void TTransformationLayer::UpdateTransformation() { BuildViewTransformation(FTransformation); }
+
+void TTransformationLayer::BuildViewTransformation(TExtAffineTransformation& T) const
 {
-    FTransformation.Clear();
-    AppendValues(FTransformation);
+    T.Clear();
+    AppendValues(T);
     if (const TCoordXForm* xf = ViewMapping()) {
-        FTransformation.Scale(TFloat(double(xf->ScaleX) / FixedOne), TFloat(double(xf->ScaleY) / FixedOne));
-        FTransformation.Translate(TFloat(xf->ShiftX), TFloat(xf->ShiftY));
+        T.Scale(TFloat(double(xf->ScaleX) / FixedOne), TFloat(double(xf->ScaleY) / FixedOne));
+        T.Translate(TFloat(xf->ShiftX), TFloat(xf->ShiftY));
     }
 }
 
@@ -267,6 +269,8 @@ void TPropertyLayer::SetLayerTag(uint8_t B)
 TExtBitmapLayer::TExtBitmapLayer(TLayerCollection* collection) : TPropertyLayer(collection)
 {
     FBitmap.OnChange = [this](TBitmap32&) { BitmapChanged(); };
+    // The empty bitmap's area: nothing.
+    FTransformation.SetSrcRect({0, 0, -1, -1});
 }
 
 TExtBitmapLayer::~TExtBitmapLayer() { FBitmap.OnChange = nullptr; }
@@ -318,12 +322,35 @@ void TExtBitmapLayer::Paint(TBitmap32& Buffer)
     FTransformation.PrepareTransform();
     if (FTransformation.Singular())
         return;
-    QRect clip = Buffer.BoundsRect();
     const TCustomImage32* owner = LayerCollection() ? LayerCollection()->Owner() : nullptr;
+    QRect clip = owner ? owner->PaintClip(Buffer) : Buffer.BoundsRect();
     if (FCropped && owner && !owner->PaintToMode())
         clip &= owner->GetBitmapRect();
     Transform(Buffer, FBitmap, FTransformation, clip);
 }
+
+std::optional<QRect> TExtBitmapLayer::PaintArea() const
+{
+    if (typeid(*this) != typeid(TExtBitmapLayer))
+        return std::nullopt;
+    const TSrcRect& source = FTransformation.SrcRect();
+    if (source.Right < source.Left || source.Bottom < source.Top || Degenerate())
+        return QRect();
+    TExtAffineTransformation t;
+    BuildViewTransformation(t);
+    t.SetSrcRect(source);
+    t.PrepareTransform();
+    if (t.Singular())
+        return QRect();
+    // Transform writes only inside these bounds (right and bottom edges included).
+    QRect area = t.GetTransformedBounds();
+    const TCustomImage32* owner = LayerCollection() ? LayerCollection()->Owner() : nullptr;
+    if (FCropped && owner && !owner->PaintToMode())
+        area &= owner->GetBitmapRect();
+    return area;
+}
+
+bool TExtBitmapLayer::PaintsWithinClip() const { return typeid(*this) == typeid(TExtBitmapLayer); }
 
 bool TExtBitmapLayer::PaintsFromOwnState() const { return typeid(*this) == typeid(TExtBitmapLayer); }
 

@@ -86,6 +86,9 @@ public:
 
     /** The matrix without the view's part, into T (cleared first). */
     void BuildTransformation(TExtAffineTransformation& T) const;
+    /** The matrix UpdateTransformation makes (with the view's part when Scaled), into T
+     *  (cleared first); Transformation is left as it is. */
+    void BuildViewTransformation(TExtAffineTransformation& T) const;
     /** The same into a new transformation that the caller owns. */
     std::unique_ptr<TExtAffineTransformation> BuildTransformation() const;
     /** (PositionX, PositionY, (w + PositionX) ScaleX, (h + PositionY) ScaleY) for the native
@@ -173,7 +176,13 @@ protected:
     virtual void BitmapChanged();
     /** A view pixel over one of the bitmap's pixels. */
     bool DoHitTest(int X, int Y) override;
+    /** Only inside the view's paint clip, so a change repaints just the pixels it touched. */
     void Paint(TBitmap32& Buffer) override;
+    /** For this class itself: the view pixels the turned bitmap reaches (cropped as Paint
+     *  crops), from the source area in effect, so that the area painted before a change of
+     *  size is the old one. A class derived from it may paint more and says so itself. */
+    std::optional<QRect> PaintArea() const override;
+    bool PaintsWithinClip() const override;
     bool PaintsFromOwnState() const override;
 
 private:

@@ -4,10 +4,13 @@
 #include "imaging/XGR32_LayerCursors.h"
 #include "platform/core/Rounding.h"
 #include "platform/gfx/StippledLines.h"
+#include "platform/widgets/ImageView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <typeinfo>
 
 namespace {
 
@@ -477,6 +480,14 @@ void TExtRubberBandLayer::Paint(TBitmap32& Buffer)
     const TFloat W = TFloat(FChildWidth);
     const TFloat H = TFloat(FChildHeight);
     auto through = [this](TFloat x, TFloat y) { return TransformFloatPoint(FTransformation, {x, y}); };
+    // Everything is drawn as on the whole buffer and kept to the view's paint clip, so that a
+    // repaint of one area shows the frame's pixels there exactly.
+    const TCustomImage32* owner = LayerCollection() ? LayerCollection()->Owner() : nullptr;
+    const QRect clip = (owner ? owner->PaintClip(Buffer) : Buffer.BoundsRect()) & Buffer.BoundsRect();
+    const auto fill = [&](int x1, int y1, int x2, int y2, TColor32 color) {
+        Buffer.FillRect(std::max(x1, clip.left()), std::max(y1, clip.top()), std::min(x2, RectRight(clip)),
+                        std::min(y2, RectBottom(clip)), color);
+    };
 
     if (FOptions & foOutline) {
         const TFloatPoint p[4] = {through(0, 0), through(W, 0), through(W, H), through(0, H)};
@@ -484,7 +495,7 @@ void TExtRubberBandLayer::Paint(TBitmap32& Buffer)
         for (int i = 0; i < 4; ++i) {
             const TFloatPoint& a = p[i];
             const TFloatPoint& b = p[(i + 1) % 4];
-            LineXSP(Buffer, stipple, Fixed(a.X), Fixed(a.Y), Fixed(b.X), Fixed(b.Y));
+            LineXSP(Buffer, stipple, Fixed(a.X), Fixed(a.Y), Fixed(b.X), Fixed(b.Y), clip);
         }
     }
     if (FOptions & foHandles) {
@@ -496,8 +507,14 @@ void TExtRubberBandLayer::Paint(TBitmap32& Buffer)
             const int y1 = RoundToInt(c.Y - s);
             const int x2 = RoundToInt(c.X + s);
             const int y2 = RoundToInt(c.Y + s);
-            Buffer.FillRect(x1, y1, x2, y2, FHandleFill);
-            Buffer.FrameRect(x1, y1, x2, y2, FHandleFrame);
+            if (x2 <= x1 || y2 <= y1)
+                continue;
+            fill(x1, y1, x2, y2, FHandleFill);
+            // The frame just inside the square, edge by edge.
+            fill(x1, y1, x2, y1 + 1, FHandleFrame);
+            fill(x1, y2 - 1, x2, y2, FHandleFrame);
+            fill(x1, y1, x1 + 1, y2, FHandleFrame);
+            fill(x2 - 1, y1, x2, y2, FHandleFrame);
         }
     }
     if ((FOptions & foAlwaysPivot) || FPivotShown) {
@@ -507,7 +524,13 @@ void TExtRubberBandLayer::Paint(TBitmap32& Buffer)
             x = x * xf->ScaleX / FixedOne + xf->ShiftX;
             y = y * xf->ScaleY / FixedOne + xf->ShiftY;
         }
-        if (const TBitmap32* mark = LayerCursorImage(crFramePivotMark))
-            mark->DrawTo(Buffer, RoundToInt(x - 8), RoundToInt(y - 8));
+        if (const TBitmap32* mark = LayerCursorImage(crFramePivotMark)) {
+            const QPoint at(RoundToInt(x - 8), RoundToInt(y - 8));
+            const QRect shown = QRect(at, QSize(mark->Width(), mark->Height())) & clip;
+            if (!shown.isEmpty())
+                mark->DrawTo(Buffer, shown.left(), shown.top(), shown.translated(-at));
+        }
     }
 }
+
+bool TExtRubberBandLayer::PaintsWithinClip() const { return typeid(*this) == typeid(TExtRubberBandLayer); }

@@ -106,7 +106,9 @@ protected:
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void Notification(TCustomLayer* freed) override;
+    /** Only inside the view's paint clip. */
     void Paint(TBitmap32& Buffer) override;
+    bool PaintsWithinClip() const override;
 
 private:
     bool HasArea() const;

@@ -413,35 +413,49 @@ void MakeShadow(TBitmap32* Bitmap, int OffsetX, int OffsetY, int Steps, float An
     Bitmap->Changed();
 }
 
-void PaintCheckerboard(TBitmap32& Buffer, QPoint TopLeft, QPoint BottomRight, int CellShift)
+void PaintCheckerboard(TBitmap32& Buffer, QPoint TopLeft, QPoint BottomRight, int CellShift, const QRect& Clip)
 {
     const int n = std::clamp(CellShift, 1, 10);
+    const QRect clip = Clip & Buffer.BoundsRect();
+    if (clip.isEmpty())
+        return;
     const int bw = Buffer.Width(), bh = Buffer.Height();
     // Row y uses pattern A when bit n of y is set: A(x) = pair[bit n of x], B(x) the other. The
-    // two rows are made once and copied down the buffer.
-    std::vector<TColor32> patterns(size_t(2) * size_t(bw));
-    for (int x = 0; x < bw; ++x) {
+    // two rows are made once and copied down the clip.
+    const int from = clip.left(), w = clip.width();
+    std::vector<TColor32> patterns(size_t(2) * size_t(w));
+    for (int x = from; x < from + w; ++x) {
         const int colBit = (x >> n) & 1;
-        patterns[size_t(x)] = CheckerboardColors[1 - colBit];
-        patterns[size_t(bw + x)] = CheckerboardColors[colBit];
+        patterns[size_t(x - from)] = CheckerboardColors[1 - colBit];
+        patterns[size_t(w + x - from)] = CheckerboardColors[colBit];
     }
-    for (int y = 0; y < bh; ++y) {
-        const TColor32* pattern = patterns.data() + ((y >> n) & 1) * bw;
-        std::copy(pattern, pattern + bw, Buffer.ScanLine(y));
+    for (int y = clip.top(); y <= clip.bottom(); ++y) {
+        const TColor32* pattern = patterns.data() + ((y >> n) & 1) * w;
+        std::copy(pattern, pattern + w, Buffer.ScanLine(y) + from);
     }
+    // Each blend with its far edges outside, cut to the clip.
+    const auto blend = [&](int x1, int y1, int x2, int y2, TColor32 color) {
+        Buffer.FillRectT(std::max(x1, clip.left()), std::max(y1, clip.top()), std::min(x2, RectRight(clip)),
+                         std::min(y2, RectBottom(clip)), color);
+    };
     const int l = TopLeft.x(), t = TopLeft.y(), r = BottomRight.x(), b = BottomRight.y();
     const TCombineMode oldMode = Buffer.CombineMode();
     Buffer.SetCombineMode(TCombineMode::cmBlend);
-    Buffer.FillRectT(0, 0, bw - 1, t - 1, UnUsedFillColorGlobal);
-    Buffer.FillRectT(0, b + 1, bw - 1, bh - 1, UnUsedFillColorGlobal);
-    Buffer.FillRectT(0, t - 1, l - 1, b + 1, UnUsedFillColorGlobal);
-    Buffer.FillRectT(r + 1, t - 1, bw - 1, b + 1, UnUsedFillColorGlobal);
+    blend(0, 0, bw - 1, t - 1, UnUsedFillColorGlobal);
+    blend(0, b + 1, bw - 1, bh - 1, UnUsedFillColorGlobal);
+    blend(0, t - 1, l - 1, b + 1, UnUsedFillColorGlobal);
+    blend(r + 1, t - 1, bw - 1, b + 1, UnUsedFillColorGlobal);
     // The frame: blended like the fill, one pixel just inside (l-1, t-1, r+1, b+1).
-    Buffer.FillRectT(l - 1, t - 1, r + 1, t, UnUsedRectColorGlobal);
-    Buffer.FillRectT(l - 1, b, r + 1, b + 1, UnUsedRectColorGlobal);
-    Buffer.FillRectT(l - 1, t, l, b, UnUsedRectColorGlobal);
-    Buffer.FillRectT(r, t, r + 1, b, UnUsedRectColorGlobal);
+    blend(l - 1, t - 1, r + 1, t, UnUsedRectColorGlobal);
+    blend(l - 1, b, r + 1, b + 1, UnUsedRectColorGlobal);
+    blend(l - 1, t, l, b, UnUsedRectColorGlobal);
+    blend(r, t, r + 1, b, UnUsedRectColorGlobal);
     Buffer.SetCombineMode(oldMode);
+}
+
+void PaintCheckerboard(TBitmap32& Buffer, QPoint TopLeft, QPoint BottomRight, int CellShift)
+{
+    PaintCheckerboard(Buffer, TopLeft, BottomRight, CellShift, Buffer.BoundsRect());
 }
 
 // --- operations on an image view and on bitmap sizes ---------------------------------------
@@ -510,5 +524,5 @@ void PaintCheckerboardStage(TCustomImage32* View, TBitmap32& Buffer, int /*Stage
         return;
     const QPoint topLeft = View->BitmapToControl(QPoint(0, 0));
     const QPoint bottomRight = View->BitmapToControl(QPoint(View->Bitmap().Width(), View->Bitmap().Height()));
-    PaintCheckerboard(Buffer, topLeft, bottomRight, CellShift);
+    PaintCheckerboard(Buffer, topLeft, bottomRight, CellShift, View->PaintClip(Buffer));
 }

@@ -119,9 +119,13 @@ bool GetImageViewColorAt(TCustomImage32* View, int X, int Y, TColor& Color);
 /** Turns a first background-clearing stage into a custom stage (the view's paint-stage
  *  event then draws the background). */
 void EnableCustomBackgroundStage(TCustomImage32* View);
-/** The paint-stage event's checkerboard (see PaintCheckerboard), corners from the view's mapping. */
+/** The paint-stage event's checkerboard (see PaintCheckerboard), corners from the view's
+ *  mapping, painted only inside the view's paint clip: a custom stage that does no more than
+ *  this may be marked KeepsToClip. */
 void PaintCheckerboardStage(TCustomImage32* View, TBitmap32& Buffer, int Stage, int CellShift);
 /** The checkerboard background of an image view's buffer: cells of 2^CellShift pixels
  *  (CellShift clamped to 1..10), then the unused-area colour outside the image whose control
  *  corners are TopLeft (bitmap point 0, 0) and BottomRight (bitmap width, height), then the frame. */
 void PaintCheckerboard(TBitmap32& Buffer, QPoint TopLeft, QPoint BottomRight, int CellShift);
+/** The same, writing only inside Clip. */
+void PaintCheckerboard(TBitmap32& Buffer, QPoint TopLeft, QPoint BottomRight, int CellShift, const QRect& Clip);

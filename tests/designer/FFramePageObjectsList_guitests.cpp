@@ -183,6 +183,24 @@ TEST_F(ObjectsListFrame, ObjectsAreAddedMovedAndDeletedThroughTheFrame)
     v.Frame.grab().save(QStringLiteral("/tmp/objectlist-page.png"));
 }
 
+TEST_F(ObjectsListFrame, TheNameColumnGrowsToShowLongNamesAndNeverShrinks)
+{
+    TShownList v(lkPage);
+    ASSERT_TRUE(v.Exposed);
+    QHeaderView& header = *v.Frame.Listview1->header();
+    v.Add(QStringLiteral("Picture"));
+    EXPECT_EQ(header.sectionSize(0), 120) << "short names keep the designed width";
+    v.Add(QStringLiteral("Picture Masked"));
+    ASSERT_TRUE(v.Names().join(u' ').contains(QStringLiteral("- Picture Masked"))) << v.Names().join(u',').toStdString();
+    const int grown = header.sectionSize(0);
+    EXPECT_GE(grown, static_cast<const QAbstractItemView*>(v.Frame.Listview1)->sizeHintForColumn(0)) << "the whole name is in view";
+    EXPECT_GT(grown, 120);
+    header.resizeSection(0, grown + 40);
+    v.ClickRow(1);
+    v.ClickTool(v.Frame.ActionDelete);
+    EXPECT_EQ(header.sectionSize(0), grown + 40) << "a column the user widened stays so";
+}
+
 TEST_F(ObjectsListFrame, ALabelsTypeChangedInTheInspectorChangesItsRowAtOnce)
 {
     TShownList v(lkPage);

@@ -9,15 +9,12 @@
 #include "designer/FVelmoranProgramVars.h"
 #include "designer/PageEditorController.h"
 #include "designer/ProgramModule.h"
-#include "designer/SkinItemEditorWindows.h"
 #include "designer/UnitEditorLayers.h"
-#include "designer/UnitIDEForms.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "designer/support/EditorTestFixture.h"
 #include "designer/support/TestSkinBuilder.h"
 #include "document/XSkin.h"
 #include "document/XSkinPageObjects.h"
-#include "kernel/IDEFormRegistry.h"
 #include "platform/core/Dialogs.h"
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/ImageViewWidget.h"
@@ -214,34 +211,6 @@ TEST_F(PageEditorForm, TheSplitterPositionsComeFromAndGoToTheSettings)
     Frame->StoreLayout();
     EXPECT_EQ(GetProgramSettings()->EditorPageSplitPosLeft, 330);
     EXPECT_EQ(GetProgramSettings()->EditorPageSplitPosTop, 180);
-}
-
-TEST_F(PageEditorForm, TheEditorWindowOpensThroughTheRegistryAndLetsGoWhenClosed)
-{
-    CreateIDEGlobals();
-    RegisterIDEForms();
-    AddPicture(*Page, 5, 5, 10, 10, Orange);
-    ASSERT_EQ(ShowIDEForm(TSkinPageEditorWindow::FormName, Page, 0, -1, 0), 0);
-    TSkinPageEditorWindow* window = TSkinPageEditorWindow::Instance();
-    ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Skin Page Editor : Start"));
-    TFrameSkinPageEditor& editor = *window->PageProperties->PageEditor;
-    EXPECT_EQ(editor.Page(), Page);
-    EXPECT_EQ(window->PageProperties->PageControl1->currentIndex(), TFrameSkinPageProperties::EditorTab);
-
-    // The store hook reaches the window's editor: a typed position is in the page after it.
-    editor.Canvas().SelectLayer(static_cast<TPageObjectLayer*>(editor.View().Layers().Items(0)));
-    editor.SpinEdit1->setValue(70);
-    StoreEditorLayers();
-    EXPECT_EQ(Page->Objects().Items(0)->X(), 70);
-
-    // Anything but a page shows nothing new; closing the window lets go of the page.
-    EXPECT_EQ(ShowIDEForm(TSkinPageEditorWindow::FormName, nullptr, 0, -1, 0), 0);
-    EXPECT_EQ(editor.Page(), Page);
-    window->close();
-    EXPECT_EQ(editor.Page(), nullptr);
-    EXPECT_EQ(editor.View().Layers().Count(), 0);
 }
 
 TEST_F(PageEditorForm, ScreenshotOfTheEditorWithARichPage)

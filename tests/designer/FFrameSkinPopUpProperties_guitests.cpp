@@ -9,16 +9,13 @@
 #include "designer/FVelmoranProgramVars.h"
 #include "designer/PopUpEditorController.h"
 #include "designer/ProgramModule.h"
-#include "designer/SkinItemEditorWindows.h"
 #include "designer/UnitEditorLayers.h"
-#include "designer/UnitIDEForms.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "designer/support/EditorTestFixture.h"
 #include "designer/support/TestSkinBuilder.h"
 #include "document/XSkin.h"
 #include "document/XSkinPage.h"
 #include "document/XSkinPageObjects.h"
-#include "kernel/IDEFormRegistry.h"
 #include "platform/core/Dialogs.h"
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/ImageViewWidget.h"
@@ -139,25 +136,6 @@ TEST_F(PopUpEditorForm, TheSplitterPositionsAreThePopUpEditorsOwn)
     Frame->StoreLayout();
     EXPECT_EQ(GetProgramSettings()->EditorPopUpSplitPosLeft, 310);
     EXPECT_EQ(GetProgramSettings()->EditorPageSplitPosLeft, 420);
-}
-
-TEST_F(PopUpEditorForm, TheEditorWindowOpensThroughTheRegistry)
-{
-    CreateIDEGlobals();
-    RegisterIDEForms();
-    PopUp->SetFILENAME(QStringLiteral("Menu"));
-    ASSERT_EQ(ShowIDEForm(TSkinPopUpEditorWindow::FormName, PopUp, 0, -1, 0), 0);
-    TSkinPopUpEditorWindow* window = TSkinPopUpEditorWindow::Instance();
-    ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Skin PopUp Editor : Menu"));
-    EXPECT_EQ(window->PopUpProperties->PopUpEditor->PopUp(), PopUp);
-
-    // New or Open detaches it before the popups go.
-    DetachEditorWindows();
-    EXPECT_EQ(window->PopUpProperties->PopUpEditor->PopUp(), nullptr);
-    EXPECT_EQ(window->PopUpProperties->PopUp(), nullptr);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Skin PopUp Editor : "));
 }
 
 TEST_F(PopUpEditorForm, ScreenshotOfTheEditorWithAPopUp)

@@ -477,7 +477,7 @@ TEST_F(SettingsDialogTest, GrabsOfTheFourPages)
     for (int page = 0; page < TDlgIDESettings::PageCount; ++page) {
         QImage shot;
         Open(page, [&](TDlgIDESettings& d) {
-            QTest::qWaitForWindowExposed(&d);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
             // Every caption fits its label: nothing cut off.
             for (const QLabel* label : d.FlatPageControl1->currentWidget()->findChildren<QLabel*>())
                 if (label->isVisible() && !label->wordWrap()) {
@@ -503,7 +503,7 @@ TEST_F(SettingsDialogTest, GrabsOfTheFourPages)
     // The sample by category, with the gutter, an expanded object and a flat selection.
     QStringList categories;
     Open(3, [&](TDlgIDESettings& d) {
-        QTest::qWaitForWindowExposed(&d);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
         for (QCheckBox* box : {d.InspectorsPage->cShowCategories, d.InspectorsPage->cGutterVisible,
                                d.InspectorsPage->cSelectionStyleFlat})
             Click(box);

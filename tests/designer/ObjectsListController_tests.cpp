@@ -20,13 +20,6 @@ using namespace DesignerTest;
 
 namespace {
 
-/** The designer's settings that record the help topics asked for. */
-class THelpRecordingSettings : public TProgramSettings {
-public:
-    void ShowHelpTopic(const QString& topic) override { Topics.append(topic); }
-    QStringList Topics;
-};
-
 /** One event as the editor saw it, with the state of the list at that moment. */
 struct TSeen {
     int Action, Item;

@@ -5,11 +5,11 @@
 #include "designer/FFrameSkinPageEditor.h"
 #include "designer/FFrameSkinPageProperties.h"
 #include "designer/FFrameSkinPopUpProperties.h"
+#include "designer/FFrameSkinProperties.h"
 #include "designer/FVelmoranProgramVars.h"
 #include "designer/PageEditorController.h"
 #include "designer/ProgramAbout.h"
 #include "designer/ProgramModule.h"
-#include "designer/SkinItemEditorWindows.h"
 #include "designer/UnitIDEForms.h"
 #include "document/XSkin.h"
 #include "document/XSkinPage.h"
@@ -35,11 +35,15 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QToolBar>
+#include <QStackedWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {
+
+using DesignerTest::EntryCaptions;
+using DesignerTest::Texts;
 
 const QString kUntitledCaption = QStringLiteral("Velmoran Ver 2.350  : Untilted");
 const QString kQuestionNext = QStringLiteral("\"Skin Project\" has Changed \rSave to file before next action?");
@@ -662,6 +666,7 @@ TEST_F(MainWindowTest, PageAndPopUpImportsAddOnlyWhatTheReaderAccepts)
 // ---------------------------------------------------------------------------------------------
 // Menus, tool windows, close
 
+// The ten File and Edit items are the explorer's actions, enabled for the selected root.
 TEST_F(MainWindowTest, MenusAreBoundToTheExplorersActions)
 {
     TVLMMainWindow& window = Start();
@@ -673,31 +678,15 @@ TEST_F(MainWindowTest, MenusAreBoundToTheExplorersActions)
     EXPECT_EQ(edit[0], window.Explorer()->ActionPageAdd);
     EXPECT_EQ(edit[3]->text(), QStringLiteral("Delete Selected Object"));
     TFrameSkinExplorer* e = window.Explorer();
-    // Adding a page or popup opens its editor; the rest waits for the explorer's tree.
-    for (QAction* a : {e->ActionPageAdd, e->ActionPopUpAdd})
+    const QList<QAction*> file = menus[0]->menu()->actions();
+    EXPECT_EQ(file[6], e->ActionPageAddFromFile);
+    EXPECT_EQ(file[7], e->ActionPopUpAddFromFile);
+    for (QAction* a : {e->ActionPageAddFromFile, e->ActionPopUpAddFromFile, e->ActionPageAdd, e->ActionPopUpAdd, e->ActionClear})
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
-    for (QAction* a : {e->ActionPageAddFromFile, e->ActionPopUpAddFromFile, e->ActionDelete, e->ActionClear,
-                       e->ActionCopy, e->ActionPaste, e->ActionMoveUp, e->ActionMoveDown})
+    for (QAction* a : {e->ActionDelete, e->ActionCopy, e->ActionPaste, e->ActionMoveUp, e->ActionMoveDown})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     EXPECT_EQ(window.ActionNew->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
     EXPECT_EQ(window.ActionProjectSaveAs->text(), QStringLiteral("Save Skin Project to file As.."));
-}
-
-/** The entries of a menu or tool bar: "-" for a separator, else the entry's caption. */
-QStringList EntryCaptions(const QList<QAction*>& actions)
-{
-    QStringList captions;
-    for (const QAction* action : actions)
-        captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    return captions;
-}
-
-QStringList Texts(std::initializer_list<const char*> texts)
-{
-    QStringList list;
-    for (const char* text : texts)
-        list << QLatin1String(text);
-    return list;
 }
 
 TEST_F(MainWindowTest, ActionsHaveTheirCaptionsHintsAndShortcuts)
@@ -785,9 +774,11 @@ TEST_F(MainWindowTest, ToolWindowActionsAreEnabledOnlyForRegisteredWindows)
 }
 
 // ---------------------------------------------------------------------------------------------
-// The page and popup editors, opened from the explorer's list
+// The page and popup editors in the explorer
 
-TEST_F(MainWindowTest, APageOfTheExplorersListOpensInThePageEditorWindow)
+// The explorer shows the page the user walks to in the tree in its page editor; the store hook
+// reaches that editor, and New lets go of the page before the skin is emptied.
+TEST_F(MainWindowTest, APageSelectedInTheExplorerShowsInItsEditor)
 {
     RegisterIDEForms();
     TVLMMainWindow& window = Start();
@@ -795,62 +786,61 @@ TEST_F(MainWindowTest, APageOfTheExplorersListOpensInThePageEditorWindow)
     page->SetNAME(QStringLiteral("Start"));
     auto* obj = static_cast<TPagePicture*>(page->Objects().Add(TPagePicture::StaticClass()));
     Skin().SkinPopUpsList().Add();
-    window.Explorer()->SetSkin(&Skin());
-    QTreeWidget* tree = window.Explorer()->TreeView1;
-    ASSERT_EQ(tree->topLevelItemCount(), 2);
-    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Pages (1)"));
-    EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("PopUps (1)"));
-    QApplication::processEvents();
-    window.grab().save(QStringLiteral("/tmp/editors-main-window.png"));
+    TFrameSkinExplorer* explorer = window.Explorer();
+    explorer->SetSkin(&Skin());
+    QTreeWidget* tree = explorer->TreeView1;
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    EXPECT_EQ(root->child(0)->text(0), QStringLiteral("Pages (1)"));
+    EXPECT_EQ(root->child(1)->text(0), QStringLiteral("PopUps (1)"));
 
-    // Enter on the page's node opens its editor, as a double click does.
+    // From the selected root two steps down is the page.
     tree->setFocus();
-    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
-    QTest::keyClick(tree, Qt::Key_Return);
-    TSkinPageEditorWindow* editor = TSkinPageEditorWindow::Instance();
-    ASSERT_NE(editor, nullptr);
-    EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(editor->PageProperties->PageEditor->Page(), page);
-    EXPECT_EQ(window.Explorer()->SelectedPage(), page);
+    QTest::keyClick(tree, Qt::Key_Down);
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(explorer->PageControl1->currentWidget(), explorer->PageProperties);
+    EXPECT_EQ(explorer->PageProperties->PageEditor->Page(), page);
+    EXPECT_EQ(explorer->SelectedPage(), page);
+    QApplication::processEvents();
+    window.grab().save(QStringLiteral("/tmp/explorer-main-window-page.png"));
 
     // What the editor moved reaches the page through the store hook, as Save stores it.
-    QApplication::processEvents();
-    editor->grab().save(QStringLiteral("/tmp/editors-page-window.png"));
-    auto& canvas = editor->PageProperties->PageEditor->Canvas();
+    auto& canvas = explorer->PageProperties->PageEditor->Canvas();
     canvas.SelectLayer(canvas.ObjectLayerOfItem(0));
     canvas.PositionControlsChanged(33, 44, 20, 20);
     StoreEditorLayers();
     EXPECT_EQ(obj->X(), 33);
     EXPECT_EQ(obj->Y(), 44);
 
-    // New lets go of the page before the skin is emptied.
     Skin().SetHasChange(false);
     window.ActionNew->trigger();
-    EXPECT_EQ(editor->PageProperties->PageEditor->Page(), nullptr);
+    EXPECT_EQ(explorer->PageProperties->PageEditor->Page(), nullptr);
+    EXPECT_EQ(explorer->PageProperties->Page(), nullptr);
     EXPECT_EQ(Skin().SkinPagesList().Count(), 0);
-    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 0);
+    EXPECT_EQ(tree->topLevelItem(0)->child(0)->childCount(), 0);
+    EXPECT_EQ(explorer->PageControl1->currentWidget(), explorer->SkinProperties);
 }
 
-TEST_F(MainWindowTest, AddingAPageOrPopUpOpensItsEditor)
+TEST_F(MainWindowTest, AddingAPageOrPopUpShowsItInTheExplorersEditor)
 {
     RegisterIDEForms();
     TVLMMainWindow& window = Start();
-    window.Explorer()->ActionPageAdd->trigger();
+    TFrameSkinExplorer* explorer = window.Explorer();
+    explorer->ActionPageAdd->trigger();
     ASSERT_EQ(Skin().SkinPagesList().Count(), 1);
     TSkinPage* page = Skin().SkinPagesList().Items(0);
     EXPECT_EQ(page->NAME(), QStringLiteral("Page1"));
     EXPECT_EQ(page->FILENAME(), QStringLiteral("File_Page1"));
     EXPECT_TRUE(Skin().HasChange());
-    ASSERT_NE(TSkinPageEditorWindow::Instance(), nullptr);
-    EXPECT_EQ(TSkinPageEditorWindow::Instance()->PageProperties->Page(), page);
+    EXPECT_EQ(explorer->PageProperties->Page(), page);
     // An empty page shows its status bars.
-    EXPECT_NE(TSkinPageEditorWindow::Instance()->PageProperties->PageEditor->Canvas().TopBarLayer(), nullptr);
+    EXPECT_NE(explorer->PageProperties->PageEditor->Canvas().TopBarLayer(), nullptr);
 
-    window.Explorer()->ActionPopUpAdd->trigger();
+    explorer->ActionPopUpAdd->trigger();
     ASSERT_EQ(Skin().SkinPopUpsList().Count(), 1);
-    ASSERT_NE(TSkinPopUpEditorWindow::Instance(), nullptr);
-    EXPECT_EQ(TSkinPopUpEditorWindow::Instance()->PopUpProperties->PopUp(), Skin().SkinPopUpsList().Items(0));
-    EXPECT_EQ(window.Explorer()->TreeView1->currentItem()->text(0), QStringLiteral("1 - Popup_1"));
+    EXPECT_EQ(explorer->PopUpProperties->PopUp(), Skin().SkinPopUpsList().Items(0));
+    EXPECT_EQ(explorer->PageControl1->currentWidget(), explorer->PopUpProperties);
+    EXPECT_EQ(explorer->TreeView1->currentItem()->text(0), QStringLiteral("1 - Popup_1"));
 }
 
 TEST_F(MainWindowTest, TheBuilderIsRegisteredAndRefusesASkinWithoutPages)

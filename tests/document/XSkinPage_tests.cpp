@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using namespace DocumentTest;
 
@@ -678,6 +680,57 @@ TEST_F(SkinPageFileTest, SaveRefusesBeforeWritingWhatOpeningWouldRefuse)
               CannotSaveText(path, QStringLiteral("A picture of 32769 x 1 pixels is larger than a file can hold (at most "
                                                   "32768 pixels a side and 67108864 pixels in all).")));
     EXPECT_EQ(fileContent(), QByteArray("old"));
+}
+
+// --- watches -----------------------------------------------------------------------------------
+
+TEST(PageObjectWatch, LetsGoWhenItsObjectIsFreedWhicheverWayItGoes)
+{
+    TPageObjectsList list;
+    auto* deleted = static_cast<TPageObject*>(list.Add(TPagePicture::StaticClass()));
+    auto* cleared = static_cast<TPageObject*>(list.Add(TUserButton::StaticClass()));
+    auto* kept = static_cast<TPageObject*>(list.Add(TPageLABEL::StaticClass()));
+    TPageObjectWatch onDeleted, twice, onCleared, onKept;
+    std::vector<const TPageObject*> gone;
+    for (TPageObjectWatch* w : {&onDeleted, &twice, &onCleared, &onKept})
+        w->OnGone = [&gone, w](const TPageObject* object) {
+            EXPECT_EQ(w->Object(), nullptr);   // already let go when told
+            gone.push_back(object);
+        };
+    onDeleted.SetObject(deleted);
+    twice.SetObject(deleted);
+    onCleared.SetObject(cleared);
+    onKept.SetObject(kept);
+
+    list.Delete(0);
+    EXPECT_EQ(gone, (std::vector<const TPageObject*>{deleted, deleted}));
+    EXPECT_EQ(onDeleted.Object(), nullptr);
+    EXPECT_EQ(onCleared.Object(), cleared);
+
+    // A watch moved to another object before its first one goes hears nothing of that one.
+    onKept.SetObject(cleared);
+    onKept.SetObject(kept);
+    list.Extract(kept).reset();
+    list.Clear();
+    EXPECT_EQ(gone, (std::vector<const TPageObject*>{deleted, deleted, kept, cleared}));
+    EXPECT_EQ(onCleared.Object(), nullptr);
+}
+
+TEST(PageObjectWatch, AHandlerMayFreeAnotherWatchOfTheSameObject)
+{
+    auto object = std::make_unique<TPagePicture>();
+    auto first = std::make_unique<TPageObjectWatch>();
+    auto second = std::make_unique<TPageObjectWatch>();
+    int told = 0;
+    first->OnGone = [&](const TPageObject*) {
+        ++told;
+        second.reset();
+    };
+    second->OnGone = [&](const TPageObject*) { ++told; };
+    first->SetObject(object.get());
+    second->SetObject(object.get());
+    object.reset();
+    EXPECT_EQ(told, 1);
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 #include "imaging/XGR32_DrawProcedures.h"
 
-#include <gtest/gtest.h>
+#include "common/PixelSets.h"
 
-#include <set>
-#include <utility>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -15,27 +14,8 @@ struct TWhiteBitmap : TBitmap32 {
     TWhiteBitmap(int w, int h) : TBitmap32(w, h) { Clear(clWhite32); }
 };
 
-using TPixels = std::set<std::pair<int, int>>;
-
 // The pixels that are not white.
-TPixels Inked(const TBitmap32& b)
-{
-    TPixels inked;
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x)
-            if (b.Pixel(x, y) != clWhite32)
-                inked.insert({x, y});
-    return inked;
-}
-
-TPixels Block(int x1, int y1, int x2, int y2) // inclusive
-{
-    TPixels out;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x)
-            out.insert({x, y});
-    return out;
-}
+TPixels Inked(const TBitmap32& b) { return PixelsUnlike(b, clWhite32); }
 
 // Keeps the shared stamp as the brush left it for the next test.
 struct TStampScope {

@@ -52,7 +52,8 @@ const char* AnswerKindName(const TScriptedDialogs::Answer& answer)
     case 0: return "a modal result";
     case 1: return "a file or folder name";
     case 2: return "a colour";
-    default: return "a file name with its file type";
+    case 3: return "a file name with its file type";
+    default: return "a list of file names";
     }
 }
 }
@@ -63,6 +64,14 @@ std::optional<QString> IDialogProvider::SaveFileName(const TFileDialogOptions& o
     if (!choice)
         return std::nullopt;
     return std::move(choice->FileName);
+}
+
+std::optional<QStringList> IDialogProvider::OpenFileNames(const TFileDialogOptions& options)
+{
+    std::optional<QString> name = OpenFileName(options);
+    if (!name)
+        return std::nullopt;
+    return QStringList{std::move(*name)};
 }
 
 IDialogProvider& DialogProvider() { return *InstalledProvider(); }
@@ -83,6 +92,11 @@ int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons,
 void ShowMessage(const QString& message) { DialogProvider().ShowMessage(message); }
 
 std::optional<QString> OpenFileName(const TFileDialogOptions& options) { return DialogProvider().OpenFileName(options); }
+
+std::optional<QStringList> OpenFileNames(const TFileDialogOptions& options)
+{
+    return DialogProvider().OpenFileNames(options);
+}
 
 std::optional<QString> SaveFileName(const TFileDialogOptions& options) { return DialogProvider().SaveFileName(options); }
 
@@ -165,7 +179,7 @@ int TScriptedDialogs::MessageDlg(const QString& message, TMsgDlgType type, TMsgD
 
 void TScriptedDialogs::ShowMessage(const QString& message)
 {
-    FCalls.push_back(Call{QStringLiteral("ShowMessage"), message, TMsgDlgType::mtCustom, mbOK, {}});
+    FCalls.push_back(Call{QStringLiteral("ShowMessage"), message, TMsgDlgType::mtCustom, mbOK, {}, QString()});
 }
 
 std::optional<QString> TScriptedDialogs::NextFileName()
@@ -176,8 +190,14 @@ std::optional<QString> TScriptedDialogs::NextFileName()
 
 std::optional<QString> TScriptedDialogs::OpenFileName(const TFileDialogOptions& options)
 {
-    FCalls.push_back(Call{QStringLiteral("OpenFileName"), options.Title, TMsgDlgType::mtCustom, 0, options});
+    FCalls.push_back(Call{QStringLiteral("OpenFileName"), options.Title, TMsgDlgType::mtCustom, 0, options, QString()});
     return NextFileName();
+}
+
+std::optional<QStringList> TScriptedDialogs::OpenFileNames(const TFileDialogOptions& options)
+{
+    FCalls.push_back(Call{QStringLiteral("OpenFileNames"), options.Title, TMsgDlgType::mtCustom, 0, options, QString()});
+    return TakeAnswer<std::optional<QStringList>>(FAnswers, QStringLiteral("OpenFileNames")).value_or(std::nullopt);
 }
 
 std::optional<TFileDialogChoice> TScriptedDialogs::NextFileChoice(int openedFilterIndex)
@@ -197,7 +217,7 @@ std::optional<TFileDialogChoice> TScriptedDialogs::NextFileChoice(int openedFilt
 std::optional<TFileDialogChoice> TScriptedDialogs::SaveFileChoice(const TFileDialogOptions& options)
 {
     // Recorded under the name every caller knows the save dialog by.
-    FCalls.push_back(Call{QStringLiteral("SaveFileName"), options.Title, TMsgDlgType::mtCustom, 0, options});
+    FCalls.push_back(Call{QStringLiteral("SaveFileName"), options.Title, TMsgDlgType::mtCustom, 0, options, QString()});
     return NextFileChoice(options.FilterIndex);
 }
 
@@ -206,14 +226,14 @@ std::optional<QString> TScriptedDialogs::PickFolder(const QString& title, const 
     TFileDialogOptions options;
     options.Title = title;
     options.InitialDir = initialDir;
-    FCalls.push_back(Call{QStringLiteral("PickFolder"), title, TMsgDlgType::mtCustom, 0, options});
+    FCalls.push_back(Call{QStringLiteral("PickFolder"), title, TMsgDlgType::mtCustom, 0, options, QString()});
     return NextFileName();
 }
 
 std::optional<TColor> TScriptedDialogs::PickColor(TColor initial)
 {
     // The initial colour is recorded as its toolkit text, so a test can see what was offered.
-    FCalls.push_back(Call{QStringLiteral("PickColor"), ColorToString(initial), TMsgDlgType::mtCustom, 0, {}});
+    FCalls.push_back(Call{QStringLiteral("PickColor"), ColorToString(initial), TMsgDlgType::mtCustom, 0, {}, QString()});
     return TakeAnswer<std::optional<TColor>>(FAnswers, QStringLiteral("PickColor")).value_or(std::nullopt);
 }
 

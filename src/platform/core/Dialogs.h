@@ -67,6 +67,9 @@ public:
                            const QString& caption = QString()) = 0;
     virtual void ShowMessage(const QString& message) = 0;
     virtual std::optional<QString> OpenFileName(const TFileDialogOptions& options) = 0;
+    /** An open dialog in which several files can be chosen; their names in the order the
+     *  dialog gives them. This one lets a provider without it choose one file. */
+    virtual std::optional<QStringList> OpenFileNames(const TFileDialogOptions& options);
     virtual std::optional<TFileDialogChoice> SaveFileChoice(const TFileDialogOptions& options) = 0;
     /** The name of SaveFileChoice. */
     std::optional<QString> SaveFileName(const TFileDialogOptions& options);
@@ -84,6 +87,8 @@ int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons,
                const QString& caption = QString());
 void ShowMessage(const QString& message);
 std::optional<QString> OpenFileName(const TFileDialogOptions& options);
+/** The open dialog for this call only allowing several files. */
+std::optional<QStringList> OpenFileNames(const TFileDialogOptions& options);
 std::optional<QString> SaveFileName(const TFileDialogOptions& options);
 /** The save dialog's name together with the file type the user picked in it. */
 std::optional<TFileDialogChoice> SaveFileChoice(const TFileDialogOptions& options);
@@ -100,14 +105,15 @@ bool MatchesDialogPatterns(const QString& fileName, const QStringList& patterns)
 class TScriptedDialogs : public IDialogProvider {
 public:
     struct Call {
-        QString Kind;     // "MessageDlg", "ShowMessage", "OpenFileName", "SaveFileName", "PickFolder", "PickColor"
+        QString Kind;     // "MessageDlg", "ShowMessage", "OpenFileName", "OpenFileNames", "SaveFileName", "PickFolder", "PickColor"
         QString Text;     // the message, the dialog's title, or for PickColor the initial colour's text
         TMsgDlgType Type = TMsgDlgType::mtCustom;
         TMsgDlgButtons Buttons = 0;
         TFileDialogOptions Options;
         QString Caption;  // MessageDlg: the caption asked for, empty for the type's own
     };
-    using Answer = std::variant<int, std::optional<QString>, std::optional<TColor>, TFileDialogChoice>;
+    using Answer = std::variant<int, std::optional<QString>, std::optional<TColor>, TFileDialogChoice,
+                                std::optional<QStringList>>;
 
     void QueueResult(int modalResult) { FAnswers.emplace_back(modalResult); }
     /** A file or folder name; a save dialog answers it with the filter it was opened with. */
@@ -115,6 +121,8 @@ public:
     /** A save dialog's name with the file type the user switched to. */
     void QueueFileChoice(QString name, int filterIndex) { FAnswers.emplace_back(TFileDialogChoice{std::move(name), filterIndex}); }
     void QueueColor(std::optional<TColor> color) { FAnswers.emplace_back(color); }
+    /** The files chosen in a dialog that allows several; nothing for Cancel. */
+    void QueueFileNames(std::optional<QStringList> names) { FAnswers.emplace_back(std::move(names)); }
 
     const std::vector<Call>& Calls() const { return FCalls; }
     /** The texts of every call in order. */
@@ -126,6 +134,7 @@ public:
                    const QString& caption = QString()) override;
     void ShowMessage(const QString& message) override;
     std::optional<QString> OpenFileName(const TFileDialogOptions& options) override;
+    std::optional<QStringList> OpenFileNames(const TFileDialogOptions& options) override;
     std::optional<TFileDialogChoice> SaveFileChoice(const TFileDialogOptions& options) override;
     std::optional<QString> PickFolder(const QString& title, const QString& initialDir) override;
     std::optional<TColor> PickColor(TColor initial) override;

@@ -81,6 +81,11 @@ void LineTSP(TBitmap32& bitmap, TStipple& stipple, int x1, int y1, int x2, int y
 
 void LineFSP(TBitmap32& bitmap, TStipple& stipple, TFloat x1, TFloat y1, TFloat x2, TFloat y2)
 {
+    LineFSP(bitmap, stipple, x1, y1, x2, y2, bitmap.BoundsRect());
+}
+
+void LineFSP(TBitmap32& bitmap, TStipple& stipple, TFloat x1, TFloat y1, TFloat x2, TFloat y2, const QRect& clip)
+{
     const double dx = std::fabs(double(x2) - double(x1));
     const double dy = std::fabs(double(y2) - double(y1));
     const bool xMajor = dx >= dy;
@@ -93,7 +98,8 @@ void LineFSP(TBitmap32& bitmap, TStipple& stipple, TFloat x1, TFloat y1, TFloat 
             color = stipple.Next();
             lastStep = step;
         }
-        BlendCoverageAt(bitmap, x, y, color, coverage);
+        if (clip.contains(x, y))
+            BlendCoverageAt(bitmap, x, y, color, coverage);
     });
     stipple.Advance(int(steps - 1 - lastStep));
     bitmap.Changed();
@@ -101,7 +107,12 @@ void LineFSP(TBitmap32& bitmap, TStipple& stipple, TFloat x1, TFloat y1, TFloat 
 
 void LineXSP(TBitmap32& bitmap, TStipple& stipple, TFixed x1, TFixed y1, TFixed x2, TFixed y2)
 {
-    LineFSP(bitmap, stipple, FixedToFloat(x1), FixedToFloat(y1), FixedToFloat(x2), FixedToFloat(y2));
+    LineXSP(bitmap, stipple, x1, y1, x2, y2, bitmap.BoundsRect());
+}
+
+void LineXSP(TBitmap32& bitmap, TStipple& stipple, TFixed x1, TFixed y1, TFixed x2, TFixed y2, const QRect& clip)
+{
+    LineFSP(bitmap, stipple, FixedToFloat(x1), FixedToFloat(y1), FixedToFloat(x2), FixedToFloat(y2), clip);
 }
 
 void FrameRectTSP(TBitmap32& bitmap, TStipple& stipple, int x1, int y1, int x2, int y2)

@@ -49,6 +49,9 @@ void LineTSP(TBitmap32& bitmap, TStipple& stipple, int x1, int y1, int x2, int y
  *  split between the two pixels around the exact position. */
 void LineFSP(TBitmap32& bitmap, TStipple& stipple, TFloat x1, TFloat y1, TFloat x2, TFloat y2);
 void LineXSP(TBitmap32& bitmap, TStipple& stipple, TFixed x1, TFixed y1, TFixed x2, TFixed y2);
+/** The same, writing only inside clip: the pixels there are those of the unclipped line. */
+void LineFSP(TBitmap32& bitmap, TStipple& stipple, TFloat x1, TFloat y1, TFloat x2, TFloat y2, const QRect& clip);
+void LineXSP(TBitmap32& bitmap, TStipple& stipple, TFixed x1, TFixed y1, TFixed x2, TFixed y2, const QRect& clip);
 /** A one-pixel frame just inside the rectangle (right and bottom exclusive), drawn clockwise
  *  from the top-left corner so the pattern runs on around it; each pixel once. */
 void FrameRectTSP(TBitmap32& bitmap, TStipple& stipple, int x1, int y1, int x2, int y2);

@@ -464,7 +464,7 @@ QRect TCustomImage32::AreaOfPaintersIgnoringTheClip() const
             continue;
         switch (stage.Stage) {
         case PST_CUSTOM:
-            if (OnPaintStage)
+            if (OnPaintStage && !stage.KeepsToClip)
                 return anywhere;
             break;
         case PST_DRAW_LAYERS:

@@ -40,6 +40,9 @@ struct TPaintStage {
     bool RunTime = true;
     int Stage = 0;
     uint32_t Parameter = 0;
+    /** A custom stage whose OnPaintStage writes only inside the view's paint clip (PaintClip),
+     *  so that a repaint of one area need not repaint what the handler painted elsewhere. */
+    bool KeepsToClip = false;
     /** PST_CUSTOM: OnPaintStage draws from nothing but the view's size, mapping and colour (a
      *  checkerboard, say), so a picture the view keeps of it stays good until those change. */
     bool ViewOnly = false;

@@ -52,13 +52,21 @@ QString DisplayText(const QString& message)
     return text;
 }
 
-std::optional<TFileDialogChoice> RunFileDialog(const TFileDialogOptions& options, QFileDialog::AcceptMode mode)
+/** The files chosen and the file type left selected (counted from 1, as the toolkit counts;
+ *  a dialog without filters keeps the index it was given). */
+struct TFileDialogResult {
+    QStringList Files;
+    int FilterIndex = 1;
+};
+
+std::optional<TFileDialogResult> RunFileDialog(const TFileDialogOptions& options, QFileDialog::AcceptMode mode,
+                                               QFileDialog::FileMode fileMode)
 {
     QFileDialog dialog(DialogParent(), options.Title, options.InitialDir);
     // Qt's own dialog: its name filters match without regard to case, as the toolkit's did.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setFileMode(fileMode);
     if (mode == QFileDialog::AcceptSave && !options.OverwritePrompt)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!options.DefaultExt.isEmpty())
@@ -76,10 +84,8 @@ std::optional<TFileDialogChoice> RunFileDialog(const TFileDialogOptions& options
         dialog.selectFile(options.FileName);
     if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    // The file type the user left selected, counted from 1 as the toolkit counts; a dialog
-    // without filters keeps the index it was given.
     const qsizetype chosen = list.indexOf(dialog.selectedNameFilter());
-    return TFileDialogChoice{dialog.selectedFiles().constFirst(), chosen >= 0 ? int(chosen) + 1 : options.FilterIndex};
+    return TFileDialogResult{dialog.selectedFiles(), chosen >= 0 ? int(chosen) + 1 : options.FilterIndex};
 }
 }
 
@@ -139,15 +145,26 @@ void TQtDialogProvider::ShowMessage(const QString& message)
 
 std::optional<QString> TQtDialogProvider::OpenFileName(const TFileDialogOptions& options)
 {
-    std::optional<TFileDialogChoice> choice = RunFileDialog(options, QFileDialog::AcceptOpen);
-    if (!choice)
+    std::optional<TFileDialogResult> result = RunFileDialog(options, QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
+    if (!result)
         return std::nullopt;
-    return std::move(choice->FileName);
+    return result->Files.constFirst();
+}
+
+std::optional<QStringList> TQtDialogProvider::OpenFileNames(const TFileDialogOptions& options)
+{
+    std::optional<TFileDialogResult> result = RunFileDialog(options, QFileDialog::AcceptOpen, QFileDialog::ExistingFiles);
+    if (!result)
+        return std::nullopt;
+    return std::move(result->Files);
 }
 
 std::optional<TFileDialogChoice> TQtDialogProvider::SaveFileChoice(const TFileDialogOptions& options)
 {
-    return RunFileDialog(options, QFileDialog::AcceptSave);
+    std::optional<TFileDialogResult> result = RunFileDialog(options, QFileDialog::AcceptSave, QFileDialog::AnyFile);
+    if (!result)
+        return std::nullopt;
+    return TFileDialogChoice{result->Files.constFirst(), result->FilterIndex};
 }
 
 std::optional<QString> TQtDialogProvider::PickFolder(const QString& title, const QString& initialDir)

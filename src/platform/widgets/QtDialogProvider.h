@@ -14,6 +14,7 @@ public:
                    const QString& caption = QString()) override;
     void ShowMessage(const QString& message) override;
     std::optional<QString> OpenFileName(const TFileDialogOptions& options) override;
+    std::optional<QStringList> OpenFileNames(const TFileDialogOptions& options) override;
     std::optional<TFileDialogChoice> SaveFileChoice(const TFileDialogOptions& options) override;
     std::optional<QString> PickFolder(const QString& title, const QString& initialDir) override;
     std::optional<TColor> PickColor(TColor initial) override;

@@ -8,6 +8,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Streams.h"
 
+#include <QAction>
 #include <QDir>
 
 namespace DesignerTest {
@@ -25,6 +26,22 @@ QString TProgramFolderScope::MakeFolder(const QString& name) const
 }
 
 QString TProgramFolderScope::File(const QString& name) const { return Path() + name; }
+
+QStringList EntryCaptions(const QList<QAction*>& actions)
+{
+    QStringList captions;
+    for (const QAction* action : actions)
+        captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return captions;
+}
+
+QStringList Texts(std::initializer_list<const char*> texts)
+{
+    QStringList list;
+    for (const char* text : texts)
+        list << QLatin1String(text);
+    return list;
+}
 
 void RegisterInspectorTables()
 {

@@ -1,10 +1,16 @@
 #pragma once
 // Shared helpers of the designer tests: a temporary program folder, hand-written bytes.
 
+#include "designer/FVelmoranProgramVars.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <initializer_list>
+
+class QAction;
 
 namespace DesignerTest {
 
@@ -26,6 +32,17 @@ public:
 private:
     QTemporaryDir FDir;
 };
+
+/** The designer's settings that record the help topics asked for. */
+class THelpRecordingSettings : public TProgramSettings {
+public:
+    void ShowHelpTopic(const QString& topic) override { Topics.append(topic); }
+    QStringList Topics;
+};
+
+/** The entries of a menu or tool bar: "-" for a separator, else the entry's caption. */
+QStringList EntryCaptions(const QList<QAction*>& actions);
+QStringList Texts(std::initializer_list<const char*> texts);
 
 /** The label fonts and types, the button commands and the inspector's editors, as the program's
  *  start-up registers them. */

@@ -11,6 +11,7 @@ TEST(Dialogs, DefaultProviderAnswersCancelAndNothing)
     EXPECT_EQ(MessageDlg(QStringLiteral("Save?"), TMsgDlgType::mtConfirmation, mbYesNoCancel), mrCancel);
     ShowMessage(QStringLiteral("hello"));
     EXPECT_EQ(OpenFileName({}), std::nullopt);
+    EXPECT_EQ(OpenFileNames({}), std::nullopt);
     EXPECT_EQ(SaveFileName({}), std::nullopt);
     EXPECT_EQ(PickFolder(QStringLiteral("t"), QString()), std::nullopt);
     EXPECT_EQ(PickColor(clRed), std::nullopt);
@@ -49,6 +50,40 @@ TEST(Dialogs, ScriptedProviderAnswersInOrderAndRecords)
     EXPECT_EQ(calls[6].Kind, QStringLiteral("SaveFileName"));
     dialogs->ClearCalls();
     EXPECT_TRUE(dialogs->Calls().empty());
+}
+
+// A dialog allowing several files answers them in order; a provider without such a dialog
+// (the default one here) lets one file be chosen through its plain open dialog.
+TEST(Dialogs, OpenDialogForSeveralFilesAnswersThemInOrder)
+{
+    {
+        TScriptedDialogsGuard dialogs;
+        dialogs->QueueFileNames(QStringList{QStringLiteral("/tmp/b.Spf"), QStringLiteral("/tmp/a.Spf")});
+        dialogs->QueueFileNames(std::nullopt);
+        TFileDialogOptions options;
+        options.Title = QStringLiteral("Open pages");
+        EXPECT_EQ(OpenFileNames(options), (QStringList{QStringLiteral("/tmp/b.Spf"), QStringLiteral("/tmp/a.Spf")}));
+        EXPECT_EQ(OpenFileNames(options), std::nullopt);
+        EXPECT_EQ(OpenFileNames(options), std::nullopt);
+        ASSERT_EQ(dialogs->Calls().size(), 3u);
+        EXPECT_EQ(dialogs->Calls()[0].Kind, QStringLiteral("OpenFileNames"));
+        EXPECT_EQ(dialogs->Calls()[0].Text, QStringLiteral("Open pages"));
+        // A single name queued for it is a script error, not a silent answer.
+        dialogs->QueueFileName(QStringLiteral("/tmp/a.Spf"));
+        EXPECT_THROW(OpenFileNames(options), Exception);
+    }
+    class TOneFile final : public IDialogProvider {
+    public:
+        int MessageDlg(const QString&, TMsgDlgType, TMsgDlgButtons, int, const QString&) override { return mrCancel; }
+        void ShowMessage(const QString&) override {}
+        std::optional<QString> OpenFileName(const TFileDialogOptions& options) override { return options.FileName; }
+        std::optional<TFileDialogChoice> SaveFileChoice(const TFileDialogOptions&) override { return std::nullopt; }
+        std::optional<QString> PickFolder(const QString&, const QString&) override { return std::nullopt; }
+        std::optional<TColor> PickColor(TColor) override { return std::nullopt; }
+    } oneFile;
+    TFileDialogOptions options;
+    options.FileName = QStringLiteral("/tmp/c.Suf");
+    EXPECT_EQ(oneFile.OpenFileNames(options), QStringList{QStringLiteral("/tmp/c.Suf")});
 }
 
 TEST(Dialogs, MessageDlgCarriesItsCaption)

@@ -172,11 +172,46 @@ TEST(QtDialogProvider, FileFiltersMatchExtensionsWithoutRegardToCase)
     EXPECT_EQ(offered, (QStringList{QStringLiteral("UPPER.QVX"), QStringLiteral("lower.qvx")}));
 }
 
+// The dialog for several files lets the user choose more than one and answers all of them;
+// the plain open dialog allows only one.
+TEST(QtDialogProvider, OpenDialogForSeveralFilesAnswersEveryChosenFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"One.Spf", "Two.Spf"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    TQtDialogProvider provider;
+    QFileDialog::FileMode seenMode = QFileDialog::AnyFile;
+    ModalHookScope scope([&](QDialog& dialog) {
+        auto& fileDialog = static_cast<QFileDialog&>(dialog);
+        seenMode = fileDialog.fileMode();
+        auto* edit = fileDialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QStringLiteral("\"Two.Spf\" \"One.Spf\""));
+        QMetaObject::invokeMethod(&fileDialog, "accept");
+    });
+    TFileDialogOptions options;
+    options.InitialDir = dir.path();
+    options.Filter = QStringLiteral("Skin  Page File (*.Spf)|*.Spf");
+    const std::optional<QStringList> names = provider.OpenFileNames(options);
+    EXPECT_EQ(seenMode, QFileDialog::ExistingFiles);
+    ASSERT_TRUE(names.has_value());
+    QStringList sorted = *names;
+    sorted.sort();
+    EXPECT_EQ(sorted, (QStringList{dir.filePath(QStringLiteral("One.Spf")), dir.filePath(QStringLiteral("Two.Spf"))}));
+
+    provider.OpenFileName(options);
+    EXPECT_EQ(seenMode, QFileDialog::ExistingFile);
+}
+
 TEST(QtDialogProvider, CancelledFileDialogAnswersNothing)
 {
     TQtDialogProvider provider;
     ModalHookScope scope([](QDialog& dialog) { dialog.reject(); });
     EXPECT_FALSE(provider.OpenFileName(TFileDialogOptions{}).has_value());
+    EXPECT_FALSE(provider.OpenFileNames(TFileDialogOptions{}).has_value());
     EXPECT_FALSE(provider.PickFolder(QStringLiteral("Folder"), QString()).has_value());
     EXPECT_FALSE(provider.PickColor(clRed).has_value());
 }

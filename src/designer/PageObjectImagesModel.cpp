@@ -1,0 +1,341 @@
+#include "designer/PageObjectImagesModel.h"
+
+#include "designer/ProgramModule.h"
+#include "document/XSkinPageObjects.h"
+#include "imageeditor/xImgDlgRGBALoader.h"
+#include "imaging/XGR32_Procedures.h"
+#include "kernel/IDEFormRegistry.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Paths.h"
+#include "platform/gfx/Color32.h"
+#include "platform/gfx/Picture.h"
+
+#include <utility>
+
+namespace {
+
+constexpr float ZoomStep = 1.5f;
+
+TImageEditOutcome RegisteredImageEditor(TBitmap32& bitmap)
+{
+    // The editor answers OK after "Close Editor..." whether or not it applied; either way the
+    // bitmap holds what the last Apply painted into it, or is as it was.
+    const int result = ShowIDEForm(QStringLiteral("VelmoranImageEditor"), &bitmap, 0, -1, 0);
+    if (result < 0)
+        return TImageEditOutcome::NotAvailable;
+    return result == mrOk ? TImageEditOutcome::Applied : TImageEditOutcome::Cancelled;
+}
+
+TImageEditorSeam& Seam()
+{
+    static TImageEditorSeam seam = RegisteredImageEditor;
+    return seam;
+}
+
+/** The data module's dialog, or one like it when the module is not made (tests). */
+TFileDialogOptions OpenPictureOptions()
+{
+    if (const TSkinModule* module = SkinModule())
+        return module->OpenPictureDialog1;
+    TFileDialogOptions options;
+    options.Title = QStringLiteral("Open Image File");
+    options.Filter = TPicture::GraphicFilter(TGraphic::StaticClass());
+    return options;
+}
+
+TFileDialogOptions SavePictureOptions()
+{
+    if (const TSkinModule* module = SkinModule())
+        return module->SavePictureDialog1;
+    TFileDialogOptions options;
+    options.Title = QStringLiteral("Save Image File");
+    options.DefaultExt = QStringLiteral("Bmp");
+    options.Filter = QStringLiteral("Window Bitmap File|*.Bmp");
+    options.OverwritePrompt = true;
+    return options;
+}
+
+} // namespace
+
+const QString ImageEditorNotAvailableText = QStringLiteral("The image editor is not available.");
+
+void MakeTransparentColorMask(const TBitmap32& source, TBitmap32& mask, TColor color)
+{
+    if (source.Empty())
+        return;
+    MakeColorMask(&source, &mask, color);
+    TColor32* bits = mask.Bits();
+    const size_t n = size_t(mask.Width()) * size_t(mask.Height());
+    for (size_t i = 0; i < n; ++i)
+        bits[i] = bits[i] == clWhite32 ? clBlack32 : clWhite32;
+    mask.Changed();
+}
+
+TImageEditorSeam SetImageEditorSeam(TImageEditorSeam seam)
+{
+    TImageEditorSeam previous = std::move(Seam());
+    Seam() = seam ? std::move(seam) : TImageEditorSeam(RegisteredImageEditor);
+    return previous;
+}
+
+TImageEditOutcome EditInImageEditor(TBitmap32& bitmap)
+{
+    // A copy of the seam: an editor run may install another one.
+    const TImageEditorSeam seam = Seam();
+    return seam(bitmap);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TPageObjectImagesModel::TPageObjectImagesModel(const TImageEditorSpec& spec)
+    : FSpec(spec)
+    , FSlots(spec.Slots.size())
+{
+    FWatch.OnGone = [this](const TPageObject*) {
+        if (OnObjectGone)
+            OnObjectGone();
+    };
+}
+
+TPageObjectImagesModel::TSlot& TPageObjectImagesModel::Slot(int index)
+{
+    if (index < 0 || index >= SlotCount())
+        RaiseListIndexError(index);
+    return FSlots[size_t(index)];
+}
+
+const TPageObjectImagesModel::TSlot& TPageObjectImagesModel::Slot(int index) const
+{
+    return const_cast<TPageObjectImagesModel*>(this)->Slot(index);
+}
+
+bool TPageObjectImagesModel::IsMaskSlot(int slot) const { return FSpec.Slots[size_t(slot)].Mask; }
+
+void TPageObjectImagesModel::Changed()
+{
+    if (OnChanged)
+        OnChanged();
+}
+
+void TPageObjectImagesModel::Reset()
+{
+    FWatch.SetObject(nullptr);
+    for (TSlot& slot : FSlots) {
+        slot.Bitmap.SetSize(0, 0);
+        slot.Name.clear();
+    }
+}
+
+bool TPageObjectImagesModel::Open(TPageObject* object)
+{
+    Reset();
+    if (!object || !object->InheritsFrom(FSpec.EditedClass)) {
+        Changed();
+        return false;
+    }
+    FWatch.SetObject(object);
+    for (size_t i = 0; i < FSlots.size(); ++i) {
+        const TImageSlotSpec& spec = FSpec.Slots[i];
+        CopyBitmapPixels(spec.Bitmap(*object), FSlots[i].Bitmap);
+        FSlots[i].Name = spec.Name(*object);
+        FSlots[i].Scale = 1.0f;
+    }
+    UpdateControls();
+    return true;
+}
+
+bool TPageObjectImagesModel::HasPicture(int slot) const { return !Slot(slot).Bitmap.Empty(); }
+
+bool TPageObjectImagesModel::CanMakeMask(int colorSlot) const
+{
+    return FSpec.Slots[size_t(colorSlot)].MaskSlot >= 0 && HasPicture(colorSlot);
+}
+
+bool TPageObjectImagesModel::AllSlotsFilled() const
+{
+    for (const TSlot& slot : FSlots)
+        if (slot.Bitmap.Empty())
+            return false;
+    return true;
+}
+
+int TPageObjectImagesModel::ObjectIndex() const
+{
+    const TPageObject* object = Object();
+    return object ? object->GetIndex() : -1;
+}
+
+void TPageObjectImagesModel::UpdateControls()
+{
+    if (AllSlotsFilled()) {
+        // In slot order: a default made of another slot's name takes that name's default.
+        for (size_t i = 0; i < FSlots.size(); ++i) {
+            if (!FSlots[i].Name.isEmpty())
+                continue;
+            const TSlotNameDefault& d = FSpec.Slots[i].NameDefault;
+            const QString base = d.FromSlot < 0 ? QLatin1String(d.Prefix) + QString::number(ObjectIndex())
+                                                : FSlots[size_t(d.FromSlot)].Name;
+            FSlots[i].Name = base + QLatin1String(d.Suffix);
+        }
+    }
+    Changed();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Slot buttons
+
+void TPageObjectImagesModel::LoadClick(int slot)
+{
+    Slot(slot);
+    if (const std::optional<QString> file = OpenFileName(OpenPictureOptions()))
+        LoadFromFile(slot, *file);
+}
+
+void TPageObjectImagesModel::LoadFromFile(int slot, const QString& fileName)
+{
+    TSlot& s = Slot(slot);
+    try {
+        LoadBitmap32FromFile(&s.Bitmap, fileName);
+    } catch (...) {
+        s.Name = ExtractFileBaseName(fileName);
+        UpdateControls();
+        throw;
+    }
+    if (IsMaskSlot(slot))
+        TurnIntoGray(s.Bitmap);
+    s.Name = ExtractFileBaseName(fileName);
+    UpdateControls();
+}
+
+void TPageObjectImagesModel::SaveClick(int slot)
+{
+    if (!HasPicture(slot))
+        return;
+    if (const std::optional<QString> file = SaveFileName(SavePictureOptions()))
+        SaveToFile(slot, *file);
+}
+
+void TPageObjectImagesModel::SaveToFile(int slot, const QString& fileName)
+{
+    TSlot& s = Slot(slot);
+    if (s.Bitmap.Empty())
+        return;
+    SaveBitmapWithPixelFormat(&s.Bitmap, fileName, TPixelFormat::pf32bit);
+    s.Name = ExtractFileBaseName(fileName);
+    Changed();
+}
+
+void TPageObjectImagesModel::EditImageClick(int slot)
+{
+    TSlot& s = Slot(slot);
+    TBitmap32 copy;
+    CopyBitmapPixels(s.Bitmap, copy);
+    if (EditInImageEditor(copy) == TImageEditOutcome::NotAvailable) {
+        ShowMessage(ImageEditorNotAvailableText);
+        return;
+    }
+    s.Bitmap.TakePixels(copy);
+    UpdateControls();
+}
+
+void TPageObjectImagesModel::CopyClick(int slot)
+{
+    if (HasPicture(slot))
+        CopyBitmap32ToClipboard(&Slot(slot).Bitmap);
+}
+
+void TPageObjectImagesModel::PasteClick(int slot)
+{
+    TSlot& s = Slot(slot);
+    if (!ClipboardHasBitmap())
+        return;
+    // Into a copy first: a clipboard whose alpha block does not fit fails, and the slot keeps
+    // what the user had.
+    TBitmap32 pasted;
+    PasteBitmap32FromClipboard(&pasted);
+    if (IsMaskSlot(slot))
+        TurnIntoGray(pasted);
+    s.Bitmap.TakePixels(pasted);
+    UpdateControls();
+}
+
+void TPageObjectImagesModel::ClearClick(int slot)
+{
+    Slot(slot).Bitmap.SetSize(0, 0);
+    UpdateControls();
+}
+
+void TPageObjectImagesModel::ZoomInClick(int slot)
+{
+    Slot(slot).Scale *= ZoomStep;
+    Changed();
+}
+
+void TPageObjectImagesModel::ZoomOutClick(int slot)
+{
+    Slot(slot).Scale /= ZoomStep;
+    Changed();
+}
+
+void TPageObjectImagesModel::ResetZoom()
+{
+    for (TSlot& slot : FSlots)
+        slot.Scale = 1.0f;
+    Changed();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Masks
+
+void TPageObjectImagesModel::ColorViewClicked(int colorSlot, std::optional<TColor> picked)
+{
+    TSlot& s = Slot(colorSlot);
+    if (FSpec.Slots[size_t(colorSlot)].MaskSlot < 0)
+        return;
+    if (picked)
+        s.MaskColor = *picked;
+    MakeMask(colorSlot);
+}
+
+void TPageObjectImagesModel::SwatchClicked(int colorSlot)
+{
+    TSlot& s = Slot(colorSlot);
+    if (FSpec.Slots[size_t(colorSlot)].MaskSlot < 0)
+        return;
+    if (const std::optional<TColor> color = PickColor(s.MaskColor)) {
+        s.MaskColor = *color;
+        MakeMask(colorSlot);
+    }
+}
+
+void TPageObjectImagesModel::MakeMask(int colorSlot)
+{
+    const TSlot& color = Slot(colorSlot);
+    const int maskSlot = FSpec.Slots[size_t(colorSlot)].MaskSlot;
+    if (maskSlot < 0)
+        return;
+    MakeTransparentColorMask(color.Bitmap, Slot(maskSlot).Bitmap, color.MaskColor);
+    UpdateControls();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool TPageObjectImagesModel::ApplyToObject()
+{
+    TPageObject* object = Object();
+    if (!object)
+        return false;
+    for (size_t i = 0; i < FSlots.size(); ++i) {
+        const TImageSlotSpec& spec = FSpec.Slots[i];
+        CopyBitmapPixels(FSlots[i].Bitmap, spec.Bitmap(*object));
+        spec.SetName(*object, FSlots[i].Name);
+    }
+    GivePictureDefaults(*object);
+    // The page or popup now differs from what was saved: the question before unsaved changes
+    // are dropped has to know.
+    if (const TWCollection* list = object->Collection())
+        if (auto* item = dynamic_cast<TSkinCollectionItem*>(list->Owner()))
+            item->SetHasChange(true);
+    return true;
+}

@@ -1,0 +1,134 @@
+#pragma once
+// The headless part of a page-object image editor: the working copies of one object's
+// pictures and names, the slot operations (load, save, copy, paste, clear, zoom, edit in the
+// image editor), the masks made from a picked colour, the enabled states with the default
+// names, and Apply into the object. The object is reached only while it lives: the model
+// watches it and lets go of it (OnObjectGone) the moment it is freed.
+
+#include "designer/PageObjectImageSlots.h"
+#include "document/XSkinPage.h"
+#include "platform/core/Colors.h"
+#include "platform/gfx/Bitmap32.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+/** The mask of source in which the pixels of exactly color become black and all others white,
+ *  opaque; empty source: nothing. Drawn through the mask (its grey is the alpha), the picked
+ *  colour is what turns transparent. MakeColorMask gives the inverse (the picked colour
+ *  white, so opaque): this one inverts it. */
+void MakeTransparentColorMask(const TBitmap32& source, TBitmap32& mask, TColor color);
+
+/** How a run of the image editor on a bitmap ended. */
+enum class TImageEditOutcome { NotAvailable, Applied, Cancelled };
+/** Opens the image editor on the bitmap (a copy the caller takes back) in edit-internal-image
+ *  mode and answers how it ended; the bitmap then holds the result of the editor's last Apply,
+ *  or is as it was. */
+using TImageEditorSeam = std::function<TImageEditOutcome(TBitmap32& bitmap)>;
+/** Installs the seam (tests install their own); answers the one before. An empty seam puts
+ *  the default back: the window registered as "VelmoranImageEditor" through the registry,
+ *  NotAvailable while no such window is registered. */
+TImageEditorSeam SetImageEditorSeam(TImageEditorSeam seam);
+TImageEditOutcome EditInImageEditor(TBitmap32& bitmap);
+
+/** "The image editor is not available." */
+extern const QString ImageEditorNotAvailableText;
+
+class TPageObjectImagesModel {
+public:
+    struct TSlot {
+        /** The working copy the slot's view shows. */
+        TBitmap32 Bitmap;
+        /** The text the object's name field gets on Apply. */
+        QString Name;
+        /** The view's scale. */
+        float Scale = 1.0f;
+        /** Colour slots of the masked editors: the swatch's colour, which becomes transparent. */
+        TColor MaskColor = clWhite;
+    };
+
+    explicit TPageObjectImagesModel(const TImageEditorSpec& spec);
+    TPageObjectImagesModel(const TPageObjectImagesModel&) = delete;
+    TPageObjectImagesModel& operator=(const TPageObjectImagesModel&) = delete;
+
+    const TImageEditorSpec& Spec() const { return FSpec; }
+    int SlotCount() const { return int(FSlots.size()); }
+    /** Raises "List index out of bounds (%d)" for a bad index. */
+    TSlot& Slot(int index);
+    const TSlot& Slot(int index) const;
+
+    /** Lets go of the object, empties every picture and clears every name text. */
+    void Reset();
+    /** Reset; then, for an object of the editor's class, takes copies of its pictures and
+     *  names, puts every view back to scale 1 and updates the controls. False (nothing taken)
+     *  without an object or for one of another class. */
+    bool Open(TPageObject* object);
+    /** The edited object; null when none is open or it has been freed. */
+    TPageObject* Object() const { return FWatch.Object(); }
+    /** The edited object was freed while open (the model has let go of it already). */
+    std::function<void()> OnObjectGone;
+    /** A picture, name or scale changed, or the enabled states may have: the window shows the
+     *  model again. */
+    std::function<void()> OnChanged;
+
+    // Enabled states.
+    /** Copy, Save and Clear of the slot. */
+    bool HasPicture(int slot) const;
+    /** The make-mask button of a colour slot: while it holds a picture. */
+    bool CanMakeMask(int colorSlot) const;
+    /** "Apply and Exit": while no slot is empty. */
+    bool AllSlotsFilled() const;
+    /** The object's index in its list (-1 without a list or object), as the default names use it. */
+    int ObjectIndex() const;
+    /** When no slot is empty, every empty name text gets its default; then OnChanged. */
+    void UpdateControls();
+
+    // The slot buttons. Each updates the controls where a picture changes.
+    /** The data module's picture open dialog; a chosen file is loaded (LoadFromFile). */
+    void LoadClick(int slot);
+    /** Through the picture-format registry; a mask slot's picture becomes grey (TurnIntoGray:
+     *  each pixel its intensity, opaque). The name text
+     *  becomes the file's base name also when the file cannot be read (the error is passed on). */
+    void LoadFromFile(int slot, const QString& fileName);
+    /** The data module's picture save dialog; a chosen name is written (SaveToFile). */
+    void SaveClick(int slot);
+    /** A 32-bit Windows bitmap file whatever the extension; the name text becomes the base name. */
+    void SaveToFile(int slot, const QString& fileName);
+    /** Through the image editor seam on a copy, which the slot then takes (unless the editor
+     *  is not available, which is said in a message). */
+    void EditImageClick(int slot);
+    void CopyClick(int slot);
+    /** When the clipboard holds a picture; a mask slot's becomes grey. A paste that fails
+     *  leaves the slot as it was and passes the error on. */
+    void PasteClick(int slot);
+    void ClearClick(int slot);
+    /** Scale x 1.5, / 1.5; every view to 1. */
+    void ZoomInClick(int slot);
+    void ZoomOutClick(int slot);
+    void ResetZoom();
+
+    // Masks (colour slots that have a mask slot).
+    /** A click into the colour view: a picked colour (the click lay on the picture) becomes
+     *  the swatch colour; the mask is made either way. */
+    void ColorViewClicked(int colorSlot, std::optional<TColor> picked);
+    /** The colour dialog on the swatch colour; on OK the colour is taken and the mask made. */
+    void SwatchClicked(int colorSlot);
+    /** MakeTransparentColorMask of the colour slot into its mask slot with the swatch colour;
+     *  then the controls are updated. Nothing for a slot without a mask slot. */
+    void MakeMask(int colorSlot);
+
+    /** With a live object: every picture and name field from its slot, then the model's
+     *  empty-picture rule (GivePictureDefaults) on the object, so that a slot left empty never
+     *  puts an empty picture into it. False, changing nothing, without one. */
+    bool ApplyToObject();
+
+private:
+    bool IsMaskSlot(int slot) const;
+    void Changed();
+
+    const TImageEditorSpec& FSpec;
+    std::vector<TSlot> FSlots;
+    TPageObjectWatch FWatch;
+};

@@ -1,0 +1,527 @@
+#include "designer/SkinExplorerController.h"
+
+#include "designer/FVelmoranProgramVars.h"
+#include "designer/ProgramModule.h"
+#include "designer/UnitSkinToTextFileAPI.h"
+#include "document/UnitClipboard.h"
+#include "document/XSkin.h"
+#include "document/XSkinPage.h"
+#include "kernel/IDEFormRegistry.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/Paths.h"
+
+#include <algorithm>
+
+namespace {
+
+/** The open dialog of the data module for pages or popups, with the Part's texts when the
+ *  module does not exist (headless use). */
+TFileDialogOptions ItemOpenDialog(int kind)
+{
+    if (const TSkinModule* module = SkinModule())
+        return kind == nkPage ? module->PageOpenDialog : module->PopUpOpenDialog;
+    TFileDialogOptions options;
+    options.FileMustExist = true;
+    if (kind == nkPage) {
+        options.Title = QStringLiteral("Open Skin Page File");
+        options.DefaultExt = QStringLiteral("Spf");
+        options.Filter = QStringLiteral("Skin  Page File (*.Spf)|*.Spf");
+    } else {
+        options.Title = QStringLiteral("Open Skin PopUp File");
+        options.DefaultExt = QStringLiteral("Suf");
+        options.Filter = QStringLiteral("Skin PopUp File (*.Suf)|*.Suf");
+    }
+    return options;
+}
+
+/** The names a page added from a file takes at its position (counted from 1). */
+void NameAddedPage(TSkinPage& page, int position)
+{
+    page.SetNAME(QStringLiteral("Page") + QString::number(position));
+    page.SetFILENAME(QStringLiteral("File_Page") + QString::number(position));
+}
+
+void NameAddedPopUp(TSkinPopUp& popup, int position)
+{
+    popup.SetFILENAME(QStringLiteral("Popup_") + QString::number(position));
+}
+
+/** Adds one item per file at the end of list, each named before and after its file is read,
+ *  so that an item whose file fails keeps its new name. A file of the wrong kind leaves its
+ *  item empty; a damaged one raises its error and stops the loop. */
+template <class TList, class TName>
+void AddItemsFromFiles(TList& list, const QStringList& fileNames, TName name)
+{
+    for (const QString& fileName : fileNames) {
+        auto* item = list.Add();
+        name(*item, list.Count());
+        item->LoadFromFile(fileName);
+        name(*item, list.Count());
+    }
+}
+
+} // namespace
+
+int TExplorerNode::Level() const
+{
+    switch (Kind) {
+    case nkSkin: return 0;
+    case nkPagesList:
+    case nkPopUpsList: return 1;
+    case nkPage:
+    case nkPopUp: return 2;
+    default: return -1;
+    }
+}
+
+void TSkinExplorerController::SetSkin(TSkinComponent* skin)
+{
+    FSkin = skin;
+    RebuildTree();
+    if (FSelected.Kind == nkNone)
+        SelectNode(RootNode());
+}
+
+// ---- The tree ---------------------------------------------------------------------------
+
+void TSkinExplorerController::RebuildTree()
+{
+    FPageNodes = FSkin ? FSkin->SkinPagesList().Count() : 0;
+    FPopUpNodes = FSkin ? FSkin->SkinPopUpsList().Count() : 0;
+    FSelected = {};
+    if (OnTreeRebuilt)
+        OnTreeRebuilt();
+    EnableActionsForNode(nullptr);
+}
+
+int TSkinExplorerController::ChildCount(const TExplorerNode& list) const
+{
+    if (!FSkin)
+        return 0;
+    if (list.Kind == nkPagesList)
+        return FPageNodes;
+    if (list.Kind == nkPopUpsList)
+        return FPopUpNodes;
+    return 0;
+}
+
+TExplorerNode TSkinExplorerController::Child(const TExplorerNode& list, int index)
+{
+    return {list.Kind == nkPagesList ? nkPage : nkPopUp, index};
+}
+
+TExplorerNode TSkinExplorerController::ListNodeOf(const TExplorerNode& node)
+{
+    return node.Kind == nkPage ? PagesNode() : PopUpsNode();
+}
+
+TPersistent* TSkinExplorerController::NodeObject(const TExplorerNode& node) const
+{
+    if (!FSkin)
+        return nullptr;
+    switch (node.Kind) {
+    case nkSkin: return FSkin;
+    case nkPagesList: return &FSkin->SkinPagesList();
+    case nkPopUpsList: return &FSkin->SkinPopUpsList();
+    case nkPage:
+        if (node.Index >= 0 && node.Index < std::min(FPageNodes, FSkin->SkinPagesList().Count()))
+            return FSkin->SkinPagesList().Items(node.Index);
+        return nullptr;
+    case nkPopUp:
+        if (node.Index >= 0 && node.Index < std::min(FPopUpNodes, FSkin->SkinPopUpsList().Count()))
+            return FSkin->SkinPopUpsList().Items(node.Index);
+        return nullptr;
+    default: return nullptr;
+    }
+}
+
+int TSkinExplorerController::GetNodeKind(const TExplorerNode* node) const
+{
+    if (!node || !NodeObject(*node))
+        return nkNone;
+    return node->Kind;
+}
+
+QString TSkinExplorerController::NodeText(const TExplorerNode& node) const
+{
+    switch (GetNodeKind(&node)) {
+    case nkSkin: return FSkin->TITLE();
+    case nkPagesList: return QStringLiteral("Pages (%1)").arg(FSkin->SkinPagesList().Count());
+    case nkPopUpsList: return QStringLiteral("PopUps (%1)").arg(FSkin->SkinPopUpsList().Count());
+    case nkPage: {
+        const TSkinPage& page = *FSkin->SkinPagesList().Items(node.Index);
+        return QStringLiteral("%1 - %2 ->\"%3\"").arg(node.Index + 1).arg(page.FILENAME(), page.NAME());
+    }
+    case nkPopUp:
+        return QStringLiteral("%1 - %2").arg(node.Index + 1).arg(FSkin->SkinPopUpsList().Items(node.Index)->FILENAME());
+    default: return QString();
+    }
+}
+
+int TSkinExplorerController::NodeImageIndex(const TExplorerNode& node) const
+{
+    switch (GetNodeKind(&node)) {
+    case nkSkin: return ImageList1Index::Skin;
+    case nkPagesList:
+    case nkPopUpsList: return ImageList1Index::List;
+    case nkPage: return ImageList1Index::Page;
+    case nkPopUp: return ImageList1Index::PopUp;
+    default: return -1;
+    }
+}
+
+TSkinPage* TSkinExplorerController::SelectedPage() const
+{
+    return GetNodeKind(&FSelected) == nkPage ? FSkin->SkinPagesList().Items(FSelected.Index) : nullptr;
+}
+
+TSkinPopUp* TSkinExplorerController::SelectedPopUp() const
+{
+    return GetNodeKind(&FSelected) == nkPopUp ? FSkin->SkinPopUpsList().Items(FSelected.Index) : nullptr;
+}
+
+void TSkinExplorerController::SelectNode(const TExplorerNode& node)
+{
+    FSelected = node;
+    if (OnSelectionMoved)
+        OnSelectionMoved();
+    TreeView1Change(node);
+}
+
+void TSkinExplorerController::TreeView1Change(const TExplorerNode& node)
+{
+    FSelected = node;
+    const int kind = GetNodeKind(&node);
+    if (kind == nkNone)
+        return;
+    EnableActionsForNode(&node);
+    switch (kind) {
+    case nkSkin:
+        FShownPage = epSkin;
+        if (OnShowSkin)
+            OnShowSkin(FSkin);
+        break;
+    case nkPagesList:
+    case nkPopUpsList:
+        FShownPage = epNoEditor;
+        if (OnShowNoEditor)
+            OnShowNoEditor();
+        break;
+    case nkPage:
+        FShownPage = epPage;
+        if (OnShowPage)
+            OnShowPage(SelectedPage());
+        break;
+    case nkPopUp:
+        FShownPage = epPopUp;
+        if (OnShowPopUp)
+            OnShowPopUp(SelectedPopUp());
+        break;
+    }
+}
+
+void TSkinExplorerController::ShowSelected()
+{
+    TreeView1Change(FSelected);
+}
+
+void TSkinExplorerController::UpdateSelectedNodeText()
+{
+    if (GetNodeKind(&FSelected) != nkNone && OnNodeTextChanged)
+        OnNodeTextChanged(FSelected);
+}
+
+void TSkinExplorerController::TreeView1DblClick()
+{
+    if (!FSkin || !OnShowEditorTab)
+        return;
+    if (FShownPage == epSkin || (FShownPage == epPage && FSkin->SkinPagesList().Count() > 0) ||
+        (FShownPage == epPopUp && FSkin->SkinPopUpsList().Count() > 0))
+        OnShowEditorTab(FShownPage);
+}
+
+// ---- The action states ------------------------------------------------------------------
+
+TVelmoranClipboard* TSkinExplorerController::CurrentClipboard() const
+{
+    if (Clipboard)
+        return Clipboard();
+    TProgramSettings* settings = GetProgramSettings();
+    return settings ? settings->Clipboard.get() : nullptr;
+}
+
+void TSkinExplorerController::SetActionStates(const TExplorerActionStates& states)
+{
+    FActions = states;
+    if (OnActionStatesChanged)
+        OnActionStatesChanged();
+}
+
+void TSkinExplorerController::EnableActionsForNode(const TExplorerNode* node)
+{
+    TExplorerActionStates states = FActions;
+    states.Delete = states.FileSave = states.Copy = states.MoveUp = states.MoveDown = false;
+    // Help and Paste keep their states without a node.
+    const int kind = GetNodeKind(node);
+    if (kind != nkNone) {
+        const int level = node->Level();
+        states.ObjectHelp = true;
+        states.Delete = level > 1;
+        const TVelmoranClipboard* clipboard = CurrentClipboard();
+        states.Paste = clipboard && ((clipboard->HasPage() && level > 0) || clipboard->HasPopUp());
+        if (kind == nkSkin) {
+            states.FileSave = true;
+        } else if (node->IsItem()) {
+            states.Copy = true;
+            states.MoveUp = node->Index > 0;
+            states.MoveDown = node->Index < ChildCount(ListNodeOf(*node)) - 1;
+        }
+    }
+    SetActionStates(states);
+}
+
+// ---- The actions ------------------------------------------------------------------------
+
+void TSkinExplorerController::ChangedThenSelect(const TExplorerNode& node)
+{
+    RebuildTree();
+    FSkin->SetHasChange(true);
+    SelectNode(node);
+}
+
+void TSkinExplorerController::StoreEditorOf(int kind)
+{
+    if (kind == nkPage)
+        StorePageEditorLayers(0);
+    else if (kind == nkPopUp)
+        StorePopUpEditorLayers(0);
+}
+
+void TSkinExplorerController::EditorOfKindShowsNothing(int kind)
+{
+    if (kind == nkPage && OnPageEditorShowNothing)
+        OnPageEditorShowNothing();
+    else if (kind == nkPopUp && OnPopUpEditorShowNothing)
+        OnPopUpEditorShowNothing();
+}
+
+void TSkinExplorerController::ActionPageAddExecute()
+{
+    if (!FSkin)
+        return;
+    TSkinPagesList& pages = FSkin->SkinPagesList();
+    TSkinPage* page = pages.Add();
+    page->SetNAME(QStringLiteral("Page") + QString::number(pages.Count()));
+    page->SetFILENAME(QStringLiteral("File_") + page->NAME());
+    ChangedThenSelect(Child(PagesNode(), pages.Count() - 1));
+}
+
+void TSkinExplorerController::ActionPopUpAddExecute()
+{
+    if (!FSkin)
+        return;
+    TSkinPopUpsList& popups = FSkin->SkinPopUpsList();
+    popups.Add()->SetFILENAME(QStringLiteral("Popup_") + QString::number(popups.Count()));
+    ChangedThenSelect(Child(PopUpsNode(), popups.Count() - 1));
+}
+
+void TSkinExplorerController::ActionDeleteExecute()
+{
+    const TExplorerNode node = FSelected;
+    const int kind = GetNodeKind(&node);
+    if (!node.IsItem() || kind == nkNone)
+        return;
+    CloseEditorsForObject(NodeObject(node));
+    EditorOfKindShowsNothing(kind);
+    int remaining = 0;
+    if (kind == nkPage) {
+        FSkin->SkinPagesList().Delete(node.Index);
+        remaining = FSkin->SkinPagesList().Count();
+    } else {
+        FSkin->SkinPopUpsList().Delete(node.Index);
+        remaining = FSkin->SkinPopUpsList().Count();
+    }
+    const TExplorerNode list = ListNodeOf(node);
+    ChangedThenSelect(remaining > 0 ? Child(list, std::max(node.Index - 1, 0)) : list);
+}
+
+void TSkinExplorerController::ActionFileSaveExecute()
+{
+    switch (GetNodeKind(&FSelected)) {
+    case nkSkin:
+        StoreEditorLayers(0);
+        WriteSkinTextFile(FSkin, JoinPath(FSkin->SkinDirectory(), FSkin->TITLE()));
+        break;
+    case nkPage: {
+        StorePageEditorLayers(0);
+        const TSkinPage* page = SelectedPage();
+        WritePageTextFile(page, JoinPath(FSkin->SkinDirectory(), page->FILENAME()));
+        break;
+    }
+    case nkPopUp: {
+        StorePopUpEditorLayers(0);
+        const TSkinPopUp* popup = SelectedPopUp();
+        WritePopUpTextFile(popup, JoinPath(FSkin->SkinDirectory(), popup->FILENAME()));
+        break;
+    }
+    default: break;
+    }
+}
+
+void TSkinExplorerController::MoveSelected(int step)
+{
+    const TExplorerNode node = FSelected;
+    const int kind = GetNodeKind(&node);
+    if (!node.IsItem() || kind == nkNone)
+        return;
+    // A popup's moved layers are in the popup editor, not in the page editor.
+    StoreEditorOf(kind);
+    const int target = node.Index + step;
+    const int count = kind == nkPage ? FSkin->SkinPagesList().Count() : FSkin->SkinPopUpsList().Count();
+    if (target < 0 || target >= count)
+        return;
+    if (kind == nkPage)
+        FSkin->SkinPagesList().Move(node.Index, target);
+    else
+        FSkin->SkinPopUpsList().Move(node.Index, target);
+    ChangedThenSelect(Child(ListNodeOf(node), target));
+}
+
+void TSkinExplorerController::ActionMoveUpExecute() { MoveSelected(-1); }
+
+void TSkinExplorerController::ActionMoveDownExecute() { MoveSelected(+1); }
+
+void TSkinExplorerController::ActionCopyExecute()
+{
+    TVelmoranClipboard* clipboard = CurrentClipboard();
+    if (!clipboard)
+        return;
+    switch (GetNodeKind(&FSelected)) {
+    case nkPage:
+        StorePageEditorLayers(0);
+        clipboard->CopyPage(SelectedPage());
+        break;
+    case nkPopUp:
+        StorePopUpEditorLayers(0);
+        clipboard->CopyPopUp(SelectedPopUp());
+        break;
+    default: return;
+    }
+    EnableActionsForNode(&FSelected);
+}
+
+void TSkinExplorerController::ActionPasteExecute()
+{
+    TVelmoranClipboard* clipboard = CurrentClipboard();
+    const TExplorerNode node = FSelected;
+    const int kind = GetNodeKind(&node);
+    if (!clipboard || kind == nkNone)
+        return;
+    switch (kind) {
+    case nkPagesList:
+        if (clipboard->PasteNewPage(&FSkin->SkinPagesList()))
+            ChangedThenSelect(PagesNode());
+        return;
+    case nkPopUpsList:
+        if (clipboard->PasteNewPopUp(&FSkin->SkinPopUpsList()))
+            ChangedThenSelect(PopUpsNode());
+        return;
+    case nkPage:
+    case nkPopUp:
+        PasteOnSelected();
+        return;
+    default: return;
+    }
+}
+
+void TSkinExplorerController::PasteOnSelected()
+{
+    TVelmoranClipboard& clipboard = *CurrentClipboard();
+    const TExplorerNode node = FSelected;
+    const bool page = node.Kind == nkPage;
+    // Without a held item of the node's kind the paste is refused before anything lets go,
+    // so the editor keeps showing the selected item.
+    if (page ? !clipboard.HasPage() : !clipboard.HasPopUp())
+        return;
+    CloseEditorsForObject(NodeObject(node));
+    EditorOfKindShowsNothing(node.Kind);
+    const bool pasted = page ? clipboard.PasteIntoPage(SelectedPage()) : clipboard.PasteIntoPopUp(SelectedPopUp());
+    if (!pasted) {
+        ShowSelected();
+        return;
+    }
+    // The pasted item is shown again, since its editor let go of it for the paste.
+    ChangedThenSelect(node);
+}
+
+void TSkinExplorerController::ActionClearExecute()
+{
+    const TExplorerNode node = FSelected;
+    TExplorerNode then;
+    switch (GetNodeKind(&node)) {
+    case nkSkin:
+        CloseAllEditorForms();
+        EditorOfKindShowsNothing(nkPage);
+        EditorOfKindShowsNothing(nkPopUp);
+        FSkin->Reset();
+        then = RootNode();
+        break;
+    case nkPagesList:
+        CloseAllEditorForms();
+        EditorOfKindShowsNothing(nkPage);
+        FSkin->SkinPagesList().Clear();
+        then = PagesNode();
+        break;
+    case nkPopUpsList:
+        CloseAllEditorForms();
+        EditorOfKindShowsNothing(nkPopUp);
+        FSkin->SkinPopUpsList().Clear();
+        then = PopUpsNode();
+        break;
+    case nkPage:
+    case nkPopUp: {
+        auto* item = static_cast<TSkinCollectionItem*>(NodeObject(node));
+        CloseEditorsForObject(item);
+        EditorOfKindShowsNothing(node.Kind);
+        item->Reset();
+        then = ListNodeOf(node);
+        break;
+    }
+    default: return;
+    }
+    ChangedThenSelect(then);
+}
+
+void TSkinExplorerController::AddFromFiles(int kind)
+{
+    if (!FSkin)
+        return;
+    const std::optional<QStringList> fileNames = OpenFileNames(ItemOpenDialog(kind));
+    if (!fileNames)
+        return;
+    StoreEditorOf(kind);
+    const TExplorerNode list = kind == nkPage ? PagesNode() : PopUpsNode();
+    try {
+        if (kind == nkPage)
+            AddItemsFromFiles(FSkin->SkinPagesList(), *fileNames, NameAddedPage);
+        else
+            AddItemsFromFiles(FSkin->SkinPopUpsList(), *fileNames, NameAddedPopUp);
+    } catch (...) {
+        // The items added so far stay, as the one whose file failed does.
+        ChangedThenSelect(list);
+        throw;
+    }
+    ChangedThenSelect(list);
+}
+
+void TSkinExplorerController::ActionPageAddFromFileExecute() { AddFromFiles(nkPage); }
+
+void TSkinExplorerController::ActionPopUpAddFromFileExecute() { AddFromFiles(nkPopUp); }
+
+void TSkinExplorerController::ActionObjectHelpExecute()
+{
+    const TPersistent* object = NodeObject(FSelected);
+    TProgramSettings* settings = GetProgramSettings();
+    if (object && settings)
+        settings->ShowHelpTopic(object->ClassName());
+}

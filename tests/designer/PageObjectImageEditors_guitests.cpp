@@ -1,0 +1,812 @@
+// The page-object image editors on screen: each window's slots and controls, the modal
+// opening for a new object from the object list, the modeless opening from a canvas layer
+// with Apply reaching the canvas, the object freed while its window is open, the clipboard,
+// the colour picked in a view, and a look at every window.
+
+#include "designer/PageObjectImageEditors.h"
+
+#include "designer/FFramePageObjectsList.h"
+#include "designer/FFrameSkinExplorer.h"
+#include "designer/FFrameSkinPageEditor.h"
+#include "designer/FFrameSkinPageProperties.h"
+#include "designer/FFrameSkinPopUpEditor.h"
+#include "designer/FFrameSkinPopUpProperties.h"
+#include "designer/FrameGenInspector.h"
+#include "designer/ObjectsListController.h"
+#include "designer/PageEditorController.h"
+#include "designer/PopUpEditorController.h"
+#include "designer/ProgramModule.h"
+#include "designer/UnitIDEForms.h"
+#include "designer/support/DesignerTestSupport.h"
+#include "designer/support/EditorTestFixture.h"
+#include "designer/support/PageCanvasStandIn.h"
+#include "designer/support/PictureTestSupport.h"
+#include "designer/support/TestSkinBuilder.h"
+#include "document/XSkin.h"
+#include "document/XSkinPageObjects.h"
+#include "imageeditor/APIForImagesReg.h"
+#include "imaging/Shapes.h"
+#include "imaging/XGR32_Procedures.h"
+#include "kernel/IDEFormRegistry.h"
+#include "platform/core/Dialogs.h"
+#include "platform/gfx/Color32.h"
+#include "platform/widgets/ImageViewWidget.h"
+#include "platform/widgets/ModalRunner.h"
+#include "platform/widgets/PropertyInspector.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+using namespace DesignerTest;
+
+namespace {
+
+constexpr int PngFormat = 4;
+
+class ImageEditorWindows : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterPageObjectClasses();
+        RegisterImageFormats();
+    }
+    void SetUp() override
+    {
+        FreeIDEGlobals();
+        RegisterIDEForms();
+    }
+    void TearDown() override
+    {
+        SetModalHook(nullptr);
+        SetImageEditorSeam(nullptr);
+        Objects.Clear();
+        FreeIDEGlobals();
+    }
+
+    static TPageObjectImagesForm* Window(const char* name)
+    {
+        return qobject_cast<TPageObjectImagesForm*>(GetIDEForm(QLatin1String(name), nullptr));
+    }
+    template <class T>
+    T* Add()
+    {
+        return static_cast<T*>(Objects.Add(T::StaticClass()));
+    }
+    /** A picture file written by the PNG encoder. */
+    QString Png(const QString& name, const TBitmap32& picture) const
+    {
+        return WritePictureFile(picture, Folder.File(name), PngFormat);
+    }
+
+    TProgramFolderScope Folder;
+    TScriptedDialogsGuard Dialogs;
+    TSkinModule Module;
+    TPageObjectsList Objects;
+};
+
+/** Fills every empty slot through the image editor, as a user would paint it there; the
+ *  slots' names stay as they are. */
+void PaintEverySlot(TPageObjectImagesForm& window, TColor32 color)
+{
+    SetImageEditorSeam([color](TBitmap32& bitmap) {
+        bitmap.SetSize(6, 4, color);
+        return TImageEditOutcome::Applied;
+    });
+    for (int i = 0; i < window.Model().SlotCount(); ++i)
+        if (!window.Model().HasPicture(i))
+            window.Slot(i).EditImage->trigger();
+}
+
+} // namespace
+
+TEST_F(ImageEditorWindows, EveryEditorIsRegisteredWithItsSlotsAndControls)
+{
+    struct TRow {
+        const char* Name;
+        const TWItemClassRef& Class;
+        int Swatches;
+        bool Note;
+    };
+    const TRow rows[] = {
+        {"EditPicture", TPageBackGround::StaticClass(), 0, false},
+        {"EditMasked", TPageLockIcon::StaticClass(), 1, true},
+        {"EditButton", TUserButton::StaticClass(), 0, true},
+        {"EditMaskedButton", TUserMaskedButton::StaticClass(), 2, false},
+        {"EditMasked3StageObj", TPageTODAYINDICATOR::StaticClass(), 3, false},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TPageObjectImagesForm* window = Window(row.Name);
+        ASSERT_NE(window, nullptr);
+        const TImageEditorSpec& spec = *FindImageEditorSpec(QLatin1String(row.Name));
+        EXPECT_EQ(&window->Spec(), &spec);
+        EXPECT_EQ(window->windowTitle(), QLatin1String(spec.Caption));
+        EXPECT_EQ(window->IDEFormType(), TCommonIDEFormType::CFTNone);
+        EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_TRUE(window->IsSizeable());
+        EXPECT_EQ(window->ActionExitOk->text(), QLatin1String(spec.ApplyAndExitCaption));
+        EXPECT_EQ(window->ActionExitCancel->text(), QLatin1String(spec.ExitCaption));
+        EXPECT_EQ(window->ActionApply->text(), QStringLiteral("Apply"));
+        EXPECT_EQ(window->ActionResetZoom->text(), QStringLiteral("Action Reset Zoom (Zoom=1) "));
+        int swatches = 0;
+        for (size_t i = 0; i < spec.Slots.size(); ++i) {
+            const TImageSlotSpec& slot = spec.Slots[i];
+            EXPECT_EQ(window->findChild<TImage32Widget*>(QLatin1String(slot.ViewName)), window->Slot(int(i)).View);
+            EXPECT_EQ(window->Slot(int(i)).Caption->text(), QLatin1String(slot.Caption));
+            EXPECT_EQ(window->Slot(int(i)).Load->toolTip(), QLatin1String(spec.LoadHint));
+            EXPECT_EQ(window->Slot(int(i)).Copy->toolTip(), QStringLiteral("Copy to Clipboard"));
+            EXPECT_EQ(window->Slot(int(i)).ZoomIn->text(), QStringLiteral("+"));
+            EXPECT_EQ(window->View(int(i)).Bitmap().StretchFilter(), TStretchFilter::sfNearest);
+            EXPECT_EQ(window->View(int(i)).Color(), clSilver);
+            if (!slot.SwatchName)
+                continue;
+            ++swatches;
+            auto* swatch = window->findChild<TShapeControl*>(QLatin1String(slot.SwatchName));
+            ASSERT_NE(swatch, nullptr);
+            EXPECT_EQ(swatch->toolTip(), QStringLiteral("Mask Convert Color"));
+            auto* button = window->findChild<QPushButton*>(QLatin1String(slot.MakeMaskName));
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->text(), QStringLiteral("Click to Make Mask Image"));
+        }
+        EXPECT_EQ(swatches, row.Swatches);
+        EXPECT_EQ(window->Note != nullptr, row.Note);
+        EXPECT_TRUE(!window->Note || window->Note->isReadOnly());
+
+        // A look at it, with a picture in every slot.
+        auto* object = static_cast<TPageObject*>(Objects.Add(row.Class));
+        int seed = 0;
+        for (TBitmap32* picture : object->Pictures())
+            MakeAlphaPicture(*picture, 64, 48, uint8_t(60 * seed++));
+        ASSERT_EQ(ShowIDEForm(QLatin1String(row.Name), object, 0, 0, 0), 0);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->grab().save(QStringLiteral("/tmp/pageimg-%1.png").arg(QLatin1String(row.Name)));
+        window->close();
+    }
+    const TImageEditorSpec& masked = EditMaskedSpec();
+    EXPECT_EQ(Window("EditMasked")->Note->toPlainText().split(u'\n').size(), int(masked.Note.size()));
+    EXPECT_EQ(Window("EditMasked")->Slot(0).Save->toolTip(), QStringLiteral("Save to Bmp file"));
+}
+
+// --- modal, for a new object of the object list ---------------------------------------------
+
+TEST_F(ImageEditorWindows, ANewButtonIsKeptOnlyAfterApplyAndExit)
+{
+    Add<TPageLABEL>();
+    TObjectsListController list;
+    list.SetCollection(&Objects);
+
+    // "Exit": the object list drops the button.
+    std::vector<int> seen;
+    SetModalHook([&](QDialog& dialog) {
+        auto* window = qobject_cast<TEditButton*>(&dialog);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->Modal());
+        EXPECT_FALSE(window->ActionApply->isEnabled());
+        EXPECT_FALSE(window->ActionExitOk->isEnabled());
+        seen.push_back(1);
+        window->ActionExitCancel->trigger();
+    });
+    list.AddObjectClick(TUserButton::StaticClass());
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(Objects.Count(), 1);
+
+    // Both pictures, then "Apply and Exit": the button stays with them and the default names.
+    SetModalHook([&](QDialog& dialog) {
+        auto& window = static_cast<TPageObjectImagesForm&>(dialog);
+        PaintEverySlot(window, clRed32);
+        EXPECT_TRUE(window.ActionExitOk->isEnabled());
+        window.ActionExitOk->trigger();
+    });
+    list.AddObjectClick(TUserButton::StaticClass());
+    ASSERT_EQ(Objects.Count(), 2);
+    auto* button = static_cast<TUserButton*>(Objects.Items(1));
+    EXPECT_EQ(button->Bitmap.Width(), 6);
+    EXPECT_EQ(button->PressedBitmap.Pixel(5, 3), clRed32);
+    EXPECT_EQ(button->ImageName(), QStringLiteral("ImageB1"));
+    EXPECT_EQ(button->PressedName(), QStringLiteral("ImageB1Pressed"));
+    EXPECT_FALSE(Window("EditButton")->isVisible());
+
+    // Loading names the pictures after their files; the close box answers 2.
+    TBitmap32 logo(3, 3);
+    logo.Clear(clBlue32);
+    Dialogs->QueueFileName(Png(QStringLiteral("Logo.png"), logo));
+    Dialogs->QueueFileName(Png(QStringLiteral("LogoDown.png"), logo));
+    SetModalHook([&](QDialog& dialog) {
+        auto& window = static_cast<TPageObjectImagesForm&>(dialog);
+        window.Slot(0).Load->trigger();
+        window.Slot(1).Load->trigger();
+        window.ActionExitOk->trigger();
+    });
+    list.AddObjectClick(TUserButton::StaticClass());
+    ASSERT_EQ(Objects.Count(), 3);
+    EXPECT_EQ(static_cast<TUserButton*>(Objects.Items(2))->ImageName(), QStringLiteral("Logo"));
+    EXPECT_EQ(static_cast<TUserButton*>(Objects.Items(2))->PressedName(), QStringLiteral("LogoDown"));
+
+    SetModalHook([](QDialog& dialog) { dialog.close(); });
+    EXPECT_EQ(ShowIDEForm(QStringLiteral("EditButton"), Objects.Items(2), 0, 1, 0), int(mrCancel));
+}
+
+TEST_F(ImageEditorWindows, AModalOpeningWhileTheWindowIsOpenAnswersZeroAndKeepsTheWork)
+{
+    auto* first = Add<TPagePicture>();
+    auto* second = Add<TPagePicture>();
+    ASSERT_EQ(ShowIDEForm(QStringLiteral("EditPicture"), first, 0, 0, 0), 0);
+    TPageObjectImagesForm* window = Window("EditPicture");
+    ASSERT_TRUE(window->isVisible());
+    window->Model().Slot(0).Name = QStringLiteral("Unapplied");
+    int runs = 0;
+    SetModalHook([&](QDialog&) { ++runs; });
+    EXPECT_EQ(ShowIDEForm(QStringLiteral("EditPicture"), second, 0, 1, 0), 0);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(window->Model().Object(), first);
+    EXPECT_EQ(window->Model().Slot(0).Name, QStringLiteral("Unapplied"));
+    EXPECT_TRUE(window->ActionApply->isEnabled());
+    window->close();
+}
+
+// --- modeless, from a canvas layer --------------------------------------------------------
+
+TEST_F(ImageEditorWindows, ALoadedPictureAppliedFromTheWindowShowsOnTheCanvas)
+{
+    auto* picture = Add<TPagePicture>();
+    picture->SetX(10);
+    picture->SetY(20);
+    picture->Bitmap.SetSize(8, 8, clBlack32);
+    TPageCanvasStandIn canvas(Objects);
+    canvas.Layer(0)->EditObject();
+    TPageObjectImagesForm* window = Window("EditPicture");
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->Modal());
+    EXPECT_TRUE(window->ActionApply->isEnabled());
+    EXPECT_EQ(window->EditedObject(), picture);
+
+    TBitmap32 png;
+    MakeAlphaPicture(png, 12, 9, 77);
+    png.FillRect(0, 0, 12, 1, clRed32);   // an opaque top row to see on the canvas
+    Dialogs->QueueFileName(Png(QStringLiteral("Sun.png"), png));
+    window->Slot(0).Load->trigger();
+    EXPECT_TRUE(SamePixels(window->View(0).Bitmap(), png));
+    EXPECT_EQ(picture->Bitmap.Width(), 8);   // nothing reaches the object before Apply
+
+    window->ActionApply->trigger();
+    EXPECT_TRUE(SamePixels(picture->Bitmap, png));
+    EXPECT_EQ(picture->ImageName(), QStringLiteral("Sun"));
+    EXPECT_EQ(canvas.Rebuilds, 1);
+    EXPECT_TRUE(SamePixels(canvas.Layer(0)->Bitmap(), png));
+    EXPECT_EQ(canvas.Layer(0)->Location(), (TFloatRect{10, 45, 22, 54}));
+    EXPECT_EQ(canvas.Screen(15, 45), clRed32);
+    EXPECT_TRUE(window->isVisible());   // Apply leaves the window open
+
+    window->ActionExitOk->trigger();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(bool(window->OnApply));
+    EXPECT_EQ(canvas.Rebuilds, 2);
+}
+
+TEST_F(ImageEditorWindows, ExitAndTheCloseBoxLeaveTheObjectAndDropTheCallback)
+{
+    auto* masked = Add<TPageMaskedPicture>();
+    masked->Bitmap.SetSize(4, 4, clRed32);
+    masked->MaskBitmap.SetSize(4, 4, clWhite32);
+    TPageObjectImagesForm* window = Window("EditMasked");
+    int applied = 0;
+    window->OnApply = [&](TCommonIDEForm* sender) {
+        EXPECT_EQ(sender, window);
+        ++applied;
+    };
+    ShowIDEForm(QStringLiteral("EditMasked"), masked, 0, 0, 0);
+    window->Slot(0).Clear->trigger();
+    window->ActionExitCancel->trigger();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(masked->Bitmap.Width(), 4);
+    EXPECT_EQ(applied, 0);
+    EXPECT_FALSE(bool(window->OnApply));
+
+    window->OnApply = [&](TCommonIDEForm*) { ++applied; };
+    ShowIDEForm(QStringLiteral("EditMasked"), masked, 0, 0, 0);
+    window->ActionApply->trigger();
+    EXPECT_EQ(applied, 1);
+    window->close();   // the close box
+    EXPECT_FALSE(bool(window->OnApply));
+
+    // A later modal opening, whose caller sets no callback, calls none.
+    SetModalHook([](QDialog& dialog) { static_cast<TPageObjectImagesForm&>(dialog).ActionExitOk->trigger(); });
+    EXPECT_EQ(ShowIDEForm(QStringLiteral("EditMasked"), masked, 0, 1, 0), int(mrOk));
+    EXPECT_EQ(applied, 1);
+}
+
+TEST_F(ImageEditorWindows, TheWindowClosesWhenItsObjectIsDeleted)
+{
+    auto* button = Add<TUserMaskedButton>();
+    for (TBitmap32* picture : button->Pictures())
+        picture->SetSize(5, 5, clWhite32);
+    Add<TPageLABEL>();
+    TPageCanvasStandIn canvas(Objects);
+    canvas.Layer(0)->EditObject();
+    TPageObjectImagesForm* window = Window("EditMaskedButton");
+    ASSERT_TRUE(window->isVisible());
+    ASSERT_TRUE(bool(window->OnApply));
+
+    TObjectsListController list;
+    list.SetCollection(&Objects);
+    list.OnListChangedEvent = [&](TObjectsListController*, int action, int) {
+        if (action == lcListChanged)
+            canvas.Build();
+    };
+    list.RowClicked(0);
+    list.ActionDeleteExecute();
+    ASSERT_EQ(Objects.Count(), 1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->EditedObject(), nullptr);
+    EXPECT_EQ(window->Model().Object(), nullptr);
+    EXPECT_FALSE(bool(window->OnApply));
+    // Nothing is written anywhere by an Apply that comes too late.
+    window->ActionApply->trigger();
+    window->ActionExitOk->trigger();
+    EXPECT_EQ(canvas.Rebuilds, 0);
+}
+
+TEST_F(ImageEditorWindows, EveryKindIsLeftAsItWasByExitAndLetGoWhenItIsDeleted)
+{
+    const TWItemClassRef* kinds[] = {&TPageBackGround::StaticClass(), &TPagePicture::StaticClass(),
+                                     &TPageMaskedPicture::StaticClass(), &TPageLockIcon::StaticClass(),
+                                     &TPageTrashIcon::StaticClass(), &TUserButton::StaticClass(),
+                                     &TUserMaskedButton::StaticClass(), &TPageTODAYINDICATOR::StaticClass()};
+    for (const TWItemClassRef* kind : kinds) {
+        SCOPED_TRACE(kind->ClassName().toStdString());
+        auto* object = static_cast<TPageObject*>(Objects.Add(*kind));
+        for (TBitmap32* picture : object->Pictures())
+            picture->SetSize(3, 3, clRed32);
+        const QString name = PageObjectEditorName(object);
+        ASSERT_EQ(ShowIDEForm(name, object, 0, 0, 0), 0);
+        auto* window = qobject_cast<TPageObjectImagesForm*>(GetIDEForm(name, nullptr));
+        ASSERT_TRUE(window->isVisible());
+        for (int i = 0; i < window->Model().SlotCount(); ++i) {
+            window->Slot(i).Clear->trigger();
+            window->Model().Slot(i).Name = QStringLiteral("changed");
+        }
+        window->ActionExitCancel->trigger();
+        EXPECT_FALSE(window->isVisible());
+        for (const TBitmap32* picture : object->ConstPictures())
+            EXPECT_EQ(picture->Pixel(2, 2), clRed32);
+        const TImageEditorSpec& spec = window->Spec();
+        for (const TImageSlotSpec& slot : spec.Slots)
+            EXPECT_TRUE(slot.Name(*object).isEmpty());
+
+        int applied = 0;
+        window->OnApply = [&](TCommonIDEForm*) { ++applied; };
+        ShowIDEForm(name, object, 0, 0, 0);
+        Objects.Delete(Objects.IndexOf(object));
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(window->Model().Object(), nullptr);
+        window->ActionApply->trigger();
+        EXPECT_EQ(applied, 0);
+    }
+}
+
+// --- the slots on screen --------------------------------------------------------------------
+
+TEST_F(ImageEditorWindows, PastingIntoAMaskSlotGivesAnOpaqueGreyPicture)
+{
+    auto* stages = Add<TPageTODAYINDICATOR>();
+    ShowIDEForm(QStringLiteral("EditMasked3StageObj"), stages, 0, 0, 0);
+    TPageObjectImagesForm* window = Window("EditMasked3StageObj");
+    TBitmap32 picture(2, 1);
+    picture.SetPixel(0, 0, Color32(200, 100, 50, 0));
+    picture.SetPixel(1, 0, Color32(10, 250, 90, 128));
+    CopyBitmap32ToClipboard(&picture);
+    for (int slot = 0; slot < 6; ++slot) {
+        window->Slot(slot).Paste->trigger();
+        const TBitmap32& pasted = window->Model().Slot(slot).Bitmap;
+        if (slot % 2 == 0) {
+            EXPECT_TRUE(SamePixels(pasted, picture)) << slot;   // colours keep their alpha
+        } else {
+            EXPECT_EQ(pasted.Pixel(0, 0), Gray32((200 * 61 + 100 * 174 + 50 * 21) >> 8)) << slot;
+            EXPECT_EQ(pasted.Pixel(1, 0), Gray32((10 * 61 + 250 * 174 + 90 * 21) >> 8)) << slot;
+        }
+    }
+    EXPECT_TRUE(window->ActionExitOk->isEnabled());
+    // A copy out of a slot is what a paste brings back.
+    window->Model().Slot(2).Bitmap.SetPixel(0, 0, 0x12345678u);
+    window->Slot(2).Copy->trigger();
+    window->Slot(4).Paste->trigger();
+    EXPECT_EQ(window->Model().Slot(4).Bitmap.Pixel(0, 0), 0x12345678u);
+    window->close();
+}
+
+TEST_F(ImageEditorWindows, AClickOnTheColourViewPicksTheColourThatTurnsTransparent)
+{
+    auto* masked = Add<TPageMaskedPicture>();
+    masked->Bitmap.SetSize(4, 4, clBlue32);
+    masked->Bitmap.SetPixel(1, 2, clRed32);
+    ShowIDEForm(QStringLiteral("EditMasked"), masked, 0, 0, 0);
+    TPageObjectImagesForm* window = Window("EditMasked");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    TImgView32& view = window->View(0);
+    view.PaintBuffer();
+    const QPoint red = view.BitmapToControl(QPoint(1, 2));
+    view.MouseDown(TMouseButton::mbLeft, ssLeft, red.x(), red.y());
+    view.MouseUp(TMouseButton::mbLeft, 0, red.x(), red.y());
+    EXPECT_EQ(window->Model().Slot(0).MaskColor, clRed);
+    EXPECT_EQ(window->Slot(0).Swatch->Shape().Brush().Color, clRed);
+    const TBitmap32& mask = window->Model().Slot(1).Bitmap;
+    ASSERT_EQ(mask.Width(), 4);
+    EXPECT_EQ(mask.Pixel(1, 2), clBlack32);
+    EXPECT_EQ(mask.Pixel(0, 0), clWhite32);
+
+    // Beside the picture: the swatch keeps red and the mask is made again.
+    window->Model().Slot(1).Bitmap.SetSize(1, 1, clWhite32);
+    view.MouseDown(TMouseButton::mbLeft, ssLeft, view.Width() - 1, view.Height() - 1);
+    EXPECT_EQ(window->Model().Slot(0).MaskColor, clRed);
+    EXPECT_EQ(window->Model().Slot(1).Bitmap.Width(), 4);
+
+    // The swatch opens the colour dialog on its colour.
+    Dialogs->QueueColor(clBlue);
+    QTest::mouseClick(window->Slot(0).Swatch, Qt::LeftButton, Qt::NoModifier, QPoint(12, 12));
+    EXPECT_EQ(window->Model().Slot(0).MaskColor, clBlue);
+    EXPECT_EQ(window->Model().Slot(1).Bitmap.Pixel(0, 0), clBlack32);
+    EXPECT_EQ(window->Model().Slot(1).Bitmap.Pixel(1, 2), clWhite32);
+    window->close();
+}
+
+TEST_F(ImageEditorWindows, SaveAndClearFollowTheSlotAndPlusEnlargesOnlyItsView)
+{
+    auto* stages = Add<TPageTODAYINDICATOR>();
+    stages->DeSelMaskedBitmap.SetSize(3, 3, clWhite32);
+    ShowIDEForm(QStringLiteral("EditMasked3StageObj"), stages, 0, 0, 0);
+    TPageObjectImagesForm* window = Window("EditMasked3StageObj");
+    for (int i = 0; i < 6; ++i) {
+        const bool filled = i == 3;
+        EXPECT_EQ(window->Slot(i).Save->isEnabled(), filled) << i;
+        EXPECT_EQ(window->Slot(i).Clear->isEnabled(), filled) << i;
+        EXPECT_EQ(window->Slot(i).Copy->isEnabled(), filled) << i;
+    }
+    EXPECT_FALSE(window->Slot(2).MakeMask->isEnabled());
+    EXPECT_FALSE(window->ActionExitOk->isEnabled());
+    EXPECT_TRUE(window->ActionApply->isEnabled());   // modeless: whatever the slots hold
+    window->Slot(3).Clear->trigger();
+    EXPECT_FALSE(window->Slot(3).Save->isEnabled());
+
+    window->Slot(3).ZoomIn->trigger();
+    EXPECT_FLOAT_EQ(window->View(3).Scale(), 1.5f);
+    EXPECT_FLOAT_EQ(window->View(2).Scale(), 1.0f);
+    window->ActionResetZoom->trigger();
+    EXPECT_FLOAT_EQ(window->View(3).Scale(), 1.0f);
+
+    // Loading the pressed picture names only the pressed slot.
+    TBitmap32 picture(2, 2);
+    picture.Clear(clGreen32);
+    Dialogs->QueueFileName(Png(QStringLiteral("Press.png"), picture));
+    window->Slot(4).Load->trigger();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(window->Model().Slot(i).Name.isEmpty(), i != 4) << i;
+    EXPECT_TRUE(window->Slot(4).MakeMask->isEnabled());
+    window->close();
+}
+
+// --- the image editor through the registry ---------------------------------------------------
+
+/** A stand-in of the image editor as the registry opens it: it records how it was opened and
+ *  paints into the handed-in bitmap as its Apply does. */
+class TImageEditorStandIn : public TCommonIDEForm {
+    Q_OBJECT
+public:
+    int ExecuteFor(TPersistent* obj, int arg1, int arg2, int arg3) override
+    {
+        Args = {arg1, arg2, arg3};
+        auto* bitmap = ClassCast<TBitmap32>(obj);
+        if (!bitmap)
+            return 0;
+        Handed = bitmap;
+        bitmap->FillRect(0, 0, 1, 1, clBlue32);
+        return mrOk;
+    }
+    std::vector<int> Args;
+    const TBitmap32* Handed = nullptr;
+};
+
+TEST_F(ImageEditorWindows, EditImageOpensTheRegisteredImageEditorOnACopyOfTheSlot)
+{
+    // A registry with the picture editor alone: the program's own image editor is left out.
+    FreeIDEGlobals();
+    RegisterIDEForm(QStringLiteral("EditPicture"), IDEFormClass<TEditPicture>(), 0, 0, 0);
+    auto* picture = Add<TPagePicture>();
+    picture->Bitmap.SetSize(3, 2, clRed32);
+    ShowIDEForm(QStringLiteral("EditPicture"), picture, 0, 0, 0);
+    TPageObjectImagesForm* window = Window("EditPicture");
+
+    // None registered: said, and nothing changes.
+    window->Slot(0).EditImage->trigger();
+    ASSERT_EQ(Dialogs->Calls().size(), 1u);
+    EXPECT_EQ(Dialogs->Calls()[0].Text, ImageEditorNotAvailableText);
+
+    RegisterIDEForm(QStringLiteral("VelmoranImageEditor"), IDEFormClass<TImageEditorStandIn>(), 0, 0, 0);
+    auto* editor = qobject_cast<TImageEditorStandIn*>(GetIDEForm(QStringLiteral("VelmoranImageEditor"), nullptr));
+    ASSERT_NE(editor, nullptr);
+    window->Slot(0).EditImage->trigger();
+    EXPECT_EQ(editor->Args, (std::vector<int>{0, -1, 0}));
+    EXPECT_NE(editor->Handed, &window->Model().Slot(0).Bitmap);
+    EXPECT_EQ(window->Model().Slot(0).Bitmap.Pixel(0, 0), clBlue32);
+    EXPECT_EQ(window->View(0).Bitmap().Pixel(0, 0), clBlue32);
+    EXPECT_EQ(picture->Bitmap.Pixel(0, 0), clRed32);   // the object only on Apply
+    window->ActionApply->trigger();
+    EXPECT_EQ(picture->Bitmap.Pixel(0, 0), clBlue32);
+    EXPECT_EQ(picture->Bitmap.Pixel(2, 1), clRed32);
+    window->close();
+}
+
+// --- through the page editor ----------------------------------------------------------------
+
+namespace {
+
+class ImageEditorOfThePageEditor : public TEditorFormTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        TEditorFormTest::SetUpTestSuite();
+        RegisterImageFormats();
+    }
+    void SetUp() override
+    {
+        TEditorFormTest::SetUp();
+        FreeIDEGlobals();
+        RegisterIDEForms();
+        Page = AddPage(Skin, QStringLiteral("Start"));
+    }
+    void FreeEditors() override
+    {
+        for (const char* name : {"EditPicture", "EditMasked"})
+            if (auto* window = qobject_cast<TPageObjectImagesForm*>(GetIDEForm(QLatin1String(name), nullptr)))
+                window->close();
+        Frame.reset();
+    }
+    TObjectsCanvasFrame& Form() const override { return *Frame->PageEditor; }
+    TObjectsCanvasController& Canvas() const override { return Frame->PageEditor->Canvas(); }
+
+    void Show()
+    {
+        Frame = std::make_unique<TFrameSkinPageProperties>();
+        Frame->resize(760, 560);
+        Frame->PageControl1->setCurrentIndex(TFrameSkinPageProperties::EditorTab);
+        Frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame.get()));
+        Frame->ShowPage(Page);
+    }
+    void DoubleClickRow(int row)
+    {
+        QTreeView& tree = *Frame->PageEditor->ObjectsList->Listview1;
+        const QRect rect = tree.visualRect(tree.model()->index(row, 0));
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    TColor32 Screen(int x, int y) const { return View().PaintBuffer().Pixel(At(x, y).x(), At(x, y).y()); }
+
+    TSkinPage* Page = nullptr;
+    std::unique_ptr<TFrameSkinPageProperties> Frame;
+};
+
+} // namespace
+
+TEST_F(ImageEditorOfThePageEditor, ADoubleClickedObjectTakesTheLoadedPictureAndTheCanvasShowsIt)
+{
+    AddPicture(*Page, 40, 60, 30, 20, 0xFF808080u);
+    Show();
+    DoubleClickRow(0);
+    auto* window = qobject_cast<TPageObjectImagesForm*>(GetIDEForm(QStringLiteral("EditPicture"), nullptr));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    auto* picture = static_cast<TPagePicture*>(Page->Objects().Items(0));
+    EXPECT_EQ(window->Model().Object(), picture);
+
+    // A picture of red over green halves, its lower right corner half transparent.
+    TBitmap32 sun(24, 16);
+    sun.Clear(clRed32);
+    sun.FillRect(12, 0, 24, 16, clGreen32);
+    sun.FillRect(18, 8, 24, 16, SetAlpha(clBlue32, 0x80));
+    Dialogs->QueueFileName(WritePictureFile(sun, Folder.File(QStringLiteral("Sun.png")), PngFormat));
+    window->Slot(0).Load->trigger();
+    // The page at (40, 60) is on the screen at (40, 85): 25 lower on a normal page.
+    EXPECT_EQ(Screen(45, 90), 0xFF808080u);   // nothing on the canvas before Apply
+    window->ActionApply->trigger();
+
+    EXPECT_TRUE(SamePixels(picture->Bitmap, sun));
+    EXPECT_EQ(picture->ImageName(), QStringLiteral("Sun"));
+    EXPECT_TRUE(Page->HasChange());
+    EXPECT_EQ(Screen(45, 90), clRed32);
+    // Inside, clear of the selection frame's handles.
+    EXPECT_EQ(Screen(56, 89), clGreen32);
+    EXPECT_EQ(Screen(75, 90), Screen(95, 90));   // 24 wide now: the empty page beside it
+    const TColor32 blended = Screen(59, 97);
+    // Half blue over the page's own dark colour.
+    const TColor32 page = Screen(75, 97);
+    EXPECT_GT(BlueComponent(blended), BlueComponent(page) + 0x30);
+    EXPECT_LT(BlueComponent(blended), 0xFF);
+    EXPECT_LT(RedComponent(blended), RedComponent(page) + 1);
+    // The inspector beside the canvas shows the new name at once.
+    TELPropertyInspector& inspector = *Frame->PageEditor->ObjectsList->Inspector->Inspector1;
+    const QModelIndex name = inspector.FindRow(QStringLiteral("ImageName"));
+    ASSERT_TRUE(name.isValid());
+    EXPECT_EQ(name.siblingAtColumn(1).data().toString(), QStringLiteral("Sun"));
+    Frame->grab().save(QStringLiteral("/tmp/pageimg-through-page-editor.png"));
+    window->grab().save(QStringLiteral("/tmp/pageimg-through-page-editor-window.png"));
+
+    // The object deleted from the list while the window is open: the window closes.
+    Frame->PageEditor->ObjectsList->List.RowClicked(0);
+    Frame->PageEditor->ObjectsList->List.ActionDeleteExecute();
+    EXPECT_EQ(Page->Objects().Count(), 0);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->Model().Object(), nullptr);
+}
+
+// --- the editors hosted in the skin explorer ------------------------------------------------
+
+namespace {
+
+class ImageEditorsInTheExplorer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterPageObjectClasses();
+        RegisterInspectorTables();
+        RegisterImageFormats();
+    }
+    void SetUp() override
+    {
+        FreeIDEGlobals();
+        CreateIDEGlobals();
+        RegisterIDEForms();
+        Module = std::make_unique<TSkinModule>();
+        SetProgramSettings(TProgramSettings::Create());
+        Explorer = std::make_unique<TFrameSkinExplorer>(nullptr);
+        Explorer->resize(900, 600);
+    }
+    void TearDown() override
+    {
+        SetModalHook(nullptr);
+        FreeIDEGlobals();   // the image editors first: they watch objects of the skin
+        Explorer->SetSkin(nullptr);
+        Explorer.reset();
+        SetProgramSettings(nullptr);
+        Module.reset();
+    }
+    TSkinComponent& Skin() { return *GetProgramSettings()->Skin; }
+    void Show(const TExplorerNode& node)
+    {
+        Explorer->SetSkin(&Skin());
+        Explorer->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Explorer.get()));
+        QTreeWidgetItem* item = Explorer->ItemOf(node);
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(Explorer->TreeView1->viewport(), Qt::LeftButton, {},
+            Explorer->TreeView1->visualItemRect(item).center());
+    }
+    /** What the canvas shows at the middle of the object layer's pixel (dx, dy). */
+    static TColor32 OnCanvas(TObjectsCanvasFrame& form, TObjectsCanvasController& canvas, int item, int dx, int dy)
+    {
+        const TFloatRect at = canvas.ObjectLayerOfItem(item)->Location();
+        TImgView32& view = form.View();
+        const QPoint point = view.BitmapToControl(QPoint(int(at.Left) + dx, int(at.Top) + dy));
+        return view.PaintBuffer().Pixel(point.x(), point.y());
+    }
+
+    TProgramFolderScope Folder;
+    TScriptedDialogsGuard Dialogs;
+    std::unique_ptr<TSkinModule> Module;
+    std::unique_ptr<TFrameSkinExplorer> Explorer;
+};
+
+/** A 48 x 32 picture: magenta all round a red 16 x 16 square at (16, 8); large enough that
+ *  the selection frame's handles leave the middle and the sides' insides to be seen. */
+struct TRedOnMagenta {
+    TRedOnMagenta()
+    {
+        Picture.Clear(0xFFFF00FFu);
+        Picture.FillRect(16, 8, 32, 24, clRed32);
+    }
+    TBitmap32 Picture{48, 32};
+};
+
+} // namespace
+
+TEST_F(ImageEditorsInTheExplorer, ADoubleClickInTheHostedPageEditorOpensThePictureEditorAndApplyReachesTheCanvas)
+{
+    TSkinPage* page = AddPage(Skin(), QStringLiteral("Start"));
+    TPagePicture* picture = AddPicture(*page, 30, 40, 20, 10, 0xFF808080u);
+    Show({nkPage, 0});
+    TFrameSkinPageProperties& properties = *Explorer->PageProperties;
+    properties.PageControl1->setCurrentIndex(TFrameSkinPageProperties::EditorTab);
+    TFrameSkinPageEditor& editor = *properties.PageEditor;
+    ASSERT_EQ(editor.Page(), page);
+
+    QTreeView& tree = *editor.ObjectsList->Listview1;
+    const QRect row = tree.visualRect(tree.model()->index(0, 0));
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, row.center());
+    auto* window = qobject_cast<TPageObjectImagesForm*>(GetIDEForm(QStringLiteral("EditPicture"), nullptr));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->Modal());
+    EXPECT_EQ(window->Model().Object(), picture);
+
+    const TRedOnMagenta badge;
+    Dialogs->QueueFileName(WritePictureFile(badge.Picture, Folder.File(QStringLiteral("Badge.png")), PngFormat));
+    window->Slot(0).Load->trigger();
+    window->ActionApply->trigger();
+    EXPECT_TRUE(SamePixels(picture->Bitmap, badge.Picture));
+    EXPECT_TRUE(page->HasChange());
+    EXPECT_EQ(OnCanvas(editor, editor.Canvas(), 0, 24, 16), clRed32);
+    EXPECT_EQ(OnCanvas(editor, editor.Canvas(), 0, 8, 20), 0xFFFF00FFu);
+    Explorer->grab().save(QStringLiteral("/tmp/pageimg-explorer-page.png"));
+
+    // Deleting the page in the explorer frees the object: the window closes and lets go.
+    Explorer->ActionDelete->trigger();
+    EXPECT_EQ(Skin().SkinPagesList().Count(), 0);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->Model().Object(), nullptr);
+}
+
+TEST_F(ImageEditorsInTheExplorer, ANewMaskedPictureInTheHostedPopUpEditorIsEditedModallyAndDrawnThroughItsMask)
+{
+    Skin().SkinPopUpsList().Add();
+    Show({nkPopUp, 0});
+    TFrameSkinPopUpProperties& properties = *Explorer->PopUpProperties;
+    properties.PageControl1->setCurrentIndex(TFrameSkinPopUpProperties::EditorTab);
+    TFramePopUpEditor& editor = *properties.PopUpEditor;
+    TSkinPopUp* popup = editor.PopUp();
+    ASSERT_NE(popup, nullptr);
+
+    // "Exit" drops the new object; "Apply and Exit" keeps it with what the window made.
+    SetModalHook([](QDialog& dialog) { static_cast<TPageObjectImagesForm&>(dialog).ActionExitCancel->trigger(); });
+    editor.ObjectsList->List.AddObjectClick(TPageMaskedPicture::StaticClass());
+    EXPECT_EQ(popup->Objects().Count(), 0);
+
+    const TRedOnMagenta badge;
+    const QString file = WritePictureFile(badge.Picture, Folder.File(QStringLiteral("Badge.png")), PngFormat);
+    bool ran = false;
+    SetModalHook([&](QDialog& dialog) {
+        auto* window = qobject_cast<TEditMasked*>(&dialog);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->Modal());
+        Dialogs->QueueFileName(file);
+        window->Slot(0).Load->trigger();
+        // A click on a magenta pixel of the picture picks the colour that turns transparent.
+        TImgView32& view = window->View(0);
+        view.PaintBuffer();
+        const QPoint corner = view.BitmapToControl(QPoint(0, 0));
+        view.MouseDown(TMouseButton::mbLeft, ssLeft, corner.x(), corner.y());
+        view.MouseUp(TMouseButton::mbLeft, 0, corner.x(), corner.y());
+        window->grab().save(QStringLiteral("/tmp/pageimg-explorer-popup-window.png"));
+        ran = true;
+        window->ActionExitOk->trigger();
+    });
+    editor.ObjectsList->List.AddObjectClick(TPageMaskedPicture::StaticClass());
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(popup->Objects().Count(), 1);
+    auto* masked = static_cast<TPageMaskedPicture*>(popup->Objects().Items(0));
+    EXPECT_TRUE(SamePixels(masked->Bitmap, badge.Picture));
+    EXPECT_EQ(masked->MaskBitmap.Pixel(0, 0), clBlack32);
+    EXPECT_EQ(masked->MaskBitmap.Pixel(24, 16), clWhite32);
+    EXPECT_EQ(masked->ImageName(), QStringLiteral("Badge"));
+
+    // On the canvas: the red square shows, the magenta round it does not.
+    EXPECT_EQ(OnCanvas(editor, editor.Canvas(), 0, 24, 16), clRed32);
+    for (const QPoint beside : {QPoint(8, 20), QPoint(40, 12)}) {
+        // The popup's own dark backdrop, no trace of magenta.
+        const TColor32 shown = OnCanvas(editor, editor.Canvas(), 0, beside.x(), beside.y());
+        EXPECT_LT(RedComponent(shown), 0x40) << beside.x();
+        EXPECT_LT(BlueComponent(shown), 0x60) << beside.x();
+    }
+    Explorer->grab().save(QStringLiteral("/tmp/pageimg-explorer-popup.png"));
+}
+
+#include "PageObjectImageEditors_guitests.moc"

@@ -1,0 +1,686 @@
+// The skin explorer's logic without widgets: the tree and its texts, the enabled actions by
+// node kind, position and clipboard content, the selection after every action, the order in
+// which the editors let go before anything is freed and store their layers before a copy,
+// move or save, the pages and popups added from their files, and the single text sources.
+
+#include "designer/SkinExplorerController.h"
+
+#include "designer/FVelmoranProgramVars.h"
+#include "designer/support/DesignerTestSupport.h"
+#include "designer/support/TestSkinBuilder.h"
+#include "document/UnitClipboard.h"
+#include "document/XSkin.h"
+#include "document/XSkinPageObjects.h"
+#include "kernel/IDEFormRegistry.h"
+#include "platform/core/Dialogs.h"
+#include "platform/core/Exceptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace DesignerTest;
+
+namespace {
+
+/** The five action states the node decides, as letters: Delete, Save, Copy, Paste, move Up,
+ *  move dowN, Help; a dot for a disabled one. */
+QString Letters(const TExplorerActionStates& s)
+{
+    QString text;
+    text += s.Delete ? u'D' : u'.';
+    text += s.FileSave ? u'S' : u'.';
+    text += s.Copy ? u'C' : u'.';
+    text += s.Paste ? u'P' : u'.';
+    text += s.MoveUp ? u'U' : u'.';
+    text += s.MoveDown ? u'N' : u'.';
+    text += s.ObjectHelp ? u'H' : u'.';
+    return text;
+}
+
+class SkinExplorerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterPageObjectClasses(); }
+
+    void SetUp() override
+    {
+        CreateIDEGlobals();
+        auto settings = TCommonProgramSettings::Create<THelpRecordingSettings>();
+        Settings = settings.get();
+        SetProgramSettings(std::move(settings));
+        // The editors record what they store and when they let go, with what the skin holds
+        // at that moment, so a test sees that nothing is freed before they let go.
+        PageEditorStoreHook = [this](int) { Seen.append(QStringLiteral("store page")); };
+        PopUpEditorStoreHook = [this](int) { Seen.append(QStringLiteral("store popup")); };
+        Explorer.OnPageEditorShowNothing = [this] {
+            Seen.append(QStringLiteral("page editor off (%1)").arg(Skin().SkinPagesList().Count()));
+        };
+        Explorer.OnPopUpEditorShowNothing = [this] {
+            Seen.append(QStringLiteral("popup editor off (%1)").arg(Skin().SkinPopUpsList().Count()));
+        };
+        Explorer.OnShowSkin = [this](TSkinComponent* skin) {
+            EXPECT_EQ(skin, &Skin());
+            Seen.append(QStringLiteral("show skin"));
+        };
+        Explorer.OnShowPage = [this](TSkinPage* page) { Seen.append(QStringLiteral("show ") + page->NAME()); };
+        Explorer.OnShowPopUp = [this](TSkinPopUp* popup) { Seen.append(QStringLiteral("show ") + popup->FILENAME()); };
+        Explorer.OnShowNoEditor = [this] { Seen.append(QStringLiteral("no editor")); };
+        Explorer.OnTreeRebuilt = [this] { Seen.append(QStringLiteral("rebuilt")); };
+        Explorer.OnShowEditorTab = [this](TExplorerPage page) { Seen.append(QStringLiteral("editor tab %1").arg(page)); };
+        Explorer.SetSkin(&Skin());
+        Seen.clear();
+    }
+    void TearDown() override
+    {
+        PageEditorStoreHook = nullptr;
+        PopUpEditorStoreHook = nullptr;
+        Explorer.SetSkin(nullptr);
+        SetProgramSettings(nullptr);
+        FreeIDEGlobals();
+    }
+
+    TSkinComponent& Skin() { return *Settings->Skin; }
+    TVelmoranClipboard& Clipboard() { return *Settings->Clipboard; }
+    /** The recorded steps since the last call, joined by " | ". */
+    QString Events()
+    {
+        const QString text = Seen.join(QStringLiteral(" | "));
+        Seen.clear();
+        return text;
+    }
+    /** The whole tree as text, one node a line, indented by level. */
+    QString TreeText() const
+    {
+        QStringList lines{Explorer.NodeText(TSkinExplorerController::RootNode())};
+        for (const TExplorerNode& list : {TSkinExplorerController::PagesNode(), TSkinExplorerController::PopUpsNode()}) {
+            lines.append(QStringLiteral("  ") + Explorer.NodeText(list));
+            for (int i = 0; i < Explorer.ChildCount(list); ++i)
+                lines.append(QStringLiteral("    ") + Explorer.NodeText(TSkinExplorerController::Child(list, i)));
+        }
+        return lines.join(QLatin1Char('\n'));
+    }
+    QStringList PageNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < Settings->Skin->SkinPagesList().Count(); ++i)
+            names.append(Settings->Skin->SkinPagesList().Items(i)->NAME());
+        return names;
+    }
+    void SelectPage(int index) { Explorer.SelectNode({nkPage, index}); }
+    void SelectPopUp(int index) { Explorer.SelectNode({nkPopUp, index}); }
+    /** Pages named A, B, C ... with one label each, and the tree rebuilt. */
+    void MakePages(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            TSkinPage* page = AddPage(Skin(), QString(QChar(u'A' + i)));
+            page->SetFILENAME(QStringLiteral("F") + page->NAME());
+            AddLabel(*page, i, i, 10, 10, page->NAME());
+        }
+        Explorer.SetSkin(&Skin());
+        Skin().SetHasChange(false);
+        Seen.clear();
+    }
+    void MakePopUps(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            AddPopUp(Skin(), 10 * i, 0, 1, 1, 1)->SetFILENAME(QStringLiteral("P") + QString::number(i + 1));
+        Explorer.SetSkin(&Skin());
+        Skin().SetHasChange(false);
+        Seen.clear();
+    }
+    /** A page or popup file written from an item of its own. */
+    QString WriteItemFile(const QString& name, TSkinCollectionItem& item)
+    {
+        const QString fileName = Folder.File(name);
+        EXPECT_TRUE(item.SaveToFile(fileName));
+        return fileName;
+    }
+
+    TProgramFolderScope Folder;
+    TScriptedDialogsGuard Dialogs;
+    THelpRecordingSettings* Settings = nullptr;
+    TSkinExplorerController Explorer;
+    QStringList Seen;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The tree
+
+TEST_F(SkinExplorerTest, ANewSkinShowsItsRootSelectedWithTwoEmptyLists)
+{
+    TSkinExplorerController explorer;
+    QStringList shown;
+    explorer.OnShowSkin = [&](TSkinComponent*) { shown.append(QStringLiteral("skin")); };
+    explorer.SetSkin(&Skin());
+    EXPECT_EQ(TreeText(), QStringLiteral("NoNameSkin\n  Pages (0)\n  PopUps (0)"));
+    EXPECT_EQ(explorer.Selected(), TSkinExplorerController::RootNode());
+    EXPECT_EQ(explorer.ShownPage(), epSkin);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("skin")});
+    // The icons of the data module's ImageList1 by kind.
+    EXPECT_EQ(explorer.NodeImageIndex(TSkinExplorerController::RootNode()), 1);
+    EXPECT_EQ(explorer.NodeImageIndex(TSkinExplorerController::PagesNode()), 23);
+    EXPECT_EQ(explorer.NodeImageIndex(TSkinExplorerController::PopUpsNode()), 23);
+    EXPECT_FALSE(Skin().HasChange());
+}
+
+TEST_F(SkinExplorerTest, AddingTwoPagesAndAPopUpNamesThemByTheirCountAndSelectsTheNewOne)
+{
+    Explorer.ActionPageAddExecute();
+    Explorer.ActionPageAddExecute();
+    EXPECT_EQ(Events(), QStringLiteral("rebuilt | show Page1 | rebuilt | show Page2"));
+    EXPECT_EQ(Explorer.Selected(), (TExplorerNode{nkPage, 1}));
+    Explorer.ActionPopUpAddExecute();
+    EXPECT_EQ(Events(), QStringLiteral("rebuilt | show Popup_1"));
+    EXPECT_EQ(TreeText(), QStringLiteral("NoNameSkin\n"
+                                         "  Pages (2)\n"
+                                         "    1 - File_Page1 ->\"Page1\"\n"
+                                         "    2 - File_Page2 ->\"Page2\"\n"
+                                         "  PopUps (1)\n"
+                                         "    1 - Popup_1"));
+    EXPECT_EQ(Explorer.NodeImageIndex({nkPage, 0}), 5);
+    EXPECT_EQ(Explorer.NodeImageIndex({nkPopUp, 0}), 29);
+    EXPECT_TRUE(Skin().HasChange());
+}
+
+TEST_F(SkinExplorerTest, NodeKindsAndObjectsAndNodesWhoseObjectIsGone)
+{
+    MakePages(2);
+    MakePopUps(1);
+    EXPECT_EQ(Explorer.GetNodeKind(nullptr), nkNone);
+    EXPECT_EQ(Explorer.GetNodeKind(&Explorer.Selected()), nkSkin);
+    const TExplorerNode page{nkPage, 1};
+    EXPECT_EQ(Explorer.GetNodeKind(&page), nkPage);
+    EXPECT_EQ(Explorer.NodeObject(page), Skin().SkinPagesList().Items(1));
+    EXPECT_EQ(Explorer.NodeObject(TSkinExplorerController::PopUpsNode()), &Skin().SkinPopUpsList());
+    // A node the tree does not hold, and one whose page went without a rebuild, carry nothing:
+    // selecting them does nothing.
+    const TExplorerNode beyond{nkPage, 2};
+    EXPECT_EQ(Explorer.GetNodeKind(&beyond), nkNone);
+    Skin().SkinPagesList().Delete(1);
+    EXPECT_EQ(Explorer.GetNodeKind(&page), nkNone);
+    Explorer.TreeView1Change(page);
+    EXPECT_EQ(Events(), QString());
+    EXPECT_EQ(Explorer.SelectedPage(), nullptr);
+    EXPECT_EQ(Explorer.NodeText(page), QString());
+}
+
+TEST_F(SkinExplorerTest, SelectingEachKindShowsItsPropertyPage)
+{
+    MakePages(1);
+    MakePopUps(1);
+    Explorer.SelectNode(TSkinExplorerController::PagesNode());
+    EXPECT_EQ(Explorer.ShownPage(), epNoEditor);
+    SelectPage(0);
+    EXPECT_EQ(Explorer.ShownPage(), epPage);
+    EXPECT_EQ(Explorer.SelectedPage(), Skin().SkinPagesList().Items(0));
+    SelectPopUp(0);
+    EXPECT_EQ(Explorer.ShownPage(), epPopUp);
+    EXPECT_EQ(Explorer.SelectedPopUp(), Skin().SkinPopUpsList().Items(0));
+    Explorer.SelectNode(TSkinExplorerController::PopUpsNode());
+    Explorer.SelectNode(TSkinExplorerController::RootNode());
+    EXPECT_EQ(Events(), QStringLiteral("no editor | show A | show P1 | no editor | show skin"));
+}
+
+TEST_F(SkinExplorerTest, RenamingRewritesTheSelectedNodesText)
+{
+    MakePages(1);
+    QStringList changed;
+    Explorer.OnNodeTextChanged = [&](const TExplorerNode& node) { changed.append(Explorer.NodeText(node)); };
+    SelectPage(0);
+    Skin().SkinPagesList().Items(0)->SetNAME(QStringLiteral("Main"));
+    Explorer.UpdateSelectedNodeText();
+    Explorer.SelectNode(TSkinExplorerController::RootNode());
+    Skin().SetTITLE(QStringLiteral("My Skin"));
+    Explorer.UpdateSelectedNodeText();
+    EXPECT_EQ(changed, (QStringList{QStringLiteral("1 - FA ->\"Main\""), QStringLiteral("MySkin")}));
+    // Nothing for no selection (a rebuilt tree).
+    Explorer.RebuildTree();
+    Explorer.UpdateSelectedNodeText();
+    EXPECT_EQ(changed.size(), 2);
+}
+
+TEST_F(SkinExplorerTest, DoubleClickTurnsTheShownFrameToItsEditor)
+{
+    Explorer.TreeView1DblClick();
+    Explorer.SelectNode(TSkinExplorerController::PagesNode());
+    Explorer.TreeView1DblClick();
+    EXPECT_EQ(Events(), QStringLiteral("editor tab 0 | no editor"));
+    MakePages(1);
+    SelectPage(0);
+    Explorer.TreeView1DblClick();
+    EXPECT_EQ(Events(), QStringLiteral("show A | editor tab 1"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Enabled actions
+
+// Three pages give a first, a middle and a last position, one popup the only one; the
+// clipboard holds nothing, a page, a popup or both. Paste follows the clipboard: a held page
+// counts below the root, a held popup everywhere (also where it cannot be pasted).
+TEST_F(SkinExplorerTest, EnabledActionsByNodeKindPositionAndClipboard)
+{
+    MakePages(3);
+    MakePopUps(1);
+    TSkinPage heldPage;
+    TSkinPopUp heldPopUp;
+    struct TRow {
+        TExplorerNode Node;
+        const char* Letters; // with Paste as "P"
+        const char* Paste;   // for a clipboard holding nothing, a page, a popup, both
+    };
+    const TRow rows[] = {
+        {TSkinExplorerController::RootNode(), ".S.P..H", "0011"},
+        {TSkinExplorerController::PagesNode(), "...P..H", "0111"},
+        {{nkPage, 0}, "D.CP.NH", "0111"},
+        {{nkPage, 1}, "D.CPUNH", "0111"},
+        {{nkPage, 2}, "D.CPU.H", "0111"},
+        {TSkinExplorerController::PopUpsNode(), "...P..H", "0111"},
+        {{nkPopUp, 0}, "D.CP..H", "0111"},
+    };
+    for (int held = 0; held < 4; ++held) {
+        Clipboard().Pages().Clear();
+        Clipboard().PopUps().Clear();
+        if (held & 1)
+            Clipboard().CopyPage(&heldPage);
+        if (held & 2)
+            Clipboard().CopyPopUp(&heldPopUp);
+        for (const TRow& row : rows) {
+            Explorer.SelectNode(row.Node);
+            QString expected = QString::fromLatin1(row.Letters);
+            if (row.Paste[held] == '0')
+                expected[3] = u'.';
+            EXPECT_EQ(Letters(Explorer.ActionStates()), expected)
+                << "node " << row.Node.Kind << "," << row.Node.Index << " clipboard " << held;
+            // Adding, adding from files and clearing never depend on the node.
+            const TExplorerActionStates& s = Explorer.ActionStates();
+            EXPECT_TRUE(s.PageAdd && s.PopUpAdd && s.PageAddFromFile && s.PopUpAddFromFile && s.Clear);
+        }
+    }
+}
+
+TEST_F(SkinExplorerTest, WithoutANodeHelpAndPasteKeepTheirStates)
+{
+    MakePages(2);
+    TSkinPage held;
+    Clipboard().CopyPage(&held);
+    EXPECT_EQ(Letters(Explorer.ActionStates()), QStringLiteral(".S....H"));
+    SelectPage(1);
+    EXPECT_EQ(Letters(Explorer.ActionStates()), QStringLiteral("D.CPU.H"));
+    Explorer.RebuildTree();
+    EXPECT_EQ(Letters(Explorer.ActionStates()), QStringLiteral("...P..H"));
+    // A fresh explorer starts with Help and Paste off.
+    TSkinExplorerController fresh;
+    EXPECT_EQ(Letters(fresh.ActionStates()), QStringLiteral("......."));
+}
+
+TEST_F(SkinExplorerTest, CopyMakesPasteAvailableAtOnce)
+{
+    MakePages(1);
+    SelectPage(0);
+    EXPECT_FALSE(Explorer.ActionStates().Paste);
+    Explorer.ActionCopyExecute();
+    EXPECT_TRUE(Explorer.ActionStates().Paste);
+    EXPECT_EQ(Events(), QStringLiteral("show A | store page"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delete
+
+TEST_F(SkinExplorerTest, DeleteSelectsTheItemBeforeTheDeletedOneOrTheList)
+{
+    struct TCase {
+        int Pages, Deleted;
+        QStringList Left;
+        TExplorerNode Selected;
+        const char* Shown;
+    };
+    const TCase cases[] = {
+        {3, 0, {QStringLiteral("B"), QStringLiteral("C")}, {nkPage, 0}, "show B"},
+        {3, 1, {QStringLiteral("A"), QStringLiteral("C")}, {nkPage, 0}, "show A"},
+        {3, 2, {QStringLiteral("A"), QStringLiteral("B")}, {nkPage, 1}, "show B"},
+        {1, 0, {}, TSkinExplorerController::PagesNode(), "no editor"},
+    };
+    for (const TCase& c : cases) {
+        Skin().Reset();
+        MakePages(c.Pages);
+        SelectPage(c.Deleted);
+        Seen.clear();
+        Explorer.ActionDeleteExecute();
+        EXPECT_EQ(PageNames(), c.Left) << c.Deleted;
+        EXPECT_EQ(Explorer.Selected(), c.Selected) << c.Deleted;
+        // The editor let go while the page still was there.
+        EXPECT_EQ(Events(), QStringLiteral("page editor off (%1) | rebuilt | %2").arg(c.Pages).arg(QLatin1String(c.Shown)));
+        EXPECT_TRUE(Skin().HasChange());
+    }
+}
+
+TEST_F(SkinExplorerTest, DeletePopUpDetachesOnlyThePopUpEditorAndOnlyItemsAreDeleted)
+{
+    MakePopUps(2);
+    SelectPopUp(1);
+    Seen.clear();
+    Explorer.ActionDeleteExecute();
+    EXPECT_EQ(Events(), QStringLiteral("popup editor off (2) | rebuilt | show P1"));
+    // Nodes of another kind are left alone.
+    for (const TExplorerNode& node : {TSkinExplorerController::RootNode(), TSkinExplorerController::PopUpsNode()}) {
+        Explorer.SelectNode(node);
+        Seen.clear();
+        Explorer.ActionDeleteExecute();
+        EXPECT_EQ(Events(), QString());
+    }
+    EXPECT_EQ(Skin().SkinPopUpsList().Count(), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Move
+
+TEST_F(SkinExplorerTest, MovesKeepTheMovedPageSelectedAndStopAtTheEnds)
+{
+    MakePages(3);
+    SelectPage(1);
+    Seen.clear();
+    Explorer.ActionMoveUpExecute();
+    EXPECT_EQ(PageNames(), (QStringList{QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C")}));
+    EXPECT_EQ(Explorer.Selected(), (TExplorerNode{nkPage, 0}));
+    EXPECT_EQ(Events(), QStringLiteral("store page | rebuilt | show B"));
+    EXPECT_TRUE(Skin().HasChange());
+    EXPECT_FALSE(Explorer.ActionStates().MoveUp);
+    // Already first: the layers are stored, nothing moves.
+    Skin().SetHasChange(false);
+    Explorer.ActionMoveUpExecute();
+    EXPECT_EQ(Events(), QStringLiteral("store page"));
+    EXPECT_FALSE(Skin().HasChange());
+    Explorer.ActionMoveDownExecute();
+    Explorer.ActionMoveDownExecute();
+    EXPECT_EQ(PageNames(), (QStringList{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("B")}));
+    EXPECT_EQ(Explorer.Selected(), (TExplorerNode{nkPage, 2}));
+    EXPECT_FALSE(Explorer.ActionStates().MoveDown);
+    EXPECT_EQ(TreeText().section(QLatin1Char('\n'), 2, 4),
+              QStringLiteral("    1 - FA ->\"A\"\n    2 - FC ->\"C\"\n    3 - FB ->\"B\""));
+}
+
+// A popup's moved layers are in the popup editor: a move stores those, not the page editor's.
+TEST_F(SkinExplorerTest, MovingAPopUpStoresThePopUpEditorsLayers)
+{
+    MakePopUps(2);
+    SelectPopUp(0);
+    Seen.clear();
+    Explorer.ActionMoveDownExecute();
+    EXPECT_EQ(Events(), QStringLiteral("store popup | rebuilt | show P1"));
+    EXPECT_EQ(Explorer.Selected(), (TExplorerNode{nkPopUp, 1}));
+    EXPECT_EQ(Skin().SkinPopUpsList().Items(1)->FILENAME(), QStringLiteral("P1"));
+    Explorer.ActionMoveUpExecute();
+    EXPECT_EQ(Events(), QStringLiteral("store popup | rebuilt | show P1"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Copy and paste
+
+TEST_F(SkinExplorerTest, APageCopiedAndPastedOnThePagesNodeBecomesANewLastPage)
+{
+    MakePages(2);
+    SelectPage(0);
+    Explorer.ActionCopyExecute();
+    Explorer.SelectNode(TSkinExplorerController::PagesNode());
+    Seen.clear();
+    Explorer.ActionPasteExecute();
+    EXPECT_EQ(Events(), QStringLiteral("rebuilt | no editor"));
+    EXPECT_EQ(Explorer.Selected(), TSkinExplorerController::PagesNode());
+    ASSERT_EQ(Skin().SkinPagesList().Count(), 3);
+    TSkinPage* pasted = Skin().SkinPagesList().Items(2);
+    EXPECT_EQ(pasted->NAME(), QStringLiteral("Page3"));
+    EXPECT_EQ(pasted->FILENAME(), QStringLiteral("File_Page3"));
+    ASSERT_EQ(pasted->Objects().Count(), 1);
+    EXPECT_NE(pasted->Objects().Items(0), Skin().SkinPagesList().Items(0)->Objects().Items(0));
+    EXPECT_TRUE(Skin().HasChange());
+}
+
+TEST_F(SkinExplorerTest, PasteOnAPageReplacesItsContentAndShowsItAgain)
+{
+    MakePages(2);
+    SelectPage(0);
+    Explorer.ActionCopyExecute();
+    SelectPage(1);
+    Seen.clear();
+    Explorer.ActionPasteExecute();
+    EXPECT_EQ(Events(), QStringLiteral("page editor off (2) | rebuilt | show A"));
+    EXPECT_EQ(Explorer.Selected(), (TExplorerNode{nkPage, 1}));
+    EXPECT_EQ(PageNames(), (QStringList{QStringLiteral("A"), QStringLiteral("A")}));
+    EXPECT_TRUE(Skin().HasChange());
+}
+
+// Pasting where nothing of the node's kind is held changes nothing, and the editor keeps
+// showing the selected item.
+TEST_F(SkinExplorerTest, ARefusedPasteChangesNothingAndKeepsTheItemShown)
+{
+    MakePages(1);
+    MakePopUps(1);
+    TSkinPopUp held;
+    Clipboard().CopyPopUp(&held);
+    for (const TExplorerNode& node : {TExplorerNode{nkPage, 0}, TSkinExplorerController::PagesNode(),
+                                      TSkinExplorerController::RootNode()}) {
+        Explorer.SelectNode(node);
+        EXPECT_TRUE(Explorer.ActionStates().Paste);
+        Seen.clear();
+        Explorer.ActionPasteExecute();
+        EXPECT_EQ(Events(), QString()) << node.Kind;
+        EXPECT_EQ(Explorer.Selected(), node);
+    }
+    EXPECT_EQ(PageNames(), QStringList{QStringLiteral("A")});
+    EXPECT_EQ(Skin().SkinPagesList().Items(0)->Objects().Count(), 1);
+    EXPECT_FALSE(Skin().HasChange());
+    // A popup pastes into the popup under it, whatever was held before.
+    SelectPopUp(0);
+    Seen.clear();
+    Explorer.ActionPasteExecute();
+    EXPECT_EQ(Events(), QStringLiteral("popup editor off (1) | rebuilt | show Popup_1"));
+}
+
+// Should the clipboard refuse after the editor let go, the item is shown again.
+TEST_F(SkinExplorerTest, AClipboardRefusalAfterTheEditorLetGoShowsTheItemAgain)
+{
+    MakePages(1);
+    TSkinPage held;
+    Clipboard().CopyPage(&held);
+    SelectPage(0);
+    // The held page goes while the editor lets go.
+    Explorer.OnPageEditorShowNothing = [this] {
+        Clipboard().Pages().Clear();
+        Seen.append(QStringLiteral("page editor off"));
+    };
+    Seen.clear();
+    Explorer.ActionPasteExecute();
+    EXPECT_EQ(Events(), QStringLiteral("page editor off | show A"));
+    EXPECT_FALSE(Skin().HasChange());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clear
+
+TEST_F(SkinExplorerTest, ClearByNodeKind)
+{
+    MakePages(2);
+    MakePopUps(2);
+    Skin().SetTITLE(QStringLiteral("Demo"));
+    SelectPage(1);
+    Seen.clear();
+    Explorer.ActionClearExecute();
+    EXPECT_EQ(Events(), QStringLiteral("page editor off (2) | rebuilt | no editor"));
+    EXPECT_EQ(Explorer.Selected(), TSkinExplorerController::PagesNode());
+    EXPECT_EQ(Skin().SkinPagesList().Items(1)->Objects().Count(), 0);
+    EXPECT_EQ(Skin().SkinPagesList().Items(1)->NAME(), QStringLiteral("B"));
+    EXPECT_EQ(Skin().SkinPagesList().Items(1)->FILENAME(), QStringLiteral("FB"));
+    EXPECT_TRUE(Skin().HasChange());
+
+    Explorer.SelectNode(TSkinExplorerController::PopUpsNode());
+    Seen.clear();
+    Explorer.ActionClearExecute();
+    EXPECT_EQ(Events(), QStringLiteral("popup editor off (2) | rebuilt | no editor"));
+    EXPECT_EQ(Skin().SkinPopUpsList().Count(), 0);
+    EXPECT_EQ(Skin().SkinPagesList().Count(), 2);
+
+    Explorer.SelectNode(TSkinExplorerController::RootNode());
+    Seen.clear();
+    Explorer.ActionClearExecute();
+    EXPECT_EQ(Events(), QStringLiteral("page editor off (2) | popup editor off (0) | rebuilt | show skin"));
+    EXPECT_EQ(TreeText(), QStringLiteral("NoNameSkin\n  Pages (0)\n  PopUps (0)"));
+    EXPECT_EQ(Explorer.Selected(), TSkinExplorerController::RootNode());
+    EXPECT_TRUE(Skin().HasChange());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Adding from files
+
+TEST_F(SkinExplorerTest, ThreePageFilesAtOnceAppendThreePagesNamedByPosition)
+{
+    MakePages(1);
+    TSkinPage source;
+    source.SetNAME(QStringLiteral("FromFile"));
+    source.SetSCREENTYPE(2);
+    AddLabel(source, 1, 2, 30, 12, QStringLiteral("x"));
+    const QString one = WriteItemFile(QStringLiteral("one.Spf"), source);
+    const QString two = WriteItemFile(QStringLiteral("two.Spf"), source);
+    TSkinPopUp popup;
+    const QString wrongKind = WriteItemFile(QStringLiteral("popup.Suf"), popup);
+    Dialogs->QueueFileNames(QStringList{one, wrongKind, two});
+    Explorer.ActionPageAddFromFileExecute();
+    ASSERT_EQ(Dialogs->Calls().size(), 1u);
+    EXPECT_EQ(Dialogs->Calls()[0].Kind, QStringLiteral("OpenFileNames"));
+    EXPECT_EQ(Dialogs->Calls()[0].Text, QStringLiteral("Open Skin Page File"));
+    EXPECT_EQ(Dialogs->Calls()[0].Options.Filter, QStringLiteral("Skin  Page File (*.Spf)|*.Spf"));
+    EXPECT_EQ(Events(), QStringLiteral("store page | rebuilt | no editor"));
+    EXPECT_EQ(PageNames(), (QStringList{QStringLiteral("A"), QStringLiteral("Page2"), QStringLiteral("Page3"),
+                                         QStringLiteral("Page4")}));
+    const TSkinPagesList& pages = Skin().SkinPagesList();
+    EXPECT_EQ(pages.Items(1)->FILENAME(), QStringLiteral("File_Page2"));
+    EXPECT_EQ(pages.Items(1)->SCREENTYPE(), 2);
+    EXPECT_EQ(pages.Items(1)->Objects().Count(), 1);
+    // The popup file leaves its page empty.
+    EXPECT_EQ(pages.Items(2)->Objects().Count(), 0);
+    EXPECT_EQ(pages.Items(2)->FILENAME(), QStringLiteral("File_Page3"));
+    EXPECT_EQ(pages.Items(3)->FILENAME(), QStringLiteral("File_Page4"));
+    EXPECT_EQ(Explorer.Selected(), TSkinExplorerController::PagesNode());
+    EXPECT_TRUE(Skin().HasChange());
+}
+
+TEST_F(SkinExplorerTest, ACancelledFileDialogAddsNothingAndStoresNothing)
+{
+    Explorer.ActionPageAddFromFileExecute();
+    Explorer.ActionPopUpAddFromFileExecute();
+    EXPECT_EQ(Events(), QString());
+    EXPECT_FALSE(Skin().HasChange());
+}
+
+// A damaged file stops the loop with its error; the pages before it and its own empty page
+// stay, named, in the tree.
+TEST_F(SkinExplorerTest, ADamagedPageFileStopsTheLoopAndKeepsWhatWasAdded)
+{
+    TSkinPage source;
+    AddLabel(source, 1, 2, 30, 12, QStringLiteral("x"));
+    const QString good = WriteItemFile(QStringLiteral("good.Spf"), source);
+    QFile file(good);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray damaged = file.readAll().left(88);
+    damaged.append("not zlib data at all");
+    const QString bad = Folder.File(QStringLiteral("bad.Spf"));
+    QFile out(bad);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(damaged);
+    out.close();
+    Dialogs->QueueFileNames(QStringList{good, bad, good});
+    EXPECT_THROW(Explorer.ActionPageAddFromFileExecute(), Exception);
+    EXPECT_EQ(PageNames(), (QStringList{QStringLiteral("Page1"), QStringLiteral("Page2")}));
+    EXPECT_EQ(Skin().SkinPagesList().Items(1)->FILENAME(), QStringLiteral("File_Page2"));
+    EXPECT_EQ(Skin().SkinPagesList().Items(1)->Objects().Count(), 0);
+    EXPECT_EQ(Explorer.ChildCount(TSkinExplorerController::PagesNode()), 2);
+    EXPECT_EQ(Explorer.Selected(), TSkinExplorerController::PagesNode());
+    EXPECT_TRUE(Skin().HasChange());
+}
+
+TEST_F(SkinExplorerTest, PopUpFilesKeepTheirContentButTakeANameByPosition)
+{
+    TSkinPopUp source;
+    source.SetFILENAME(QStringLiteral("Menu"));
+    source.SetLeft(12);
+    source.SetCLOSE_INDICATOR(1);
+    const QString fileName = WriteItemFile(QStringLiteral("menu.Suf"), source);
+    Dialogs->QueueFileNames(QStringList{fileName, fileName});
+    Explorer.ActionPopUpAddFromFileExecute();
+    EXPECT_EQ(Dialogs->Calls()[0].Text, QStringLiteral("Open Skin PopUp File"));
+    EXPECT_EQ(Events(), QStringLiteral("store popup | rebuilt | no editor"));
+    ASSERT_EQ(Skin().SkinPopUpsList().Count(), 2);
+    EXPECT_EQ(Skin().SkinPopUpsList().Items(0)->FILENAME(), QStringLiteral("Popup_1"));
+    EXPECT_EQ(Skin().SkinPopUpsList().Items(1)->FILENAME(), QStringLiteral("Popup_2"));
+    EXPECT_EQ(Skin().SkinPopUpsList().Items(1)->Left(), 12);
+    EXPECT_EQ(Skin().SkinPopUpsList().Items(1)->CLOSE_INDICATOR(), 1);
+    EXPECT_EQ(Explorer.Selected(), TSkinExplorerController::PopUpsNode());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Save and help
+
+TEST_F(SkinExplorerTest, SaveWritesTheSelectedItemsSourceIntoTheSkinsFolder)
+{
+    MakePages(1);
+    MakePopUps(1);
+    const QString dir = Folder.MakeFolder(QStringLiteral("Skins"));
+    Skin().SetSkinDirectory(dir);
+    Skin().SetTITLE(QStringLiteral("Demo"));
+    auto firstLine = [](const QString& fileName) {
+        QFile file(fileName);
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readLine()) : QString();
+    };
+    Explorer.SelectNode(TSkinExplorerController::RootNode());
+    Seen.clear();
+    Explorer.ActionFileSaveExecute();
+    EXPECT_EQ(Events(), QStringLiteral("store page | store popup"));
+    EXPECT_EQ(firstLine(dir + QStringLiteral("Demo")), QStringLiteral("; This is Zentrel \"Skin\" File\r\n"));
+    SelectPage(0);
+    Seen.clear();
+    Explorer.ActionFileSaveExecute();
+    EXPECT_EQ(Events(), QStringLiteral("store page"));
+    EXPECT_EQ(firstLine(dir + QStringLiteral("FA")), QStringLiteral("; This is Zentrel \"Skin Page\" File\r\n"));
+    SelectPopUp(0);
+    Seen.clear();
+    Explorer.ActionFileSaveExecute();
+    EXPECT_EQ(Events(), QStringLiteral("store popup"));
+    EXPECT_EQ(firstLine(dir + QStringLiteral("P1")), QStringLiteral("; This is Zentrel \"Skin PopUp\" File\r\n"));
+    // A list node writes nothing.
+    Explorer.SelectNode(TSkinExplorerController::PagesNode());
+    Seen.clear();
+    Explorer.ActionFileSaveExecute();
+    EXPECT_EQ(Events(), QString());
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(SkinExplorerTest, HelpOpensTheTopicOfTheSelectedObjectsClass)
+{
+    MakePages(1);
+    MakePopUps(1);
+    for (const TExplorerNode& node : {TSkinExplorerController::RootNode(), TSkinExplorerController::PagesNode(),
+                                      TExplorerNode{nkPage, 0}, TSkinExplorerController::PopUpsNode(),
+                                      TExplorerNode{nkPopUp, 0}}) {
+        Explorer.SelectNode(node);
+        Explorer.ActionObjectHelpExecute();
+    }
+    EXPECT_EQ(Settings->Topics, (QStringList{QStringLiteral("TSkinComponent"), QStringLiteral("TSkinPagesList"),
+                                             QStringLiteral("TSkinPage"), QStringLiteral("TSkinPopUpsList"),
+                                             QStringLiteral("TSkinPopUp")}));
+}
+
+TEST_F(SkinExplorerTest, WithoutASkinTheTreeIsEmptyAndActionsDoNothing)
+{
+    Explorer.SetSkin(nullptr);
+    Seen.clear();
+    EXPECT_EQ(Explorer.GetNodeKind(&Explorer.Selected()), nkNone);
+    EXPECT_EQ(Explorer.ChildCount(TSkinExplorerController::PagesNode()), 0);
+    Explorer.ActionPageAddExecute();
+    Explorer.ActionPopUpAddExecute();
+    Explorer.ActionClearExecute();
+    Explorer.ActionPasteExecute();
+    Explorer.TreeView1DblClick();
+    EXPECT_EQ(Events(), QString());
+    EXPECT_EQ(Skin().SkinPagesList().Count(), 0);
+}
+
+} // namespace
