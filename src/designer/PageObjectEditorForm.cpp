@@ -10,8 +10,8 @@ QString PageObjectEditorName(const TPageObject* object)
     // The editors are listed in the order they are tested: the first class the object is
     // picks its editor.
     if (object)
-        for (const TImageEditorSpec* spec : PageObjectImageEditorSpecs())
-            if (object->InheritsFrom(spec->EditedClass))
-                return QString::fromLatin1(spec->RegisteredName);
+        for (const TImageEditorDesc* desc : PageObjectImageEditorDescs())
+            if (object->InheritsFrom(desc->EditedClass))
+                return QString::fromLatin1(desc->RegisteredName);
     return {};
 }

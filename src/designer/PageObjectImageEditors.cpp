@@ -38,15 +38,15 @@ QAction* AddSlotAction(QToolBar& bar, const QString& objectName, const QString& 
 
 } // namespace
 
-TPageObjectImagesForm::TPageObjectImagesForm(const TImageEditorSpec& spec, QWidget* parent)
+TPageObjectImagesForm::TPageObjectImagesForm(const TImageEditorDesc& desc, QWidget* parent)
     : TPageObjectEditorForm(parent)
-    , FModel(spec)
-    , FSlots(spec.Slots.size())
+    , FModel(desc)
+    , FSlots(desc.Slots.size())
 {
     // The registered name is the form's name; the window type stays CFTNone, so the closing
     // routines leave the window alone and it follows its object through the model's watch.
-    setObjectName(QLatin1String(spec.RegisteredName));
-    setWindowTitle(QLatin1String(spec.Caption));
+    setObjectName(QLatin1String(desc.RegisteredName));
+    setWindowTitle(QLatin1String(desc.Caption));
     SetBorderStyle(TFormBorderStyle::bsSizeToolWin);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
@@ -57,9 +57,9 @@ TPageObjectImagesForm::TPageObjectImagesForm(const TImageEditorSpec& spec, QWidg
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setIconSize(QSize(16, 16));
-    ActionExitOk = AddToolAction(*ToolBar1, QStringLiteral("ActionExitOk"), QLatin1String(spec.ApplyAndExitCaption), -1,
+    ActionExitOk = AddToolAction(*ToolBar1, QStringLiteral("ActionExitOk"), QLatin1String(desc.ApplyAndExitCaption), -1,
                                  [this] { ActionExitOkExecute(); });
-    ActionExitCancel = AddToolAction(*ToolBar1, QStringLiteral("ActionExitCancel"), QLatin1String(spec.ExitCaption), -1,
+    ActionExitCancel = AddToolAction(*ToolBar1, QStringLiteral("ActionExitCancel"), QLatin1String(desc.ExitCaption), -1,
                                      [this] { ActionExitCancelExecute(); });
     ActionApply = AddToolAction(*ToolBar1, QStringLiteral("ActionApply"), QStringLiteral("Apply"), -1,
                                 [this] { ActionApplyExecute(); });
@@ -74,7 +74,7 @@ TPageObjectImagesForm::TPageObjectImagesForm(const TImageEditorSpec& spec, QWidg
     auto* rows = new QSplitter(Qt::Vertical, this);
     rows->setObjectName(QStringLiteral("SplitterRows"));
     rows->setChildrenCollapsible(false);
-    const int count = int(spec.Slots.size());
+    const int count = int(desc.Slots.size());
     for (int first = 0; first < count; first += 2) {
         auto* row = new QSplitter(Qt::Horizontal, rows);
         row->setChildrenCollapsible(false);
@@ -84,9 +84,9 @@ TPageObjectImagesForm::TPageObjectImagesForm(const TImageEditorSpec& spec, QWidg
     }
     column->addWidget(rows, 1);
 
-    if (!spec.Note.empty()) {
+    if (!desc.Note.empty()) {
         QStringList lines;
-        for (const char* line : spec.Note)
+        for (const char* line : desc.Note)
             lines << QLatin1String(line);
         Note = new QPlainTextEdit(this);
         Note->setObjectName(QStringLiteral("Memo1"));
@@ -99,7 +99,7 @@ TPageObjectImagesForm::TPageObjectImagesForm(const TImageEditorSpec& spec, QWidg
     // F1 shows the editor's help topic.
     auto* contextHelp = new QAction(this);
     contextHelp->setShortcut(QKeySequence::HelpContents);
-    const int help = spec.HelpContext;
+    const int help = desc.HelpContext;
     connect(contextHelp, &QAction::triggered, this, [help] { ApplicationHelpContext(help); });
     addAction(contextHelp);
 
@@ -123,9 +123,9 @@ TPageObjectImagesForm::~TPageObjectImagesForm()
 
 QWidget* TPageObjectImagesForm::MakeSlotPanel(int index)
 {
-    const TImageSlotSpec& spec = Spec().Slots[size_t(index)];
+    const TImageSlotDesc& desc = Desc().Slots[size_t(index)];
     TSlotControls& c = FSlots[size_t(index)];
-    const QString name = QLatin1String(spec.ViewName);
+    const QString name = QLatin1String(desc.ViewName);
 
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("Panel") + name);
@@ -133,7 +133,7 @@ QWidget* TPageObjectImagesForm::MakeSlotPanel(int index)
     layout->setContentsMargins(3, 3, 3, 3);
     layout->setSpacing(2);
 
-    c.Caption = new QLabel(QLatin1String(spec.Caption), panel);
+    c.Caption = new QLabel(QLatin1String(desc.Caption), panel);
     QFont bold = c.Caption->font();
     bold.setBold(true);
     c.Caption->setFont(bold);
@@ -143,7 +143,7 @@ QWidget* TPageObjectImagesForm::MakeSlotPanel(int index)
     c.Bar = new QToolBar(panel);
     c.Bar->setObjectName(QStringLiteral("ToolBar") + name);
     c.Bar->setIconSize(QSize(16, 16));
-    const TImageEditorSpec& editor = Spec();
+    const TImageEditorDesc& editor = Desc();
     c.Load = AddSlotAction(*c.Bar, name + QStringLiteral("Load"), QStringLiteral("Load"),
                            QLatin1String(editor.LoadHint), Open, [this, index] { FModel.LoadClick(index); });
     c.Save = AddSlotAction(*c.Bar, name + QStringLiteral("Save"), QStringLiteral("Save"),
@@ -173,7 +173,7 @@ QWidget* TPageObjectImagesForm::MakeSlotPanel(int index)
     view.Bitmap().SetDrawMode(TDrawMode::dmBlend);
     layout->addWidget(c.View, 1);
 
-    if (spec.MaskSlot >= 0) {
+    if (desc.MaskSlot >= 0) {
         // A click on the picture picks the colour that turns transparent, and makes the mask.
         view.OnMouseDown = [this, index](TCustomImage32& sender, TMouseButton button, TShiftState, int x, int y,
                                          TCustomLayer*) {
@@ -187,7 +187,7 @@ QWidget* TPageObjectImagesForm::MakeSlotPanel(int index)
         auto* maskRow = new QHBoxLayout;
         maskRow->setSpacing(6);
         c.Swatch = new TShapeControl(std::make_unique<TRoundSquareShape>(), panel);
-        c.Swatch->setObjectName(QLatin1String(spec.SwatchName));
+        c.Swatch->setObjectName(QLatin1String(desc.SwatchName));
         c.Swatch->setToolTip(QStringLiteral("Mask Convert Color"));
         c.Swatch->setFixedSize(SwatchSide, SwatchSide);
         c.Swatch->Shape().OnMouseDown = [this, index](TCustomShape&, TMouseButton button, TShiftState, int, int) {
@@ -195,7 +195,7 @@ QWidget* TPageObjectImagesForm::MakeSlotPanel(int index)
                 RunGuarded([&] { FModel.SwatchClicked(index); });
         };
         c.MakeMask = new QPushButton(QStringLiteral("Click to Make Mask Image"), panel);
-        c.MakeMask->setObjectName(QLatin1String(spec.MakeMaskName));
+        c.MakeMask->setObjectName(QLatin1String(desc.MakeMaskName));
         connect(c.MakeMask, &QPushButton::clicked, this, [this, index] { RunGuarded([&] { FModel.MakeMask(index); }); });
         maskRow->addWidget(c.Swatch);
         maskRow->addWidget(c.MakeMask, 1);
@@ -305,8 +305,8 @@ void TPageObjectImagesForm::done(int result)
 
 void TPageObjectImagesForm::reject() { done(mrCancel); }
 
-TEditPicture::TEditPicture(QWidget* parent) : TPageObjectImagesForm(EditPictureSpec(), parent) {}
-TEditMasked::TEditMasked(QWidget* parent) : TPageObjectImagesForm(EditMaskedSpec(), parent) {}
-TEditButton::TEditButton(QWidget* parent) : TPageObjectImagesForm(EditButtonSpec(), parent) {}
-TEditMaskedButton::TEditMaskedButton(QWidget* parent) : TPageObjectImagesForm(EditMaskedButtonSpec(), parent) {}
-TEditMasked3StageObj::TEditMasked3StageObj(QWidget* parent) : TPageObjectImagesForm(EditMasked3StageObjSpec(), parent) {}
+TEditPicture::TEditPicture(QWidget* parent) : TPageObjectImagesForm(EditPictureDesc(), parent) {}
+TEditMasked::TEditMasked(QWidget* parent) : TPageObjectImagesForm(EditMaskedDesc(), parent) {}
+TEditButton::TEditButton(QWidget* parent) : TPageObjectImagesForm(EditButtonDesc(), parent) {}
+TEditMaskedButton::TEditMaskedButton(QWidget* parent) : TPageObjectImagesForm(EditMaskedButtonDesc(), parent) {}
+TEditMasked3StageObj::TEditMasked3StageObj(QWidget* parent) : TPageObjectImagesForm(EditMasked3StageObjDesc(), parent) {}

@@ -32,7 +32,7 @@ class TShapeControl;
 class TPageObjectImagesForm : public TPageObjectEditorForm {
     Q_OBJECT
 public:
-    TPageObjectImagesForm(const TImageEditorSpec& spec, QWidget* parent);
+    TPageObjectImagesForm(const TImageEditorDesc& desc, QWidget* parent);
     ~TPageObjectImagesForm() override;
 
     /** (object, -, 1 modal / else modeless, -). Without an object of the editor's class the
@@ -41,7 +41,7 @@ public:
     int ExecuteFor(TPersistent* obj, int arg1, int arg2, int arg3) override;
 
     TPageObjectImagesModel& Model() { return FModel; }
-    const TImageEditorSpec& Spec() const { return FModel.Spec(); }
+    const TImageEditorDesc& Desc() const { return FModel.Desc(); }
     bool Modal() const { return FModal; }
 
     /** "Apply and Exit": apply, then 1 (modal) or close (modeless). */

@@ -28,13 +28,13 @@ void SetNameOf(TPageObject& object, const QString& name)
         &SetNameOf<Class, &Class::Set##NameProperty>
 
 /** A colour slot without a mask, and a mask slot. */
-TImageSlotSpec Plain(const char* view, const char* caption, TSlotNameDefault name, TBitmap32& (*bitmap)(TPageObject&),
+TImageSlotDesc Plain(const char* view, const char* caption, TSlotNameDefault name, TBitmap32& (*bitmap)(TPageObject&),
                      QString (*get)(const TPageObject&), void (*set)(TPageObject&, const QString&))
 {
     return {view, caption, false, -1, nullptr, nullptr, name, bitmap, get, set};
 }
 
-TImageSlotSpec MaskOf(const char* view, const char* caption, TSlotNameDefault name,
+TImageSlotDesc MaskOf(const char* view, const char* caption, TSlotNameDefault name,
                       TBitmap32& (*bitmap)(TPageObject&), QString (*get)(const TPageObject&),
                       void (*set)(TPageObject&, const QString&))
 {
@@ -42,56 +42,56 @@ TImageSlotSpec MaskOf(const char* view, const char* caption, TSlotNameDefault na
 }
 
 /** A colour slot whose mask is slot maskSlot, with its swatch and make-mask button. */
-TImageSlotSpec Masked(const char* view, const char* caption, int maskSlot, const char* swatch, const char* button,
+TImageSlotDesc Masked(const char* view, const char* caption, int maskSlot, const char* swatch, const char* button,
                       TSlotNameDefault name, TBitmap32& (*bitmap)(TPageObject&), QString (*get)(const TPageObject&),
                       void (*set)(TPageObject&, const QString&))
 {
     return {view, caption, false, maskSlot, swatch, button, name, bitmap, get, set};
 }
 
-TImageEditorSpec MakeEditPicture()
+TImageEditorDesc MakeEditPicture()
 {
-    TImageEditorSpec spec{"EditPicture", "TEditPicture", "Picture Object Editor", 30110, TPagePicture::StaticClass(),
+    TImageEditorDesc desc{"EditPicture", "TEditPicture", "Picture Object Editor", 30110, TPagePicture::StaticClass(),
                           {Plain("ImgRGB", "Normal Image", {-1, "Image", ""}, SLOT_FIELDS(TPagePicture, Bitmap, ImageName))}};
-    return spec;
+    return desc;
 }
 
-TImageEditorSpec MakeEditMasked()
+TImageEditorDesc MakeEditMasked()
 {
-    TImageEditorSpec spec{
+    TImageEditorDesc desc{
         "EditMasked", "TEditMasked", "Masked Object Editor", 30090, TPageMaskedPicture::StaticClass(),
         {Masked("ImgRGB", "Normal Image", 1, "PanelForMaskColor", "ButtonMakeMask", {-1, "ImageM", ""},
                 SLOT_FIELDS(TPagePicture, Bitmap, ImageName)),
          MaskOf("ImgMasked", "Mask Image", {0, "", "Masked"}, SLOT_FIELDS(TPageMaskedPicture, MaskBitmap, MaskedName))}};
-    spec.ApplyAndExitCaption = " Apply and Exit";
-    spec.LoadHint = "Load from File";
-    spec.SaveHint = "Save to Bmp file";
-    spec.Note = {"Load two images.",
+    desc.ApplyAndExitCaption = " Apply and Exit";
+    desc.LoadHint = "Load from File";
+    desc.SaveHint = "Save to Bmp file";
+    desc.Note = {"Load two images.",
                  "The Left one is used to fill RGB components, ",
                  "The Right one is will be converted to a grayscale image and ",
                  "used as alpha channel (Mask)",
                  "If the images have different sizes, the Mask image will be rescaled.",
                  "Close this Dialog to continue"};
-    return spec;
+    return desc;
 }
 
-TImageEditorSpec MakeEditButton()
+TImageEditorDesc MakeEditButton()
 {
-    TImageEditorSpec spec{
+    TImageEditorDesc desc{
         "EditButton", "TEditButton", "Button Object Editor", 30080, TPageCustomButton::StaticClass(),
         {Plain("ImgRGB", "Normal Image", {-1, "ImageB", ""}, SLOT_FIELDS(TPagePicture, Bitmap, ImageName)),
          Plain("ImgPressed", "Pressed Image", {0, "", "Pressed"},
                SLOT_FIELDS(TPageCustomButton, PressedBitmap, PressedName))}};
-    spec.ExitCaption = "Exit ";
-    spec.Note = {"Load two images.", "The Left one is for Object NORMAL state, ", "The Right one is for PRESSED state",
+    desc.ExitCaption = "Exit ";
+    desc.Note = {"Load two images.", "The Left one is for Object NORMAL state, ", "The Right one is for PRESSED state",
                  "Close this Dialog to continue"};
-    return spec;
+    return desc;
 }
 
-TImageEditorSpec MakeEditMaskedButton()
+TImageEditorDesc MakeEditMaskedButton()
 {
     using B = TPageMaskedCustomButton;
-    TImageEditorSpec spec{
+    TImageEditorDesc desc{
         "EditMaskedButton", "TEditMaskedButton", "Masked & Pressed Object Editor", 30100, B::StaticClass(),
         {Masked("ImgRGB", "Normal Image", 1, "PanelForNormalMaskColor", "ButtonMakeNormalMask", {-1, "ImagePM", ""},
                 SLOT_FIELDS(TPagePicture, Bitmap, ImageName)),
@@ -100,13 +100,13 @@ TImageEditorSpec MakeEditMaskedButton()
                 {0, "", "Pressed"}, SLOT_FIELDS(TPageCustomButton, PressedBitmap, PressedName)),
          MaskOf("MaskedImgPressed", "Pressed Masked Image", {0, "", "PressedMasked"},
                 SLOT_FIELDS(B, MaskPressedBitmap, MaskedPressedName))}};
-    return spec;
+    return desc;
 }
 
-TImageEditorSpec MakeEditMasked3StageObj()
+TImageEditorDesc MakeEditMasked3StageObj()
 {
     using S = TPageMaskedPicture3Stages;
-    TImageEditorSpec spec{
+    TImageEditorDesc desc{
         "EditMasked3StageObj", "TEditMasked3StageObj", "Masked Object with 3 Stages Editor", 30130, S::StaticClass(),
         {Masked("SelImage", "Selected Image", 1, "PanelForSelMaskColor", "ButtonMakeSelMask",
                 {-1, "Image3s_", "Selected"}, SLOT_FIELDS(S, SelBitmap, SelImageName)),
@@ -120,54 +120,54 @@ TImageEditorSpec MakeEditMasked3StageObj()
                 {-1, "Image3s_", "Pressed"}, SLOT_FIELDS(S, PressedBitmap, PressedImageName)),
          MaskOf("PressedMaskedImage", "Pressed Masked Image", {4, "", "Masked"},
                 SLOT_FIELDS(S, PressedMaskedBitmap, PressedMaskedImageName))}};
-    return spec;
+    return desc;
 }
 
 #undef SLOT_FIELDS
 
 } // namespace
 
-const TImageEditorSpec& EditPictureSpec()
+const TImageEditorDesc& EditPictureDesc()
 {
-    static const TImageEditorSpec spec = MakeEditPicture();
-    return spec;
+    static const TImageEditorDesc desc = MakeEditPicture();
+    return desc;
 }
 
-const TImageEditorSpec& EditMaskedSpec()
+const TImageEditorDesc& EditMaskedDesc()
 {
-    static const TImageEditorSpec spec = MakeEditMasked();
-    return spec;
+    static const TImageEditorDesc desc = MakeEditMasked();
+    return desc;
 }
 
-const TImageEditorSpec& EditButtonSpec()
+const TImageEditorDesc& EditButtonDesc()
 {
-    static const TImageEditorSpec spec = MakeEditButton();
-    return spec;
+    static const TImageEditorDesc desc = MakeEditButton();
+    return desc;
 }
 
-const TImageEditorSpec& EditMaskedButtonSpec()
+const TImageEditorDesc& EditMaskedButtonDesc()
 {
-    static const TImageEditorSpec spec = MakeEditMaskedButton();
-    return spec;
+    static const TImageEditorDesc desc = MakeEditMaskedButton();
+    return desc;
 }
 
-const TImageEditorSpec& EditMasked3StageObjSpec()
+const TImageEditorDesc& EditMasked3StageObjDesc()
 {
-    static const TImageEditorSpec spec = MakeEditMasked3StageObj();
-    return spec;
+    static const TImageEditorDesc desc = MakeEditMasked3StageObj();
+    return desc;
 }
 
-const std::vector<const TImageEditorSpec*>& PageObjectImageEditorSpecs()
+const std::vector<const TImageEditorDesc*>& PageObjectImageEditorDescs()
 {
-    static const std::vector<const TImageEditorSpec*> specs = {&EditMasked3StageObjSpec(), &EditMaskedButtonSpec(),
-                                                               &EditButtonSpec(), &EditMaskedSpec(), &EditPictureSpec()};
-    return specs;
+    static const std::vector<const TImageEditorDesc*> descs = {&EditMasked3StageObjDesc(), &EditMaskedButtonDesc(),
+                                                               &EditButtonDesc(), &EditMaskedDesc(), &EditPictureDesc()};
+    return descs;
 }
 
-const TImageEditorSpec* FindImageEditorSpec(const QString& registeredName)
+const TImageEditorDesc* FindImageEditorDesc(const QString& registeredName)
 {
-    for (const TImageEditorSpec* spec : PageObjectImageEditorSpecs())
-        if (registeredName.compare(QLatin1String(spec->RegisteredName), Qt::CaseInsensitive) == 0)
-            return spec;
+    for (const TImageEditorDesc* desc : PageObjectImageEditorDescs())
+        if (registeredName.compare(QLatin1String(desc->RegisteredName), Qt::CaseInsensitive) == 0)
+            return desc;
     return nullptr;
 }

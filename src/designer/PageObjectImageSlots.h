@@ -21,7 +21,7 @@ struct TSlotNameDefault {
 };
 
 /** One picture of the edited object. */
-struct TImageSlotSpec {
+struct TImageSlotDesc {
     /** The view's name ("ImgRGB") and the caption over it ("Normal Image"). */
     const char* ViewName;
     const char* Caption;
@@ -40,15 +40,15 @@ struct TImageSlotSpec {
 };
 
 /** One editor window of the family. */
-struct TImageEditorSpec {
-    TImageEditorSpec(const char* registeredName, const char* className, const char* caption, int helpContext,
-                     const TWItemClassRef& editedClass, std::vector<TImageSlotSpec> slotSpecs)
+struct TImageEditorDesc {
+    TImageEditorDesc(const char* registeredName, const char* className, const char* caption, int helpContext,
+                     const TWItemClassRef& editedClass, std::vector<TImageSlotDesc> slotDescs)
         : RegisteredName(registeredName)
         , ClassName(className)
         , Caption(caption)
         , HelpContext(helpContext)
         , EditedClass(editedClass)
-        , Slots(std::move(slotSpecs))
+        , Slots(std::move(slotDescs))
     {
     }
 
@@ -60,7 +60,7 @@ struct TImageEditorSpec {
     /** The objects it edits are of this class (or derived from it). */
     const TWItemClassRef& EditedClass;
     /** In rows of two, colour left and mask (or pressed) right; a single slot fills its row. */
-    std::vector<TImageSlotSpec> Slots;
+    std::vector<TImageSlotDesc> Slots;
     /** The captions of the window's "Apply and Exit" and "Exit" actions. */
     const char* ApplyAndExitCaption = "Apply and Exit";
     const char* ExitCaption = "Exit";
@@ -73,12 +73,12 @@ struct TImageEditorSpec {
 
 /** The five editors, in the order an object's editor is picked: "EditMasked3StageObj",
  *  "EditMaskedButton", "EditButton", "EditMasked", "EditPicture". */
-const std::vector<const TImageEditorSpec*>& PageObjectImageEditorSpecs();
+const std::vector<const TImageEditorDesc*>& PageObjectImageEditorDescs();
 /** The editor of that registered name (compared without regard to case); null when none. */
-const TImageEditorSpec* FindImageEditorSpec(const QString& registeredName);
+const TImageEditorDesc* FindImageEditorDesc(const QString& registeredName);
 
-const TImageEditorSpec& EditPictureSpec();
-const TImageEditorSpec& EditMaskedSpec();
-const TImageEditorSpec& EditButtonSpec();
-const TImageEditorSpec& EditMaskedButtonSpec();
-const TImageEditorSpec& EditMasked3StageObjSpec();
+const TImageEditorDesc& EditPictureDesc();
+const TImageEditorDesc& EditMaskedDesc();
+const TImageEditorDesc& EditButtonDesc();
+const TImageEditorDesc& EditMaskedButtonDesc();
+const TImageEditorDesc& EditMasked3StageObjDesc();

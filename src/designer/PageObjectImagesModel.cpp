@@ -88,9 +88,9 @@ TImageEditOutcome EditInImageEditor(TBitmap32& bitmap)
 
 // ---------------------------------------------------------------------------------------------
 
-TPageObjectImagesModel::TPageObjectImagesModel(const TImageEditorSpec& spec)
-    : FSpec(spec)
-    , FSlots(spec.Slots.size())
+TPageObjectImagesModel::TPageObjectImagesModel(const TImageEditorDesc& desc)
+    : FDesc(desc)
+    , FSlots(desc.Slots.size())
 {
     FWatch.OnGone = [this](const TPageObject*) {
         if (OnObjectGone)
@@ -110,7 +110,7 @@ const TPageObjectImagesModel::TSlot& TPageObjectImagesModel::Slot(int index) con
     return const_cast<TPageObjectImagesModel*>(this)->Slot(index);
 }
 
-bool TPageObjectImagesModel::IsMaskSlot(int slot) const { return FSpec.Slots[size_t(slot)].Mask; }
+bool TPageObjectImagesModel::IsMaskSlot(int slot) const { return FDesc.Slots[size_t(slot)].Mask; }
 
 void TPageObjectImagesModel::Changed()
 {
@@ -130,15 +130,15 @@ void TPageObjectImagesModel::Reset()
 bool TPageObjectImagesModel::Open(TPageObject* object)
 {
     Reset();
-    if (!object || !object->InheritsFrom(FSpec.EditedClass)) {
+    if (!object || !object->InheritsFrom(FDesc.EditedClass)) {
         Changed();
         return false;
     }
     FWatch.SetObject(object);
     for (size_t i = 0; i < FSlots.size(); ++i) {
-        const TImageSlotSpec& spec = FSpec.Slots[i];
-        CopyBitmapPixels(spec.Bitmap(*object), FSlots[i].Bitmap);
-        FSlots[i].Name = spec.Name(*object);
+        const TImageSlotDesc& desc = FDesc.Slots[i];
+        CopyBitmapPixels(desc.Bitmap(*object), FSlots[i].Bitmap);
+        FSlots[i].Name = desc.Name(*object);
         FSlots[i].Scale = 1.0f;
     }
     UpdateControls();
@@ -149,7 +149,7 @@ bool TPageObjectImagesModel::HasPicture(int slot) const { return !Slot(slot).Bit
 
 bool TPageObjectImagesModel::CanMakeMask(int colorSlot) const
 {
-    return FSpec.Slots[size_t(colorSlot)].MaskSlot >= 0 && HasPicture(colorSlot);
+    return FDesc.Slots[size_t(colorSlot)].MaskSlot >= 0 && HasPicture(colorSlot);
 }
 
 bool TPageObjectImagesModel::AllSlotsFilled() const
@@ -173,7 +173,7 @@ void TPageObjectImagesModel::UpdateControls()
         for (size_t i = 0; i < FSlots.size(); ++i) {
             if (!FSlots[i].Name.isEmpty())
                 continue;
-            const TSlotNameDefault& d = FSpec.Slots[i].NameDefault;
+            const TSlotNameDefault& d = FDesc.Slots[i].NameDefault;
             const QString base = d.FromSlot < 0 ? QLatin1String(d.Prefix) + QString::number(ObjectIndex())
                                                 : FSlots[size_t(d.FromSlot)].Name;
             FSlots[i].Name = base + QLatin1String(d.Suffix);
@@ -291,7 +291,7 @@ void TPageObjectImagesModel::ResetZoom()
 void TPageObjectImagesModel::ColorViewClicked(int colorSlot, std::optional<TColor> picked)
 {
     TSlot& s = Slot(colorSlot);
-    if (FSpec.Slots[size_t(colorSlot)].MaskSlot < 0)
+    if (FDesc.Slots[size_t(colorSlot)].MaskSlot < 0)
         return;
     if (picked)
         s.MaskColor = *picked;
@@ -301,7 +301,7 @@ void TPageObjectImagesModel::ColorViewClicked(int colorSlot, std::optional<TColo
 void TPageObjectImagesModel::SwatchClicked(int colorSlot)
 {
     TSlot& s = Slot(colorSlot);
-    if (FSpec.Slots[size_t(colorSlot)].MaskSlot < 0)
+    if (FDesc.Slots[size_t(colorSlot)].MaskSlot < 0)
         return;
     if (const std::optional<TColor> color = PickColor(s.MaskColor)) {
         s.MaskColor = *color;
@@ -312,7 +312,7 @@ void TPageObjectImagesModel::SwatchClicked(int colorSlot)
 void TPageObjectImagesModel::MakeMask(int colorSlot)
 {
     const TSlot& color = Slot(colorSlot);
-    const int maskSlot = FSpec.Slots[size_t(colorSlot)].MaskSlot;
+    const int maskSlot = FDesc.Slots[size_t(colorSlot)].MaskSlot;
     if (maskSlot < 0)
         return;
     MakeTransparentColorMask(color.Bitmap, Slot(maskSlot).Bitmap, color.MaskColor);
@@ -327,9 +327,9 @@ bool TPageObjectImagesModel::ApplyToObject()
     if (!object)
         return false;
     for (size_t i = 0; i < FSlots.size(); ++i) {
-        const TImageSlotSpec& spec = FSpec.Slots[i];
-        CopyBitmapPixels(FSlots[i].Bitmap, spec.Bitmap(*object));
-        spec.SetName(*object, FSlots[i].Name);
+        const TImageSlotDesc& desc = FDesc.Slots[i];
+        CopyBitmapPixels(FSlots[i].Bitmap, desc.Bitmap(*object));
+        desc.SetName(*object, FSlots[i].Name);
     }
     GivePictureDefaults(*object);
     // The page or popup now differs from what was saved: the question before unsaved changes

@@ -49,11 +49,11 @@ public:
         TColor MaskColor = clWhite;
     };
 
-    explicit TPageObjectImagesModel(const TImageEditorSpec& spec);
+    explicit TPageObjectImagesModel(const TImageEditorDesc& desc);
     TPageObjectImagesModel(const TPageObjectImagesModel&) = delete;
     TPageObjectImagesModel& operator=(const TPageObjectImagesModel&) = delete;
 
-    const TImageEditorSpec& Spec() const { return FSpec; }
+    const TImageEditorDesc& Desc() const { return FDesc; }
     int SlotCount() const { return int(FSlots.size()); }
     /** Raises "List index out of bounds (%d)" for a bad index. */
     TSlot& Slot(int index);
@@ -128,7 +128,7 @@ private:
     bool IsMaskSlot(int slot) const;
     void Changed();
 
-    const TImageEditorSpec& FSpec;
+    const TImageEditorDesc& FDesc;
     std::vector<TSlot> FSlots;
     TPageObjectWatch FWatch;
 };

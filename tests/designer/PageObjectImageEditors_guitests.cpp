@@ -128,22 +128,22 @@ TEST_F(ImageEditorWindows, EveryEditorIsRegisteredWithItsSlotsAndControls)
         SCOPED_TRACE(row.Name);
         TPageObjectImagesForm* window = Window(row.Name);
         ASSERT_NE(window, nullptr);
-        const TImageEditorSpec& spec = *FindImageEditorSpec(QLatin1String(row.Name));
-        EXPECT_EQ(&window->Spec(), &spec);
-        EXPECT_EQ(window->windowTitle(), QLatin1String(spec.Caption));
+        const TImageEditorDesc& desc = *FindImageEditorDesc(QLatin1String(row.Name));
+        EXPECT_EQ(&window->Desc(), &desc);
+        EXPECT_EQ(window->windowTitle(), QLatin1String(desc.Caption));
         EXPECT_EQ(window->IDEFormType(), TCommonIDEFormType::CFTNone);
         EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
         EXPECT_TRUE(window->IsSizeable());
-        EXPECT_EQ(window->ActionExitOk->text(), QLatin1String(spec.ApplyAndExitCaption));
-        EXPECT_EQ(window->ActionExitCancel->text(), QLatin1String(spec.ExitCaption));
+        EXPECT_EQ(window->ActionExitOk->text(), QLatin1String(desc.ApplyAndExitCaption));
+        EXPECT_EQ(window->ActionExitCancel->text(), QLatin1String(desc.ExitCaption));
         EXPECT_EQ(window->ActionApply->text(), QStringLiteral("Apply"));
         EXPECT_EQ(window->ActionResetZoom->text(), QStringLiteral("Action Reset Zoom (Zoom=1) "));
         int swatches = 0;
-        for (size_t i = 0; i < spec.Slots.size(); ++i) {
-            const TImageSlotSpec& slot = spec.Slots[i];
+        for (size_t i = 0; i < desc.Slots.size(); ++i) {
+            const TImageSlotDesc& slot = desc.Slots[i];
             EXPECT_EQ(window->findChild<TImage32Widget*>(QLatin1String(slot.ViewName)), window->Slot(int(i)).View);
             EXPECT_EQ(window->Slot(int(i)).Caption->text(), QLatin1String(slot.Caption));
-            EXPECT_EQ(window->Slot(int(i)).Load->toolTip(), QLatin1String(spec.LoadHint));
+            EXPECT_EQ(window->Slot(int(i)).Load->toolTip(), QLatin1String(desc.LoadHint));
             EXPECT_EQ(window->Slot(int(i)).Copy->toolTip(), QStringLiteral("Copy to Clipboard"));
             EXPECT_EQ(window->Slot(int(i)).ZoomIn->text(), QStringLiteral("+"));
             EXPECT_EQ(window->View(int(i)).Bitmap().StretchFilter(), TStretchFilter::sfNearest);
@@ -172,7 +172,7 @@ TEST_F(ImageEditorWindows, EveryEditorIsRegisteredWithItsSlotsAndControls)
         window->grab().save(QStringLiteral("/tmp/pageimg-%1.png").arg(QLatin1String(row.Name)));
         window->close();
     }
-    const TImageEditorSpec& masked = EditMaskedSpec();
+    const TImageEditorDesc& masked = EditMaskedDesc();
     EXPECT_EQ(Window("EditMasked")->Note->toPlainText().split(u'\n').size(), int(masked.Note.size()));
     EXPECT_EQ(Window("EditMasked")->Slot(0).Save->toolTip(), QStringLiteral("Save to Bmp file"));
 }
@@ -379,8 +379,8 @@ TEST_F(ImageEditorWindows, EveryKindIsLeftAsItWasByExitAndLetGoWhenItIsDeleted)
         EXPECT_FALSE(window->isVisible());
         for (const TBitmap32* picture : object->ConstPictures())
             EXPECT_EQ(picture->Pixel(2, 2), clRed32);
-        const TImageEditorSpec& spec = window->Spec();
-        for (const TImageSlotSpec& slot : spec.Slots)
+        const TImageEditorDesc& desc = window->Desc();
+        for (const TImageSlotDesc& slot : desc.Slots)
             EXPECT_TRUE(slot.Name(*object).isEmpty());
 
         int applied = 0;

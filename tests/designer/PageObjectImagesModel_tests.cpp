@@ -51,7 +51,7 @@ protected:
     TPageObjectsList Objects;
 };
 
-/** Every slot of the spec: view name, caption, mask or not, its mask slot. */
+/** Every slot of the desc: view name, caption, mask or not, its mask slot. */
 struct TSlotRow {
     const char* View;
     const char* Caption;
@@ -60,16 +60,16 @@ struct TSlotRow {
     const char* Swatch;
 };
 
-void ExpectSlots(const TImageEditorSpec& spec, const std::vector<TSlotRow>& rows)
+void ExpectSlots(const TImageEditorDesc& desc, const std::vector<TSlotRow>& rows)
 {
-    ASSERT_EQ(spec.Slots.size(), rows.size()) << spec.RegisteredName;
+    ASSERT_EQ(desc.Slots.size(), rows.size()) << desc.RegisteredName;
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].View);
-        EXPECT_STREQ(spec.Slots[i].ViewName, rows[i].View);
-        EXPECT_STREQ(spec.Slots[i].Caption, rows[i].Caption);
-        EXPECT_EQ(spec.Slots[i].Mask, rows[i].Mask);
-        EXPECT_EQ(spec.Slots[i].MaskSlot, rows[i].MaskSlot);
-        EXPECT_STREQ(spec.Slots[i].SwatchName ? spec.Slots[i].SwatchName : "", rows[i].Swatch);
+        EXPECT_STREQ(desc.Slots[i].ViewName, rows[i].View);
+        EXPECT_STREQ(desc.Slots[i].Caption, rows[i].Caption);
+        EXPECT_EQ(desc.Slots[i].Mask, rows[i].Mask);
+        EXPECT_EQ(desc.Slots[i].MaskSlot, rows[i].MaskSlot);
+        EXPECT_STREQ(desc.Slots[i].SwatchName ? desc.Slots[i].SwatchName : "", rows[i].Swatch);
     }
 }
 
@@ -79,16 +79,16 @@ void ExpectSlots(const TImageEditorSpec& spec, const std::vector<TSlotRow>& rows
 
 TEST_F(ImagesModel, EachEditorShowsTheSlotsOfItsKind)
 {
-    ExpectSlots(EditPictureSpec(), {{"ImgRGB", "Normal Image", false, -1, ""}});
-    ExpectSlots(EditMaskedSpec(), {{"ImgRGB", "Normal Image", false, 1, "PanelForMaskColor"},
+    ExpectSlots(EditPictureDesc(), {{"ImgRGB", "Normal Image", false, -1, ""}});
+    ExpectSlots(EditMaskedDesc(), {{"ImgRGB", "Normal Image", false, 1, "PanelForMaskColor"},
                                    {"ImgMasked", "Mask Image", true, -1, ""}});
-    ExpectSlots(EditButtonSpec(),
+    ExpectSlots(EditButtonDesc(),
                 {{"ImgRGB", "Normal Image", false, -1, ""}, {"ImgPressed", "Pressed Image", false, -1, ""}});
-    ExpectSlots(EditMaskedButtonSpec(), {{"ImgRGB", "Normal Image", false, 1, "PanelForNormalMaskColor"},
+    ExpectSlots(EditMaskedButtonDesc(), {{"ImgRGB", "Normal Image", false, 1, "PanelForNormalMaskColor"},
                                          {"MaskedImgRGB", "Normal Masked Image", true, -1, ""},
                                          {"ImgPressed", "Pressed Image", false, 3, "PanelForPressedMaskColor"},
                                          {"MaskedImgPressed", "Pressed Masked Image", true, -1, ""}});
-    ExpectSlots(EditMasked3StageObjSpec(), {{"SelImage", "Selected Image", false, 1, "PanelForSelMaskColor"},
+    ExpectSlots(EditMasked3StageObjDesc(), {{"SelImage", "Selected Image", false, 1, "PanelForSelMaskColor"},
                                             {"SelMaskedImage", "Selected Masked Image", true, -1, ""},
                                             {"DeSelImage", "Deselected Image", false, 3, "PanelForDeSelMaskColor"},
                                             {"DeSelMaskedImage", "Deselected Masked Image", true, -1, ""},
@@ -96,23 +96,23 @@ TEST_F(ImagesModel, EachEditorShowsTheSlotsOfItsKind)
                                             {"PressedMaskedImage", "Pressed Masked Image", true, -1, ""}});
 
     struct TWindowRow {
-        const TImageEditorSpec& Spec;
+        const TImageEditorDesc& Desc;
         const char* Name;
         const char* Caption;
         int Help;
     };
     const TWindowRow windows[] = {
-        {EditPictureSpec(), "EditPicture", "Picture Object Editor", 30110},
-        {EditMaskedSpec(), "EditMasked", "Masked Object Editor", 30090},
-        {EditButtonSpec(), "EditButton", "Button Object Editor", 30080},
-        {EditMaskedButtonSpec(), "EditMaskedButton", "Masked & Pressed Object Editor", 30100},
-        {EditMasked3StageObjSpec(), "EditMasked3StageObj", "Masked Object with 3 Stages Editor", 30130},
+        {EditPictureDesc(), "EditPicture", "Picture Object Editor", 30110},
+        {EditMaskedDesc(), "EditMasked", "Masked Object Editor", 30090},
+        {EditButtonDesc(), "EditButton", "Button Object Editor", 30080},
+        {EditMaskedButtonDesc(), "EditMaskedButton", "Masked & Pressed Object Editor", 30100},
+        {EditMasked3StageObjDesc(), "EditMasked3StageObj", "Masked Object with 3 Stages Editor", 30130},
     };
     for (const TWindowRow& w : windows) {
-        EXPECT_STREQ(w.Spec.RegisteredName, w.Name);
-        EXPECT_STREQ(w.Spec.Caption, w.Caption);
-        EXPECT_EQ(w.Spec.HelpContext, w.Help);
-        EXPECT_EQ(FindImageEditorSpec(QString::fromLatin1(w.Name).toLower()), &w.Spec);
+        EXPECT_STREQ(w.Desc.RegisteredName, w.Name);
+        EXPECT_STREQ(w.Desc.Caption, w.Caption);
+        EXPECT_EQ(w.Desc.HelpContext, w.Help);
+        EXPECT_EQ(FindImageEditorDesc(QString::fromLatin1(w.Name).toLower()), &w.Desc);
     }
 }
 
@@ -127,20 +127,20 @@ TEST_F(ImagesModel, EachKindOpensWithCopiesOfItsPicturesAndNamesAndAppliesThemBa
     for (const TWItemClassRef* kind : kinds) {
         SCOPED_TRACE(kind->ClassName().toStdString());
         auto* object = static_cast<TPageObject*>(Objects.Add(*kind));
-        const TImageEditorSpec* spec = FindImageEditorSpec(PageObjectEditorName(object));
-        ASSERT_NE(spec, nullptr);
+        const TImageEditorDesc* desc = FindImageEditorDesc(PageObjectEditorName(object));
+        ASSERT_NE(desc, nullptr);
         const std::vector<TBitmap32*> pictures = object->Pictures();
-        ASSERT_EQ(pictures.size(), spec->Slots.size());
-        for (size_t i = 0; i < spec->Slots.size(); ++i) {
-            MakeAlphaPicture(spec->Slots[i].Bitmap(*object), 3 + int(i), 2, uint8_t(40 * i));
-            spec->Slots[i].SetName(*object, QStringLiteral("name%1").arg(i));
+        ASSERT_EQ(pictures.size(), desc->Slots.size());
+        for (size_t i = 0; i < desc->Slots.size(); ++i) {
+            MakeAlphaPicture(desc->Slots[i].Bitmap(*object), 3 + int(i), 2, uint8_t(40 * i));
+            desc->Slots[i].SetName(*object, QStringLiteral("name%1").arg(i));
         }
 
-        TPageObjectImagesModel model(*spec);
+        TPageObjectImagesModel model(*desc);
         ASSERT_TRUE(model.Open(object));
         EXPECT_EQ(model.Object(), object);
         for (int i = 0; i < model.SlotCount(); ++i) {
-            EXPECT_TRUE(SamePixels(model.Slot(i).Bitmap, spec->Slots[size_t(i)].Bitmap(*object))) << i;
+            EXPECT_TRUE(SamePixels(model.Slot(i).Bitmap, desc->Slots[size_t(i)].Bitmap(*object))) << i;
             EXPECT_EQ(model.Slot(i).Name, QStringLiteral("name%1").arg(i));
         }
         // The slots are copies: the object changes only on Apply.
@@ -148,11 +148,11 @@ TEST_F(ImagesModel, EachKindOpensWithCopiesOfItsPicturesAndNamesAndAppliesThemBa
             MakeAlphaPicture(model.Slot(i).Bitmap, 5, 4, uint8_t(100 + i));
             model.Slot(i).Name = QStringLiteral("new%1").arg(i);
         }
-        EXPECT_EQ(spec->Slots[0].Bitmap(*object).Width(), 3);
+        EXPECT_EQ(desc->Slots[0].Bitmap(*object).Width(), 3);
         ASSERT_TRUE(model.ApplyToObject());
         for (int i = 0; i < model.SlotCount(); ++i) {
-            EXPECT_TRUE(SamePixels(spec->Slots[size_t(i)].Bitmap(*object), model.Slot(i).Bitmap)) << i;
-            EXPECT_EQ(spec->Slots[size_t(i)].Name(*object), QStringLiteral("new%1").arg(i));
+            EXPECT_TRUE(SamePixels(desc->Slots[size_t(i)].Bitmap(*object), model.Slot(i).Bitmap)) << i;
+            EXPECT_EQ(desc->Slots[size_t(i)].Name(*object), QStringLiteral("new%1").arg(i));
         }
     }
 }
@@ -161,7 +161,7 @@ TEST_F(ImagesModel, AnObjectOfAnotherKindOrNoneOpensNothing)
 {
     auto* label = AddAt<TPageLABEL>(0);
     auto* button = AddAt<TUserButton>(1);
-    TPageObjectImagesModel model(EditMaskedSpec());
+    TPageObjectImagesModel model(EditMaskedDesc());
     EXPECT_FALSE(model.Open(nullptr));
     EXPECT_FALSE(model.Open(label));
     EXPECT_FALSE(model.Open(button));   // a button is no masked picture
@@ -174,21 +174,21 @@ TEST_F(ImagesModel, AnObjectOfAnotherKindOrNoneOpensNothing)
 TEST_F(ImagesModel, APngWithAlphaLoadedIntoEverySlotReachesTheObjectOnApply)
 {
     struct TRow {
-        const TImageEditorSpec* Spec;
+        const TImageEditorDesc* Desc;
         const TWItemClassRef& Class;
     };
-    const TRow rows[] = {{&EditPictureSpec(), TPagePicture::StaticClass()},
-                         {&EditMaskedSpec(), TPageMaskedPicture::StaticClass()},
-                         {&EditButtonSpec(), TUserButton::StaticClass()},
-                         {&EditMaskedButtonSpec(), TUserMaskedButton::StaticClass()},
-                         {&EditMasked3StageObjSpec(), TPageTODAYINDICATOR::StaticClass()}};
+    const TRow rows[] = {{&EditPictureDesc(), TPagePicture::StaticClass()},
+                         {&EditMaskedDesc(), TPageMaskedPicture::StaticClass()},
+                         {&EditButtonDesc(), TUserButton::StaticClass()},
+                         {&EditMaskedButtonDesc(), TUserMaskedButton::StaticClass()},
+                         {&EditMasked3StageObjDesc(), TPageTODAYINDICATOR::StaticClass()}};
     for (const TRow& row : rows) {
-        const TImageEditorSpec* spec = row.Spec;
-        SCOPED_TRACE(spec->RegisteredName);
+        const TImageEditorDesc* desc = row.Desc;
+        SCOPED_TRACE(desc->RegisteredName);
         auto* object = static_cast<TPageObject*>(Objects.Add(row.Class));
-        TPageObjectImagesModel model(*spec);
+        TPageObjectImagesModel model(*desc);
         ASSERT_TRUE(model.Open(object));
-        std::vector<TBitmap32> written(spec->Slots.size());
+        std::vector<TBitmap32> written(desc->Slots.size());
         for (int i = 0; i < model.SlotCount(); ++i) {
             MakeAlphaPicture(written[size_t(i)], 7, 5, uint8_t(30 * i + 1));
             const QString file = WritePictureFile(written[size_t(i)], File(QStringLiteral("Logo%1.png").arg(i)), PngFormat);
@@ -199,10 +199,10 @@ TEST_F(ImagesModel, APngWithAlphaLoadedIntoEverySlotReachesTheObjectOnApply)
         for (int i = 0; i < model.SlotCount(); ++i) {
             TBitmap32 expected;
             expected.Assign(written[size_t(i)]);
-            if (spec->Slots[size_t(i)].Mask)
+            if (desc->Slots[size_t(i)].Mask)
                 TurnIntoGray(expected);   // a mask slot keeps the grey of what was loaded
-            EXPECT_TRUE(SamePixels(spec->Slots[size_t(i)].Bitmap(*object), expected)) << i;
-            EXPECT_EQ(spec->Slots[size_t(i)].Name(*object), QStringLiteral("Logo%1").arg(i));
+            EXPECT_TRUE(SamePixels(desc->Slots[size_t(i)].Bitmap(*object), expected)) << i;
+            EXPECT_EQ(desc->Slots[size_t(i)].Name(*object), QStringLiteral("Logo%1").arg(i));
         }
     }
 }
@@ -210,7 +210,7 @@ TEST_F(ImagesModel, APngWithAlphaLoadedIntoEverySlotReachesTheObjectOnApply)
 TEST_F(ImagesModel, AMaskSlotTurnsWhatItLoadsIntoOpaqueGrey)
 {
     auto* masked = AddAt<TPageMaskedPicture>(0);
-    TPageObjectImagesModel model(EditMaskedSpec());
+    TPageObjectImagesModel model(EditMaskedDesc());
     model.Open(masked);
     TBitmap32 picture(2, 1);
     picture.SetPixel(0, 0, Color32(200, 100, 50, 0));
@@ -227,7 +227,7 @@ TEST_F(ImagesModel, AMaskSlotTurnsWhatItLoadsIntoOpaqueGrey)
 TEST_F(ImagesModel, TheDialogsNameTheSlotAfterTheFileAndSaveABitmap)
 {
     auto* button = AddAt<TUserButton>(2);
-    TPageObjectImagesModel model(EditButtonSpec());
+    TPageObjectImagesModel model(EditButtonDesc());
     model.Open(button);
     TBitmap32 logo;
     MakeAlphaPicture(logo, 4, 3, 9);
@@ -267,7 +267,7 @@ TEST_F(ImagesModel, AFileThatCannotBeReadKeepsThePictureAndStillNamesTheSlot)
     auto* picture = AddAt<TPagePicture>(0);
     MakeAlphaPicture(picture->Bitmap, 3, 3, 1);
     picture->SetImageName(QStringLiteral("Before"));
-    TPageObjectImagesModel model(EditPictureSpec());
+    TPageObjectImagesModel model(EditPictureDesc());
     model.Open(picture);
     QFile bad(File(QStringLiteral("Broken.png")));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
@@ -284,27 +284,27 @@ TEST_F(ImagesModel, AFileThatCannotBeReadKeepsThePictureAndStillNamesTheSlot)
 TEST_F(ImagesModel, EmptyNamesGetTheirDefaultsOnceEverySlotHoldsAPicture)
 {
     struct TRow {
-        const TImageEditorSpec& Spec;
+        const TImageEditorDesc& Desc;
         const TWItemClassRef& Class;
         std::vector<const char*> Names;   // with the object at index 3
     };
     const TRow rows[] = {
-        {EditPictureSpec(), TPageBackGround::StaticClass(), {"Image3"}},
-        {EditMaskedSpec(), TPageTrashIcon::StaticClass(), {"ImageM3", "ImageM3Masked"}},
-        {EditButtonSpec(), TUserButton::StaticClass(), {"ImageB3", "ImageB3Pressed"}},
-        {EditMaskedButtonSpec(), TUserMaskedButton::StaticClass(),
+        {EditPictureDesc(), TPageBackGround::StaticClass(), {"Image3"}},
+        {EditMaskedDesc(), TPageTrashIcon::StaticClass(), {"ImageM3", "ImageM3Masked"}},
+        {EditButtonDesc(), TUserButton::StaticClass(), {"ImageB3", "ImageB3Pressed"}},
+        {EditMaskedButtonDesc(), TUserMaskedButton::StaticClass(),
          {"ImagePM3", "ImagePM3Masked", "ImagePM3Pressed", "ImagePM3PressedMasked"}},
-        {EditMasked3StageObjSpec(), TPageTODAYINDICATOR::StaticClass(),
+        {EditMasked3StageObjDesc(), TPageTODAYINDICATOR::StaticClass(),
          {"Image3s_3Selected", "Image3s_3SelectedMasked", "Image3s_3DeSelected", "Image3s_3DeSelectedMasked",
           "Image3s_3Pressed", "Image3s_3PressedMasked"}},
     };
     for (const TRow& row : rows) {
-        SCOPED_TRACE(row.Spec.RegisteredName);
+        SCOPED_TRACE(row.Desc.RegisteredName);
         Objects.Clear();
         for (int i = 0; i < 3; ++i)
             Objects.Add(TPageLABEL::StaticClass());
         auto* object = static_cast<TPageObject*>(Objects.Add(row.Class));
-        TPageObjectImagesModel model(row.Spec);
+        TPageObjectImagesModel model(row.Desc);
         model.Open(object);
         // One slot empty: no defaults yet, and no "Apply and Exit".
         for (int i = 0; i + 1 < model.SlotCount(); ++i)
@@ -324,7 +324,7 @@ TEST_F(ImagesModel, EmptyNamesGetTheirDefaultsOnceEverySlotHoldsAPicture)
 TEST_F(ImagesModel, NamesAlreadySetKeepAndTheDefaultsFollowTheImageName)
 {
     auto* button = AddAt<TUserMaskedButton>(1);
-    TPageObjectImagesModel model(EditMaskedButtonSpec());
+    TPageObjectImagesModel model(EditMaskedButtonDesc());
     model.Open(button);
     TBitmap32 picture(3, 3);
     picture.Clear(clBlue32);
@@ -349,7 +349,7 @@ TEST_F(ImagesModel, AMaskedPictureWritesItsNamesBackUnchanged)
     masked->MaskBitmap.SetSize(2, 2, clWhite32);
     masked->SetImageName(QStringLiteral("Star"));
     masked->SetMaskedName(QStringLiteral("StarAlpha"));
-    TPageObjectImagesModel model(EditMaskedSpec());
+    TPageObjectImagesModel model(EditMaskedDesc());
     model.Open(masked);
     EXPECT_EQ(model.Slot(0).Name, QStringLiteral("Star"));
     EXPECT_EQ(model.Slot(1).Name, QStringLiteral("StarAlpha"));
@@ -363,7 +363,7 @@ TEST_F(ImagesModel, AMaskedPictureWritesItsNamesBackUnchanged)
 TEST_F(ImagesModel, CopySaveAndClearFollowEachSlotAndApplyAndExitAllOfThem)
 {
     auto* stages = AddAt<TPageTODAYINDICATOR>(0);
-    TPageObjectImagesModel model(EditMasked3StageObjSpec());
+    TPageObjectImagesModel model(EditMasked3StageObjDesc());
     int changes = 0;
     model.OnChanged = [&] { ++changes; };
     model.Open(stages);
@@ -392,7 +392,7 @@ TEST_F(ImagesModel, CopySaveAndClearFollowEachSlotAndApplyAndExitAllOfThem)
 TEST_F(ImagesModel, PlusEnlargesOnlyItsOwnViewAndResetPutsEveryViewBack)
 {
     auto* stages = AddAt<TPageTODAYINDICATOR>(0);
-    TPageObjectImagesModel model(EditMasked3StageObjSpec());
+    TPageObjectImagesModel model(EditMasked3StageObjDesc());
     model.Open(stages);
     model.ZoomInClick(3);   // the deselected mask
     EXPECT_FLOAT_EQ(model.Slot(3).Scale, 1.5f);
@@ -416,7 +416,7 @@ TEST_F(ImagesModel, PlusEnlargesOnlyItsOwnViewAndResetPutsEveryViewBack)
 TEST_F(ImagesModel, ThePickedColourBecomesTransparentWhenTheObjectIsDrawn)
 {
     auto* masked = AddAt<TPageMaskedPicture>(0);
-    TPageObjectImagesModel model(EditMaskedSpec());
+    TPageObjectImagesModel model(EditMaskedDesc());
     model.Open(masked);
     // A 3 x 1 picture: magenta backdrop, red, magenta with another alpha.
     const TColor32 magenta = 0xFFFF00FFu;
@@ -455,7 +455,7 @@ TEST_F(ImagesModel, EachMaskedKindMakesEachMaskFromItsOwnPictureAndColour)
         TBitmap32& (*Mask)(TPageObject&);
     };
     struct TRow {
-        const TImageEditorSpec& Spec;
+        const TImageEditorDesc& Desc;
         const TWItemClassRef& Class;
         std::vector<TPairOfFields> Pairs;
     };
@@ -464,19 +464,19 @@ TEST_F(ImagesModel, EachMaskedKindMakesEachMaskFromItsOwnPictureAndColour)
     using S = TPageMaskedPicture3Stages;
 #define FIELD(T, F) [](TPageObject& o) -> TBitmap32& { return static_cast<T&>(o).F; }
     const TRow rows[] = {
-        {EditMaskedSpec(), M::StaticClass(), {{0, FIELD(M, Bitmap), FIELD(M, MaskBitmap)}}},
-        {EditMaskedButtonSpec(), B::StaticClass(),
+        {EditMaskedDesc(), M::StaticClass(), {{0, FIELD(M, Bitmap), FIELD(M, MaskBitmap)}}},
+        {EditMaskedButtonDesc(), B::StaticClass(),
          {{0, FIELD(B, Bitmap), FIELD(B, MaskBitmap)}, {2, FIELD(B, PressedBitmap), FIELD(B, MaskPressedBitmap)}}},
-        {EditMasked3StageObjSpec(), TPageTODAYINDICATOR::StaticClass(),
+        {EditMasked3StageObjDesc(), TPageTODAYINDICATOR::StaticClass(),
          {{0, FIELD(S, SelBitmap), FIELD(S, SelMaskedBitmap)},
           {2, FIELD(S, DeSelBitmap), FIELD(S, DeSelMaskedBitmap)},
           {4, FIELD(S, PressedBitmap), FIELD(S, PressedMaskedBitmap)}}},
     };
 #undef FIELD
     for (const TRow& row : rows) {
-        SCOPED_TRACE(row.Spec.RegisteredName);
+        SCOPED_TRACE(row.Desc.RegisteredName);
         auto* object = static_cast<TPageObject*>(Objects.Add(row.Class));
-        TPageObjectImagesModel model(row.Spec);
+        TPageObjectImagesModel model(row.Desc);
         ASSERT_TRUE(model.Open(object));
         // Each colour picture its own size, a backdrop of its own colour, one dot of another;
         // each mask slot starts white, so a mask made into the wrong slot shows.
@@ -512,7 +512,7 @@ TEST_F(ImagesModel, EachMaskedKindMakesEachMaskFromItsOwnPictureAndColour)
 TEST_F(ImagesModel, AClickBesideThePictureKeepsTheSwatchAndStillRemakesTheMask)
 {
     auto* button = AddAt<TUserMaskedButton>(0);
-    TPageObjectImagesModel model(EditMaskedButtonSpec());
+    TPageObjectImagesModel model(EditMaskedButtonDesc());
     model.Open(button);
     model.Slot(2).Bitmap.SetSize(2, 2, clGreen32);
     model.Slot(2).MaskColor = TColor(0x0000FF00);   // lime
@@ -528,7 +528,7 @@ TEST_F(ImagesModel, AClickBesideThePictureKeepsTheSwatchAndStillRemakesTheMask)
 TEST_F(ImagesModel, TheSwatchAsksForAColourAndMakesTheMaskOnOk)
 {
     auto* stages = AddAt<TPageTODAYINDICATOR>(0);
-    TPageObjectImagesModel model(EditMasked3StageObjSpec());
+    TPageObjectImagesModel model(EditMasked3StageObjDesc());
     model.Open(stages);
     model.Slot(4).Bitmap.SetSize(2, 1, clBlue32);
     model.Slot(4).Bitmap.SetPixel(1, 0, 0xFFFFFF00u);
@@ -562,7 +562,7 @@ TEST_F(ImagesModel, AnEmptySlotAppliesTheEmptyPictureRule)
     auto* button = AddAt<TUserMaskedButton>(0);
     for (TBitmap32* picture : button->Pictures())
         picture->SetSize(4, 4, clRed32);
-    TPageObjectImagesModel model(EditMaskedButtonSpec());
+    TPageObjectImagesModel model(EditMaskedButtonDesc());
     model.Open(button);
     model.ClearClick(0);   // the normal picture
     model.ClearClick(3);   // the pressed mask
@@ -581,7 +581,7 @@ TEST_F(ImagesModel, AnEmptySlotAppliesTheEmptyPictureRule)
 TEST_F(ImagesModel, AnObjectFreedWhileOpenIsLetGoAndNeverWrittenInto)
 {
     auto* picture = AddAt<TPagePicture>(0);
-    TPageObjectImagesModel model(EditPictureSpec());
+    TPageObjectImagesModel model(EditPictureDesc());
     int gone = 0;
     model.OnObjectGone = [&] {
         ++gone;
@@ -616,7 +616,7 @@ TEST_F(ImagesModel, WithoutApplyTheObjectKeepsItsPictures)
     button->Bitmap.SetSize(2, 2, clRed32);
     button->PressedBitmap.SetSize(2, 2, clBlue32);
     button->SetImageName(QStringLiteral("A"));
-    TPageObjectImagesModel model(EditButtonSpec());
+    TPageObjectImagesModel model(EditButtonDesc());
     model.Open(button);
     model.ClearClick(0);
     model.Slot(1).Bitmap.SetSize(5, 5, clGreen32);
@@ -633,7 +633,7 @@ TEST_F(ImagesModel, WithoutApplyTheObjectKeepsItsPictures)
 TEST_F(ImagesModel, EditImageWorksOnACopyThatTheSlotTakesBack)
 {
     auto* picture = AddAt<TPagePicture>(0);
-    TPageObjectImagesModel model(EditPictureSpec());
+    TPageObjectImagesModel model(EditPictureDesc());
     model.Open(picture);
     model.Slot(0).Bitmap.SetSize(4, 3, clRed32);
     const TBitmap32* handed = nullptr;
@@ -674,7 +674,7 @@ TEST_F(ImagesModel, ApplyMarksThePageOfTheObjectChanged)
     TSkinPage* page = DesignerTest::AddPage(skin, QStringLiteral("Start"));
     TPagePicture* picture = DesignerTest::AddPicture(*page, 0, 0, 4, 4, clRed32);
     page->SetHasChange(false);
-    TPageObjectImagesModel model(EditPictureSpec());
+    TPageObjectImagesModel model(EditPictureDesc());
     model.Open(picture);
     model.ClearClick(0);
     EXPECT_FALSE(skin.HasChange());   // nothing reached the page yet
