@@ -25,6 +25,10 @@
 #include "document/XSkin.h"
 #include "document/XSkinPageObjects.h"
 #include "imageeditor/APIForImagesReg.h"
+#include "imageeditor/FVelmoranImageEditor.h"
+#include "imageeditor/ImageEditorFrames.h"
+#include "imageeditor/xImgModule.h"
+#include "imaging/XGR32_LayerCursors.h"
 #include "imaging/Shapes.h"
 #include "imaging/XGR32_Procedures.h"
 #include "kernel/IDEFormRegistry.h"
@@ -35,6 +39,8 @@
 #include "platform/widgets/PropertyInspector.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -44,6 +50,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -542,6 +549,120 @@ TEST_F(ImageEditorWindows, EditImageOpensTheRegisteredImageEditorOnACopyOfTheSlo
     window->ActionApply->trigger();
     EXPECT_EQ(picture->Bitmap.Pixel(0, 0), clBlue32);
     EXPECT_EQ(picture->Bitmap.Pixel(2, 1), clRed32);
+    window->close();
+}
+
+namespace {
+
+/** Runs the steps on the modal image editor once it is shown; should they leave it open (a
+ *  fault), it is cancelled here, so the test fails instead of waiting on a modal window. */
+void OnModalImageEditor(std::function<void(TVelmoranImageEditor&)> steps)
+{
+    SetModalHook([steps = std::move(steps)](QDialog& dialog) {
+        if (auto* editor = dynamic_cast<TVelmoranImageEditor*>(&dialog))
+            steps(*editor);
+        else
+            ADD_FAILURE() << "another modal window opened: " << dialog.windowTitle().toStdString();
+        if (dialog.isVisible()) {
+            ADD_FAILURE() << "the image editor was left open";
+            dialog.reject();
+        }
+    });
+}
+
+/** A pencil stroke along a row of the editor's picture, made with the mouse; answers the
+ *  picture points it starts and ends on. */
+std::pair<QPoint, QPoint> PencilStroke(TVelmoranImageEditor& editor, TColor32 color, int fromX, int toX, int y)
+{
+    editor.Frames().SetToolColor(color);
+    editor.ToolButton(1)->trigger();
+    QWidget* viewport = editor.PanelForImage()->viewport();
+    auto toView = [&](int x) {
+        const TFloatPoint p = editor.ImgView().BitmapToControl(TFloatPoint{TFloat(x), TFloat(y)});
+        return QPoint(int(std::lround(p.X)), int(std::lround(p.Y)));
+    };
+    const QPoint from = toView(fromX);
+    const QPoint to = toView(toX);
+    QTest::mouseEvent(QTest::MouseMove, viewport, Qt::NoButton, Qt::NoModifier, from);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 4; ++i)
+        QTest::mouseEvent(QTest::MouseMove, viewport, Qt::NoButton, Qt::NoModifier, from + (to - from) * i / 4);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
+    editor.ToolButton(0)->trigger();
+    TImageEditorDocument& doc = editor.Document();
+    return {doc.ViewToBitmapPoint(from.x(), from.y()), doc.ViewToBitmapPoint(to.x(), to.y())};
+}
+
+} // namespace
+
+TEST_F(ImageEditorWindows, EditImageWithTheProgramsImageEditorAppliesItsStrokeAndCancelKeepsTheSlot)
+{
+    LoadCursorSet();
+    ResetImageEditorSettings(GetImgDataModule());
+    auto* picture = Add<TPagePicture>();
+    picture->Bitmap.SetSize(60, 40, clRed32);
+    ShowIDEForm(QStringLiteral("EditPicture"), picture, 0, 0, 0);
+    TPageObjectImagesForm* window = Window("EditPicture");
+    ASSERT_NE(window, nullptr);
+    const TBitmap32& slot = window->Model().Slot(0).Bitmap;
+
+    // Apply and Close: the stroke made on the editor's copy reaches the slot, and only it.
+    int runs = 0;
+    std::pair<QPoint, QPoint> stroke;
+    OnModalImageEditor([&](TVelmoranImageEditor& editor) {
+        ++runs;
+        editor.resize(900, 640);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(editor.windowTitle(), QStringLiteral("Image Editor [Mode: Edit Internal Image, Close to Update...]"));
+        const TBitmap32& background = editor.Document().Background();
+        EXPECT_EQ(background.Width(), 60);
+        EXPECT_EQ(background.Height(), 40);
+        EXPECT_EQ(background.Pixel(30, 20), clRed32);
+        stroke = PencilStroke(editor, clBlack32, 10, 40, 20);
+        EXPECT_EQ(background.Pixel(stroke.first.x(), stroke.first.y()), clBlack32);
+        EXPECT_EQ(slot.Pixel(stroke.first.x(), stroke.first.y()), clRed32);   // a copy is edited
+        editor.grab().save(QStringLiteral("/tmp/pageimg-VelmoranImageEditor-modal.png"));
+        editor.Action(TImgAction::ApplyAndClose)->trigger();
+    });
+    window->Slot(0).EditImage->trigger();
+    SetModalHook(nullptr);
+    ASSERT_EQ(runs, 1);
+    EXPECT_EQ(stroke.first, QPoint(10, 20));
+    EXPECT_EQ(stroke.second, QPoint(40, 20));
+    ASSERT_EQ(slot.Width(), 60);
+    ASSERT_EQ(slot.Height(), 40);
+    for (const QPoint p : {stroke.first, stroke.second})
+        EXPECT_EQ(slot.Pixel(p.x(), p.y()), clBlack32) << p.x() << "," << p.y();
+    for (const QPoint p : {QPoint(0, 0), QPoint(30, 5), QPoint(59, 39)})
+        EXPECT_EQ(slot.Pixel(p.x(), p.y()), clRed32) << p.x() << "," << p.y();
+    EXPECT_EQ(window->View(0).Bitmap().Pixel(10, 20), clBlack32);
+    EXPECT_EQ(picture->Bitmap.Pixel(10, 20), clRed32);   // the object only on Apply
+
+    // The close box cancels (Escape leaves the window open): the editor's new stroke and
+    // cleared background never reach the slot.
+    TBitmap32 before;
+    before.Assign(slot);
+    OnModalImageEditor([&](TVelmoranImageEditor& editor) {
+        ++runs;
+        EXPECT_EQ(editor.Document().Background().Pixel(10, 20), clBlack32);   // it opens on the slot as it is now
+        PencilStroke(editor, clGreen32, 5, 50, 30);
+        editor.Action(TImgAction::ClearBackground)->trigger();
+        QTest::keyClick(&editor, Qt::Key_Escape);
+        EXPECT_TRUE(editor.isVisible());
+        editor.close();
+    });
+    window->Slot(0).EditImage->trigger();
+    SetModalHook(nullptr);
+    ASSERT_EQ(runs, 2);
+    ASSERT_EQ(slot.Width(), before.Width());
+    ASSERT_EQ(slot.Height(), before.Height());
+    for (int y = 0; y < slot.Height(); ++y)
+        for (int x = 0; x < slot.Width(); ++x)
+            ASSERT_EQ(slot.Pixel(x, y), before.Pixel(x, y)) << x << "," << y;
+
+    window->ActionApply->trigger();
+    EXPECT_EQ(picture->Bitmap.Pixel(10, 20), clBlack32);
+    EXPECT_EQ(picture->Bitmap.Pixel(5, 30), clRed32);
     window->close();
 }
 
