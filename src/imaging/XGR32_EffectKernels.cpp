@@ -137,6 +137,96 @@ VELMORAN_INLINE void ConvolveRowImpl(const TConvolutionRow& a)
     }
 }
 
+// --- convolution by pairs of weights (AVX-512) ---------------------------------------------
+
+// GCC 12's AVX-512 headers initialise their undefined vectors from themselves, which its own
+// -Wmaybe-uninitialized then reports wherever one is inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+VELMORAN_TARGET_AVX512 void PairsAvx512(const TColor32* src, uint32_t* planes, int width, int stride)
+{
+    for (int c = 0; c < 3; ++c) {
+        const int shift = 16 - 8 * c;
+        uint32_t* plane = planes + c * stride;
+        for (int x = 0; x + 1 < width; ++x)
+            plane[x] = ((src[x] >> shift) & 0xFF) | (((src[x + 1] >> shift) & 0xFF) << 16);
+        plane[width - 1] = (src[width - 1] >> shift) & 0xFF;
+    }
+}
+
+// n clamped to 0..limit, times the multiplier, shifted: 32-bit products where they fit, else
+// 64-bit products of the even and the odd lanes.
+template <bool Wide>
+VELMORAN_TARGET_AVX512 VELMORAN_INLINE __m512i DividePairsAvx512(__m512i sum, __m512i limit, __m512i multiplier,
+                                                                  __m128i shift)
+{
+    const __m512i n = _mm512_min_epi32(_mm512_max_epi32(sum, _mm512_setzero_si512()), limit);
+    if constexpr (Wide) {
+        const __m512i even = _mm512_srl_epi64(_mm512_mul_epu32(n, multiplier), shift);
+        const __m512i odd = _mm512_srl_epi64(_mm512_mul_epu32(_mm512_srli_epi64(n, 32), multiplier), shift);
+        return _mm512_mask_blend_epi32(__mmask16(0xAAAA), even, _mm512_slli_epi64(odd, 32));
+    } else {
+        return _mm512_srl_epi32(_mm512_mullo_epi32(n, multiplier), shift);
+    }
+}
+
+// Lane x of pair plane row i at x + 2p holds the channels at x + 2p and x + 2p + 1: one
+// multiply-add of 16-bit halves applies the weights of columns 2p and 2p + 1 of row i.
+template <int N>
+struct TPairWeights {
+    static constexpr int Pairs = (N + 1) / 2;
+    __m512i Pair[N][Pairs];
+};
+
+template <int N, bool Wide>
+VELMORAN_TARGET_AVX512 VELMORAN_INLINE void ConvolvePairPixels(const uint32_t* const* rows, const TPairWeights<N>& w,
+                                                               int stride, int x, __mmask16 lanes, __m512i limit,
+                                                               __m512i multiplier, __m128i shift, TColor32* out)
+{
+    __m512i value[3];
+    for (int c = 0; c < 3; ++c) {
+        __m512i sum = _mm512_setzero_si512();
+#pragma GCC unroll 7
+        for (int i = 0; i < N; ++i)
+#pragma GCC unroll 4
+            for (int p = 0; p < TPairWeights<N>::Pairs; ++p)
+                sum = _mm512_add_epi32(sum, _mm512_madd_epi16(_mm512_maskz_loadu_epi32(lanes, rows[i] + c * stride + x + 2 * p),
+                                                              w.Pair[i][p]));
+        value[c] = DividePairsAvx512<Wide>(sum, limit, multiplier, shift);
+    }
+    const __m512i old = _mm512_maskz_loadu_epi32(lanes, out + x);
+    const __m512i colour = _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi32(value[0], 16), _mm512_slli_epi32(value[1], 8)), value[2]);
+    _mm512_mask_storeu_epi32(out + x, lanes, _mm512_or_si512(_mm512_and_si512(old, _mm512_set1_epi32(int(0xFF000000u))), colour));
+}
+
+template <int N, bool Wide>
+VELMORAN_TARGET_AVX512 void ConvolvePairsAvx512(const TConvolutionRow& a)
+{
+    const uint32_t* rows[N];
+    TPairWeights<N> w;
+    for (int i = 0; i < N; ++i) {
+        rows[i] = static_cast<const uint32_t*>(a.Window[i]);
+        for (int p = 0; p < TPairWeights<N>::Pairs; ++p) {
+            const uint32_t low = uint16_t(a.Weights[i * N + 2 * p]);
+            const uint32_t high = 2 * p + 1 < N ? uint16_t(a.Weights[i * N + 2 * p + 1]) : 0u;
+            w.Pair[i][p] = _mm512_set1_epi32(int(low | (high << 16)));
+        }
+    }
+    const __m512i limit = _mm512_set1_epi32(a.Limit);
+    const __m512i multiplier = Wide ? _mm512_set1_epi64((long long)a.Multiplier) : _mm512_set1_epi32(int(a.Multiplier));
+    const __m128i shift = _mm_cvtsi32_si128(a.Shift);
+    TColor32* out = a.Out + N / 2;
+    const int count = a.Count;
+    int x = 0;
+    for (; x + 16 <= count; x += 16)
+        ConvolvePairPixels<N, Wide>(rows, w, a.Stride, x, __mmask16(0xFFFF), limit, multiplier, shift, out);
+    if (x < count)
+        ConvolvePairPixels<N, Wide>(rows, w, a.Stride, x, __mmask16((1u << (count - x)) - 1), limit, multiplier, shift, out);
+}
+
+#pragma GCC diagnostic pop
+
 // --- Kuwahara ------------------------------------------------------------------------------
 
 VELMORAN_INLINE void KuwaharaPlanesImpl(const TColor32* __restrict src, int32_t* __restrict planes, int width, int stride)
@@ -284,7 +374,8 @@ VELMORAN_EFFECT_KERNELS(Avx512, VELMORAN_TARGET_AVX512)
     TEffectKernels                                                                                                 \
     {                                                                                                              \
         name, &LookupSpan##suffix, &Planes16##suffix, &Planes32##suffix, VELMORAN_CONVOLVE_TABLE(16, suffix),      \
-            VELMORAN_CONVOLVE_TABLE(32, suffix), &KuwaharaPlanes##suffix, &KuwaharaRow##suffix                     \
+            VELMORAN_CONVOLVE_TABLE(32, suffix), nullptr, TConvolutionKernels{}, &KuwaharaPlanes##suffix,          \
+            &KuwaharaRow##suffix                                                                                   \
     }
 
 } // namespace
@@ -295,11 +386,18 @@ std::span<const TEffectKernels> SupportedEffectKernels()
         std::vector<TEffectKernels> sets{VELMORAN_KERNEL_SET("x86-64", Baseline)};
         if (CpuRunsAvx2())
             sets.push_back(VELMORAN_KERNEL_SET("avx2", Avx2));
-        if (CpuRunsAvx512())
+        if (CpuRunsAvx512()) {
             sets.push_back(VELMORAN_KERNEL_SET("avx512", Avx512));
+            sets.back().Pairs = &PairsAvx512;
+            sets.back().ConvolvePairs = {{{&ConvolvePairsAvx512<3, false>, &ConvolvePairsAvx512<3, true>},
+                                          {&ConvolvePairsAvx512<5, false>, &ConvolvePairsAvx512<5, true>},
+                                          {&ConvolvePairsAvx512<7, false>, &ConvolvePairsAvx512<7, true>}}};
+        }
         if (CpuRunsAvx512Vbmi()) {
-            sets.push_back(VELMORAN_KERNEL_SET("avx512vbmi", Avx512));
-            sets.back().LookupSpan = &LookupSpanAvx512Vbmi;
+            TEffectKernels vbmi = sets.back();
+            vbmi.Name = "avx512vbmi";
+            vbmi.LookupSpan = &LookupSpanAvx512Vbmi;
+            sets.push_back(vbmi);
         }
         return sets;
     }();

@@ -56,6 +56,11 @@ struct TEffectKernels {
     void (*Planes32)(const TColor32* src, int32_t* planes, int width, int stride);
     TConvolutionKernels Convolve16;
     TConvolutionKernels Convolve32;
+    /** Where the set has them (else null): 32-bit sums of 16-bit weights, two weights a
+     *  multiply, on planes of neighbouring pairs (lane x of a plane holds channel x in its low
+     *  and channel x + 1 in its high 16 bits; the last lane's high half is 0). */
+    void (*Pairs)(const TColor32* src, uint32_t* planes, int width, int stride);
+    TConvolutionKernels ConvolvePairs;
     /** A row into its three planes of values and three of squares, 32-bit lanes. */
     void (*KuwaharaPlanes)(const TColor32* src, int32_t* planes, int width, int stride);
     TKuwaharaRowKernel KuwaharaRow;

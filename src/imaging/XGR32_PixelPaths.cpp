@@ -4,6 +4,7 @@
 #include "platform/gfx/DrawThreads.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <vector>
@@ -46,6 +47,8 @@ TConvolutionPlan PlanConvolution(const TKernelRecord& Kernel, int Size)
         (w > 0 ? positive : negative) += 255 * (w > 0 ? w : -w);
     }
     plan.Divisor = divisor;
+    plan.WeightsFit16 = std::all_of(plan.Weights.begin(), plan.Weights.end(),
+                                    [](int64_t w) { return w >= INT16_MIN && w <= INT16_MAX; });
     // Every partial sum lies within -negative .. positive, whatever the order of the terms.
     plan.LaneBits = positive <= INT16_MAX && negative <= -int64_t(INT16_MIN) ? 16
                   : positive <= INT32_MAX && negative <= -int64_t(INT32_MIN) ? 32
@@ -116,6 +119,15 @@ void ConvolveWith(const TEffectKernels& kernels, TBitmap32& Bitmap, const TKerne
         RunRowWindow(
             Bitmap, Size / 2, size_t(3 * stride) * 2, 0,
             [&](const TColor32* src, uint8_t* data) { kernels.Planes16(src, reinterpret_cast<uint16_t*>(data), width, stride); },
+            [&](const uint8_t* const* window, TColor32* out, uint8_t*) {
+                row({reinterpret_cast<const void* const*>(window), out, count, stride, weights.data(), int32_t(plan.Limit),
+                     plan.Multiplier, plan.Shift});
+            });
+    } else if (plan.LaneBits == 32 && kernels.Pairs && plan.WeightsFit16) {
+        const TConvolutionRowKernel row = kernels.ConvolvePairs.Row[Size / 2 - 1][plan.Wide ? 1 : 0];
+        RunRowWindow(
+            Bitmap, Size / 2, size_t(3 * stride) * 4, 0,
+            [&](const TColor32* src, uint8_t* data) { kernels.Pairs(src, reinterpret_cast<uint32_t*>(data), width, stride); },
             [&](const uint8_t* const* window, TColor32* out, uint8_t*) {
                 row({reinterpret_cast<const void* const*>(window), out, count, stride, weights.data(), int32_t(plan.Limit),
                      plan.Multiplier, plan.Shift});

@@ -25,6 +25,8 @@ void KuwaharaWith(const TEffectKernels& kernels, TBitmap32& Bitmap);
 struct TConvolutionPlan {
     int LaneBits = 32;
     std::array<int64_t, 49> Weights{};
+    /** Whether every weight fits in 16 bits (two of them a multiply on 32-bit sums). */
+    bool WeightsFit16 = true;
     int64_t Divisor = 1;
     /** The largest sum that can occur, and at most 256 x Divisor - 1 (whose quotient is 255). */
     int64_t Limit = 0;
