@@ -39,6 +39,17 @@ struct TTarget : TBitmap32 {
     }
 };
 
+// A painter from red to blue on a target of its own.
+struct TRedToBlue {
+    TRedToBlue(int w, int h) : Target(w, h), Painter(&Target)
+    {
+        Painter.SetStartColor(clRed);
+        Painter.SetEndColor(clBlue);
+    }
+    TTarget Target;
+    TGradient32 Painter;
+};
+
 } // namespace
 
 // --- colour table ------------------------------------------------------------------------
@@ -254,10 +265,9 @@ TEST(XGR32_Gradient, ConstructionPaintsTheDefaultRadialGradientOpaque)
 
 TEST(XGR32_Gradient, PatternIsStretchedNearestNeighbourOverTheTarget)
 {
-    TTarget target(5, 3);
-    TGradient32 painter(&target);
-    painter.SetStartColor(clRed);
-    painter.SetEndColor(clBlue);
+    TRedToBlue gradient(5, 3);
+    TTarget& target = gradient.Target;
+    TGradient32& painter = gradient.Painter;
     painter.SetStyle(S::gsCustom);
     // Columns 0-1 take pattern column 0, 2-4 column 1 (the pixel whose span holds the centre);
     // row 0 takes pattern row 0, rows 1-2 row 1.
@@ -279,10 +289,9 @@ TEST(XGR32_Gradient, PatternIsStretchedNearestNeighbourOverTheTarget)
 TEST(XGR32_Gradient, ReverseWithLinearHPutsTheEndColourAtTheLeftEdge)
 {
     // 256 wide: the ramp's end entries reach the edge pixels.
-    TTarget target(256, 8);
-    TGradient32 painter(&target);
-    painter.SetStartColor(clRed);
-    painter.SetEndColor(clBlue);
+    TRedToBlue gradient(256, 8);
+    TTarget& target = gradient.Target;
+    TGradient32& painter = gradient.Painter;
     painter.SetStyle(S::gsLinearH);
     EXPECT_EQ(target.Pixel(0, 4), clRed32);
     EXPECT_EQ(target.Pixel(255, 4), clBlue32);
@@ -297,10 +306,9 @@ TEST(XGR32_Gradient, ReverseWithLinearHPutsTheEndColourAtTheLeftEdge)
 
 TEST(XGR32_Gradient, FullShiftGivesUniformPictures)
 {
-    TTarget target(50, 40);
-    TGradient32 painter(&target);
-    painter.SetStartColor(clRed);
-    painter.SetEndColor(clBlue);
+    TRedToBlue gradient(50, 40);
+    TTarget& target = gradient.Target;
+    TGradient32& painter = gradient.Painter;
     painter.SetShift(100);
     EXPECT_TRUE(Uniform(target, clBlue32));
     painter.SetShift(-100);
@@ -331,10 +339,9 @@ TEST(XGR32_Gradient, ShiftAndRotationClampToPlusMinusHundred)
 
 TEST(XGR32_Gradient, BorderIsDrawnInsideTheEdge)
 {
-    TTarget target(100, 100);
-    TGradient32 painter(&target);
-    painter.SetStartColor(clRed);
-    painter.SetEndColor(clBlue);
+    TRedToBlue gradient(100, 100);
+    TTarget& target = gradient.Target;
+    TGradient32& painter = gradient.Painter;
     painter.SetStyle(S::gsCustom);
     painter.SetBorderColor(clLime);
     painter.SetBorderWidth(10);
@@ -374,10 +381,9 @@ TEST(XGR32_Gradient, BorderIsDrawnInsideTheEdge)
 
 TEST(XGR32_Gradient, SystemColoursReplaceTheChosenColours)
 {
-    TTarget target(256, 4);
-    TGradient32 painter(&target);
-    painter.SetStartColor(clRed);
-    painter.SetEndColor(clBlue);
+    TRedToBlue gradient(256, 4);
+    TTarget& target = gradient.Target;
+    TGradient32& painter = gradient.Painter;
     painter.SetStyle(S::gsLinearH);
     painter.SetUseSysColors(true);
     EXPECT_TRUE(painter.UseSysColors());
