@@ -7,6 +7,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -114,41 +115,31 @@ void ConvolveWith(const TEffectKernels& kernels, TBitmap32& Bitmap, const TKerne
     for (int i = 0; i < Size * Size; ++i)
         weights[size_t(i)] = int32_t(plan.Weights[size_t(i)]); // 16 or 32-bit lanes: they fit
 
+    // The lanes' planes and the row loop the plan asks for; none for 64-bit sums.
+    std::function<void(const TColor32*, uint8_t*)> prepare;
+    size_t laneBytes = 4;
+    TConvolutionRowKernel row = nullptr;
+    const int sizeIndex = Size / 2 - 1, division = plan.Wide ? 1 : 0;
     if (plan.LaneBits == 16) {
-        const TConvolutionRowKernel row = kernels.Convolve16.Row[Size / 2 - 1][plan.Wide ? 1 : 0];
-        RunRowWindow(
-            Bitmap, Size / 2, size_t(3 * stride) * 2, 0,
-            [&](const TColor32* src, uint8_t* data) { kernels.Planes16(src, reinterpret_cast<uint16_t*>(data), width, stride); },
-            [&](const uint8_t* const* window, TColor32* out, uint8_t*) {
-                row({reinterpret_cast<const void* const*>(window), out, count, stride, weights.data(), int32_t(plan.Limit),
-                     plan.Multiplier, plan.Shift});
-            });
+        prepare = [&](const TColor32* src, uint8_t* data) { kernels.Planes16(src, reinterpret_cast<uint16_t*>(data), width, stride); };
+        laneBytes = 2;
+        row = kernels.Convolve16.Row[sizeIndex][division];
     } else if (plan.LaneBits == 32 && kernels.Pairs && plan.WeightsFit16) {
-        const TConvolutionRowKernel row = kernels.ConvolvePairs.Row[Size / 2 - 1][plan.Wide ? 1 : 0];
-        RunRowWindow(
-            Bitmap, Size / 2, size_t(3 * stride) * 4, 0,
-            [&](const TColor32* src, uint8_t* data) { kernels.Pairs(src, reinterpret_cast<uint32_t*>(data), width, stride); },
-            [&](const uint8_t* const* window, TColor32* out, uint8_t*) {
-                row({reinterpret_cast<const void* const*>(window), out, count, stride, weights.data(), int32_t(plan.Limit),
-                     plan.Multiplier, plan.Shift});
-            });
-    } else if (plan.LaneBits == 32) {
-        const TConvolutionRowKernel row = kernels.Convolve32.Row[Size / 2 - 1][plan.Wide ? 1 : 0];
-        RunRowWindow(
-            Bitmap, Size / 2, size_t(3 * stride) * 4, 0,
-            [&](const TColor32* src, uint8_t* data) { kernels.Planes32(src, reinterpret_cast<int32_t*>(data), width, stride); },
-            [&](const uint8_t* const* window, TColor32* out, uint8_t*) {
-                row({reinterpret_cast<const void* const*>(window), out, count, stride, weights.data(), int32_t(plan.Limit),
-                     plan.Multiplier, plan.Shift});
-            });
+        prepare = [&](const TColor32* src, uint8_t* data) { kernels.Pairs(src, reinterpret_cast<uint32_t*>(data), width, stride); };
+        row = kernels.ConvolvePairs.Row[sizeIndex][division];
     } else {
-        RunRowWindow(
-            Bitmap, Size / 2, size_t(3 * stride) * 4, 0,
-            [&](const TColor32* src, uint8_t* data) { kernels.Planes32(src, reinterpret_cast<int32_t*>(data), width, stride); },
-            [&](const uint8_t* const* window, TColor32* out, uint8_t*) {
-                ConvolveRowIn64Bits(plan, Size, reinterpret_cast<const int32_t* const*>(window), stride, out, count);
-            });
+        prepare = [&](const TColor32* src, uint8_t* data) { kernels.Planes32(src, reinterpret_cast<int32_t*>(data), width, stride); };
+        if (plan.LaneBits == 32)
+            row = kernels.Convolve32.Row[sizeIndex][division];
     }
+    RunRowWindow(Bitmap, Size / 2, size_t(3 * stride) * laneBytes, 0, prepare,
+                 [&](const uint8_t* const* window, TColor32* out, uint8_t*) {
+                     if (row)
+                         row({reinterpret_cast<const void* const*>(window), out, count, stride, weights.data(),
+                              int32_t(plan.Limit), plan.Multiplier, plan.Shift});
+                     else
+                         ConvolveRowIn64Bits(plan, Size, reinterpret_cast<const int32_t* const*>(window), stride, out, count);
+                 });
 }
 
 void KuwaharaWith(const TEffectKernels& kernels, TBitmap32& Bitmap)
