@@ -1,37 +1,29 @@
-// The colour-model shifts on a 4096 x 4096 picture, in megapixels per second, on one thread
-// (/1) and on all the drawing threads (/0). Aims on all cores: RGB and CMYK at least 500 MP/s.
-// Yardsticks of the same run: a plain per-pixel loop of the same arithmetic (`Plain*`, as one
-// would write it, compiled -O3 here), on the same threads.
+// The colour-model shifts and the contrast dialog's chain on a 4096 x 4096 picture, in
+// megapixels per second, on one thread (/1) and on all the drawing threads (/0). Aims on all
+// cores: RGB, CMYK and the contrast chain at least 500 MP/s. Yardsticks of the same run: a plain
+// per-pixel loop of the same arithmetic (`Plain*`, as one would write it, compiled -O3 here),
+// on the same threads; for the chain also the three adjustments called one after the other.
 #include "imaging/XGR32_ColorShifts.h"
+#include "imaging/XGR32_Basic.h"
+#include "imaging/XGR32_ContrastChain.h"
 #include "platform/gfx/DrawThreads.h"
+#include "SkinPicture.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <random>
 
 namespace {
 
 constexpr int Size = 4096;
 
-// Smooth colour in both directions with noise and varying alpha, like a photograph in a skin.
 const TBitmap32& Picture()
 {
     static TBitmap32 picture;
-    if (picture.Empty()) {
-        TBitmap32& b = picture;
-        b.SetSize(Size, Size);
-        std::mt19937 random(17);
-        for (int y = 0; y < Size; ++y)
-            for (int x = 0; x < Size; ++x) {
-                const uint32_t n = random();
-                const int r = (x / 16 + int(n & 15)) & 255, g = (y / 16 + int(n >> 4 & 15)) & 255;
-                const int bl = ((x + y) / 32 + int(n >> 8 & 31)) & 255, a = (x / 8 + int(n >> 16 & 63)) & 255;
-                b.SetPixel(x, y, uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(bl));
-            }
-    }
+    if (picture.Empty())
+        FillSkinPicture(picture, Size);
     return picture;
 }
 
@@ -132,6 +124,35 @@ void BM_PlainHSLLoop(benchmark::State& state)
     Measure(state, [](TBitmap32& b) { PlainRows(b, [](TColor32* p, int n) { PlainHSL(p, n, 40, 30, -20); }); });
 }
 
+void BM_ContrastChain(benchmark::State& state)
+{
+    Measure(state, [](TBitmap32& b) { ApplyContrastChain(b, 0.3, -0.1, 1.8); });
+}
+void BM_ContrastThreeCalls(benchmark::State& state)
+{
+    Measure(state, [](TBitmap32& b) {
+        ApplyContrast(b, 0.3);
+        ApplyBrightness(b, -0.1);
+        ApplyGammaCurve(b, 1.8);
+    });
+}
+void BM_PlainContrastLoop(benchmark::State& state)
+{
+    Measure(state, [](TBitmap32& b) {
+        const TLookupTable c = ContrastTable(0.3), br = BrightnessTable(-0.1), g = GammaTable(1.8);
+        TLookupTable t;
+        for (size_t i = 0; i < 256; ++i)
+            t[i] = g[br[c[i]]];
+        PlainRows(b, [&t](TColor32* p, int n) {
+            for (int i = 0; i < n; ++i) {
+                const TColor32 px = p[i];
+                p[i] = (px & 0xFF000000u) | uint32_t(t[px >> 16 & 255]) << 16 | uint32_t(t[px >> 8 & 255]) << 8 |
+                       uint32_t(t[px & 255]);
+            }
+        });
+    });
+}
+
 // Threads: 1, then 0 for all the drawing threads.
 #define VELMORAN_SHIFT_BENCH(name) BENCHMARK(name)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()
 VELMORAN_SHIFT_BENCH(BM_AdjustRGBChannels);
@@ -140,5 +161,8 @@ VELMORAN_SHIFT_BENCH(BM_AdjustCMYKChannels);
 VELMORAN_SHIFT_BENCH(BM_PlainCMYKLoop);
 VELMORAN_SHIFT_BENCH(BM_AdjustHSLChannels);
 VELMORAN_SHIFT_BENCH(BM_PlainHSLLoop);
+VELMORAN_SHIFT_BENCH(BM_ContrastChain);
+VELMORAN_SHIFT_BENCH(BM_ContrastThreeCalls);
+VELMORAN_SHIFT_BENCH(BM_PlainContrastLoop);
 
 } // namespace

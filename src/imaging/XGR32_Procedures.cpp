@@ -7,6 +7,7 @@
 #include "platform/gfx/DrawThreads.h"
 #include "platform/gfx/Picture.h"
 #include "platform/gfx/Resamplers.h"
+#include "platform/gfx/SpanTransfer.h"
 #include "platform/system/SystemClipboard.h"
 
 #include <QFileInfo>
@@ -443,34 +444,37 @@ void MakeShadow(TBitmap32* Bitmap, int OffsetX, int OffsetY, int Steps, float An
     if (!ShadowDirections(Angle, leftToRight, topToBottom))
         return;
     const int w = Bitmap->Width(), h = Bitmap->Height();
-    TBitmap32 kept(w, h), shadow(w, h);
-    kept.SetDrawMode(TDrawMode::dmBlend);
-    shadow.SetDrawMode(TDrawMode::dmBlend);
     const std::vector<TShadowStep> steps =
         ShadowSteps(OffsetX, OffsetY, Steps, Angle, ShadowColor, leftToRight, topToBottom, w, h);
-
-    // Which pixels are kept (1) and cast a shadow, one byte each.
-    std::vector<uint8_t> keptMask(size_t(w) * size_t(h));
     const auto rows = [&](const std::function<void(int first, int end)>& band) {
         ForEachDrawBand(0, h, DrawBandCount(int64_t(w) * h, h, true), [&](int, int first, int end) { band(first, end); });
     };
+
+    // Which pixels are kept and cast a shadow, one byte each, taken before any row changes.
+    std::vector<uint8_t> keptMask(size_t(w) * size_t(h));
     rows([&](int first, int end) {
         for (int y = first; y < end; ++y) {
             const TColor32* src = Bitmap->ScanLine(y);
-            TColor32* k = kept.ScanLine(y);
             uint8_t* m = keptMask.data() + size_t(y) * size_t(w);
-            for (int x = 0; x < w; ++x) {
-                const bool keep = AlphaComponent(src[x]) >= Threshold;
-                m[x] = keep ? 1 : 0;
-                k[x] = keep ? src[x] : clTransparentWhite32;
-            }
+            for (int x = 0; x < w; ++x)
+                m[x] = AlphaComponent(src[x]) >= Threshold ? 1 : 0;
         }
     });
-    // Each shadow row: the steps in order of precedence, each filling the pixels still open.
+    // Row by row, the shadow row D (the steps in order of precedence, each filling the pixels
+    // still open) and the kept row K (the kept pixels, transparent white elsewhere) are blended
+    // onto the row as the two whole working bitmaps would be: D, then K on top. A pixel's result
+    // depends on its own D, K and old value only, so no other row is waited for.
+    const TSpanTransfer blend(TDrawMode::dmBlend, TCombineMode::cmBlend, 255);
     rows([&](int first, int end) {
-        std::vector<uint8_t> open(size_t(w) + 1);
+        const size_t n = size_t(w);
+        std::vector<uint8_t> open(n);
+        std::vector<TColor32> shadowRow(n), keptRow(n);
         for (int y = first; y < end; ++y) {
-            TColor32* d = shadow.ScanLine(y);
+            TColor32* row = Bitmap->ScanLine(y);
+            const uint8_t* kept = keptMask.data() + size_t(y) * size_t(w);
+            for (int x = 0; x < w; ++x)
+                keptRow[size_t(x)] = kept[x] ? row[x] : clTransparentWhite32;
+            TColor32* d = shadowRow.data();
             std::fill(d, d + w, clTransparentWhite32);
             std::fill(open.begin(), open.end(), uint8_t(1));
             int left = w;
@@ -493,10 +497,10 @@ void MakeShadow(TBitmap32* Bitmap, int OffsetX, int OffsetY, int Steps, float An
                 if (left == 0)
                     break;
             }
+            blend(d, row, w);
+            blend(keptRow.data(), row, w);
         }
     });
-    shadow.DrawTo(*Bitmap, 0, 0);
-    kept.DrawTo(*Bitmap, 0, 0);
     Bitmap->Changed();
 }
 

@@ -101,8 +101,8 @@ void MergeColorAndMask(TBitmap32* ColorImage, TBitmap32* Dest, TBitmap32* Mask);
 /** Draws Source onto Dest at (0, 0), blended, with the mask's grey as alpha. */
 void DrawMaskedBitmap32(const TBitmap32* Source, TBitmap32* Dest, const TBitmap32* Mask);
 /** A fading drop shadow under the pixels whose alpha is at least Threshold. Each shadow pixel
- *  is worked out once, from the step whose write would come last, in bands of rows on the
- *  drawing threads. */
+ *  is worked out once, from the step whose write would come last, and blended at once, in
+ *  bands of rows on the drawing threads. */
 void MakeShadow(TBitmap32* Bitmap, int OffsetX, int OffsetY, int Steps, float Angle, TColor32 ShadowColor,
                 uint8_t Threshold);
 /** The same, writing every step of every kept pixel in the pixel order: the reference that
