@@ -74,6 +74,17 @@ void ExpectSameBytes(const std::vector<TColor32>& expected, const std::vector<TC
                   << " instead of " << expected[bad];
 }
 
+// The shift on a whole picture, through the bitmap operation.
+void RunShift(const TShift& s, TBitmap32& b)
+{
+    if (std::strcmp(s.Model, "RGB") == 0)
+        AdjustRGBChannels(b, s.D[0], s.D[1], s.D[2]);
+    else if (std::strcmp(s.Model, "HSL") == 0)
+        AdjustHSLChannels(b, s.D[0], s.D[1], s.D[2]);
+    else
+        AdjustCMYKChannels(b, s.D[0], s.D[1], s.D[2], s.D[3]);
+}
+
 // Element by element: the sanitizer's own copy of large blocks is many times slower.
 void CopyPixels(const std::vector<TColor32>& from, std::vector<TColor32>& to)
 {
@@ -339,23 +350,13 @@ TEST(ColorShifts, BandsOnThreadsGiveTheBytesOfOnePass)
             {
                 TThreadsScope threads(4, 1);
                 ASSERT_GT(DrawBandCount(int64_t(w) * h, h, true), 1);
-                if (std::strcmp(s.Model, "RGB") == 0)
-                    AdjustRGBChannels(banded, s.D[0], s.D[1], s.D[2]);
-                else if (std::strcmp(s.Model, "HSL") == 0)
-                    AdjustHSLChannels(banded, s.D[0], s.D[1], s.D[2]);
-                else
-                    AdjustCMYKChannels(banded, s.D[0], s.D[1], s.D[2], s.D[3]);
+                RunShift(s, banded);
             }
             {
                 TThreadsScope threads(1, 1);
                 TKernelsScope scalar("scalar");
                 EXPECT_STREQ(ActiveColorShiftKernels().Name, "scalar");
-                if (std::strcmp(s.Model, "RGB") == 0)
-                    AdjustRGBChannels(single, s.D[0], s.D[1], s.D[2]);
-                else if (std::strcmp(s.Model, "HSL") == 0)
-                    AdjustHSLChannels(single, s.D[0], s.D[1], s.D[2]);
-                else
-                    AdjustCMYKChannels(single, s.D[0], s.D[1], s.D[2], s.D[3]);
+                RunShift(s, single);
             }
             EXPECT_EQ(std::memcmp(banded.Bits(), single.Bits(), size_t(w) * h * 4), 0)
                 << s.Model << " " << w << " x " << h;
