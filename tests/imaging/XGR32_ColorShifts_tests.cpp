@@ -322,8 +322,8 @@ TEST(ColorShifts, EverySetGivesTheScalarBytesOnRandomPicturesOfOddSizes)
 
 TEST(ColorShifts, EverySetGivesTheScalarBytesForEveryColour)
 {
+    // A few shifts only: each runs every set over 2^24 pixels; the random pictures above try many.
     const TShift shifts[] = {{"RGB", {-100, 100, 255, 0}}, {"HSL", {0, 0, 0, 0}}, {"HSL", {91, 60, -30, 0}},
-                             {"HSL", {128, 255, 255, 0}},   {"HSL", {255, -255, 40, 0}}, {"CMYK", {0, 0, 0, 0}},
                              {"CMYK", {-30, 70, 0, -90}}};
     for (const TShift& s : shifts)
         ExpectEverySetAgrees(EveryColour(), s, "every colour");
