@@ -122,8 +122,7 @@ TImage32Control* PictureControl(QWidget* parent, const QString& name, int x, int
 
 TfrmGimpCurves::TfrmGimpCurves(QWidget* parent)
     : TAdjustmentForm(parent, TAdjustmentProtocol::TPreviewBase::OwnCopy, TAdjustmentProtocol::TCopies::Emptied,
-                      Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+                      Qt::Dialog)
 {
     setObjectName(u"frmGimpCurves"_s);
     setWindowTitle(u"Adjust Curves"_s);
