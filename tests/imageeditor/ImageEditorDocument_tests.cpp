@@ -740,6 +740,52 @@ TEST_F(ImageEditorDocument, LayerPanelEditsAndRenamesMarkTheImageChanged)
     EXPECT_TRUE(dialogs->Calls().empty());
 }
 
+TEST_F(ImageEditorDocument, ALayerBeyondTheImageLimitsIsShownSelectedAndNeverCopied)
+{
+    // Typed or dragged values can take a layer far beyond the image limits: selecting and
+    // painting it stay within the view (under the sanitizers: no overflow, no number
+    // conversion of a corner that is none), "Copy" gives the background's size, and "Copy to
+    // Clipboard" says why it copies nothing instead of asking for gigabytes.
+    TScriptedDialogsGuard dialogs;
+    struct Case {
+        const char* What;
+        TLayerTransformValues Values;
+    };
+    const Case cases[] = {
+        {"scaled 16000 times", {.ScaleX = 16000, .ScaleY = 16000}},
+        {"scaled to no number", {.ScaleX = 3e38f, .ScaleY = 3e38f}},
+        {"at 3e9", {.PositionX = 3e9f, .PositionY = -3e9f}},
+        {"skewed far", {.SkewX = 1e7f}},
+    };
+    for (const Case& c : cases) {
+        TExtBitmapLayer* layer = AddLayer();
+        layer->Bitmap().SetSize(2, 2, 0xFFFF0000u);
+        Doc.SelectionFrame()->AssignTransformValues(c.Values);
+        Doc.SelectionFrame()->TransformChanged();
+        Doc.SelectLayer(nullptr);
+        Doc.SelectLayer(layer);
+        View.Invalidate();
+        View.PaintBuffer();
+        for (const float zoom : {0.01f, 1.0f, 100.0f}) {
+            View.SetScale(zoom);
+            View.Invalidate();
+            View.PaintBuffer();
+        }
+        TBitmap32 flattened;
+        Doc.FlattenedImage(flattened);
+        EXPECT_EQ(flattened.Width(), View.Bitmap().Width()) << c.What;
+        dialogs->ClearCalls();
+        EXPECT_TRUE(Doc.Execute(TImgAction::CopyLayer));
+        ASSERT_EQ(dialogs->Calls().size(), 1u) << c.What;
+        EXPECT_EQ(dialogs->Calls()[0].Text,
+                  QStringLiteral("Layer \"%1\" is scaled, turned or placed beyond the image limits: it cannot be copied.")
+                      .arg(layer->Name()))
+            << c.What;
+        Doc.Execute(TImgAction::DeleteLayer);
+        View.SetScale(1);
+    }
+}
+
 TEST_F(ImageEditorDocument, BitmapFreedWhileTheEditorHoldsItIsNeverWritten)
 {
     TScriptedDialogsGuard dialogs;
