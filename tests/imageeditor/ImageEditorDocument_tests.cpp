@@ -770,6 +770,9 @@ TEST_F(ImageEditorDocument, ALayerBeyondTheImageLimitsIsShownSelectedAndNeverCop
             View.SetScale(zoom);
             View.Invalidate();
             View.PaintBuffer();
+            // The pointer over the view asks the frame for its zone and cursor.
+            for (const QPoint p : {QPoint(0, 0), QPoint(200, 150), QPoint(399, 299)})
+                View.Layers().MouseMove(0, p.x(), p.y());
         }
         TBitmap32 flattened;
         Doc.FlattenedImage(flattened);
