@@ -462,16 +462,25 @@ bool TImageEditorDocument::ActionApply()
         NothingDone();
         return false;
     }
-    const TDrawMode mode = target->DrawMode();
-    // One change for the owner once the result is whole.
-    target->BeginUpdate();
-    target->Clear(kTransparentWhite);
-    // The background's own pixels, not the background blended onto transparent white, which
-    // would turn a translucent pixel lighter at every Apply (as Copy and Export start).
-    CopyOverlap(Background(), *target);
-    PaintViewInto(*target, false);
-    target->SetDrawMode(mode);
-    target->EndUpdate();
+    {
+        // The owner is told once, when the result is whole.
+        struct TRestore {
+            TBitmap32& Target;
+            TDrawMode Mode;
+            ~TRestore()
+            {
+                Target.SetDrawMode(Mode);
+                Target.EndUpdate();
+            }
+        } restore{*target, target->DrawMode()};
+        target->BeginUpdate();
+        target->Clear(kTransparentWhite);
+        // The background's own pixels, not the background blended onto transparent white,
+        // which would turn a translucent pixel lighter at every Apply (as Copy and Export
+        // start).
+        CopyOverlap(Background(), *target);
+        PaintViewInto(*target, false);
+    }
     target->Changed();
     return true;
 }
