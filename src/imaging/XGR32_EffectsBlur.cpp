@@ -1,5 +1,6 @@
 // The blurs and neighbourhood filters: split and Gaussian blur, emboss, average and median.
 
+#include "imaging/XGR32_Convolution.h"
 #include "imaging/XGR32_EffectSpans.h"
 #include "imaging/XGR32_EffectsCommon.h"
 
@@ -228,6 +229,17 @@ public:
     }
 };
 
+// --- Kuwahara ----------------------------------------------------------------------------
+
+class TKuwahara : public TStandardEffect {
+public:
+    bool Apply(TBitmap32& bitmap) const override
+    {
+        KuwaharaFilter(bitmap);
+        return bitmap.Width() >= 5 && bitmap.Height() >= 5;
+    }
+};
+
 } // namespace
 
 std::unique_ptr<TStandardEffect> MakeGaussianBlur() { return std::make_unique<TGaussianBlur>(); }
@@ -235,5 +247,6 @@ std::unique_ptr<TStandardEffect> MakeSplitBlur() { return std::make_unique<TSpli
 std::unique_ptr<TStandardEffect> MakeEmboss() { return std::make_unique<TEmboss>(); }
 std::unique_ptr<TStandardEffect> MakeAverage() { return std::make_unique<TAverage>(); }
 std::unique_ptr<TStandardEffect> MakeMedian() { return std::make_unique<TMedian>(); }
+std::unique_ptr<TStandardEffect> MakeKuwahara() { return std::make_unique<TKuwahara>(); }
 
 } // namespace StandardEffects

@@ -1,6 +1,8 @@
 // The tone effects: noise, posterize, solarize and the grey gradient.
 
+#include "imaging/XGR32_Basic.h"
 #include "imaging/XGR32_EffectsCommon.h"
+#include "imaging/XGR32_PixelPaths.h"
 
 #include "platform/core/Rounding.h"
 
@@ -88,21 +90,6 @@ private:
 
 // --- lookup-table effects ----------------------------------------------------------------
 
-using TTable = std::array<uint8_t, 256>;
-
-void ApplyTableRows(TBitmap32& bitmap, const TTable& table, int first, int end)
-{
-    const int w = bitmap.Width();
-    for (int y = first; y < end; ++y) {
-        TColor32* row = bitmap.ScanLine(y);
-        for (int x = 0; x < w; ++x) {
-            const TColor32 p = row[x];
-            row[x] = (p & AlphaMask) | (TColor32(table[RedComponent(p)]) << 16) |
-                     (TColor32(table[GreenComponent(p)]) << 8) | table[BlueComponent(p)];
-        }
-    }
-}
-
 class TPosterize : public TStandardEffect {
 public:
     void SetValues(const TEffectValues& values, int width, int height) override
@@ -115,8 +102,8 @@ public:
 
     bool Apply(TBitmap32& bitmap) const override
     {
-        ForRowBands(bitmap.Height(), int64_t(bitmap.Width()) * bitmap.Height(),
-                    [&](int first, int end) { ApplyTableRows(bitmap, FTable, first, end); });
+        RunLookupTable(bitmap.Bits(), bitmap.Bits(), int64_t(bitmap.Width()) * bitmap.Height(), bitmap.Height(),
+                       FTable);
         return true;
     }
 
@@ -134,7 +121,7 @@ public:
     }
 
 private:
-    TTable FTable{};
+    TLookupTable FTable{};
 };
 
 class TSolarize : public TStandardEffect {
@@ -167,6 +154,17 @@ public:
                     bitmap.SetPixel(x, y, Color32(uint8_t(255 - r), uint8_t(255 - g), uint8_t(255 - b), AlphaComponent(p)));
             }
         return true;
+    }
+};
+
+// --- black and white --------------------------------------------------------------------
+
+class TDitherBW : public TStandardEffect {
+public:
+    bool Apply(TBitmap32& bitmap) const override
+    {
+        DitherBlackWhite(bitmap);
+        return !bitmap.Empty();
     }
 };
 
@@ -250,6 +248,7 @@ std::unique_ptr<TStandardEffect> MakeAddColorNoise() { return std::make_unique<T
 std::unique_ptr<TStandardEffect> MakePosterize() { return std::make_unique<TPosterize>(); }
 std::unique_ptr<TStandardEffect> MakeSolarize() { return std::make_unique<TSolarize>(); }
 std::unique_ptr<TStandardEffect> MakeGradient() { return std::make_unique<TGradient>(); }
+std::unique_ptr<TStandardEffect> MakeDitherBW() { return std::make_unique<TDitherBW>(); }
 
 void SetNoiseSeed(TStandardEffect& noise, uint64_t seed)
 {
