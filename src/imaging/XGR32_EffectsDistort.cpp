@@ -93,18 +93,68 @@ float Distance(float dx, float dy)
     return float(std::sqrt((long double)dx * dx + (long double)dy * dy));
 }
 
+/** v rounded to a float when that is sure to be what v ± error rounds to (no float midpoint
+ *  lies within error of v). */
+bool SafelyRounded(long double v, long double error, float& out)
+{
+    const float f = float(v);
+    const long double below = ((long double)f + std::nextafter(f, -INFINITY)) / 2;
+    const long double above = ((long double)f + std::nextafter(f, INFINITY)) / 2;
+    if (std::fabs(v - below) <= error || std::fabs(v - above) <= error || !std::isfinite(f))
+        return false;
+    out = f;
+    return true;
+}
+
+/** The twist's source of a pixel d > 0 from the centre, as defined: θ, φ (held), cos φ and
+ *  sin φ in long double. */
+TSource TwistSource(float cx, float cy, float dx, float dy, float d, long double amount)
+{
+    long double theta;
+    if (dx == 0)
+        theta = dy > 0 ? Pi / 2 : -Pi / 2;
+    else
+        theta = std::atan((long double)dy / dx) + (dx < 0 ? Pi : 0.0L);
+    const float phi = float(theta - (long double)d / amount + Pi / 2);
+    return {float(cx + (long double)d * std::cos((long double)phi)), float(cy + (long double)d * std::sin((long double)phi))};
+}
+
+/** The same source by way of the double functions (an atan and a sine and cosine several times
+ *  faster than the long double ones): each step whose double result lies close enough to a
+ *  float's rounding midpoint that the long double result might round elsewhere is taken the
+ *  defined way instead, so the floats are the defined ones. The double functions err by at
+ *  most an ulp or two; the margins allow a thousand times that. */
+TSource TwistSourceQuick(float cx, float cy, float dx, float dy, float d, long double amount)
+{
+    constexpr long double Margin = 0x1p-42L;
+    if (dx == 0)
+        return TwistSource(cx, cy, dx, dy, d, amount);
+    const double theta = std::atan(double(dy) / double(dx)) + (dx < 0 ? std::numbers::pi : 0.0);
+    const long double phiWide = (long double)theta - (long double)d / amount + Pi / 2;
+    float phi;
+    if (!SafelyRounded(phiWide, Margin * 8, phi))
+        return TwistSource(cx, cy, dx, dy, d, amount);
+    const long double error = Margin * ((long double)d + std::fabs(cx) + std::fabs(cy) + 1);
+    TSource s;
+    if (!SafelyRounded(cx + (long double)d * std::cos(double(phi)), error, s.X) ||
+        !SafelyRounded(cy + (long double)d * std::sin(double(phi)), error, s.Y))
+        return TwistSource(cx, cy, dx, dy, d, amount);
+    return s;
+}
+
 class TTwist : public TStandardEffect {
 public:
     bool Apply(TBitmap32& bitmap) const override { return Run(bitmap, true); }
     bool ApplyScalar(TBitmap32& bitmap) const override { return Run(bitmap, false); }
 
 private:
-    bool Run(TBitmap32& bitmap, bool bands) const
+    bool Run(TBitmap32& bitmap, bool fast) const
     {
         if (bitmap.Empty())
             return false;
         const float cx = float((bitmap.Width() - 1) / 2.0), cy = float((bitmap.Height() - 1) / 2.0);
         const long double amount = FValues[0];
+        auto source = fast ? &TwistSourceQuick : &TwistSource;
         Resample(
             bitmap,
             [&](int x, int y) -> TSource {
@@ -112,16 +162,9 @@ private:
                 const float d = Distance(dx, dy);
                 if (d == 0)
                     return {cx, cy};
-                long double theta;
-                if (dx == 0)
-                    theta = dy > 0 ? Pi / 2 : -Pi / 2;
-                else
-                    theta = std::atan((long double)dy / dx) + (dx < 0 ? Pi : 0.0L);
-                const float phi = float(theta - (long double)d / amount + Pi / 2);
-                return {float(cx + (long double)d * std::cos((long double)phi)),
-                        float(cy + (long double)d * std::sin((long double)phi))};
+                return source(cx, cy, dx, dy, d, amount);
             },
-            bands);
+            fast);
         return true;
     }
 };

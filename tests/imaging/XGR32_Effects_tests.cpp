@@ -630,7 +630,8 @@ TEST(XGR32_Effects, FastPathsGiveTheBytesOfThePlainForms)
     }
     const Values more[] = {
         {fxSplitBlur, {1, 0, 0}},   {fxSplitBlur, {3, 0, 0}},   {fxSplitBlur, {30, 0, 0}}, {fxGaussian, {4, 0, 0}},
-        {fxMosaic, {3, 0, 0}},      {fxMosaic, {255, 0, 0}},    {fxTwist, {1, 0, 0}},      {fxFishEye, {1, 0, 0}},
+        {fxMosaic, {3, 0, 0}},      {fxMosaic, {255, 0, 0}},    {fxTwist, {1, 0, 0}},      {fxTwist, {7, 0, 0}},
+        {fxTwist, {255, 0, 0}},     {fxFishEye, {1, 0, 0}},
         {fxFishEye, {50, 0, 0}},    {fxScroll, {1, 2, 0}},      {fxScroll, {99999, 99999, 0}},
         {fxGradient, {200, 10, 3}}, {fxGradient, {5, 250, 2}},  {fxTile, {3, 0, 0}},       {fxPosterize, {7, 0, 0}},
         {fxSolarize, {60, 0, 0}},   {fxWave2, {7, 3, 2}},       {fxWaveV, {1, 3, 0}},      {fxMonoNoise, {1000, 0, 0}},
