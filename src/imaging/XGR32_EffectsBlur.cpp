@@ -64,33 +64,23 @@ void SplitBlurFast(TBitmap32& b, int d)
     }
 }
 
-class TSplitBlur : public TStandardEffect {
-public:
-    bool Apply(TBitmap32& bitmap) const override { return Run(bitmap, &SplitBlurFast); }
-    bool ApplyScalar(TBitmap32& bitmap) const override { return Run(bitmap, &SplitBlurScalar); }
-
-private:
-    bool Run(TBitmap32& bitmap, void (*blur)(TBitmap32&, int)) const
+class TSplitBlur : public TTwoPathEffect {
+    bool Run(TBitmap32& bitmap, bool fast) const override
     {
         if (FValues[0] == 0 || bitmap.Empty())
             return false;
-        blur(bitmap, FValues[0]);
+        (fast ? SplitBlurFast : SplitBlurScalar)(bitmap, FValues[0]);
         return true;
     }
 };
 
-class TGaussianBlur : public TStandardEffect {
-public:
-    bool Apply(TBitmap32& bitmap) const override { return Run(bitmap, &SplitBlurFast); }
-    bool ApplyScalar(TBitmap32& bitmap) const override { return Run(bitmap, &SplitBlurScalar); }
-
-private:
-    bool Run(TBitmap32& bitmap, void (*blur)(TBitmap32&, int)) const
+class TGaussianBlur : public TTwoPathEffect {
+    bool Run(TBitmap32& bitmap, bool fast) const override
     {
         if (bitmap.Empty())
             return false;
         for (int pass = 0; pass <= FValues[0]; ++pass)
-            blur(bitmap, 1);
+            (fast ? SplitBlurFast : SplitBlurScalar)(bitmap, 1);
         return true;
     }
 };

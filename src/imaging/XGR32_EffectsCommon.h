@@ -27,6 +27,16 @@ void ForRowBands(int rows, int64_t pixels, const std::function<void(int first, i
  *  bitmap for their result hand over these. */
 void TakeNewBitmapProperties(TBitmap32& bitmap);
 
+/** An effect whose fast and plain forms are one routine with a switch. */
+class TTwoPathEffect : public TStandardEffect {
+public:
+    bool Apply(TBitmap32& bitmap) const final { return Run(bitmap, true); }
+    bool ApplyScalar(TBitmap32& bitmap) const final { return Run(bitmap, false); }
+
+protected:
+    virtual bool Run(TBitmap32& bitmap, bool fast) const = 0;
+};
+
 /** Fixes the seed of a noise effect (tests and benchmarks); any other effect ignores it. */
 void SetNoiseSeed(TStandardEffect& noise, uint64_t seed);
 

@@ -142,13 +142,8 @@ TSource TwistSourceQuick(float cx, float cy, float dx, float dy, float d, long d
     return s;
 }
 
-class TTwist : public TStandardEffect {
-public:
-    bool Apply(TBitmap32& bitmap) const override { return Run(bitmap, true); }
-    bool ApplyScalar(TBitmap32& bitmap) const override { return Run(bitmap, false); }
-
-private:
-    bool Run(TBitmap32& bitmap, bool fast) const
+class TTwist : public TTwoPathEffect {
+    bool Run(TBitmap32& bitmap, bool fast) const override
     {
         if (bitmap.Empty())
             return false;
@@ -169,13 +164,8 @@ private:
     }
 };
 
-class TFishEye : public TStandardEffect {
-public:
-    bool Apply(TBitmap32& bitmap) const override { return Run(bitmap, true); }
-    bool ApplyScalar(TBitmap32& bitmap) const override { return Run(bitmap, false); }
-
-private:
-    bool Run(TBitmap32& bitmap, bool bands) const
+class TFishEye : public TTwoPathEffect {
+    bool Run(TBitmap32& bitmap, bool bands) const override
     {
         const long double f = FValues[0] / 10.0L;
         if (f == 0 || bitmap.Empty())
