@@ -94,6 +94,23 @@ float Distance(float dx, float dy)
     return float(std::sqrt((long double)dx * dx + (long double)dy * dy));
 }
 
+/** Resample with the source of each pixel from its offset (dx, dy) from the centre (cx, cy) and
+ *  its distance d from it; the centre itself (d = 0) reads the centre. */
+template <class TSourceAt>
+void ResampleAround(TBitmap32& bitmap, float cx, float cy, bool bands, const TSourceAt& sourceAt)
+{
+    Resample(
+        bitmap,
+        [&](int x, int y) -> TSource {
+            const float dx = float(x) - cx, dy = float(y) - cy;
+            const float d = Distance(dx, dy);
+            if (d == 0)
+                return {cx, cy};
+            return sourceAt(dx, dy, d);
+        },
+        bands);
+}
+
 /** v rounded to a float when that is sure to be what v ± error rounds to (no float midpoint
  *  lies within error of v). */
 bool SafelyRounded(long double v, long double error, float& out)
@@ -155,16 +172,8 @@ class TTwist : public TTwoPathEffect {
         const float cx = float((bitmap.Width() - 1) / 2.0), cy = float((bitmap.Height() - 1) / 2.0);
         const long double amount = FValues[0];
         auto source = fast ? &TwistSourceQuick : &TwistSource;
-        Resample(
-            bitmap,
-            [&](int x, int y) -> TSource {
-                const float dx = float(x) - cx, dy = float(y) - cy;
-                const float d = Distance(dx, dy);
-                if (d == 0)
-                    return {cx, cy};
-                return source(cx, cy, dx, dy, d, amount);
-            },
-            fast);
+        ResampleAround(bitmap, cx, cy, fast,
+                       [&](float dx, float dy, float d) { return source(cx, cy, dx, dy, d, amount); });
         return true;
     }
 };
@@ -179,20 +188,13 @@ class TFishEye : public TTwoPathEffect {
         float r = float(bitmap.Width() * f);
         if (r == 0)
             r = 1;
-        Resample(
-            bitmap,
-            [&](int x, int y) -> TSource {
-                const float dx = float(x) - cx, dy = float(y) - cy;
-                const float d = Distance(dx, dy);
-                if (d == 0)
-                    return {cx, cy};
-                long double q = (1 - (long double)d / r) - 1;
-                if (q == 0)
-                    q = 1;
-                const float s = float((1 / q) * ((long double)r / 2));
-                return {float((long double)dx * s / d + cx), float((long double)dy * s / d + cy)};
-            },
-            bands);
+        ResampleAround(bitmap, cx, cy, bands, [&](float dx, float dy, float d) -> TSource {
+            long double q = (1 - (long double)d / r) - 1;
+            if (q == 0)
+                q = 1;
+            const float s = float((1 / q) * ((long double)r / 2));
+            return {float((long double)dx * s / d + cx), float((long double)dy * s / d + cy)};
+        });
         return true;
     }
 };
