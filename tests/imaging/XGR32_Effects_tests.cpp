@@ -141,6 +141,18 @@ TEST(XGR32_Effects, ParameterRowsOfTheDialog)
     }
     for (int e = 18; e <= 26; ++e)
         EXPECT_FALSE(StandardEffectRows(e, 10, 10)[0].Shown) << e;
+    // "Add Border" at its start values frames a smaller picture to 512 x 512, centred:
+    // (512 - 100) / 2 = 206, (512 - 51) / 2 = 230.5 rounds to 230.
+    TBitmap32 small;
+    Picture(small, 100, 51, 3);
+    const TColor32 corner = small.Pixel(0, 0);
+    const auto border = StandardEffectRows(fxAddBorder, 100, 51);
+    ApplyStandardEffect(small, fxAddBorder, border[0].Value, border[1].Value, border[2].Value);
+    ASSERT_EQ(small.Width(), 512);
+    ASSERT_EQ(small.Height(), 512);
+    EXPECT_EQ(small.Pixel(206, 230), corner);
+    EXPECT_EQ(small.Pixel(205, 230), 0u);
+    EXPECT_EQ(small.Pixel(206, 229), 0u);
     // An empty picture leaves "Scroll" the range 0..0.
     EXPECT_EQ(StandardEffectRows(fxScroll, 0, 0)[0].Max, 0);
 }
