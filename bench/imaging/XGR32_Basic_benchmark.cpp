@@ -6,7 +6,8 @@
 // (/work/shared/bench-anchors/vips_anchor.c, same size, same session).
 #include "imaging/XGR32_Basic.h"
 
-#include "imaging/EffectsPicture.h"
+#include "imaging/EffectsBench.h"
+#include "imaging/SkinPicture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +19,7 @@ void Contrast(benchmark::State& state)
 {
     TBenchThreads threads(int(state.range(0)));
     TBitmap32 b;
-    FillEffectsPicture(b, Side, Side);
+    FillSkinPicture(b, Side);
     double amount = 0.25;
     for (auto _ : state) {
         ApplyContrast(b, amount);
@@ -32,7 +33,7 @@ void LookupTableIntoDest(benchmark::State& state)
 {
     TBenchThreads threads(int(state.range(0)));
     TBitmap32 source, dest(Side, Side);
-    FillEffectsPicture(source, Side, Side);
+    FillSkinPicture(source, Side);
     TLookupTable table{};
     for (int i = 0; i < 256; ++i)
         table[size_t(i)] = uint8_t(255 - i);
@@ -46,7 +47,7 @@ void LookupTableIntoDest(benchmark::State& state)
 void PlainTableLoop(benchmark::State& state)
 {
     TBitmap32 b;
-    FillEffectsPicture(b, Side, Side);
+    FillSkinPicture(b, Side);
     const TLookupTable table = ContrastTable(0.25);
     for (auto _ : state) {
         TColor32* p = b.Bits();

@@ -9,7 +9,8 @@
 // the aim is at most 100 ms each.
 #include "imaging/XGR32_Convolution.h"
 
-#include "imaging/EffectsPicture.h"
+#include "imaging/EffectsBench.h"
+#include "imaging/SkinPicture.h"
 #include "imaging/XGR32_PixelPaths.h"
 
 #include <benchmark/benchmark.h>
@@ -33,7 +34,7 @@ TBitmap32& Picture()
 {
     static TBitmap32 picture;
     if (picture.Empty())
-        FillEffectsPicture(picture, Side, Side);
+        FillSkinPicture(picture, Side);
     return picture;
 }
 
@@ -95,7 +96,7 @@ void Presets2048(benchmark::State& state)
     state.SetLabel(MatrixPresetNames[size_t(index)]);
     TBenchThreads threads(0);
     TBitmap32 b;
-    FillEffectsPicture(b, 2048, 2048);
+    FillSkinPicture(b, 2048);
     const TSizedKernel k = MatrixPreset(index);
     for (auto _ : state) {
         ApplyConvolution(b, k.Kernel, k.Size);

@@ -10,7 +10,8 @@
 //   the costliest on one thread.
 #include "imaging/XGR32_Effects.h"
 
-#include "imaging/EffectsPicture.h"
+#include "imaging/EffectsBench.h"
+#include "imaging/SkinPicture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-void FillPicture(TBitmap32& b, int size) { FillEffectsPicture(b, size, size); }
+void FillPicture(TBitmap32& b, int size) { FillSkinPicture(b, size); }
 
 void Median5x5(benchmark::State& state)
 {
