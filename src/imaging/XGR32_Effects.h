@@ -3,8 +3,10 @@
 // (tone, noise, blurs, layout, distortions and grey-level operations), each one small unit of
 // work behind TStandardEffect, reached by number through ApplyStandardEffect. The names and
 // parameter ranges are one table; the "Standard Effects" dialog and the image editor's submenu
-// are built from it.
+// are built from it. The colour-model shifts of the colour dialogs belong to the same unit and
+// come with it.
 
+#include "imaging/XGR32_ColorShifts.h"
 #include "platform/gfx/Bitmap32.h"
 
 #include <QString>
