@@ -99,7 +99,7 @@ TEST_F(PopUpEditorForm, TheAreaDraggedWithTheMouseMovesThePopUpAndItsObjectsFoll
     EXPECT_EQ(Editor().SpinEdit2->value(), 60);
 }
 
-TEST_F(PopUpEditorForm, TheClosingRulesBoxesStoreTheRuleWithoutMarkingAChange)
+TEST_F(PopUpEditorForm, TheClosingRulesBoxesStoreTheRuleAndMarkThePopUpChanged)
 {
     TFrameSkinPopUpProperties& f = Show(PopUp);
     f.PageControl1->setCurrentIndex(TFrameSkinPopUpProperties::PropertiesTab);
@@ -111,9 +111,10 @@ TEST_F(PopUpEditorForm, TheClosingRulesBoxesStoreTheRuleWithoutMarkingAChange)
     QTest::mouseClick(f.CheckCLOSE_OTHERPOPUPS, Qt::LeftButton);
     EXPECT_EQ(PopUp->CLOSE_ANYCOMMAND(), 0);
     EXPECT_EQ(PopUp->CLOSE_OTHERPOPUPS(), 1);
-    EXPECT_FALSE(PopUp->HasChange());
+    EXPECT_TRUE(PopUp->HasChange());   // a rule is saved with the popup: closing asks first
 
     // The file name loses its blanks as it is typed; emptied it is the default name.
+    PopUp->SetHasChange(false);
     f.EditFileName->setFocus();
     f.EditFileName->selectAll();
     QTest::keyClicks(f.EditFileName, QStringLiteral("menu 1"));

@@ -64,7 +64,8 @@ TEST_F(FrameInspector, TheFramesLayoutValuesWithoutSettings)
     ASSERT_EQ(ProgramSettings(), nullptr);
     TFrameInspector frame;
     const TELPropertyInspector& i = *frame.Inspector1;
-    EXPECT_EQ(i.Splitter(), 119);
+    EXPECT_EQ(i.Splitter(), frame.StartSplitter());
+    EXPECT_GE(i.Splitter(), TFrameInspector::SplitterPosition);
     EXPECT_EQ(i.PropKinds(), TELPropKinds(pkProperties | pkReadOnly));
     EXPECT_EQ(i.SelectionStyle(), TELSelectionStyle::ssFlat);
     EXPECT_TRUE(i.CategoryFont().bold());

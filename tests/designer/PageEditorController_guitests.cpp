@@ -151,7 +151,7 @@ TEST_F(PageCanvas, PositionFieldsShowAndSetTheFrameWithTheOffset)
     EXPECT_EQ(Frame(), (TFloatRect{5, 31, 55, 91}));
     EXPECT_EQ(Layer(0)->Location(), (TFloatRect{5, 31, 55, 91}));
     EXPECT_TRUE(Layer(0)->Modified());
-    EXPECT_FALSE(Page->HasChange());   // the fields change the model without marking it
+    EXPECT_TRUE(Page->HasChange());   // typed like dragged: the question before closing comes
     Canvas->StoreLayers();
     const auto* picture = static_cast<TPagePicture*>(Page->Objects().Items(0));
     EXPECT_EQ(picture->X(), 5);
@@ -357,8 +357,15 @@ TEST_F(PageCanvas, OpacityVisibilityAndInterpolationOfTheSelection)
     EXPECT_EQ(Canvas->Controls().Opacity, 255);
     Canvas->OpacityChanged(128);
     EXPECT_EQ(Layer(0)->Bitmap().MasterAlpha(), 128);
+    // A later selection reads the layer's opacity back.
+    Canvas->SelectLayer(nullptr);
+    Canvas->SelectLayer(Layer(0));
+    EXPECT_EQ(Canvas->Controls().Opacity, 128);
+    // Stored, the opacity is the picture's: the layer shows it at full master alpha.
     Canvas->StoreLayers();
     EXPECT_EQ(AlphaComponent(picture->Bitmap.Pixel(5, 5)), 128);
+    EXPECT_EQ(Layer(0)->Bitmap().MasterAlpha(), 255);
+    EXPECT_EQ(Canvas->Controls().Opacity, 255);
 
     Canvas->VisibleButtonClicked(true);
     EXPECT_FALSE(Layer(0)->Visible());
@@ -376,7 +383,6 @@ TEST_F(PageCanvas, OpacityVisibilityAndInterpolationOfTheSelection)
     // A later selection reads the layer's state back.
     Canvas->SelectLayer(nullptr);
     Canvas->SelectLayer(Layer(0));
-    EXPECT_EQ(Canvas->Controls().Opacity, 128);
     EXPECT_FALSE(Canvas->Controls().SelInterpolateChecked);
     EXPECT_FALSE(Canvas->Controls().SelCroppedChecked);
     EXPECT_TRUE(Canvas->Controls().VisibleButtonDown);

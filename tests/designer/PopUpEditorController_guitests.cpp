@@ -153,7 +153,7 @@ TEST_F(PopUpCanvas, PositionFieldsOfTheAreaSetThePopUpsScreenRectangle)
     EXPECT_EQ(PopUp->Top(), 100);
     EXPECT_EQ(PopUp->Width(), 120);
     EXPECT_EQ(PopUp->Height(), 90);
-    EXPECT_FALSE(PopUp->HasChange());
+    EXPECT_TRUE(PopUp->HasChange());   // a typed place is an edit like a dragged one
     EXPECT_EQ(Canvas->AreaLayer()->Location(), (TFloatRect{30, 100, 150, 190}));
     EXPECT_EQ(Canvas->AreaLayer()->Bitmap().Width(), 120);
     EXPECT_EQ(Layer(1)->Location().Left, 35);

@@ -17,6 +17,11 @@
 // ---------------------------------------------------------------------------------------------
 // TInspectorValueEditor
 
+namespace {
+/** The narrowest a drop-down of a value cell becomes in a narrow cell. */
+constexpr int MinComboWidth = 40;
+}
+
 TInspectorValueEditor::TInspectorValueEditor(TELPropEditor& editor, TELPropAttrs attrs, bool canType, QWidget* parent)
     : QWidget(parent)
 {
@@ -49,7 +54,13 @@ TInspectorValueEditor::TInspectorValueEditor(TELPropEditor& editor, TELPropAttrs
         }
         connect(FCombo, &QComboBox::activated, this, [this](int) { Commit(TCommit::Stay); });
         FCombo->installEventFilter(this);
-        layout->addWidget(FCombo, 1);
+        // As wide as its texts, so its drop-down button sits beside the value rather than at
+        // the far edge of a wide cell; a narrow cell shrinks it.
+        FCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        FCombo->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        FCombo->setMinimumWidth(MinComboWidth);
+        layout->addWidget(FCombo);
+        layout->addStretch(1);
         setFocusProxy(FCombo);
     } else {
         FLineEdit = new QLineEdit(this);
