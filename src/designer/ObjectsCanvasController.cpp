@@ -337,7 +337,7 @@ void TObjectsCanvasController::PositionControlsChanged(int x, int y, int width, 
 void TObjectsCanvasController::OpacityChanged(int value)
 {
     TPageObjectLayer* layer = SelectedLayer();
-    if (!layer || !FControls.TransparencyEnabled)
+    if (!layer || !FControls.TransparencyEnabled || value == layer->Bitmap().MasterAlpha())
         return;
     FControls.Opacity = std::clamp(value, 0, 255);
     layer->Bitmap().SetMasterAlpha(uint8_t(FControls.Opacity));

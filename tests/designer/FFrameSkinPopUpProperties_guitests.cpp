@@ -125,6 +125,35 @@ TEST_F(PopUpEditorForm, TheClosingRulesBoxesStoreTheRuleAndMarkThePopUpChanged)
     EXPECT_EQ(PopUp->FILENAME(), QStringLiteral("Popup_1"));
 }
 
+TEST_F(PopUpEditorForm, TypingInsideTheFileNameKeepsTheCursorAndTheUndo)
+{
+    PopUp->SetFILENAME(QStringLiteral("Main"));
+    TFrameSkinPopUpProperties& f = Show(PopUp);
+    f.PageControl1->setCurrentIndex(TFrameSkinPopUpProperties::PropertiesTab);
+    f.EditFileName->setFocus();
+    f.EditFileName->setCursorPosition(2);
+    QTest::keyClicks(f.EditFileName, QStringLiteral("X Y"));
+    EXPECT_EQ(f.EditFileName->text(), QStringLiteral("MaXYin"));
+    EXPECT_EQ(PopUp->FILENAME(), QStringLiteral("MaXYin"));
+    EXPECT_EQ(f.EditFileName->cursorPosition(), 4);
+    QTest::keyClick(f.EditFileName, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.EditFileName->text(), QStringLiteral("Main"));
+    EXPECT_EQ(PopUp->FILENAME(), QStringLiteral("Main"));
+}
+
+TEST_F(PopUpEditorForm, TheObjectListIsCaptionedPopupObjects)
+{
+    Show(PopUp);
+    QApplication::processEvents();
+    // The caption over the list (the inspector under it has its own).
+    QStringList captions;
+    for (const QLabel* label : Editor().ObjectsList->findChildren<QLabel*>())
+        if (label->isVisible() && label->mapTo(Editor().ObjectsList, QPoint(0, 0)).y()
+                                      < Editor().ObjectsList->Listview1->mapTo(Editor().ObjectsList, QPoint(0, 0)).y())
+            captions << label->text();
+    EXPECT_EQ(captions, QStringList{QStringLiteral("Popup Objects")});
+}
+
 TEST_F(PopUpEditorForm, TheSplitterPositionsAreThePopUpEditorsOwn)
 {
     GetProgramSettings()->EditorPageSplitPosLeft = 420;
