@@ -110,8 +110,10 @@ void TInspectorsSettings::Build()
 
     auto* sample = new TFrameInspector(this);
     sample->setObjectName(u"SampleInspector"_s);
-    // The sample shows the page's swatches and boxes, not what the settings hold.
+    // The sample shows the page's swatches and boxes, not what the settings hold, and the
+    // dialog's own properties, whose names fit the frame's first splitter place.
     sample->FollowsSettings = false;
+    sample->Inspector1->SetSplitter(TFrameInspector::SplitterPosition);
     sample->setFixedWidth(kSampleWidth);
     Inspector1 = sample->Inspector1;
 

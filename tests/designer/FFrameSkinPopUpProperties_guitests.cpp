@@ -182,6 +182,15 @@ TEST_F(PopUpEditorForm, ScreenshotOfTheEditorWithAPopUp)
     Frame->grab().save(QStringLiteral("/tmp/editors-popup-editor.png"));
     EXPECT_TRUE(Editor().LabelAreaCaption->isVisible());
     EXPECT_EQ(Editor().SpinEdit1->value(), 24);
+
+    // A click on the masked button inside the popup picks it; the inspector shows it.
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, At(24 + 80, 90 + 90));
+    QApplication::processEvents();
+    ASSERT_NE(Editor().Canvas().SelectedLayer(), nullptr);
+    EXPECT_EQ(Editor().Canvas().SelectedLayer()->Obj(), PopUp->Objects().Items(2));
+    EXPECT_EQ(Editor().SpinEdit1->value(), 10);
+    EXPECT_FALSE(Editor().LabelAreaCaption->isVisible());
+    Frame->grab().save(QStringLiteral("/tmp/canvasmends-popup-editor-picked.png"));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "platform/widgets/InspectorDelegate.h"
 #include "platform/widgets/PropertyInspector.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -106,15 +107,30 @@ TEST_F(FrameInspector, EveryNameShowsWholeAndADropDownSitsBesideItsValue)
         int widest = 0;
         for (int k = 0; k < combo->count(); ++k)
             widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(k)));
+        const int value = combo->fontMetrics().horizontalAdvance(combo->currentText());
         const QRect cell = v.Inspector().visualRect(v.Inspector().FindRow(QLatin1String(name)));
         EXPECT_GT(cell.width(), widest + 200);   // a cell far wider than its texts
         const int comboRight = editor->mapTo(v.Inspector().viewport(), combo->geometry().topRight()).x();
-        EXPECT_LE(comboRight, cell.left() + widest + 60) << "the button is beside the texts";
-        EXPECT_GE(comboRight, cell.left() + widest) << "the texts show whole";
+        EXPECT_LE(comboRight, cell.left() + value + 60) << "the button is beside the value";
+        EXPECT_GE(comboRight, cell.left() + value) << "the value shows whole";
+        // Its list shows every entry whole.
+        combo->showPopup();
+        QApplication::processEvents();
+        EXPECT_GE(combo->view()->width(), widest);
+        combo->hidePopup();
         QTest::keyClick(combo, Qt::Key_Escape);
         QApplication::processEvents();
     }
     v.Frame.grab().save(QStringLiteral("/tmp/canvasmends-inspector-wide.png"));
+
+    // The longest names of all, in the width the editors give the inspector.
+    TPageTODAYINDICATOR indicator;
+    TShownFrame narrow(indicator);
+    ASSERT_TRUE(narrow.Exposed);
+    narrow.Frame.resize(330, 240);
+    narrow.ClickValue("TodayIndicatorType");
+    QApplication::processEvents();
+    narrow.Frame.grab().save(QStringLiteral("/tmp/canvasmends-inspector-indicator.png"));
 }
 
 TEST_F(FrameInspector, TheSettingsColoursAndFlagsAreAppliedWhenTheFrameIsMade)
