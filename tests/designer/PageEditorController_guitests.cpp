@@ -565,10 +565,7 @@ TEST_F(PageCanvas, AClickInsideTheFrameOfALargerObjectPicksTheTopmostObject)
         SCOPED_TRACE(c.Name);
         showPage();
         Canvas->SelectLayer(Layer(1));
-        if (c.Press == c.Release)
-            Click(c.Press.x(), c.Press.y());
-        else
-            Drag(c.Press.x(), c.Press.y(), c.Release.x(), c.Release.y());
+        ClickOrDragView(View, c.Press, c.Release);
         ASSERT_NE(Canvas->SelectedLayer(), nullptr);
         EXPECT_EQ(Canvas->SelectedLayer()->Index(), c.Selected);
         EXPECT_EQ(List.SelectedRow(), c.Selected);

@@ -175,10 +175,7 @@ TEST_F(PopUpCanvas, ObjectsOnThePopUpArePickedWhileItsEmptyAreaAndFrameStillMove
         PopUp->SetHeight(80);
         Show(PopUp);
         ASSERT_TRUE(Canvas->AreaSelected());
-        if (c.Press == c.Release)
-            Click(c.Press.x(), c.Press.y());
-        else
-            Drag(c.Press.x(), c.Press.y(), c.Release.x(), c.Release.y());
+        ClickOrDragView(View, c.Press, c.Release);
         if (c.Selected == 0) {
             EXPECT_TRUE(Canvas->AreaSelected());
             EXPECT_EQ(List.SelectedRow(), -1);
