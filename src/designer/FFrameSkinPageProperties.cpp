@@ -11,7 +11,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-
 TFrameSkinPageProperties::TFrameSkinPageProperties(QWidget* parent)
     : QFrame(parent)
     , PageControl1(new QTabWidget(this))

@@ -14,7 +14,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-
 namespace {
 
 /** One closing rule: its box's caption, its explanation and the popup's field. */
