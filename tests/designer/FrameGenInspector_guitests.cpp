@@ -32,6 +32,8 @@ class FrameInspector : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // As at the program's start, before any frame is made.
+        RegisterPageObjectClasses();
         DesignerTest::RegisterInspectorTables();
     }
     void TearDown() override { SetProgramSettings(nullptr); }
