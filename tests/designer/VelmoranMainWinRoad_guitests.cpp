@@ -228,6 +228,12 @@ TEST_F(MainRoadTest, PlacedTurnedFadedCopiedAndEditedObjectsComeBackAsTheyWereSh
     PageEditor().ObjectsList->List.AddObjectClick(TPageLABEL::StaticClass());
     TypePlace(10, 200);
     ASSERT_EQ(page.Objects().Count(), 3);
+    // A look at the editor in the main window's first size, the label's properties shown.
+    FWindow->resize(641, 465);
+    QApplication::processEvents();
+    FWindow->grab().save(QStringLiteral("/tmp/canvasmends-first-size.png"));
+    FWindow->resize(1000, 720);
+    QApplication::processEvents();
 
     // Saved once: what follows is all that changes the page.
     const QString project = FFolder.File(QStringLiteral("Road.Qvx"));
