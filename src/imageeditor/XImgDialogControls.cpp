@@ -1,9 +1,7 @@
 #include "imageeditor/XImgDialogControls.h"
 
-#include "imaging/XGR32_DialogsVariables.h"
 #include "imaging/XGR32_G32ColorPickerPanel.h"
 #include "platform/core/Dialogs.h"
-#include "platform/widgets/ModalRunner.h"
 #include "platform/widgets/UiBoundary.h"
 
 #include <QGridLayout>
@@ -71,59 +69,6 @@ QString SizePresetCaption(int item)
 {
     const int size = SizePreset(item);
     return u"%1x%2 Pixel"_s.arg(size).arg(size);
-}
-
-// --- TImgToolDialog ------------------------------------------------------------------------
-
-TImgToolDialog::TImgToolDialog(QWidget* parent) : QDialog(parent, Qt::Tool)
-{
-    OKButton = new QPushButton(u"OK"_s, this);
-    OKButton->setObjectName(u"OKButton"_s);
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(u"Cancel"_s, this);
-    CancelButton->setObjectName(u"CancelButton"_s);
-    connect(OKButton, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(CancelButton, &QPushButton::clicked, this, [this] { done(mrCancel); });
-}
-
-void TImgToolDialog::done(int result)
-{
-    RunGuarded([&] { FormClose(result); });
-    QDialog::done(result);
-}
-
-void TImgToolDialog::reject()
-{
-    done(mrCancel);
-}
-
-void TImgToolDialog::FormClose(int)
-{
-    StoreDialogPosition(this);
-}
-
-bool TImgToolDialog::ShowAtSharedPosition()
-{
-    // The size the layout gives, before the first showing, so that centring uses it.
-    if (layout())
-        layout()->activate();
-    RestoreDialogPosition(this);
-    if (isVisible())
-        return false;
-    return RunModal(*this) == mrOk;
-}
-
-QWidget* TImgToolDialog::ButtonRow(QWidget* leading)
-{
-    auto* box = new QWidget(this);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    if (leading)
-        row->addWidget(leading);
-    row->addStretch(1);
-    row->addWidget(OKButton);
-    row->addWidget(CancelButton);
-    return box;
 }
 
 // --- TImgSizeDialogBase ---------------------------------------------------------------------

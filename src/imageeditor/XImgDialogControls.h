@@ -4,6 +4,8 @@
 // last adjustment dialog was closed), and the base of the resize and new-image dialogs with
 // their width and height edits and the list of square size presets.
 
+#include "imaging/XGR32_AdjustmentForm.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QString>
@@ -70,28 +72,10 @@ T& SharedDialog()
     return *slot;
 }
 
-/** A modal tool window of the image editor. */
-class TImgToolDialog : public QDialog {
+/** A modal tool window of the image editor: the adjustment dialogs' tool window. */
+class TImgToolDialog : public TAdjustmentToolDialog {
 public:
-    explicit TImgToolDialog(QWidget* parent = nullptr);
-
-    /** Closing in any way runs FormClose with the modal result (mrOk or mrCancel; the close
-     *  box and Escape are Cancel) while the dialog is still where it was. An error of
-     *  FormClose goes to the error box and the dialog closes all the same. */
-    void done(int result) override;
-    void reject() override;
-
-    /** "OK" (the default button, result OK) and "Cancel" (result Cancel). */
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
-
-protected:
-    /** StoreDialogPosition, then the dialog's own closing steps. */
-    virtual void FormClose(int modalResult);
-    /** RestoreDialogPosition, then modal unless visible already; True when closed with OK. */
-    bool ShowAtSharedPosition();
-    /** OK and Cancel right-aligned in a row, after leading (when given) on the left. */
-    QWidget* ButtonRow(QWidget* leading = nullptr);
+    explicit TImgToolDialog(QWidget* parent = nullptr) : TAdjustmentToolDialog(parent) {}
 };
 
 /** The resize and new-image dialogs' common part: a preset picked fills both edits; an edit

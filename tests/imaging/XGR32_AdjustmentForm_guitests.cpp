@@ -1,0 +1,202 @@
+#include "imaging/XGR32_AdjustmentForm.h"
+
+#include "imaging/XGR32_DialogsVariables.h"
+#include "platform/core/Dialogs.h"
+#include "platform/widgets/ModalRunner.h"
+
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A dialog of the common shape: an integer row added to the red channel and a float row
+// (slider in thousandths, as the gamma row) added, rounded, to the blue one.
+class TSampleForm : public TAdjustmentForm {
+public:
+    TSampleForm()
+    {
+        auto* grid = new QGridLayout;
+        AddRow(*grid, {u"Red"_s, u"cEditInt1"_s, -255, 255, 0});
+        AddRow(*grid, {u"&Gamma:"_s, u"cEditInt2"_s, 0, 5, 1, 3, 1000});
+        auto* column = new QVBoxLayout(this);
+        column->addLayout(grid);
+        column->addWidget(ButtonRow());
+    }
+    bool Execute(TBitmap32* bitmap)
+    {
+        return ExecuteOn(bitmap, [this] { ChangeHandler(0); });
+    }
+    void Reset()
+    {
+        ResetTo([this] {
+            Row(1).SetValue(0);
+            Row(2).SetValue(1);
+        });
+    }
+    int Previews = 0;
+
+protected:
+    void ApplyOperation(TBitmap32& target) override
+    {
+        ++Previews;
+        const int red = Row(1).IntValue();
+        const int blue = int(Row(2).Value() * 10);
+        for (int i = 0; i < target.Width() * target.Height(); ++i) {
+            TColor32& c = target.Bits()[i];
+            const int r = std::clamp(int(c >> 16 & 0xFF) + red, 0, 255);
+            const int b = std::clamp(int(c & 0xFF) + blue, 0, 255);
+            c = (c & 0xFF00FF00u) | uint32_t(r) << 16 | uint32_t(b);
+        }
+    }
+};
+
+// A grey 4 x 3 picture with drawing properties of its own.
+struct TPicture : TBitmap32 {
+    TPicture() : TBitmap32(4, 3)
+    {
+        Clear(0x80404040u);
+        SetDrawMode(TDrawMode::dmBlend);
+        SetMasterAlpha(200);
+    }
+};
+
+// Runs the next modal window through `steps`, which must close it.
+void OnModal(std::function<void(TSampleForm&)> steps)
+{
+    SetModalHook([steps](QDialog& dialog) {
+        SetModalHook({});
+        auto* form = dynamic_cast<TSampleForm*>(&dialog);
+        ASSERT_NE(form, nullptr);
+        steps(*form);
+        if (dialog.isVisible()) {
+            ADD_FAILURE() << "the steps left the dialog open";
+            dialog.done(mrCancel);
+        }
+    });
+}
+
+TEST(AdjustmentForm, NoBitmapAnswersFalseAndShowsNothing)
+{
+    TSampleForm form;
+    bool shown = false;
+    SetModalHook([&](QDialog& d) { shown = true; d.done(mrCancel); });
+    EXPECT_FALSE(form.Execute(nullptr));
+    EXPECT_FALSE(shown);
+    SetModalHook({});
+}
+
+TEST(AdjustmentForm, SlidersAndEditsFollowEachOtherByTagAndFactor)
+{
+    TSampleForm form;
+    form.Row(2).Slider->setValue(2500);
+    EXPECT_DOUBLE_EQ(form.Row(2).Value(), 2.5);
+    form.Row(2).FloatEdit->setValue(0.123);
+    EXPECT_EQ(form.Row(2).Slider->value(), 123);
+    form.Row(1).IntEdit->setValue(-40);
+    EXPECT_EQ(form.Row(1).Slider->value(), -40);
+    EXPECT_EQ(form.Row(1).IntEdit->objectName(), u"cEditInt1"_s);
+}
+
+TEST(AdjustmentForm, ATypedValueBeyondTheRangeIsBroughtIntoItAndShown)
+{
+    TSampleForm form;
+    form.show();
+    QSpinBox* edit = form.Row(1).IntEdit;
+    edit->selectAll();
+    QTest::keyClicks(edit, u"999"_s);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_LE(form.Row(1).IntValue(), 255);
+    EXPECT_EQ(edit->text().toInt(), form.Row(1).IntValue());
+    EXPECT_EQ(form.Row(1).Slider->value(), form.Row(1).IntValue());
+}
+
+TEST(AdjustmentForm, CancelAfterPreviewsPutsThePictureBackAndThePositionIsKept)
+{
+    TSampleForm form;
+    TPicture picture;
+    OnModal([&](TSampleForm& f) {
+        EXPECT_EQ(f.Previews, 1) << "execute previews the current values once";
+        f.Row(1).Slider->setValue(100);
+        f.FlushPreview();
+        EXPECT_EQ(picture.Pixel(0, 0), 0x80A4404Au);
+        f.move(140, 90);
+        f.CancelButton->click();
+    });
+    EXPECT_FALSE(form.Execute(&picture));
+    EXPECT_EQ(picture.Pixel(3, 2), 0x80404040u);
+    EXPECT_EQ(picture.DrawMode(), TDrawMode::dmBlend);
+    EXPECT_EQ(picture.MasterAlpha(), 200);
+    EXPECT_EQ(LastFormsPosX, form.x());
+    EXPECT_EQ(LastFormsPosY, form.y());
+    LastFormsPosX = LastFormsPosY = 0;
+}
+
+TEST(AdjustmentForm, OkKeepsTheLatestValueEvenBeforeItsPreviewRan)
+{
+    TSampleForm form;
+    TPicture picture;
+    OnModal([&](TSampleForm& f) {
+        f.Row(1).Slider->setValue(16);
+        f.OKButton->click();
+    });
+    EXPECT_TRUE(form.Execute(&picture));
+    EXPECT_EQ(picture.Pixel(1, 1), 0x8050404Au) << "red +16, blue +1 x 10";
+    // Values stay with the form: the next execute previews them at once.
+    TPicture next;
+    OnModal([&](TSampleForm& f) {
+        EXPECT_EQ(next.Pixel(0, 0), 0x8050404Au);
+        f.CancelButton->click();
+    });
+    EXPECT_FALSE(form.Execute(&next));
+    LastFormsPosX = LastFormsPosY = 0;
+}
+
+TEST(AdjustmentForm, ABurstOfMovesPreviewsOnlyTheLatestValue)
+{
+    TSampleForm form;
+    TPicture picture;
+    OnModal([&](TSampleForm& f) {
+        const int before = f.Previews;
+        for (int v = 1; v <= 50; ++v)
+            f.Row(1).Slider->setValue(v);
+        QApplication::processEvents();
+        EXPECT_EQ(f.Previews, before + 1);
+        EXPECT_EQ(picture.Pixel(2, 2), 0x8072404Au);
+        f.OKButton->click();
+    });
+    form.Execute(&picture);
+    LastFormsPosX = LastFormsPosY = 0;
+}
+
+TEST(AdjustmentForm, ResetPreviewsTheResetValuesEvenWhenNoControlChanges)
+{
+    TSampleForm form;
+    TPicture picture;
+    OnModal([&](TSampleForm& f) {
+        f.Row(2).Slider->setValue(0); // blue +0: the reset values leave the picture as it was
+        f.Row(1).Slider->setValue(0);
+        f.FlushPreview();
+        f.Reset();
+        EXPECT_EQ(picture.Pixel(0, 0), 0x8040404Au) << "the picture shows gamma 1 at once";
+        EXPECT_EQ(f.Row(2).Slider->value(), 1000);
+        f.Reset();
+        EXPECT_EQ(picture.Pixel(0, 0), 0x8040404Au);
+        f.CancelButton->click();
+    });
+    form.Execute(&picture);
+    EXPECT_EQ(picture.Pixel(0, 0), 0x80404040u);
+    LastFormsPosX = LastFormsPosY = 0;
+}
+
+} // namespace
