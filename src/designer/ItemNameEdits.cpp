@@ -4,14 +4,12 @@
 
 QValidator::State TNoBlanksValidator::validate(QString& input, int& pos) const
 {
-    const qsizetype blanks = input.count(QLatin1Char(' '));
-    if (blanks == 0)
-        return Acceptable;
-    // The text shown never holds a blank: one blank right before the cursor was just typed.
-    if (blanks == 1 && pos > 0 && input.at(pos - 1) == QLatin1Char(' '))
-        return Invalid;
+    if (pos > 0 && pos <= input.size() && input.at(pos - 1) == QLatin1Char(' ')
+        && QString(input).remove(pos - 1, 1) == FTaken)
+        return Invalid;   // a blank typed: refused where it is, so the edit keeps its undo
     pos -= int(input.left(pos).count(QLatin1Char(' ')));
     input.remove(QLatin1Char(' '));
+    FTaken = input;
     return Acceptable;
 }
 

@@ -15,6 +15,10 @@ class TNoBlanksValidator : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString& input, int& pos) const override;
+
+private:
+    /** The text last taken: a blank typed is the one difference from it. */
+    mutable QString FTaken;
 };
 
 /** The edit shows text: unchanged when it shows it already; otherwise replaced (an edit that

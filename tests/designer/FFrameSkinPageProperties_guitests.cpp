@@ -231,12 +231,14 @@ TEST_F(PageEditorForm, TypingInsideTheNamesKeepsTheCursorAndTheUndo)
     EXPECT_EQ(f.EditFileName->cursorPosition(), 4);
     QTest::keyClick(f.EditFileName, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Page->FILENAME(), QStringLiteral("Main"));
-    // Pasted with blanks, the text comes without them.
-    QApplication::clipboard()->setText(QStringLiteral(" Start Up "));
-    f.EditFileName->selectAll();
-    f.EditFileName->paste();
-    EXPECT_EQ(f.EditFileName->text(), QStringLiteral("StartUp"));
-    EXPECT_EQ(Page->FILENAME(), QStringLiteral("StartUp"));
+    // Pasted with blanks, the text comes without them (also a single one at its end).
+    for (const char* pasted : {" Start Up ", "StartUp "}) {
+        QApplication::clipboard()->setText(QLatin1String(pasted));
+        f.EditFileName->selectAll();
+        f.EditFileName->paste();
+        EXPECT_EQ(f.EditFileName->text(), QStringLiteral("StartUp")) << pasted;
+        EXPECT_EQ(Page->FILENAME(), QStringLiteral("StartUp")) << pasted;
+    }
 }
 
 TEST_F(PageEditorForm, TheSplitterPositionsComeFromAndGoToTheSettings)
