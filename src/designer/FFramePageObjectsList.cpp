@@ -55,9 +55,29 @@ private:
     const TObjectsListController& FList;
 };
 
+namespace {
+
+/** A bold caption over a part of the frame. */
+QLabel* NewCaption(const QString& text, const char* name, QWidget* parent)
+{
+    auto* caption = new QLabel(text, parent);
+    caption->setObjectName(QLatin1String(name));
+    caption->setContentsMargins(4, 2, 4, 2);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    return caption;
+}
+
+} // namespace
+
+const QString TFrameSkinObjectsList::PageListCaption = QStringLiteral("Page Objects");
+const QString TFrameSkinObjectsList::PopUpListCaption = QStringLiteral("Popup Objects");
+
 TFrameSkinObjectsList::TFrameSkinObjectsList(QWidget* parent, int listKind)
     : QFrame(parent)
     , List(listKind)
+    , LabelCaption(NewCaption(listKind == lkPopUp ? PopUpListCaption : PageListCaption, "LabelCaption", this))
     , ToolBar(new QToolBar(this))
     , TBAdd(new QToolButton(ToolBar))
     , PMToolBar(new QMenu(TBAdd))
@@ -85,12 +105,7 @@ TFrameSkinObjectsList::TFrameSkinObjectsList(QWidget* parent, int listKind)
     // The list's shortcuts act while the tree has the focus, never inside the inspector's editors.
     Listview1->addActions({ActionDelete, ActionCopy, ActionPaste});
 
-    auto* caption = new QLabel(QStringLiteral("Sel Object Properties"), PanelForInspector);
-    caption->setObjectName(QStringLiteral("LabelForInspector"));
-    caption->setContentsMargins(4, 2, 4, 2);
-    QFont bold = caption->font();
-    bold.setBold(true);
-    caption->setFont(bold);
+    QLabel* caption = NewCaption(QStringLiteral("Sel Object Properties"), "LabelForInspector", PanelForInspector);
     Inspector = new TFrameInspector(PanelForInspector);
     auto* inspectorLayout = new QVBoxLayout(PanelForInspector);
     inspectorLayout->setContentsMargins(0, 0, 0, 0);
@@ -107,6 +122,7 @@ TFrameSkinObjectsList::TFrameSkinObjectsList(QWidget* parent, int listKind)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(LabelCaption);
     layout->addWidget(ToolBar);
     layout->addWidget(FSplitter, 1);
 

@@ -16,6 +16,7 @@
 #include <QFrame>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QSplitter;
 class QToolBar;
@@ -39,6 +40,8 @@ public:
     /** Fills PMToolBar from the class registry (it runs each time the drop-down opens). */
     void BuildAddMenu();
 
+    /** "Page Objects" or "Popup Objects", by the list's kind. */
+    QLabel* LabelCaption;
     QToolBar* ToolBar;
     QToolButton* TBAdd;
     QMenu* PMToolBar;
@@ -53,6 +56,8 @@ public:
     QFrame* PanelForInspector;
     TFrameInspector* Inspector;
 
+    static const QString PageListCaption;
+    static const QString PopUpListCaption;
     static constexpr int NameColumnWidth = 120;
     static constexpr int DescriptionColumnWidth = 200;
 

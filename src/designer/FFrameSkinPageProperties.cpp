@@ -1,6 +1,7 @@
 #include "designer/FFrameSkinPageProperties.h"
 
 #include "designer/FFrameSkinPageEditor.h"
+#include "designer/ItemNameEdits.h"
 #include "designer/ObjectsCanvasController.h"
 #include "document/XSkinPage.h"
 #include "platform/widgets/UiBoundary.h"
@@ -9,8 +10,6 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 TFrameSkinPageProperties::TFrameSkinPageProperties(QWidget* parent)
     : QFrame(parent)
@@ -25,6 +24,7 @@ TFrameSkinPageProperties::TFrameSkinPageProperties(QWidget* parent)
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     EditName->setObjectName(QStringLiteral("EditName"));
     EditFileName->setObjectName(QStringLiteral("EditFileName"));
+    EditFileName->setValidator(new TNoBlanksValidator(EditFileName));
     form->addRow(QStringLiteral("Name"), EditName);
     form->addRow(QStringLiteral("File  Name"), EditFileName);
     PageControl1->addTab(properties, QStringLiteral("Properties"));
@@ -54,6 +54,7 @@ void TFrameSkinPageProperties::ShowPage(TSkinPage* page)
 void TFrameSkinPageProperties::FillEdits()
 {
     const TFlagScope filling(Updating, true);
+    // Another page: the edits start afresh (no undo reaches back into the page before).
     EditName->setText(FPage ? FPage->NAME() : QString());
     EditFileName->setText(FPage ? FPage->FILENAME() : QString());
     EditName->setEnabled(FPage != nullptr);
@@ -85,10 +86,11 @@ void TFrameSkinPageProperties::NameChanged()
         handler();
     }
     FPage->SetHasChange(true);
-    // The file-name edit shows the normalised name at once (no blanks, the default when empty).
-    const int cursor = EditFileName->cursorPosition();
-    FillEdits();
-    EditFileName->setCursorPosition(std::min(cursor, int(EditFileName->text().size())));
+    // The file-name edit shows the normalised name at once (the default when emptied); an edit
+    // that shows what the page holds keeps its cursor and its undo.
+    const TFlagScope filling(Updating, true);
+    ShowModelText(*EditName, FPage->NAME());
+    ShowModelText(*EditFileName, FPage->FILENAME());
 }
 
 void TFrameSkinPageProperties::LoadLayout() { PageEditor->LoadLayout(); }

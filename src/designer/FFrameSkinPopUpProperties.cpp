@@ -1,6 +1,7 @@
 #include "designer/FFrameSkinPopUpProperties.h"
 
 #include "designer/FFrameSkinPopUpEditor.h"
+#include "designer/ItemNameEdits.h"
 #include "designer/ObjectsCanvasController.h"
 #include "document/XSkinPage.h"
 #include "platform/widgets/UiBoundary.h"
@@ -12,8 +13,6 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -52,6 +51,7 @@ TFrameSkinPopUpProperties::TFrameSkinPopUpProperties(QWidget* parent)
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     EditFileName->setObjectName(QStringLiteral("EditFileName"));
+    EditFileName->setValidator(new TNoBlanksValidator(EditFileName));
     form->addRow(QStringLiteral("File  Name"), EditFileName);
     column->addLayout(form);
     auto* rules = new QGridLayout;
@@ -115,9 +115,9 @@ void TFrameSkinPopUpProperties::FileNameEdited(const QString& text)
         handler();
     }
     FPopUp->SetHasChange(true);
-    const int cursor = EditFileName->cursorPosition();
-    FillControls();
-    EditFileName->setCursorPosition(std::min(cursor, int(EditFileName->text().size())));
+    // As on the page's frame: only a name the popup holds otherwise replaces the edit's text.
+    const TFlagScope filling(Updating, true);
+    ShowModelText(*EditFileName, FPopUp->FILENAME());
 }
 
 void TFrameSkinPopUpProperties::RuleClicked(QCheckBox* box, bool ticked)
@@ -126,8 +126,10 @@ void TFrameSkinPopUpProperties::RuleClicked(QCheckBox* box, bool ticked)
         return;
     QCheckBox* boxes[4] = {CheckCLOSE_ANYCOMMAND, CheckCLOSE_FOCUSLOST, CheckCLOSE_OTHERPOPUPS, CheckCLOSE_INDICATOR};
     for (int i = 0; i < 4; ++i)
-        if (boxes[i] == box)
+        if (boxes[i] == box) {
             (FPopUp->*ClosingRules[i].Set)(ticked ? 1 : 0);
+            FPopUp->SetHasChange(true);
+        }
 }
 
 void TFrameSkinPopUpProperties::LoadLayout() { PopUpEditor->LoadLayout(); }

@@ -48,7 +48,7 @@ public:
 private:
     void FillControls();
     void FileNameEdited(const QString& text);
-    /** A box was clicked: the rule is 1 when ticked, else 0; the popup is not marked changed. */
+    /** A box was clicked: the rule is 1 when ticked, else 0, and the popup is changed. */
     void RuleClicked(QCheckBox* box, bool ticked);
 
     TSkinPopUp* FPopUp = nullptr;

@@ -27,7 +27,7 @@ const QString kAtOnce = u"\nTakes effect at once: Cancel of the Settings dialog 
 constexpr int kSampleWidth = 250;
 } // namespace
 
-const QString TInspectorsSettings::RestartNote = u"Restart Program to set these Values"_s;
+const QString TInspectorsSettings::RestartNote = u"The object inspectors take these values with OK"_s;
 
 TInspectorsSettings::TInspectorsSettings(QWidget* parent) : QFrame(parent)
 {
@@ -110,6 +110,10 @@ void TInspectorsSettings::Build()
 
     auto* sample = new TFrameInspector(this);
     sample->setObjectName(u"SampleInspector"_s);
+    // The sample shows the page's swatches and boxes, not what the settings hold, and the
+    // dialog's own properties, whose names fit the frame's first splitter place.
+    sample->FollowsSettings = false;
+    sample->Inspector1->SetSplitter(TFrameInspector::SplitterPosition);
     sample->setFixedWidth(kSampleWidth);
     Inspector1 = sample->Inspector1;
 
@@ -159,8 +163,10 @@ void TInspectorsSettings::ShowSettings(const TCommonProgramSettings* settings)
 
 void TInspectorsSettings::StoreSettings(TCommonProgramSettings* settings) const
 {
-    if (settings)
-        ShownLook().StoreInto(*settings);
+    if (!settings)
+        return;
+    ShownLook().StoreInto(*settings);
+    TFrameInspector::ApplyInspectorSettingsToAll();
 }
 
 void TInspectorsSettings::ApplyPreview()
@@ -199,10 +205,10 @@ void TInspectorsSettings::ToolButtonLoadClick()
     try {
         settings->ImportInspectorSettings(*name);
     } catch (...) {
-        ShowSettings(settings);
+        SettingsChanged(settings);
         throw;
     }
-    ShowSettings(settings);
+    SettingsChanged(settings);
 }
 
 void TInspectorsSettings::ToolButtonSaveClick()
@@ -216,7 +222,7 @@ void TInspectorsSettings::ToolButtonSaveClick()
         return;
     StoreSettings(settings);
     settings->ExportInspectorSettings(*name);
-    ShowSettings(settings);
+    SettingsChanged(settings);
 }
 
 void TInspectorsSettings::ToolButtonDefaultClick()
@@ -225,5 +231,11 @@ void TInspectorsSettings::ToolButtonDefaultClick()
     if (!settings)
         return;
     settings->SetDefaultInspectorColors();
+    SettingsChanged(settings);
+}
+
+void TInspectorsSettings::SettingsChanged(const TCommonProgramSettings* settings)
+{
+    TFrameInspector::ApplyInspectorSettingsToAll();
     ShowSettings(settings);
 }

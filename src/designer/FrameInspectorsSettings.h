@@ -13,7 +13,8 @@
 //         page->StoreSettings(ProgramSettings());
 //
 // The page's Load, Save and Default change the settings object at once, whatever the dialog's
-// result; the swatches and boxes reach it only through StoreSettings.
+// result; the swatches and boxes reach it only through StoreSettings. The object inspectors of
+// the page and popup editors take the settings object's values each time it changes here.
 
 #include "designer/InspectorSettingsSlots.h"
 #include "imageeditor/xImgModule.h"
@@ -38,7 +39,8 @@ public:
 
     /** The swatches and boxes := the settings' group, then ApplyPreview. Nothing for null. */
     void ShowSettings(const TCommonProgramSettings* settings);
-    /** The settings' group := the swatches and boxes. Nothing for null. */
+    /** The settings' group := the swatches and boxes, and the object inspectors take it at
+     *  once. Nothing for null. */
     void StoreSettings(TCommonProgramSettings* settings) const;
     /** The sample inspector takes every swatch's colour and every box's flag. */
     void ApplyPreview();
@@ -62,7 +64,8 @@ public:
     /** The default inspector colours and flags into the settings object, shown. */
     void ToolButtonDefaultClick();
 
-    /** The red note under the boxes. */
+    /** The red note under the boxes: the page's values reach the object inspectors with OK
+     *  (Load, Save and Default reach them at once). */
     static const QString RestartNote;
 
     // The page's controls, named as the page names them.
@@ -91,5 +94,8 @@ public:
 
 private:
     void Build();
+    /** Load, Save or Default changed the settings object: the object inspectors take it and
+     *  the page shows it. */
+    void SettingsChanged(const TCommonProgramSettings* settings);
     std::array<QCheckBox*, InspectorFlagCount> Boxes() const;
 };

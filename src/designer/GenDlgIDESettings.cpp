@@ -1,6 +1,7 @@
 #include "designer/GenDlgIDESettings.h"
 
 #include "designer/FVelmoranProgramVars.h"
+#include "designer/FrameGenInspector.h"
 #include "designer/FrameInspectorsSettings.h"
 #include "designer/InspectedPageControl.h"
 #include "designer/ProgramModule.h"
@@ -209,6 +210,7 @@ void TDlgIDESettings::BitBtn3Click()
     const QString project = settings->LastProjectFile;
     settings->SetDefaults();
     settings->LastProjectFile = project;
+    TFrameInspector::ApplyInspectorSettingsToAll();
     ShowSettings();
 }
 

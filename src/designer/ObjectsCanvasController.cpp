@@ -152,6 +152,18 @@ void TObjectsCanvasController::StoreLayers(int)
             layer->StoreToObject();
             layer->SetModified(false);
         }
+    ShowStoredOpacity();
+}
+
+void TObjectsCanvasController::ShowStoredOpacity()
+{
+    // A store puts a picture's or button's opacity into its image; the slider then shows the
+    // layer's full master alpha over it.
+    const TPageObjectLayer* selected = SelectedLayer();
+    if (!selected || FControls.Opacity == selected->Bitmap().MasterAlpha())
+        return;
+    FControls.Opacity = selected->Bitmap().MasterAlpha();
+    ControlsChanged();
 }
 
 void TObjectsCanvasController::RefreshLayers(int)
@@ -239,6 +251,12 @@ void TObjectsCanvasController::LayerMouseDown(TCustomLayer* sender)
 // ---------------------------------------------------------------------------------------------
 // Controls
 
+void TObjectsCanvasController::MarkItemChanged()
+{
+    if (TSkinCollectionItem* item = Item())
+        item->SetHasChange(true);
+}
+
 void TObjectsCanvasController::ControlsChanged()
 {
     FControls.SelInterpolateChecked = SelInterpolate;
@@ -313,18 +331,20 @@ void TObjectsCanvasController::PositionControlsChanged(int x, int y, int width, 
     frame->SetLocation({left, top, left + TFloat(std::max(width, 1)), top + TFloat(std::max(height, 1))});
     RenderSizedObject();
     child->SetModified(true);
+    MarkItemChanged();
 }
 
 void TObjectsCanvasController::OpacityChanged(int value)
 {
     TPageObjectLayer* layer = SelectedLayer();
-    if (!layer || !FControls.TransparencyEnabled)
+    if (!layer || !FControls.TransparencyEnabled || value == layer->Bitmap().MasterAlpha())
         return;
     FControls.Opacity = std::clamp(value, 0, 255);
     layer->Bitmap().SetMasterAlpha(uint8_t(FControls.Opacity));
     layer->Bitmap().Changed();
     // The opacity reaches plain pictures and buttons with the copy-back of the next store.
     layer->SetModified(true);
+    MarkItemChanged();
 }
 
 void TObjectsCanvasController::VisibleButtonClicked(bool down)
@@ -422,16 +442,14 @@ void TObjectsCanvasController::RubberBandResizing(const TFloatRect& oldLocation,
         selected->SetLocation(newLocation);
         RenderSizedObject();
     }
-    if (TSkinCollectionItem* item = Item())
-        item->SetHasChange(true);
+    MarkItemChanged();
     if (auto* child = dynamic_cast<TPageObjectLayer*>(RubberBand()->ChildLayer()))
         child->SetModified(true);
 }
 
 void TObjectsCanvasController::RubberBandUserChange()
 {
-    if (TSkinCollectionItem* item = Item())
-        item->SetHasChange(true);
+    MarkItemChanged();
     UpdatePositionControls();
     TPageObjectRubberLayer* frame = RubberBand();
     if (auto* child = frame ? dynamic_cast<TPageObjectLayer*>(frame->ChildLayer()) : nullptr)
@@ -458,6 +476,7 @@ void TObjectsCanvasController::ResetPosition()
     const TFloat top = TFloat(layer->OffsetY());
     frame->SetLocation({left, top, left + r.Width(), top + r.Height()});
     layer->SetModified(true);
+    MarkItemChanged();
     UpdatePositionControls();
 }
 
@@ -482,6 +501,7 @@ void TObjectsCanvasController::OriginalSize()
     FitFrameToBitmap();
     // What the canvas shows is what the next store writes.
     layer->SetModified(true);
+    MarkItemChanged();
 }
 
 void TObjectsCanvasController::ReSample(TStretchFilter filter)
@@ -502,6 +522,7 @@ void TObjectsCanvasController::ReSample(TStretchFilter filter)
     bitmap.Changed();
     FitFrameToBitmap();
     layer->SetModified(true);
+    MarkItemChanged();
 }
 
 void TObjectsCanvasController::Rotate(void (TPageObjectLayer::*turn)(), bool quarter)
@@ -513,15 +534,22 @@ void TObjectsCanvasController::Rotate(void (TPageObjectLayer::*turn)(), bool qua
     const TFloatRect before = frame->Location();
     (layer->*turn)();
     if (quarter) {
-        // Single precision, as the frame keeps its place.
-        const TFloat cx = (before.Left + before.Right) / 2;
-        const TFloat cy = (before.Top + before.Bottom) / 2;
-        const TFloat hw = (before.Right - before.Left) / 2;
-        const TFloat hh = (before.Bottom - before.Top) / 2;
-        frame->SetLocation({cx - hh, cy - hw, cx + hh, cy + hw});
+        // The turned frame keeps the old centre, to the nearest whole pixel: it takes the turned
+        // images' size exactly, so the store that follows writes them unstretched.
+        const TFloatRect& turned = layer->Location();
+        const TFloat w = turned.Right - turned.Left;
+        const TFloat h = turned.Bottom - turned.Top;
+        const TFloat left = TFloat(Round(double((before.Left + before.Right - w) / 2)));
+        const TFloat top = TFloat(Round(double((before.Top + before.Bottom - h) / 2)));
+        frame->SetLocation({left, top, left + w, top + h});
     } else {
         FollowChild();
     }
+    // The turn stored the layer at its old corner; its new place is stored with the next store.
+    layer->SetModified(true);
+    MarkItemChanged();
+    // The store applied the layer's opacity to the images the layer now shows.
+    FControls.Opacity = layer->Bitmap().MasterAlpha();
     UpdatePositionControls();
 }
 
@@ -537,6 +565,7 @@ void TObjectsCanvasController::FlipHorizontally()
     FlipHorz(layer->Bitmap());
     layer->Bitmap().Changed();
     layer->SetModified(true);
+    MarkItemChanged();
 }
 
 void TObjectsCanvasController::FlipVertically()
@@ -547,6 +576,7 @@ void TObjectsCanvasController::FlipVertically()
     FlipVert(layer->Bitmap());
     layer->Bitmap().Changed();
     layer->SetModified(true);
+    MarkItemChanged();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -582,6 +612,7 @@ void TObjectsCanvasController::ObjectsListChanged(TObjectsListController*, int a
             if (layer->Modified()) {
                 layer->StoreToObject();
                 layer->SetModified(false);
+                ShowStoredOpacity();
             }
             layer->UpdateFromObject();
             // A size typed into the inspector moves the frame with the layer.

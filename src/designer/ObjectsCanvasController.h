@@ -125,8 +125,8 @@ public:
     /** A layer of the view was clicked. */
     void LayerMouseDown(TCustomLayer* sender);
     /** The four position fields (ignored while UpdatingControls): the frame goes there and
-     *  takes the layer with it; a label is rendered again; the layer is modified. The item's
-     *  HasChange is not set. */
+     *  takes the layer with it; a label is rendered again; the layer is modified and the item
+     *  changed. */
     virtual void PositionControlsChanged(int x, int y, int width, int height);
     void OpacityChanged(int value);
     void VisibleButtonClicked(bool down);
@@ -145,7 +145,8 @@ public:
     void OriginalSize();
     /** The layer bitmap redrawn with the filter at the layer's size. */
     void ReSample(TStretchFilter filter);
-    /** The object's images turned; a quarter turn keeps the frame's centre. */
+    /** The object's images turned; a quarter turn keeps the frame's centre (to the nearest
+     *  whole pixel), and the object is stored there with the next store. */
     void RotateRight90();
     void RotateRight180();
     void RotateRight270();
@@ -183,6 +184,11 @@ protected:
     /** Enables what a frame child that is no object layer offers; True when it handled it. */
     virtual bool EnableForOtherChild(TCanvasControlStates&) { return false; }
     void ControlsChanged();
+    /** The page or popup shown differs from what was saved: every edit of the canvas marks it,
+     *  so the question before unsaved changes are dropped comes. */
+    void MarkItemChanged();
+    /** The slider shows the selected layer's master alpha again after a store. */
+    void ShowStoredOpacity();
 
     /** A label is stored and rendered again at the layer's size; so is the TODAY list where
      *  RenderTodayWhenSized (page editor). */

@@ -4,6 +4,7 @@
 #include "designer/PageObjectEditorForm.h"
 #include "designer/XVirtualTreesUtils.h"
 #include "document/UnitClipboard.h"
+#include "document/XSkinPage.h"
 #include "document/XSkinPageObjects.h"
 #include "document/XSkinXButtonCommands.h"
 #include "document/XSkinXLabelTextArguments.h"
@@ -247,9 +248,17 @@ void TObjectsListController::AddObjectClick(const TWItemClassRef& itemClass)
         DropNewObject(object, exchanged);
         return;
     }
+    MarkChanged();
     RefillList();
     NotifyListChanged(lcListChanged, -1);
     SelectVSTNodeByIndex(FCollection->Count() - 1);
+}
+
+void TObjectsListController::MarkChanged()
+{
+    if (FCollection)
+        if (auto* item = dynamic_cast<TSkinCollectionItem*>(FCollection->Owner()))
+            item->SetHasChange(true);
 }
 
 void TObjectsListController::DropNewObject(TPageObject* object, bool exchanged)
@@ -283,6 +292,7 @@ void TObjectsListController::ActionDeleteExecute()
     const int index = FCollection->IndexOf(object);
     if (index >= 0)
         FCollection->Delete(index);
+    MarkChanged();
     RefillList();
     NotifyListChanged(lcListChanged, -1);
 }
@@ -308,6 +318,7 @@ void TObjectsListController::MoveSelected(int step)
         object->MoveUp();
     else
         object->MoveDown();
+    MarkChanged();
     NotifyListChanged(lcListChanged, -1);
     RefillList();
     SelectVSTNodeByIndex(std::max(index + step, 0));
@@ -324,6 +335,7 @@ void TObjectsListController::ACClearExecute()
     if (OnInspect)
         OnInspect(nullptr);
     FCollection->Clear();
+    MarkChanged();
     RefillList();
     NotifyListChanged(lcListChanged, -1);
 }
@@ -344,6 +356,7 @@ void TObjectsListController::ActionPasteExecute()
     TVelmoranClipboard* clipboard = Clipboard();
     if (!clipboard || !clipboard->PasteObject(FCollection, ListKind))
         return;
+    MarkChanged();
     NotifyListChanged(lcAboutToChange, -1);
     RefillList();
     NotifyListChanged(lcListChanged, -1);
@@ -369,6 +382,8 @@ void TObjectsListController::InspectorChanged()
     const TPageObject* object = SelectedObject();
     if (!object)
         return;
+    // Texts, commands, colours and fonts are stored as the inspector sets them.
+    MarkChanged();
     const uint8_t kind = RowKind(FSelectedRow);
     if (kind != ObjectRowKind::Plain && OnRowChanged)
         OnRowChanged(FSelectedRow);

@@ -185,7 +185,7 @@ public:
     void ActionHelpExecute();
     /** A double click on the tree: asks the editor to edit the selected row's images. */
     void DoubleClick();
-    /** The inspector changed a property of the selected object. */
+    /** The inspector changed a property of the selected object: its page or popup is changed. */
     void InspectorChanged();
 
     // Bound by the frame (or a test).
@@ -210,6 +210,9 @@ private:
     void SetSelectedRow(int row);
     /** Moves the selected object one row up (-1) or down (+1) and selects it there. */
     void MoveSelected(int step);
+    /** The page or popup that owns the collection differs from what was saved: every action
+     *  that changes its objects marks it. */
+    void MarkChanged();
     /** Removes a new object whose editor did not answer OK; a background goes back. */
     void DropNewObject(TPageObject* object, bool exchanged);
 

@@ -122,6 +122,7 @@ void TPageEditorController::ActionPageLoadFromFileExecute()
             if (page->LoadFromFile(fileName)) {
                 page->SetNAME(name);
                 page->SetFILENAME(file);
+                page->SetHasChange(true);
             }
         });
 }

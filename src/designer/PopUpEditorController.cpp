@@ -149,6 +149,7 @@ void TPopUpEditorController::PositionControlsChanged(int x, int y, int width, in
     }
     RubberBand()->SetLocation({TFloat(x), TFloat(y), TFloat(x + std::max(width, 1)), TFloat(y + std::max(height, 1))});
     StoreAreaLayer();
+    MarkItemChanged();
 }
 
 void TPopUpEditorController::RubberBandUserChange()
@@ -187,8 +188,10 @@ void TPopUpEditorController::ActionPopUpLoadFromFileExecute()
         &TSkinModule::PopUpOpenDialog, [this, popup](bool shown) { ShowPopUp(shown ? popup : nullptr); },
         [popup](const QString& fileName) {
             const QString file = popup->FILENAME();
-            if (popup->LoadFromFile(fileName))
+            if (popup->LoadFromFile(fileName)) {
                 popup->SetFILENAME(file);
+                popup->SetHasChange(true);
+            }
         });
 }
 

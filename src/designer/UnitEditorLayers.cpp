@@ -77,8 +77,30 @@ void ShowPixels(TBitmap32& layerBitmap, const TBitmap32& source)
     layerBitmap.Changed();
 }
 
+/** The image drawn opaque and linearly stretched into a new transparent-white bitmap of the
+ *  layer's size, whose content and size it then takes. */
+void Resample(TBitmap32& image, QSize size)
+{
+    TBitmap32 out(size.width(), size.height());
+    out.Clear(clTransparentWhite32);
+    image.SetStretchFilter(TStretchFilter::sfLinear);
+    image.SetDrawMode(TDrawMode::dmOpaque);
+    StretchDraw(image, out, out.BoundsRect());
+    image.TakePixels(out);
+}
+
+/** A mask of another size than its picture is rescaled to the picture's size in the object,
+ *  as the next store would do (linearly) and the picture editors promise: the canvas then shows
+ *  the picture whole, as it is saved and built, not cut to the mask. */
+void FitMaskToImage(const TBitmap32& image, TBitmap32& mask)
+{
+    if (!image.Empty() && !mask.Empty() && (mask.Width() != image.Width() || mask.Height() != image.Height()))
+        Resample(mask, QSize(image.Width(), image.Height()));
+}
+
 void ShowMasked(TBitmap32& layerBitmap, TBitmap32& image, TBitmap32& mask)
 {
+    FitMaskToImage(image, mask);
     TBitmap32 merged;
     MergeColorAndMask(&image, &merged, &mask);
     layerBitmap.TakePixels(merged);
@@ -109,18 +131,6 @@ void CopyBack(const TBitmap32& layerBitmap, TBitmap32& image, QSize size)
         for (size_t i = 0; i < n; ++i)
             bits[i] = SetAlpha(bits[i], ApplyMasterAlpha(AlphaComponent(bits[i]), master));
     }
-    image.TakePixels(out);
-}
-
-/** The image drawn opaque and linearly stretched into a new transparent-white bitmap of the
- *  layer's size, whose content and size it then takes. */
-void Resample(TBitmap32& image, QSize size)
-{
-    TBitmap32 out(size.width(), size.height());
-    out.Clear(clTransparentWhite32);
-    image.SetStretchFilter(TStretchFilter::sfLinear);
-    image.SetDrawMode(TDrawMode::dmOpaque);
-    StretchDraw(image, out, out.BoundsRect());
     image.TakePixels(out);
 }
 
@@ -406,6 +416,7 @@ void TPageObjectLayer::StoreToObject()
     switch (FKind) {
     case Kind::Picture:
         CopyBack(Bitmap(), static_cast<TPagePicture*>(FObj)->Bitmap, size);
+        ShowOpacityStored(static_cast<TPagePicture*>(FObj)->Bitmap);
         break;
     case Kind::MaskedPicture: {
         auto* picture = static_cast<TPageMaskedPicture*>(FObj);
@@ -415,6 +426,7 @@ void TPageObjectLayer::StoreToObject()
     case Kind::Button: {
         auto* button = static_cast<TPageCustomButton*>(FObj);
         CopyBack(Bitmap(), button->Bitmap, size);
+        ShowOpacityStored(button->Bitmap);
         Resample(button->PressedBitmap, size);
         break;
     }
@@ -441,6 +453,21 @@ void TPageObjectLayer::StoreToObject()
     }
     default: break;
     }
+}
+
+void TPageObjectLayer::ShowOpacityStored(const TBitmap32& image)
+{
+    TBitmap32& shown = Bitmap();
+    if (shown.MasterAlpha() == 255 || shown.DrawMode() == TDrawMode::dmOpaque)
+        return;
+    // The copy-back put the opacity into the image's alpha: the layer shows that image from
+    // now on without its master alpha, or every later re-read (a rotation, a copy, an image
+    // editor's apply) would apply it once more and every later store would keep that.
+    shown.BeginUpdate();
+    CopyBitmapPixels(image, shown);
+    shown.SetMasterAlpha(255);
+    shown.EndUpdate();
+    shown.Changed();
 }
 
 void TPageObjectLayer::EditObject()
@@ -533,6 +560,32 @@ TRBDragState TPageObjectRubberLayer::GetDragState(int x, int y)
             || state == dsSizeBR))
         return dsNone;
     return state;
+}
+
+bool TPageObjectRubberLayer::DoHitTest(int x, int y)
+{
+    if (!TRubberbandLayer::DoHitTest(x, y))
+        return false;
+    if (GetDragState(x, y) != TRBDragState::dsMove)
+        return true;   // a handle: the frame sizes its child
+    // Inside the frame the topmost object under the pointer is picked, so a large selected
+    // object (or the popup's area) does not hide the objects on it; a drag on the child itself
+    // still moves it.
+    const TPageObjectLayer* topmost = TopmostObjectLayerAt(x, y);
+    return !topmost || topmost == ChildLayer();
+}
+
+const TPageObjectLayer* TPageObjectRubberLayer::TopmostObjectLayerAt(int x, int y) const
+{
+    const TLayerCollection* layers = LayerCollection();
+    if (!layers)
+        return nullptr;
+    for (int i = layers->Count() - 1; i >= 0; --i) {
+        auto* layer = dynamic_cast<TPageObjectLayer*>(layers->Items(i));
+        if (layer && layer->Visible() && layer->MouseEvents() && layer->HitTest(x, y))
+            return layer;
+    }
+    return nullptr;
 }
 
 void TPageObjectRubberLayer::DoSetLocation(const TFloatRect& location)

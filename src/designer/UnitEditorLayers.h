@@ -120,7 +120,8 @@ public:
     /** Writes X and Y (round(left - offset), round(top - offset)) and, by kind, the size:
      *  pictures and buttons take the layer bitmap over their Bitmap at the layer's size
      *  (each edge rounded), with the bitmap's stretch filter and its master alpha applied
-     *  to the alpha (so an untouched layer gives back the same image); buttons resample
+     *  to the alpha (so an untouched layer gives back the same image; the layer then shows
+     *  the stored image at full master alpha, so the opacity is applied once); buttons resample
      *  their pressed image, the masked kinds and the TODAY indicator resample every image
      *  linearly to the layer's size; a label takes Width := round(right - left) and
      *  Height := round(bottom - top), the TODAY list only the Height. Nothing without an
@@ -162,6 +163,9 @@ private:
     void RenderToday();
     /** X and Y only. */
     void StorePlace();
+    /** After a copy-back that applied the master alpha: the layer shows the stored image at
+     *  full master alpha. */
+    void ShowOpacityStored(const TBitmap32& image);
 
     TPageObject* FObj;
     uint8_t FKind;
@@ -183,8 +187,15 @@ public:
     TRBDragState GetDragState(int x, int y) override;
 
 protected:
+    /** The frame takes the mouse at its handles, and inside it only where the topmost visible
+     *  object layer under the point is its child (or there is none, as on the popup's empty
+     *  area); elsewhere the click reaches the object layer under it, which selects it. */
+    bool DoHitTest(int x, int y) override;
     /** A TODAY list child keeps its top and bottom and spans 0 to the screen width (208). */
     void DoSetLocation(const TFloatRect& location) override;
     /** It paints the plain frame: a drag repaints only where the frame was and is. */
     std::optional<QRect> PaintArea() const override;
+
+private:
+    const TPageObjectLayer* TopmostObjectLayerAt(int x, int y) const;
 };

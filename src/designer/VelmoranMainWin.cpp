@@ -4,6 +4,7 @@
 
 #include "designer/FFrameSkinExplorer.h"
 #include "designer/FVelmoranProgramVars.h"
+#include "designer/FrameGenInspector.h"
 #include "designer/ProgramAbout.h"
 #include "designer/ProgramModule.h"
 #include "document/XSkin.h"
@@ -540,7 +541,9 @@ void TVLMMainWindow::FormShow()
 {
     RegisterIDEForm(QStringLiteral("VLMMainWindow"), IDEFormClass<TVLMMainWindow>(), 0, 0, 1);
     TProgramSettings& settings = Settings();
+    // The object inspectors were made with the main window, before the file was read.
     settings.LoadSettings();
+    TFrameInspector::ApplyInspectorSettingsToAll();
     const QString lastProject = settings.LastProjectFile;
     ActionNewExecute();
     FExplorer->LoadEditorLayout();

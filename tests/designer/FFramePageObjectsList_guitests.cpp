@@ -9,6 +9,7 @@
 #include "designer/ProgramModule.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "document/UnitClipboard.h"
+#include "document/XSkinPage.h"
 #include "document/XSkinPageObjects.h"
 #include "platform/core/Dialogs.h"
 #include "platform/widgets/InspectorDelegate.h"
@@ -17,12 +18,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace DesignerTest;
 
@@ -232,6 +235,88 @@ TEST_F(ObjectsListFrame, ALabelsTypeChangedInTheInspectorChangesItsRowAtOnce)
     // Del typed in the inspector stays there.
     QTest::keyClick(inspector.viewport(), Qt::Key_Delete);
     EXPECT_EQ(v.Objects.Count(), 1);
+}
+
+TEST_F(ObjectsListFrame, EveryValueChangedInTheInspectorMarksThePageChanged)
+{
+    // Texts, commands, colours and fonts, each changed through its cell on a page just saved.
+    TSkinPage page;
+    auto* label = static_cast<TPageLABEL*>(page.Objects().Add(TPageLABEL::StaticClass()));
+    label->SetLabelType(0);
+    auto* button = static_cast<TUserButton*>(page.Objects().Add(TUserButton::StaticClass()));
+    TFrameSkinObjectsList frame(nullptr, lkPage);
+    frame.List.SetCollection(&page.Objects());
+    frame.resize(340, 480);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    TELPropertyInspector& inspector = *frame.Inspector->Inspector1;
+    const auto valueEditor = [&](const char* name) -> TInspectorValueEditor* {
+        const QModelIndex cell = inspector.FindRow(QLatin1String(name));
+        if (!cell.isValid())
+            return nullptr;
+        inspector.scrollTo(cell);
+        QTest::mouseClick(inspector.viewport(), Qt::LeftButton, Qt::NoModifier, inspector.visualRect(cell).center());
+        for (QWidget* child : inspector.viewport()->findChildren<QWidget*>())
+            if (auto* editor = dynamic_cast<TInspectorValueEditor*>(child); editor && editor->isVisible())
+                return editor;
+        return nullptr;
+    };
+    const auto choose = [](QComboBox* list, const QString& text) {
+        const int index = list->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    };
+    struct TCase {
+        const char* Name;
+        int Row;
+        std::function<void()> Edit;
+        std::function<bool()> Done;
+    };
+    const TCase cases[] = {
+        {"a label's text typed", 0,
+         [&] {
+             TInspectorValueEditor* e = valueEditor("TextArgument");
+             ASSERT_TRUE(e && e->LineEdit());
+             e->LineEdit()->selectAll();
+             QTest::keyClicks(e->LineEdit(), QStringLiteral("Hello"));
+             QTest::keyClick(e->LineEdit(), Qt::Key_Return);
+         },
+         [&] { return label->TextArgument() == QStringLiteral("Hello"); }},
+        {"a label's font chosen", 0,
+         [&] {
+             TInspectorValueEditor* e = valueEditor("FontName");
+             ASSERT_TRUE(e && e->ComboBox());
+             choose(e->ComboBox(), QStringLiteral("Digital"));
+         },
+         [&] { return label->FontName() == QStringLiteral("Digital"); }},
+        {"a label's colour from the dialog", 0,
+         [&] {
+             TInspectorValueEditor* e = valueEditor("TextColor");
+             ASSERT_TRUE(e && e->DialogButton());
+             Dialogs->QueueColor(clMaroon);
+             QTest::mouseClick(e->DialogButton(), Qt::LeftButton);
+         },
+         [&] { return label->TextColor() == QStringLiteral("800000"); }},
+        {"a button's command chosen", 1,
+         [&] {
+             TInspectorValueEditor* e = valueEditor("Command");
+             ASSERT_TRUE(e && e->ComboBox());
+             choose(e->ComboBox(), QStringLiteral("Go to Page"));
+         },
+         [&] { return button->Command() == 101; }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        frame.List.SelectVSTNodeByIndex(c.Row);
+        QApplication::processEvents();
+        page.SetHasChange(false);
+        c.Edit();
+        QApplication::processEvents();
+        EXPECT_TRUE(c.Done());
+        EXPECT_TRUE(page.HasChange());
+    }
+    frame.List.SetCollection(nullptr);
 }
 
 TEST_F(ObjectsListFrame, APopupsMenuAndACopyFromAPage)

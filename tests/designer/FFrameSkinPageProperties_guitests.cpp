@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -196,6 +197,48 @@ TEST_F(PageEditorForm, TheNameEditsWriteThePageAndShowTheNormalisedFileName)
     QTest::keyClick(f.EditFileName, Qt::Key_Backspace);
     EXPECT_EQ(f.EditFileName->text(), QStringLiteral("File_Page2"));
     EXPECT_EQ(Page->FILENAME(), QStringLiteral("File_Page2"));
+}
+
+TEST_F(PageEditorForm, TypingInsideTheNamesKeepsTheCursorAndTheUndo)
+{
+    Page->SetNAME(QStringLiteral("Main"));
+    Page->SetFILENAME(QStringLiteral("Main"));
+    TFrameSkinPageProperties& f = Show(Page);
+    f.PageControl1->setCurrentIndex(TFrameSkinPageProperties::PropertiesTab);
+    const struct {
+        QLineEdit* Edit;
+        QString (*Model)(const TSkinPage&);
+    } edits[] = {
+        {f.EditName, [](const TSkinPage& p) { return p.NAME(); }},
+        {f.EditFileName, [](const TSkinPage& p) { return p.FILENAME(); }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.Edit->objectName().toStdString());
+        e.Edit->setFocus();
+        e.Edit->setCursorPosition(2);
+        QTest::keyClicks(e.Edit, QStringLiteral("XY"));
+        EXPECT_EQ(e.Edit->text(), QStringLiteral("MaXYin"));
+        EXPECT_EQ(e.Model(*Page), QStringLiteral("MaXYin"));
+        EXPECT_EQ(e.Edit->cursorPosition(), 4);
+        QTest::keyClick(e.Edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(e.Edit->text(), QStringLiteral("Main"));
+        EXPECT_EQ(e.Model(*Page), QStringLiteral("Main"));
+    }
+    // A blank typed into the file name is refused where it is typed: the cursor and the undo stay.
+    f.EditFileName->setCursorPosition(2);
+    QTest::keyClicks(f.EditFileName, QStringLiteral("X Y"));
+    EXPECT_EQ(f.EditFileName->text(), QStringLiteral("MaXYin"));
+    EXPECT_EQ(f.EditFileName->cursorPosition(), 4);
+    QTest::keyClick(f.EditFileName, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Page->FILENAME(), QStringLiteral("Main"));
+    // Pasted with blanks, the text comes without them (also a single one at its end).
+    for (const char* pasted : {" Start Up ", "StartUp "}) {
+        QApplication::clipboard()->setText(QLatin1String(pasted));
+        f.EditFileName->selectAll();
+        f.EditFileName->paste();
+        EXPECT_EQ(f.EditFileName->text(), QStringLiteral("StartUp")) << pasted;
+        EXPECT_EQ(Page->FILENAME(), QStringLiteral("StartUp")) << pasted;
+    }
 }
 
 TEST_F(PageEditorForm, TheSplitterPositionsComeFromAndGoToTheSettings)

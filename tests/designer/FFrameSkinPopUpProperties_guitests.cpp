@@ -99,7 +99,7 @@ TEST_F(PopUpEditorForm, TheAreaDraggedWithTheMouseMovesThePopUpAndItsObjectsFoll
     EXPECT_EQ(Editor().SpinEdit2->value(), 60);
 }
 
-TEST_F(PopUpEditorForm, TheClosingRulesBoxesStoreTheRuleWithoutMarkingAChange)
+TEST_F(PopUpEditorForm, TheClosingRulesBoxesStoreTheRuleAndMarkThePopUpChanged)
 {
     TFrameSkinPopUpProperties& f = Show(PopUp);
     f.PageControl1->setCurrentIndex(TFrameSkinPopUpProperties::PropertiesTab);
@@ -111,9 +111,10 @@ TEST_F(PopUpEditorForm, TheClosingRulesBoxesStoreTheRuleWithoutMarkingAChange)
     QTest::mouseClick(f.CheckCLOSE_OTHERPOPUPS, Qt::LeftButton);
     EXPECT_EQ(PopUp->CLOSE_ANYCOMMAND(), 0);
     EXPECT_EQ(PopUp->CLOSE_OTHERPOPUPS(), 1);
-    EXPECT_FALSE(PopUp->HasChange());
+    EXPECT_TRUE(PopUp->HasChange());   // a rule is saved with the popup: closing asks first
 
     // The file name loses its blanks as it is typed; emptied it is the default name.
+    PopUp->SetHasChange(false);
     f.EditFileName->setFocus();
     f.EditFileName->selectAll();
     QTest::keyClicks(f.EditFileName, QStringLiteral("menu 1"));
@@ -122,6 +123,35 @@ TEST_F(PopUpEditorForm, TheClosingRulesBoxesStoreTheRuleWithoutMarkingAChange)
     f.EditFileName->selectAll();
     QTest::keyClick(f.EditFileName, Qt::Key_Delete);
     EXPECT_EQ(PopUp->FILENAME(), QStringLiteral("Popup_1"));
+}
+
+TEST_F(PopUpEditorForm, TypingInsideTheFileNameKeepsTheCursorAndTheUndo)
+{
+    PopUp->SetFILENAME(QStringLiteral("Main"));
+    TFrameSkinPopUpProperties& f = Show(PopUp);
+    f.PageControl1->setCurrentIndex(TFrameSkinPopUpProperties::PropertiesTab);
+    f.EditFileName->setFocus();
+    f.EditFileName->setCursorPosition(2);
+    QTest::keyClicks(f.EditFileName, QStringLiteral("X Y"));
+    EXPECT_EQ(f.EditFileName->text(), QStringLiteral("MaXYin"));
+    EXPECT_EQ(PopUp->FILENAME(), QStringLiteral("MaXYin"));
+    EXPECT_EQ(f.EditFileName->cursorPosition(), 4);
+    QTest::keyClick(f.EditFileName, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.EditFileName->text(), QStringLiteral("Main"));
+    EXPECT_EQ(PopUp->FILENAME(), QStringLiteral("Main"));
+}
+
+TEST_F(PopUpEditorForm, TheObjectListIsCaptionedPopupObjects)
+{
+    Show(PopUp);
+    QApplication::processEvents();
+    // The caption over the list (the inspector under it has its own).
+    QStringList captions;
+    for (const QLabel* label : Editor().ObjectsList->findChildren<QLabel*>())
+        if (label->isVisible() && label->mapTo(Editor().ObjectsList, QPoint(0, 0)).y()
+                                      < Editor().ObjectsList->Listview1->mapTo(Editor().ObjectsList, QPoint(0, 0)).y())
+            captions << label->text();
+    EXPECT_EQ(captions, QStringList{QStringLiteral("Popup Objects")});
 }
 
 TEST_F(PopUpEditorForm, TheSplitterPositionsAreThePopUpEditorsOwn)
@@ -152,6 +182,15 @@ TEST_F(PopUpEditorForm, ScreenshotOfTheEditorWithAPopUp)
     Frame->grab().save(QStringLiteral("/tmp/editors-popup-editor.png"));
     EXPECT_TRUE(Editor().LabelAreaCaption->isVisible());
     EXPECT_EQ(Editor().SpinEdit1->value(), 24);
+
+    // A click on the masked button inside the popup picks it; the inspector shows it.
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, At(24 + 80, 90 + 90));
+    QApplication::processEvents();
+    ASSERT_NE(Editor().Canvas().SelectedLayer(), nullptr);
+    EXPECT_EQ(Editor().Canvas().SelectedLayer()->Obj(), PopUp->Objects().Items(2));
+    EXPECT_EQ(Editor().SpinEdit1->value(), 10);
+    EXPECT_FALSE(Editor().LabelAreaCaption->isVisible());
+    Frame->grab().save(QStringLiteral("/tmp/canvasmends-popup-editor-picked.png"));
 }
 
 } // namespace

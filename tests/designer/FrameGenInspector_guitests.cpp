@@ -7,6 +7,7 @@
 #include "designer/support/DesignerTestSupport.h"
 #include "designer/support/InspectorTestHost.h"
 #include "designer/UnitObjectInpectorEditors.h"
+#include "document/UnitWCollection.h"
 #include "document/XSkinPageObjects.h"
 #include "kernel/FCommonProgramVars.h"
 #include "platform/core/Dialogs.h"
@@ -14,6 +15,8 @@
 #include "platform/widgets/InspectorDelegate.h"
 #include "platform/widgets/PropertyInspector.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
@@ -21,6 +24,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
 
@@ -28,6 +32,8 @@ class FrameInspector : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // As at the program's start, before any frame is made.
+        RegisterPageObjectClasses();
         DesignerTest::RegisterInspectorTables();
     }
     void TearDown() override { SetProgramSettings(nullptr); }
@@ -64,13 +70,69 @@ TEST_F(FrameInspector, TheFramesLayoutValuesWithoutSettings)
     ASSERT_EQ(ProgramSettings(), nullptr);
     TFrameInspector frame;
     const TELPropertyInspector& i = *frame.Inspector1;
-    EXPECT_EQ(i.Splitter(), 119);
+    EXPECT_EQ(i.Splitter(), frame.StartSplitter());
+    EXPECT_GE(i.Splitter(), TFrameInspector::SplitterPosition);
     EXPECT_EQ(i.PropKinds(), TELPropKinds(pkProperties | pkReadOnly));
     EXPECT_EQ(i.SelectionStyle(), TELSelectionStyle::ssFlat);
     EXPECT_TRUE(i.CategoryFont().bold());
     EXPECT_EQ(i.CategoryFontColor(), clHighlightText);
     EXPECT_FALSE(i.HighlightNonDefault());
     EXPECT_EQ(frame.CurrentObject(), nullptr);
+}
+
+TEST_F(FrameInspector, EveryNameShowsWholeAndADropDownSitsBesideItsValue)
+{
+    // The name column starts wide enough for the longest name of every page object, as the
+    // rows draw it: the indent, two pixels, the text.
+    TFrameInspector frame;
+    const TELPropertyInspector& i = *frame.Inspector1;
+    QStringList names{QStringLiteral("SelectedTextColor"), QStringLiteral("MaskedPressedName")};
+    for (const TWItemClassRef* itemClass : GetWItemClasses())
+        for (const TPropInfo* prop : itemClass->Properties())
+            names << prop->Name;
+    for (const QString& name : names)
+        EXPECT_LE(i.indentation() + 2 + i.fontMetrics().horizontalAdvance(name), i.Splitter()) << name.toStdString();
+
+    // In a wide inspector a drop-down is as wide as its texts: its button beside the value.
+    TPageLABEL label;
+    TShownFrame v(label);
+    ASSERT_TRUE(v.Exposed);
+    v.Frame.resize(900, 240);
+    QApplication::processEvents();
+    for (const char* name : {"FontName", "LabelType"}) {
+        SCOPED_TRACE(name);
+        TInspectorValueEditor* editor = v.ClickValue(name);
+        ASSERT_NE(editor, nullptr);
+        QComboBox* combo = editor->ComboBox();
+        ASSERT_NE(combo, nullptr);
+        QApplication::processEvents();
+        int widest = 0;
+        for (int k = 0; k < combo->count(); ++k)
+            widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(k)));
+        const int value = combo->fontMetrics().horizontalAdvance(combo->currentText());
+        const QRect cell = v.Inspector().visualRect(v.Inspector().FindRow(QLatin1String(name)));
+        EXPECT_GT(cell.width(), widest + 200);   // a cell far wider than its texts
+        const int comboRight = editor->mapTo(v.Inspector().viewport(), combo->geometry().topRight()).x();
+        EXPECT_LE(comboRight, cell.left() + value + 60) << "the button is beside the value";
+        EXPECT_GE(comboRight, cell.left() + value) << "the value shows whole";
+        // Its list shows every entry whole.
+        combo->showPopup();
+        QApplication::processEvents();
+        EXPECT_GE(combo->view()->width(), widest);
+        combo->hidePopup();
+        QTest::keyClick(combo, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+    v.Frame.grab().save(QStringLiteral("/tmp/canvasmends-inspector-wide.png"));
+
+    // The longest names of all, in the width the editors give the inspector.
+    TPageTODAYINDICATOR indicator;
+    TShownFrame narrow(indicator);
+    ASSERT_TRUE(narrow.Exposed);
+    narrow.Frame.resize(330, 240);
+    narrow.ClickValue("TodayIndicatorType");
+    QApplication::processEvents();
+    narrow.Frame.grab().save(QStringLiteral("/tmp/canvasmends-inspector-indicator.png"));
 }
 
 TEST_F(FrameInspector, TheSettingsColoursAndFlagsAreAppliedWhenTheFrameIsMade)

@@ -97,7 +97,7 @@ TEST_F(InspectorsPageTest, ThePageCarriesItsTextsHintsAndDialogs)
         EXPECT_EQ(Page.Shapes[size_t(i)]->objectName(), u"Shape"_s + QString::number(i + 1));
         EXPECT_EQ(Page.Shapes[size_t(i)]->cursor().shape(), Qt::PointingHandCursor);
     }
-    EXPECT_EQ(Page.LabelRestart->text(), u"Restart Program to set these Values"_s);
+    EXPECT_EQ(Page.LabelRestart->text(), u"The object inspectors take these values with OK"_s);
     EXPECT_EQ(Page.LabelRestart->palette().color(QPalette::WindowText), QColor(Qt::red));
     const struct {
         QToolButton* Button;

@@ -1,6 +1,7 @@
 #include "designer/GenDlgIDESettings.h"
 
 #include "designer/FVelmoranProgramVars.h"
+#include "designer/FrameGenInspector.h"
 #include "designer/FrameInspectorsSettings.h"
 #include "designer/UnitIDEForms.h"
 #include "designer/support/DesignerTestSupport.h"
@@ -464,6 +465,61 @@ TEST_F(SettingsDialogTest, TheSampleInspectorShowsThePageControlAndShape3RedTurn
     EXPECT_EQ(sampleValues, clRed);
     EXPECT_TRUE(redValueText) << "the value texts are drawn red";
     EXPECT_EQ(Settings().ValuesColor, clRed);
+}
+
+TEST_F(SettingsDialogTest, TheEditorsInspectorsTakeWhatTheInspectorPageChangesAtOnce)
+{
+    // An inspector as the page and popup editors hold one, made before the dialog opens.
+    TFrameInspector editors;
+    const TELPropertyInspector& i = *editors.Inspector1;
+    QFile coi(FFolder.File(u"grid.COI"_s));
+    ASSERT_TRUE(coi.open(QIODevice::WriteOnly));
+    coi.write("[ObjectInspector]\r\nGridColor=clRed\r\nGridVisible=0\r\n");
+    coi.close();
+    struct TCase {
+        const char* Name;
+        std::function<void(TDlgIDESettings&)> Act;
+        std::function<void(TDlgIDESettings&)> Close;
+        TColor Values, Grid;
+        bool GridVisible;
+    };
+    const TCase cases[] = {
+        {"a swatch, then OK",
+         [this](TDlgIDESettings& d) {
+             FDialogs->QueueColor(clRed);
+             QTest::mouseClick(d.InspectorsPage->Shapes[2], Qt::LeftButton);
+         },
+         ClickOK, clRed, TColor(0x00F0FBFF), true},
+        {"a swatch, then Cancel",
+         [this](TDlgIDESettings& d) {
+             FDialogs->QueueColor(clGreen);
+             QTest::mouseClick(d.InspectorsPage->Shapes[2], Qt::LeftButton);
+         },
+         ClickCancel, clRed, TColor(0x00F0FBFF), true},
+        {"Load, then Cancel",
+         [this, &coi](TDlgIDESettings& d) {
+             FDialogs->QueueFileName(coi.fileName());
+             QTest::mouseClick(d.InspectorsPage->ToolButtonLoad, Qt::LeftButton);
+         },
+         ClickCancel, clRed, clRed, false},
+        {"the page's Default, then Cancel",
+         [](TDlgIDESettings& d) { QTest::mouseClick(d.InspectorsPage->ToolButtonDefault, Qt::LeftButton); },
+         ClickCancel, clNavy, TColor(0x00F0FBFF), true},
+        {"a box, then OK",
+         [](TDlgIDESettings& d) { Click(d.InspectorsPage->cGridVisible); },
+         ClickOK, clNavy, TColor(0x00F0FBFF), false},
+        {"Set Default values, then Cancel",
+         [](TDlgIDESettings& d) { QTest::mouseClick(d.BitBtn3, Qt::LeftButton); },
+         ClickCancel, clNavy, TColor(0x00F0FBFF), true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Open(3, c.Act, c.Close);
+        EXPECT_EQ(i.ValuesColor(), c.Values);
+        EXPECT_EQ(i.GridColor(), c.Grid);
+        EXPECT_EQ(i.GridVisible(), c.GridVisible);
+        EXPECT_EQ(i.ValuesColor(), Settings().ValuesColor) << "what the settings hold";
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,11 +10,13 @@
 #include "designer/XVirtualTreesUtils.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "document/UnitClipboard.h"
+#include "document/XSkinPage.h"
 #include "document/XSkinPageObjects.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Exceptions.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace DesignerTest;
 
@@ -713,6 +715,76 @@ TEST_F(ObjectsListTest, InspectorChangesRepaintTheRowAndReRenderWhatShowsThem)
     Page.Select(-1);
     Page.List.InspectorChanged();
     EXPECT_EQ(Page.Events(), QString());
+}
+
+TEST_F(ObjectsListTest, EveryActionThatChangesTheObjectsMarksItsPageChanged)
+{
+    // The list of a page that was just saved: what changes its objects must make closing, New
+    // and Open ask; what only looks at them must not.
+    struct TCase {
+        const char* Name;
+        std::function<void(TObjectsListController&, TSkinPage&)> Act;
+        bool Changed;
+    };
+    const auto answer = [this](int result) { Dialogs->QueueResult(result); };
+    const TCase cases[] = {
+        {"add a label", [](TObjectsListController& l, TSkinPage&) { l.AddObjectClick(TPageLABEL::StaticClass()); }, true},
+        {"add a picture, its editor says OK",
+         [](TObjectsListController& l, TSkinPage&) {
+             l.OpenModalEditor = [](const QString&, TPageObject*) { return int(mrOk); };
+             l.AddObjectClick(TPagePicture::StaticClass());
+         },
+         true},
+        {"add a picture, its editor is left",
+         [](TObjectsListController& l, TSkinPage&) {
+             l.OpenModalEditor = [](const QString&, TPageObject*) { return int(mrCancel); };
+             l.AddObjectClick(TPagePicture::StaticClass());
+         },
+         false},
+        {"delete", [](TObjectsListController& l, TSkinPage&) { l.ActionDeleteExecute(); }, true},
+        {"move up", [](TObjectsListController& l, TSkinPage&) { l.ActionMoveUpExecute(); }, true},
+        {"move down",
+         [](TObjectsListController& l, TSkinPage&) {
+             l.SelectVSTNodeByIndex(0);
+             l.ActionMoveDownExecute();
+         },
+         true},
+        {"clear, Yes",
+         [&answer](TObjectsListController& l, TSkinPage&) {
+             answer(mrYes);
+             l.ACClearExecute();
+         },
+         true},
+        {"clear, No",
+         [&answer](TObjectsListController& l, TSkinPage&) {
+             answer(mrNo);
+             l.ACClearExecute();
+         },
+         false},
+        {"paste",
+         [](TObjectsListController& l, TSkinPage& page) {
+             l.ActionCopyExecute();
+             page.SetHasChange(false);
+             l.ActionPasteExecute();
+         },
+         true},
+        {"copy", [](TObjectsListController& l, TSkinPage&) { l.ActionCopyExecute(); }, false},
+        {"an inspector change", [](TObjectsListController& l, TSkinPage&) { l.InspectorChanged(); }, true},
+        {"another row selected", [](TObjectsListController& l, TSkinPage&) { l.SelectVSTNodeByIndex(0); }, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSkinPage page;
+        page.Objects().Add(TPageLABEL::StaticClass());
+        page.Objects().Add(TPagePicture::StaticClass());
+        TObjectsListController list(lkPage);
+        list.SetCollection(&page.Objects());
+        list.SelectVSTNodeByIndex(1);
+        page.SetHasChange(false);
+        c.Act(list, page);
+        EXPECT_EQ(page.HasChange(), c.Changed);
+        list.SetCollection(nullptr);
+    }
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 using namespace DesignerTest;
@@ -58,6 +59,13 @@ protected:
     void Click(int x, int y, TShiftState keys = 0) { ClickView(View, x, y, keys); }
     void Drag(int x0, int y0, int x1, int y1, TShiftState keys = 0) { DragView(View, x0, y0, x1, y1, keys); }
     TFloatRect Frame() const { return Canvas->RubberBand()->Location(); }
+    /** The canvas lets go of the page, whose objects are then removed. */
+    void ClearPage()
+    {
+        if (Canvas)
+            Canvas->ShowPage(nullptr);
+        Page->Objects().Clear();
+    }
 
     TSkinPage* Page = nullptr;
     TImgView32 View;
@@ -151,7 +159,7 @@ TEST_F(PageCanvas, PositionFieldsShowAndSetTheFrameWithTheOffset)
     EXPECT_EQ(Frame(), (TFloatRect{5, 31, 55, 91}));
     EXPECT_EQ(Layer(0)->Location(), (TFloatRect{5, 31, 55, 91}));
     EXPECT_TRUE(Layer(0)->Modified());
-    EXPECT_FALSE(Page->HasChange());   // the fields change the model without marking it
+    EXPECT_TRUE(Page->HasChange());   // typed like dragged: the question before closing comes
     Canvas->StoreLayers();
     const auto* picture = static_cast<TPagePicture*>(Page->Objects().Items(0));
     EXPECT_EQ(picture->X(), 5);
@@ -357,8 +365,15 @@ TEST_F(PageCanvas, OpacityVisibilityAndInterpolationOfTheSelection)
     EXPECT_EQ(Canvas->Controls().Opacity, 255);
     Canvas->OpacityChanged(128);
     EXPECT_EQ(Layer(0)->Bitmap().MasterAlpha(), 128);
+    // A later selection reads the layer's opacity back.
+    Canvas->SelectLayer(nullptr);
+    Canvas->SelectLayer(Layer(0));
+    EXPECT_EQ(Canvas->Controls().Opacity, 128);
+    // Stored, the opacity is the picture's: the layer shows it at full master alpha.
     Canvas->StoreLayers();
     EXPECT_EQ(AlphaComponent(picture->Bitmap.Pixel(5, 5)), 128);
+    EXPECT_EQ(Layer(0)->Bitmap().MasterAlpha(), 255);
+    EXPECT_EQ(Canvas->Controls().Opacity, 255);
 
     Canvas->VisibleButtonClicked(true);
     EXPECT_FALSE(Layer(0)->Visible());
@@ -376,10 +391,194 @@ TEST_F(PageCanvas, OpacityVisibilityAndInterpolationOfTheSelection)
     // A later selection reads the layer's state back.
     Canvas->SelectLayer(nullptr);
     Canvas->SelectLayer(Layer(0));
-    EXPECT_EQ(Canvas->Controls().Opacity, 128);
     EXPECT_FALSE(Canvas->Controls().SelInterpolateChecked);
     EXPECT_FALSE(Canvas->Controls().SelCroppedChecked);
     EXPECT_TRUE(Canvas->Controls().VisibleButtonDown);
+}
+
+TEST_F(PageCanvas, EveryEditOfTheCanvasMarksThePageChanged)
+{
+    // Each edit on a page saved a moment ago: closing, New and Open must ask before they drop it.
+    struct TCase {
+        const char* Name;
+        std::function<void(TPageEditorController&)> Edit;
+    };
+    const TCase cases[] = {
+        {"typed position and size", [](TPageEditorController& c) { c.PositionControlsChanged(5, 6, 30, 20); }},
+        {"Reset Position", [](TPageEditorController& c) { c.ResetPosition(); }},
+        {"Set Original Size", [](TPageEditorController& c) { c.OriginalSize(); }},
+        {"ReSample", [](TPageEditorController& c) { c.ReSample(TStretchFilter::sfLanczos); }},
+        {"Rotate Right 90", [](TPageEditorController& c) { c.RotateRight90(); }},
+        {"Rotate Right 180", [](TPageEditorController& c) { c.RotateRight180(); }},
+        {"Rotate Right 270", [](TPageEditorController& c) { c.RotateRight270(); }},
+        {"Flip Horizontally", [](TPageEditorController& c) { c.FlipHorizontally(); }},
+        {"Flip Vertically", [](TPageEditorController& c) { c.FlipVertically(); }},
+        {"Opacity", [](TPageEditorController& c) { c.OpacityChanged(100); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ClearPage();
+        TPagePicture* picture = AddPicture(*Page, 40, 60, 30, 20, Grey);
+        PaintHalves(picture->Bitmap, 30, 20);
+        Show(Page);
+        Canvas->SelectLayer(Layer(0));
+        Skin.SetHasChange(false);
+        c.Edit(*Canvas);
+        EXPECT_TRUE(Page->HasChange());
+        EXPECT_TRUE(Skin.HasChange());
+    }
+    // What only changes the view marks nothing.
+    Skin.SetHasChange(false);
+    Canvas->VisibleButtonClicked(true);
+    Canvas->ImageInterpolateClicked();
+    Canvas->ZoomIn();
+    EXPECT_FALSE(Skin.HasChange());
+}
+
+TEST_F(PageCanvas, AQuarterTurnIsStoredWhereTheCanvasShowsIt)
+{
+    // The frame turns about the object's centre (to a whole pixel); a rebuild (what an image
+    // editor's Apply, a page switch or a Save ends in) keeps it there at the turned size.
+    struct TCase {
+        int W, H;
+        bool Right90;
+        TFloatRect Shown;   // on the screen: the object at (40, 60) lies at (40, 85)
+    };
+    const TCase cases[] = {
+        {30, 20, true, {45, 80, 65, 110}},
+        {30, 20, false, {45, 80, 65, 110}},
+        {30, 21, true, {44, 80, 65, 110}},   // centre (55, 95.5): left 44.5 goes to the even 44
+        {31, 20, false, {46, 80, 66, 111}},  // centre (55.5, 95): top 79.5 goes to 80
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.W << "x" << c.H << (c.Right90 ? " right 90" : " right 270"));
+        ClearPage();
+        TPagePicture* picture = AddPicture(*Page, 40, 60, c.W, c.H, Grey);
+        PaintHalves(picture->Bitmap, c.W, c.H);
+        Show(Page);
+        Canvas->SelectLayer(Layer(0));
+        if (c.Right90)
+            Canvas->RotateRight90();
+        else
+            Canvas->RotateRight270();
+        EXPECT_EQ(Frame(), c.Shown);
+        EXPECT_EQ(Layer(0)->Location(), c.Shown);
+        EXPECT_EQ(Canvas->Controls().PosX, int(c.Shown.Left));
+        EXPECT_EQ(Canvas->Controls().PosY, int(c.Shown.Top) - 25);
+        TBitmap32 shown;
+        shown.Assign(Layer(0)->Bitmap());
+
+        RefreshEditors(0);
+        EXPECT_EQ(picture->X(), int(c.Shown.Left));
+        EXPECT_EQ(picture->Y(), int(c.Shown.Top) - 25);
+        ASSERT_EQ(picture->Bitmap.Width(), c.H);
+        ASSERT_EQ(picture->Bitmap.Height(), c.W);
+        EXPECT_EQ(Layer(0)->Location(), c.Shown);
+        EXPECT_EQ(Frame(), c.Shown);   // the same object is selected again
+        // Unstretched: the stored picture is the turned one, pixel for pixel.
+        for (int y = 0; y < c.W; ++y)
+            for (int x = 0; x < c.H; ++x)
+                ASSERT_EQ(picture->Bitmap.Pixel(x, y), shown.Pixel(x, y)) << x << "," << y;
+    }
+}
+
+TEST_F(PageCanvas, OpacityIsAppliedOnce)
+{
+    // A picture or a button at 50 % stays at 50 % whatever re-reads its image afterwards.
+    struct TRoad {
+        const char* Name;
+        std::function<void(TPageEditorController&, TObjectsListController&)> Run;
+    };
+    const TRoad roads[] = {
+        {"a store and a rebuild", [](TPageEditorController& c, TObjectsListController&) { c.RefreshLayers(); }},
+        {"Rotate Right 90 twice",
+         [](TPageEditorController& c, TObjectsListController&) {
+             c.RotateRight90();
+             c.RotateRight90();
+         }},
+        {"Rotate Right 180", [](TPageEditorController& c, TObjectsListController&) { c.RotateRight180(); }},
+        {"the object list's Copy, twice",
+         [](TPageEditorController&, TObjectsListController& list) {
+             list.ActionCopyExecute();
+             list.ActionCopyExecute();
+         }},
+        {"an image editor's Apply",
+         [](TPageEditorController& c, TObjectsListController&) {
+             // Edit Images stores the layer; the editor's Apply then paints into the object
+             // and re-renders the layer (no editor window is registered here).
+             c.EditImages();
+             c.SelectedLayer()->ObjectEdited(nullptr);
+         }},
+    };
+    for (const bool button : {false, true})
+        for (const TRoad& road : roads) {
+            SCOPED_TRACE(testing::Message() << (button ? "button, " : "picture, ") << road.Name);
+            ClearPage();
+            TBitmap32* image = button ? &AddButton(*Page, 40, 60, 20, 20, 1, QStringLiteral("B"), Red, Blue)->Bitmap
+                                      : &AddPicture(*Page, 40, 60, 20, 20, Red)->Bitmap;
+            Show(Page);
+            Canvas->SelectLayer(Layer(0));
+            Canvas->OpacityChanged(128);
+            road.Run(*Canvas, List);
+            StoreEditorLayers(0);
+            EXPECT_EQ(AlphaComponent(image->Pixel(10, 10)), 128u);
+            // The canvas shows it once: the layer's picture times its master alpha is 50 %.
+            const TPageObjectLayer* layer = Canvas->SelectedLayer();
+            ASSERT_NE(layer, nullptr);
+            const uint32_t shown = AlphaComponent(layer->Bitmap().Pixel(10, 10)) * layer->Bitmap().MasterAlpha() / 255;
+            EXPECT_EQ(shown, 128u);
+            EXPECT_EQ(Canvas->Controls().Opacity, int(layer->Bitmap().MasterAlpha()));
+            // And once more after a rebuild, as the next Save, page switch or build sees it.
+            Canvas->RefreshLayers();
+            StoreEditorLayers(0);
+            EXPECT_EQ(AlphaComponent(image->Pixel(10, 10)), 128u);
+        }
+}
+
+TEST_F(PageCanvas, AClickInsideTheFrameOfALargerObjectPicksTheTopmostObject)
+{
+    // A picture as large as the page with two objects on it, and one under it.
+    const auto showPage = [this] {
+        ClearPage();
+        AddPicture(*Page, 150, 200, 20, 20, Blue);             // 0: under the large picture
+        AddPicture(*Page, 0, 0, 208, 276, Grey);               // 1: the page-sized picture
+        AddLabel(*Page, 20, 30, 60, 16, QStringLiteral("Hi")); // 2: on it
+        AddPicture(*Page, 100, 100, 30, 30, Red);              // 3: on it
+        Show(Page);
+    };
+    struct TCase {
+        const char* Name;
+        QPoint Press, Release;
+        int Selected;          // the layer selected afterwards
+        TFloatRect LargeFrame; // where the large picture is afterwards
+    };
+    const TFloatRect large{0, 25, 208, 301};
+    const TCase cases[] = {
+        {"a click on the label", {40, 60}, {40, 60}, 2, large},
+        {"a click on the red picture", {110, 140}, {110, 140}, 3, large},
+        {"a click on the large picture's bare part", {180, 60}, {180, 60}, 1, large},
+        {"a click where the large picture covers the blue one", {160, 235}, {160, 235}, 1, large},
+        {"a drag on its bare part moves it", {180, 60}, {190, 70}, 1, {10, 35, 218, 311}},
+        {"a drag from its right handle sizes it", {207, 163}, {197, 163}, 1, {0, 25, 198, 301}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        showPage();
+        Canvas->SelectLayer(Layer(1));
+        ClickOrDragView(View, c.Press, c.Release);
+        ASSERT_NE(Canvas->SelectedLayer(), nullptr);
+        EXPECT_EQ(Canvas->SelectedLayer()->Index(), c.Selected);
+        EXPECT_EQ(List.SelectedRow(), c.Selected);
+        EXPECT_EQ(Layer(1)->Location(), c.LargeFrame);
+    }
+    // From the small one picked, a drag on it moves it, and the large one stays.
+    showPage();
+    Canvas->SelectLayer(Layer(1));
+    Click(110, 140);
+    Drag(110, 140, 120, 150);
+    EXPECT_EQ(Canvas->SelectedLayer(), Layer(3));
+    EXPECT_EQ(Layer(3)->Location(), (TFloatRect{110, 135, 140, 165}));
+    EXPECT_EQ(Layer(1)->Location(), large);
 }
 
 TEST_F(PageCanvas, ThreeWheelStepsDownZoomInByThePowerOfThree)
@@ -530,9 +729,11 @@ TEST_F(PageCanvas, LoadingAPageFileKeepsTheNameAndTakesObjectsAndType)
     AddPicture(*Page, 10, 20, 30, 40, Grey);
     Show(Page);
     Canvas->SelectLayer(Layer(0));
+    Page->SetHasChange(false);
     Dialogs->QueueFileName(file);
     Canvas->ActionPageLoadFromFileExecute();
     EXPECT_EQ(Dialogs->Calls()[0].Options.Title, QStringLiteral("Open Skin Page File"));
+    EXPECT_TRUE(Page->HasChange());   // the page now holds the file's objects: closing asks
     EXPECT_EQ(Page->NAME(), QStringLiteral("Start"));
     EXPECT_EQ(Page->FILENAME(), QStringLiteral("mine"));
     EXPECT_EQ(Page->SCREENTYPE(), 2);

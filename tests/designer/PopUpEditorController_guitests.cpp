@@ -144,6 +144,61 @@ TEST_F(PopUpCanvas, NothingChosenSelectsTheAreaAgain)
     EXPECT_TRUE(Canvas->Controls().PositionLabelsRed);
 }
 
+TEST_F(PopUpCanvas, ObjectsOnThePopUpArePickedWhileItsEmptyAreaAndFrameStillMoveAndSizeIt)
+{
+    // The popup at (40, 60), 100 x 80; a picture and a label on it.
+    PopUp->SetLeft(40);
+    PopUp->SetTop(60);
+    PopUp->SetWidth(100);
+    PopUp->SetHeight(80);
+    AddPicture(*PopUp, 10, 10, 30, 20, Blue);
+    AddLabel(*PopUp, 50, 40, 40, 14, QStringLiteral("Menu"));
+    struct TCase {
+        const char* Name;
+        QPoint Press, Release;
+        int Selected;     // the object layer selected afterwards; 0 is the area
+        TFloatRect Area;  // the popup's screen rectangle afterwards
+    };
+    const TFloatRect still{40, 60, 140, 140};
+    const TCase cases[] = {
+        {"a click on the picture", {60, 80}, {60, 80}, 1, still},
+        {"a click on the label", {100, 105}, {100, 105}, 2, still},
+        {"a drag from the picture selects it and leaves the popup", {60, 80}, {70, 90}, 1, still},
+        {"a drag on the empty area moves the popup", {120, 75}, {130, 95}, 0, {50, 80, 150, 160}},
+        {"a drag from the frame's bottom-right handle sizes it", {139, 139}, {149, 149}, 0, {40, 60, 150, 150}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PopUp->SetLeft(40);
+        PopUp->SetTop(60);
+        PopUp->SetWidth(100);
+        PopUp->SetHeight(80);
+        Show(PopUp);
+        ASSERT_TRUE(Canvas->AreaSelected());
+        ClickOrDragView(View, c.Press, c.Release);
+        if (c.Selected == 0) {
+            EXPECT_TRUE(Canvas->AreaSelected());
+            EXPECT_EQ(List.SelectedRow(), -1);
+        } else {
+            ASSERT_NE(Canvas->SelectedLayer(), nullptr);
+            EXPECT_EQ(Canvas->SelectedLayer(), Layer(c.Selected));
+            EXPECT_EQ(List.SelectedRow(), c.Selected - 1);
+        }
+        EXPECT_EQ((TFloatRect{TFloat(PopUp->Left()), TFloat(PopUp->Top()), TFloat(PopUp->Left() + PopUp->Width()),
+                              TFloat(PopUp->Top() + PopUp->Height())}),
+                  c.Area);
+        EXPECT_EQ(PopUp->Objects().Items(0)->X(), 10);   // the objects keep their place in the popup
+    }
+    // The picked picture is then moved by a drag on it, inside the popup.
+    Show(PopUp);
+    Click(60, 80);
+    Drag(60, 80, 65, 85);
+    EXPECT_EQ(Frame(), (TFloatRect{55, 75, 85, 95}));
+    Canvas->StoreLayers();
+    EXPECT_EQ(PopUp->Objects().Items(0)->X(), 15);
+    EXPECT_EQ(PopUp->Left(), 40);
+}
+
 TEST_F(PopUpCanvas, PositionFieldsOfTheAreaSetThePopUpsScreenRectangle)
 {
     AddPicture(*PopUp, 5, 5, 20, 10, Blue);
@@ -153,7 +208,7 @@ TEST_F(PopUpCanvas, PositionFieldsOfTheAreaSetThePopUpsScreenRectangle)
     EXPECT_EQ(PopUp->Top(), 100);
     EXPECT_EQ(PopUp->Width(), 120);
     EXPECT_EQ(PopUp->Height(), 90);
-    EXPECT_FALSE(PopUp->HasChange());
+    EXPECT_TRUE(PopUp->HasChange());   // a typed place is an edit like a dragged one
     EXPECT_EQ(Canvas->AreaLayer()->Location(), (TFloatRect{30, 100, 150, 190}));
     EXPECT_EQ(Canvas->AreaLayer()->Bitmap().Width(), 120);
     EXPECT_EQ(Layer(1)->Location().Left, 35);
@@ -255,9 +310,11 @@ TEST_F(PopUpCanvas, LoadingAPopUpFileKeepsTheFileNameAndTakesTheRest)
     PopUp->SetFILENAME(QStringLiteral("mine"));
     AddPicture(*PopUp, 5, 5, 20, 10, Grey);
     Show(PopUp);
+    PopUp->SetHasChange(false);
     Dialogs->QueueFileName(pageFile);   // not a popup file: nothing changes
     Canvas->ActionPopUpLoadFromFileExecute();
     EXPECT_EQ(PopUp->Left(), 0);
+    EXPECT_FALSE(PopUp->HasChange());
     ASSERT_EQ(PopUp->Objects().Count(), 1);
     EXPECT_EQ(Layer(1)->Obj(), PopUp->Objects().Items(0));
 
@@ -269,6 +326,7 @@ TEST_F(PopUpCanvas, LoadingAPopUpFileKeepsTheFileNameAndTakesTheRest)
     EXPECT_EQ(PopUp->Height(), 50);
     EXPECT_EQ(PopUp->CLOSE_ANYCOMMAND(), 0);
     EXPECT_EQ(PopUp->CLOSE_INDICATOR(), 1);
+    EXPECT_TRUE(PopUp->HasChange());   // the popup holds the file's content: closing asks
     EXPECT_EQ(Canvas->AreaLayer()->Location(), (TFloatRect{12, 34, 112, 84}));
     EXPECT_EQ(Layer(1)->Location().Left, 13);
 

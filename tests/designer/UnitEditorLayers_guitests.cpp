@@ -587,6 +587,58 @@ TEST_F(PageObjectLayerTest, MaskedImagesResampleLinearlyWhateverTheLayerShowsWit
     EXPECT_EQ(masked->MaskBitmap.Pixel(3, 0), clWhite32);
 }
 
+TEST_F(PageObjectLayerTest, AMaskOfAnotherSizeIsRescaledToItsPicture)
+{
+    // A 40 x 20 picture, red on its left half and blue on its right, with a 20 x 10 mask white
+    // on its left half and black on its right. Shown as it is stored and built: the whole
+    // picture, the mask stretched over it, never the picture cut to the mask's size.
+    struct TCase {
+        const char* Name;
+        std::function<std::pair<TBitmap32*, TBitmap32*>()> Add;
+    };
+    const TCase cases[] = {
+        {"masked picture",
+         [this] {
+             auto* o = AddObject<TPageMaskedPicture>(Objects);
+             return std::pair{&o->Bitmap, &o->MaskBitmap};
+         }},
+        {"masked button",
+         [this] {
+             auto* o = AddObject<TUserMaskedButton>(Objects);
+             return std::pair{&o->Bitmap, &o->MaskBitmap};
+         }},
+        {"TODAY indicator",
+         [this] {
+             auto* o = AddObject<TPageTODAYINDICATOR>(Objects);
+             return std::pair{&o->DeSelBitmap, &o->DeSelMaskedBitmap};
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Objects.Clear();
+        auto [image, mask] = c.Add();
+        image->SetSize(40, 20, clBlue32);
+        image->FillRect(0, 0, 20, 20, clRed32);
+        mask->SetSize(20, 10, clBlack32);
+        mask->FillRect(0, 0, 10, 10, clWhite32);
+        TCanvas canvas(Objects);
+        TPageObjectLayer* layer = canvas.Layer(0);
+        ASSERT_EQ(SizeOf(layer->Bitmap()), QSize(40, 20));
+        EXPECT_EQ(layer->Location(), (TFloatRect{0, 25, 40, 45}));
+        EXPECT_EQ(layer->Bitmap().Pixel(5, 15), clRed32);   // below the mask's old height
+        EXPECT_EQ(AlphaComponent(layer->Bitmap().Pixel(35, 5)), 0u);
+        EXPECT_EQ(SizeOf(*mask), QSize(40, 20));
+        // The store that follows changes nothing of what was shown.
+        TBitmap32 shown;
+        shown.Assign(layer->Bitmap());
+        layer->StoreToObject();
+        layer->UpdateFromObject();
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(layer->Bitmap().Pixel(x, y), shown.Pixel(x, y)) << x << "," << y;
+    }
+}
+
 // --- rotations --------------------------------------------------------------------------------
 
 TEST_F(PageObjectLayerTest, RotationsTurnTheImagesOfTheirKind)

@@ -4,6 +4,7 @@
 #include "platform/widgets/InspectorModel.h"
 #include "platform/widgets/PropertyInspector.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -12,10 +13,54 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
+#include <algorithm>
 
 // ---------------------------------------------------------------------------------------------
 // TInspectorValueEditor
+
+namespace {
+
+/** The narrowest a drop-down of a value cell becomes in a narrow cell. */
+constexpr int MinComboWidth = 40;
+
+/** A value cell's drop-down, as wide as the value it shows (and some room to type more), so
+ *  its button sits beside the value rather than at the far edge of a wide cell; its list is
+ *  as wide as the longest entry. */
+class TValueComboBox : public QComboBox {
+public:
+    explicit TValueComboBox(QWidget* parent) : QComboBox(parent)
+    {
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        connect(this, &QComboBox::currentTextChanged, this, [this] { updateGeometry(); });
+        connect(this, &QComboBox::editTextChanged, this, [this] { updateGeometry(); });
+    }
+
+    QSize sizeHint() const override
+    {
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        const QFontMetrics metrics = fontMetrics();
+        const int room = isEditable() ? 2 * metrics.averageCharWidth() : 0;
+        const int text = std::max(metrics.horizontalAdvance(currentText()) + room, metrics.averageCharWidth());
+        const QSize size = style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, metrics.height()), this);
+        return {std::max(size.width(), MinComboWidth), QComboBox::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return {MinComboWidth, QComboBox::minimumSizeHint().height()}; }
+
+    void showPopup() override
+    {
+        int widest = 0;
+        for (int i = 0; i < count(); ++i)
+            widest = std::max(widest, view()->sizeHintForIndex(model()->index(i, modelColumn())).width());
+        view()->setMinimumWidth(widest + view()->verticalScrollBar()->sizeHint().width());
+        QComboBox::showPopup();
+    }
+};
+
+} // namespace
 
 TInspectorValueEditor::TInspectorValueEditor(TELPropEditor& editor, TELPropAttrs attrs, bool canType, QWidget* parent)
     : QWidget(parent)
@@ -25,7 +70,7 @@ TInspectorValueEditor::TInspectorValueEditor(TELPropEditor& editor, TELPropAttrs
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     if (attrs & praValueList) {
-        FCombo = new QComboBox(this);
+        FCombo = new TValueComboBox(this);
         FCombo->setFrame(false);
         FCombo->setEditable(canType);
         FCombo->setMaxVisibleItems(12);
@@ -49,7 +94,8 @@ TInspectorValueEditor::TInspectorValueEditor(TELPropEditor& editor, TELPropAttrs
         }
         connect(FCombo, &QComboBox::activated, this, [this](int) { Commit(TCommit::Stay); });
         FCombo->installEventFilter(this);
-        layout->addWidget(FCombo, 1);
+        layout->addWidget(FCombo);
+        layout->addStretch(1);
         setFocusProxy(FCombo);
     } else {
         FLineEdit = new QLineEdit(this);

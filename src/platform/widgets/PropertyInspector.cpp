@@ -17,6 +17,8 @@ namespace {
 constexpr int SplitterGrip = 3;
 /** The narrowest either column may be made by dragging. */
 constexpr int MinColumnWidth = 16;
+/** Free pixels right of the longest name before the splitter. */
+constexpr int NameRightMargin = 6;
 }
 
 TELPropertyInspector::TELPropertyInspector(QWidget* parent)
@@ -269,6 +271,13 @@ void TELPropertyInspector::SetPropKinds(TELPropKinds value)
 int TELPropertyInspector::Splitter() const { return columnWidth(0); }
 
 void TELPropertyInspector::SetSplitter(int value) { setColumnWidth(0, std::max(value, MinColumnWidth)); }
+
+int TELPropertyInspector::NameColumnWidthFor(const QString& name, int depth) const
+{
+    // As drawRow and the delegate lay a name out: the branch indent, two pixels, the text, and
+    // room for the grid line at the splitter.
+    return indentation() * (depth + 1) + 2 + fontMetrics().horizontalAdvance(name) + NameRightMargin;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Painting

@@ -111,6 +111,9 @@ public:
     /** The width of the name column. */
     int Splitter() const;
     void SetSplitter(int value);
+    /** The name column's width that shows a property name whole on a row of that depth (0 for
+     *  the top rows), in the inspector's font. */
+    int NameColumnWidthFor(const QString& name, int depth = 0) const;
 
     // Rows.
     /** The value cell of the row of the property at path (names from the top row down,

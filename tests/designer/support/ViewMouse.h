@@ -20,4 +20,13 @@ inline void DragView(TImgView32& view, int x0, int y0, int x1, int y1, TShiftSta
     view.MouseUp(TMouseButton::mbLeft, keys, x1, y1);
 }
 
+/** A click where the press and the release are one point, else a drag between them. */
+inline void ClickOrDragView(TImgView32& view, QPoint press, QPoint release, TShiftState keys = 0)
+{
+    if (press == release)
+        ClickView(view, press.x(), press.y(), keys);
+    else
+        DragView(view, press.x(), press.y(), release.x(), release.y(), keys);
+}
+
 } // namespace DesignerTest
