@@ -33,6 +33,12 @@ void TAdjustmentListBox::SetItemIndex(int index)
     scrollToItem(item(index));
 }
 
+void TAdjustmentListBox::SetVisibleRows(int rows)
+{
+    const int rowHeight = count() > 0 ? sizeHintForRow(0) : fontMetrics().height();
+    setFixedHeight(rows * rowHeight + 2 * frameWidth());
+}
+
 void TAdjustmentListBox::mousePressEvent(QMouseEvent* event)
 {
     const QListWidgetItem* hit = itemAt(event->position().toPoint());

@@ -17,6 +17,9 @@ public:
     /** Selects an entry (-1 or an index outside the list: none) without running OnClick. */
     void SetItemIndex(int index);
 
+    /** A fixed height that shows this many whole entries (call once the list is filled). */
+    void SetVisibleRows(int rows);
+
     /** The user picked an entry. */
     std::function<void()> OnClick;
 
