@@ -321,6 +321,18 @@ TEST_F(TEffectsDialog, ABurstOfSliderMovesPreviewsOnlyTheLatestValue)
     EXPECT_TRUE(SameBitmap(large, *Effected(*before, 4, 12)));
 }
 
+TEST_F(TEffectsDialog, PreviewsRunUnderTheHourglass)
+{
+    TCursorWatchedForm<TEffectsCTRLForm> watched;
+    OnNextModal<TEffectsCTRLForm>([&](TEffectsCTRLForm& f) {
+        ClickEffect(f, 18);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the default cursor once the preview is done";
+        f.CancelButton->click();
+    });
+    watched.Execute(&picture, 3);
+    EXPECT_EQ(watched.Cursors, (std::vector<Qt::CursorShape>{Qt::WaitCursor, Qt::WaitCursor}));
+}
+
 TEST_F(TEffectsDialog, TheNextDialogOfAnyKindOpensWhereTheLastWasClosed)
 {
     QPoint closedAt;

@@ -441,6 +441,19 @@ TEST_F(TMatrixDialog, ABurstOfChangesPreviewsOnlyTheLatestValue)
     }, &large);
 }
 
+TEST_F(TMatrixDialog, PreviewsRunUnderTheHourglass)
+{
+    TCursorWatchedForm<TMatrixEffectsCTRLForm> watched;
+    OnNextModal<TMatrixEffectsCTRLForm>([&](TMatrixEffectsCTRLForm& f) {
+        f.cRotate->click();
+        f.FlushPreview();
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the default cursor once the preview is done";
+        f.CancelButton->click();
+    });
+    watched.Execute(&picture, 3);
+    EXPECT_EQ(watched.Cursors, (std::vector<Qt::CursorShape>{Qt::WaitCursor, Qt::WaitCursor}));
+}
+
 TEST_F(TMatrixDialog, GrabOfTheDialog)
 {
     Run(7, [&](TMatrixEffectsCTRLForm& f) {

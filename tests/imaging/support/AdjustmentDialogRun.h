@@ -10,6 +10,7 @@
 #include "platform/widgets/ModalRunner.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QDir>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 /** Saves a grab into $VELMORAN_GRAB_DIR when it is set. */
 inline void SaveDialogGrab(const QImage& image, const char* name)
@@ -74,6 +76,21 @@ void OnNextModal(std::function<void(TForm&)> steps)
         }
     });
 }
+
+/** A dialog whose operation notes the cursor it runs under. */
+template <class TForm>
+class TCursorWatchedForm : public TForm {
+public:
+    std::vector<Qt::CursorShape> Cursors;
+
+protected:
+    void ApplyOperation(TBitmap32& target) override
+    {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        Cursors.push_back(cursor ? cursor->shape() : Qt::ArrowCursor);
+        TForm::ApplyOperation(target);
+    }
+};
 
 /** Puts the shared dialog state and the modal hook back after a test. */
 struct TAdjustmentDialogScope {
