@@ -58,6 +58,19 @@ private:
     TMatrixEffectsCTRLForm* FForm;
 };
 
+// Asks through the dialog service, starting in LastMatrixFolder while the dialog has no folder
+// of its own; the dialog keeps the name chosen, as the toolkit's file dialogs did.
+std::optional<QString> ChooseMatrixFile(TFileDialogOptions& dialog,
+                                        std::optional<QString> (*ask)(const TFileDialogOptions&))
+{
+    if (dialog.InitialDir.isEmpty())
+        dialog.InitialDir = LastMatrixFolder;
+    std::optional<QString> name = ask(dialog);
+    if (name)
+        dialog.FileName = *name;
+    return name;
+}
+
 } // namespace
 
 TMatrixEffectsCTRLForm::TMatrixEffectsCTRLForm(QWidget* parent) : TAdjustmentForm(parent)
@@ -291,12 +304,9 @@ void TMatrixEffectsCTRLForm::cFileLoadClick()
 {
     // The file dialog opens above this window (it is its parent), so the form need not leave
     // its place above the editor meanwhile.
-    if (OpenDialog1.InitialDir.isEmpty())
-        OpenDialog1.InitialDir = LastMatrixFolder;
-    const std::optional<QString> name = OpenFileName(OpenDialog1);
+    const std::optional<QString> name = ChooseMatrixFile(OpenDialog1, &OpenFileName);
     if (!name)
         return;
-    OpenDialog1.FileName = *name;
     if (!RunGuarded([&] { LoadMatrixFile(*name); }))
         return;
     {
@@ -311,11 +321,8 @@ void TMatrixEffectsCTRLForm::cFileSaveClick()
 {
     ReadGrid();
     FDivisor = cDivisor->value();
-    if (SaveDialog1.InitialDir.isEmpty())
-        SaveDialog1.InitialDir = LastMatrixFolder;
-    const std::optional<QString> name = SaveFileName(SaveDialog1);
+    const std::optional<QString> name = ChooseMatrixFile(SaveDialog1, &SaveFileName);
     if (!name)
         return;
-    SaveDialog1.FileName = *name;
     RunGuarded([&] { SaveMatrixFile(*name); });
 }

@@ -4,6 +4,7 @@
 #include "imaging/XGR32_DialogsVariables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/widgets/ModalRunner.h"
+#include "support/AdjustmentDialogRun.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -76,16 +77,7 @@ struct TPicture : TBitmap32 {
 // Runs the next modal window through `steps`, which must close it.
 void OnModal(std::function<void(TSampleForm&)> steps)
 {
-    SetModalHook([steps](QDialog& dialog) {
-        SetModalHook({});
-        auto* form = dynamic_cast<TSampleForm*>(&dialog);
-        ASSERT_NE(form, nullptr);
-        steps(*form);
-        if (dialog.isVisible()) {
-            ADD_FAILURE() << "the steps left the dialog open";
-            dialog.done(mrCancel);
-        }
-    });
+    OnNextModal<TSampleForm>(std::move(steps));
 }
 
 TEST(AdjustmentForm, NoBitmapAnswersFalseAndShowsNothing)
