@@ -10,7 +10,6 @@
 #include "support/AdjustmentDialogRun.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
