@@ -24,7 +24,9 @@ using namespace Qt::StringLiterals;
 
 // --- TAdjustmentToolDialog -------------------------------------------------------------------
 
-TAdjustmentToolDialog::TAdjustmentToolDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+TAdjustmentToolDialog::TAdjustmentToolDialog(QWidget* parent, Qt::WindowFlags flags)
+    // A title and a close box only: the dialogs are fixed in size and never minimised alone.
+    : QDialog(parent, flags | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     OKButton = new QPushButton(u"OK"_s, this);
     OKButton->setObjectName(u"OKButton"_s);
