@@ -5,6 +5,7 @@
 #include "platform/core/Rounding.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -35,10 +36,10 @@ int64_t Wrap(int64_t i, int64_t n)
 TColor32 SampleWrapped(const TColor32* src, int w, int h, float sx, float sy)
 {
     // Sources lie within a few picture sizes of it (Fish Eye reaches R² / 2d); the bound only
-    // keeps the conversion defined for any float.
+    // keeps the conversion defined for any float (a NaN reads the first column or row).
     constexpr float Far = 4.0e18f;
-    sx = std::clamp(sx, -Far, Far);
-    sy = std::clamp(sy, -Far, Far);
+    sx = std::isnan(sx) ? 0.0f : std::clamp(sx, -Far, Far);
+    sy = std::isnan(sy) ? 0.0f : std::clamp(sy, -Far, Far);
     const int64_t ix = int64_t(sx), iy = int64_t(sy);
     const float fx = float(ix), fy = float(iy);
     const float wx0 = sx >= 0 ? 1.0f - (sx - fx) : fx - sx;
@@ -98,9 +99,13 @@ float Distance(float dx, float dy)
 bool SafelyRounded(long double v, long double error, float& out)
 {
     const float f = float(v);
-    const long double below = ((long double)f + std::nextafter(f, -INFINITY)) / 2;
-    const long double above = ((long double)f + std::nextafter(f, INFINITY)) / 2;
-    if (std::fabs(v - below) <= error || std::fabs(v - above) <= error || !std::isfinite(f))
+    if (!std::isfinite(f) || f == 0)
+        return false;
+    // The floats either side of a finite non-zero f are its bit pattern plus and minus one.
+    const uint32_t bits = std::bit_cast<uint32_t>(f);
+    const long double below = ((long double)f + std::bit_cast<float>(f > 0 ? bits - 1 : bits + 1)) / 2;
+    const long double above = ((long double)f + std::bit_cast<float>(f > 0 ? bits + 1 : bits - 1)) / 2;
+    if (std::fabs(v - below) <= error || std::fabs(v - above) <= error)
         return false;
     out = f;
     return true;
