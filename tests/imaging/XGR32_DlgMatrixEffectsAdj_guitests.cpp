@@ -380,6 +380,27 @@ TEST_F(TMatrixDialog, SaveThenLoadGivesTheSameWeightsAndDivisorInA396ByteFile)
     EXPECT_EQ(load.Options.InitialDir, dir.path());
 }
 
+// A divisor the control cannot show is kept within 1..10000; the file's own value stays stored.
+TEST_F(TMatrixDialog, ALoadedDivisorOutsideTheControlsRangeIsBroughtIntoIt)
+{
+    QTemporaryDir dir;
+    const auto before = CopyOf(picture);
+    for (const auto& [divisor, shown] : {std::pair{0, 1}, std::pair{-4, 1}, std::pair{20000, 10000}}) {
+        const QString file = dir.filePath(QStringLiteral("d%1.IMtx").arg(divisor));
+        SaveMatrixEffectFile(file, TMatrixEffect{divisor, PresetWeights(8)});
+        TScriptedDialogsGuard dialogs;
+        dialogs->QueueFileName(file);
+        Run(0, [&, divisor = divisor, shown = shown](TMatrixEffectsCTRLForm& f) {
+            f.cFileLoad->click();
+            f.FlushPreview();
+            EXPECT_EQ(f.StoredDivisor(), divisor);
+            EXPECT_EQ(f.cDivisor->value(), shown) << divisor;
+            EXPECT_TRUE(SameBitmap(picture, *Convolved(*before, PresetWeights(8), shown)));
+            f.CancelButton->click();
+        });
+    }
+}
+
 // A multi-layer image file, a short file and a missing one: the reader's error naming the
 // file, the grid, the divisor and the picture as they were, the list selection cleared.
 TEST_F(TMatrixDialog, AFileThatIsNotAMatrixEffectShowsTheErrorAndChangesNothing)
