@@ -155,9 +155,8 @@ TEST_F(ImageEditorDocument, OrderingCommandsFollowThePlaceOfTheSelectedLayer)
         EXPECT_FALSE(Doc.Enabled(a)) << ImgActionCaption(a).toStdString();
     // A disabled command does not run.
     EXPECT_FALSE(Doc.Execute(TImgAction::FlattenToSelectedLayer));
-    // The adjustment dialogs are not there: their commands never run.
-    EXPECT_FALSE(Doc.Enabled(TImgAction::AdjustRGB));
-    EXPECT_FALSE(Doc.Execute(TImgAction::DropShadow));
+    // The effects work on the background while no layer is selected.
+    EXPECT_TRUE(Doc.Enabled(TImgAction::AdjustRGB));
     EXPECT_TRUE(Doc.EffectsMenuEnabled());
 }
 

@@ -1,0 +1,117 @@
+// The image editor's "Effects" menu: the adjustment dialogs on the paint tools' bitmap, and the
+// submenus of the standard and the matrix effects.
+#include "imageeditor/ImageEditorDocument.h"
+
+#include "imaging/XGR32_Convolution.h"
+#include "imaging/XGR32_Effects.h"
+
+namespace {
+
+QString Caption(const QString& name) { return name; }
+QString Caption(const char* name) { return QString::fromLatin1(name); }
+
+/** The dialog item (tag 0), a separator, then the entries 1 to 27 with their numbers as tags. */
+template <class TNames>
+std::vector<TEffectMenuItem> EffectMenuItems(const QString& dialogItem, const TNames& names)
+{
+    std::vector<TEffectMenuItem> items;
+    items.push_back({dialogItem, 0, false});
+    items.push_back({QString(), -1, true});
+    for (int tag = 1; tag < int(names.size()); ++tag)
+        items.push_back({Caption(names[size_t(tag)]), tag, false});
+    return items;
+}
+
+} // namespace
+
+TBitmap32* TImageEditorDocument::EffectBitmap() const { return FHost.ToolBitmap(); }
+
+void TImageEditorDocument::BuildEffectsMenu()
+{
+    if (!FStandardEffectsMenu.empty())
+        return;
+    FStandardEffectsMenu = EffectMenuItems(QStringLiteral("Open Standard Effects Dialog..."), StandardEffectNames);
+    if (OnEffectMenusChanged)
+        OnEffectMenusChanged();
+}
+
+void TImageEditorDocument::BuildMatrixEffectsMenu()
+{
+    if (!FMatrixEffectsMenu.empty())
+        return;
+    FMatrixEffectsMenu = EffectMenuItems(QStringLiteral("Open Matrix Effects Dialog..."), MatrixPresetNames);
+    if (OnEffectMenusChanged)
+        OnEffectMenusChanged();
+}
+
+void TImageEditorDocument::EffectsMenuClick(int Tag)
+{
+    if (Tag < 0)
+        return;
+    if (RunAdjustment(TImgAdjustment::StandardEffects, Tag))
+        FModified = true;
+}
+
+void TImageEditorDocument::MatrixEffectsMenuClick(int Tag)
+{
+    if (Tag < 0)
+        return;
+    if (RunAdjustment(TImgAdjustment::MatrixEffects, Tag))
+        FModified = true;
+}
+
+bool TImageEditorDocument::RunAdjustment(TImgAdjustment Kind, int Index)
+{
+    TBitmap32* bitmap = EffectBitmap();
+    if (!bitmap)
+        return false;
+    const QSize before(bitmap->Width(), bitmap->Height());
+    // A preview that resizes the bitmap ("Add Border") is followed at once: the view tells of
+    // every change it repaints.
+    struct TFollowSize {
+        TImageEditorDocument& Doc;
+        std::function<void(TCustomImage32&)> Previous;
+        explicit TFollowSize(TImageEditorDocument& doc) : Doc(doc), Previous(doc.FView.OnChange)
+        {
+            Doc.FView.OnChange = [this](TCustomImage32& view) {
+                if (Previous)
+                    Previous(view);
+                Doc.FollowEffectBitmapSize();
+            };
+        }
+        ~TFollowSize() { Doc.FView.OnChange = std::move(Previous); }
+        TFollowSize(const TFollowSize&) = delete;
+        TFollowSize& operator=(const TFollowSize&) = delete;
+    };
+    bool confirmed = false;
+    {
+        const TFollowSize follow(*this);
+        confirmed = FHost.RunAdjustmentDialog(Kind, *bitmap, Index);
+    }
+    if (QSize(bitmap->Width(), bitmap->Height()) != before) {
+        FollowEffectBitmapSize();
+        RebuildLayerList();
+        RefreshMenus();
+    }
+    return confirmed;
+}
+
+void TImageEditorDocument::FollowEffectBitmapSize()
+{
+    // Binding the frame again changes it, which the view reports in turn.
+    if (FFollowingSize)
+        return;
+    FFollowingSize = true;
+    struct TClear {
+        bool& Flag;
+        ~TClear() { Flag = false; }
+    } clear{FFollowingSize};
+    TExtBitmapLayer* layer = SelectedLayer();
+    TExtRubberBandLayer* frame = SelectionFrame();
+    if (layer && frame && frame->ChildLayer() == layer &&
+        (frame->ChildWidth() != layer->Bitmap().Width() || frame->ChildHeight() != layer->Bitmap().Height())) {
+        frame->SetChildLayer(layer);
+        FHost.BindSelectionFrame(frame);
+    }
+    UpdateStatusBar();
+}
