@@ -112,6 +112,9 @@ void TImageEditorDocument::FollowEffectBitmapSize()
         (frame->ChildWidth() != layer->Bitmap().Width() || frame->ChildHeight() != layer->Bitmap().Height())) {
         frame->SetChildLayer(layer);
         FHost.BindSelectionFrame(frame);
+        // A bound frame repaints only with its child, whose area leaves out the handles
+        // outside the larger of the two sizes: everything is painted again.
+        FView.Changed();
     }
     UpdateStatusBar();
 }

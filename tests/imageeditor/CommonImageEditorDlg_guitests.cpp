@@ -331,8 +331,17 @@ TEST_F(ImageEditorWindow, GrabsOfTabsAndMenus)
     EXPECT_TRUE(effects->isEnabled());
     for (QAction* item : effects->actions()) {
         if (!item->isSeparator()) {
-            EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
+            EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
         }
+    }
+    ASSERT_EQ(effects->actions().size(), 11);
+    EXPECT_EQ(effects->actions()[9]->menu(), Editor->StandardEffectsMenu());
+    EXPECT_EQ(effects->actions()[10]->menu(), Editor->MatrixEffectsMenu());
+    for (QMenu* submenu : {Editor->StandardEffectsMenu(), Editor->MatrixEffectsMenu()}) {
+        submenu->popup(Editor->mapToGlobal(QPoint(20, 20)));
+        QTest::qWait(1);
+        SaveGrab(submenu->grab().toImage(), QStringLiteral("imageeditor-menu-%1.png").arg(submenu->objectName().toLower()));
+        submenu->hide();
     }
     EXPECT_EQ(Editor->Menu(QStringLiteral("Image"))->actions().size(), 21);
     EXPECT_EQ(Editor->PopupMenuForSelected()->actions().size(), 12);
