@@ -27,10 +27,12 @@
 
 #include <QAction>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -49,10 +51,17 @@ bool SameBitmap(const TBitmap32& a, const TBitmap32& b)
 }
 bool SamePixels(const TBitmap32& a, const TBitmap32& b) { return a.AsQImage() == b.AsQImage(); }
 
-/** The editor with the dialog over it, where each stands on the screen. */
+/** The editor with the dialog over it, where each stands on the screen. On a real display
+ *  the screen itself, as the window manager stacked them; offscreen the two windows' pictures,
+ *  the dialog drawn last. */
 QImage EditorWithDialog(QWidget& editor, QWidget& dialog)
 {
     const QRect all = editor.frameGeometry() | dialog.frameGeometry();
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QTest::qWait(200);
+        return QGuiApplication::primaryScreen()->grabWindow(0, all.x(), all.y(), all.width(), all.height()).toImage();
+    }
     QImage shot(all.size(), QImage::Format_ARGB32);
     shot.fill(Qt::darkGray);
     QPainter painter(&shot);
