@@ -21,9 +21,12 @@ TImageEditOutcome RegisteredImageEditor(TBitmap32& bitmap)
 {
     // The editor answers OK after "Close Editor..." whether or not it applied; either way the
     // bitmap holds what the last Apply painted into it, or is as it was.
+    // An editor that is open already takes the bitmap and answers at once (0), going on with it.
     const int result = ShowIDEForm(QStringLiteral("VelmoranImageEditor"), &bitmap, 0, -1, 0);
     if (result < 0)
         return TImageEditOutcome::NotAvailable;
+    if (result == 0)
+        return TImageEditOutcome::Editing;
     return result == mrOk ? TImageEditOutcome::Applied : TImageEditOutcome::Cancelled;
 }
 
@@ -120,6 +123,7 @@ void TPageObjectImagesModel::Changed()
 
 void TPageObjectImagesModel::Reset()
 {
+    FEditing.reset();
     FWatch.SetObject(nullptr);
     for (TSlot& slot : FSlots) {
         slot.Bitmap.SetSize(0, 0);
@@ -229,13 +233,26 @@ void TPageObjectImagesModel::SaveToFile(int slot, const QString& fileName)
 void TPageObjectImagesModel::EditImageClick(int slot)
 {
     TSlot& s = Slot(slot);
-    TBitmap32 copy;
-    CopyBitmapPixels(s.Bitmap, copy);
-    if (EditInImageEditor(copy) == TImageEditOutcome::NotAvailable) {
-        ShowMessage(ImageEditorNotAvailableText);
-        return;
+    // An edit still going on in an open editor ends: its copy goes, and that editor's Apply
+    // says so instead of painting into another slot.
+    FEditing.reset();
+    auto copy = std::make_unique<TBitmap32>();
+    CopyBitmapPixels(s.Bitmap, *copy);
+    switch (EditInImageEditor(*copy)) {
+    case TImageEditOutcome::NotAvailable: ShowMessage(ImageEditorNotAvailableText); return;
+    case TImageEditOutcome::Editing:
+        // The editor was open already and goes on with the copy, which must live until it has
+        // applied: the slot takes each Apply as it comes.
+        CopyBitmapPixels(*copy, s.Bitmap);
+        copy->OnChange = [this, slot](TBitmap32& applied) {
+            CopyBitmapPixels(applied, Slot(slot).Bitmap);
+            UpdateControls();
+        };
+        FEditing = std::move(copy);
+        break;
+    case TImageEditOutcome::Applied:
+    case TImageEditOutcome::Cancelled: s.Bitmap.TakePixels(*copy); break;
     }
-    s.Bitmap.TakePixels(copy);
     UpdateControls();
 }
 

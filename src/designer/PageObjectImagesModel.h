@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -21,11 +22,13 @@
  *  white, so opaque): this one inverts it. */
 void MakeTransparentColorMask(const TBitmap32& source, TBitmap32& mask, TColor color);
 
-/** How a run of the image editor on a bitmap ended. */
-enum class TImageEditOutcome { NotAvailable, Applied, Cancelled };
+/** How a run of the image editor on a bitmap ended; Editing: the editor was open already and
+ *  goes on with the bitmap after the call, each Apply painting into it (one change of the
+ *  bitmap, OnChange, once the result is whole). */
+enum class TImageEditOutcome { NotAvailable, Applied, Cancelled, Editing };
 /** Opens the image editor on the bitmap (a copy the caller takes back) in edit-internal-image
  *  mode and answers how it ended; the bitmap then holds the result of the editor's last Apply,
- *  or is as it was. */
+ *  or is as it was. With Editing the bitmap must live on until the editor is done with it. */
 using TImageEditorSeam = std::function<TImageEditOutcome(TBitmap32& bitmap)>;
 /** Installs the seam (tests install their own); answers the one before. An empty seam puts
  *  the default back: the window registered as "VelmoranImageEditor" through the registry,
@@ -97,7 +100,9 @@ public:
     /** A 32-bit Windows bitmap file whatever the extension; the name text becomes the base name. */
     void SaveToFile(int slot, const QString& fileName);
     /** Through the image editor seam on a copy, which the slot then takes (unless the editor
-     *  is not available, which is said in a message). */
+     *  is not available, which is said in a message). When the editor was open already, the
+     *  copy lives on in the model and the slot takes each Apply of it, until the next Edit
+     *  Image, the next opening or the model's end lets go of it. */
     void EditImageClick(int slot);
     void CopyClick(int slot);
     /** When the clipboard holds a picture; a mask slot's becomes grey. A paste that fails
@@ -131,4 +136,6 @@ private:
     const TImageEditorDesc& FDesc;
     std::vector<TSlot> FSlots;
     TPageObjectWatch FWatch;
+    /** The copy an open image editor goes on editing. */
+    std::unique_ptr<TBitmap32> FEditing;
 };

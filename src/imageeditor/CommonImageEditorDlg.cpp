@@ -3,6 +3,7 @@
 #include "imageeditor/ImageEditorFrames.h"
 #include "imageeditor/ImageEditorGlyphs.h"
 #include "imaging/XGR32_Procedures.h"
+#include "kernel/WHtmlHelp.h"
 #include "platform/widgets/ImageViewWidget.h"
 #include "platform/widgets/ModalRunner.h"
 #include "platform/widgets/UiBoundary.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QBoxLayout>
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -88,6 +90,12 @@ TCommonImageEditor::TCommonImageEditor(QWidget* parent) : TCommonIDEForm(parent)
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setWhatsThis(QString::number(kHelpContext));
+    // F1 shows the editor's help topic.
+    auto* contextHelp = new QAction(this);
+    contextHelp->setShortcut(QKeySequence::HelpContents);
+    contextHelp->setShortcutContext(Qt::WindowShortcut);
+    connect(contextHelp, &QAction::triggered, this, [] { ApplicationHelpContext(kHelpContext); });
+    addAction(contextHelp);
     SetBorderStyle(TFormBorderStyle::bsSizeToolWin);
     resize(699 + 200, 600);
 
@@ -113,6 +121,7 @@ TCommonImageEditor::TCommonImageEditor(QWidget* parent) : TCommonIDEForm(parent)
     FFrames->OnLayerNameChanged = [this](TPropertyLayer* layer, const QString& name) {
         FDoc->LayerNameChanged(layer, name);
     };
+    FFrames->OnLayerEdited = [this] { FDoc->LayerEdited(); };
 
     BuildActions();
     BuildMenus();
@@ -442,6 +451,17 @@ void TCommonImageEditor::done(int Result)
 }
 
 void TCommonImageEditor::reject() { done(mrCancel); }
+
+void TCommonImageEditor::closeEvent(QCloseEvent* event)
+{
+    bool canClose = true;
+    RunGuarded([&] { canClose = FDoc->CloseQuery(); });
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    TCommonIDEForm::closeEvent(event);
+}
 
 bool TCommonImageEditor::WindowVisible() const { return isVisible(); }
 

@@ -63,6 +63,8 @@ public:
 protected:
     void done(int Result) override;
     void reject() override;
+    /** Unsaved standalone work is asked about before the window closes (CloseQuery). */
+    void closeEvent(QCloseEvent* event) override;
 
     // TImageEditorHost
     void SetToolBitmap(TBitmap32* Bitmap) override;

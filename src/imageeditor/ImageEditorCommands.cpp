@@ -74,6 +74,15 @@ void StartInTextures(TFileDialogOptions& options)
         options.InitialDir = DirForTextures();
 }
 
+/** The pixels of source that fall inside target, copied as they are, at the top-left corner. */
+void CopyOverlap(const TBitmap32& source, TBitmap32& target)
+{
+    const int width = std::min(source.Width(), target.Width());
+    const int height = std::min(source.Height(), target.Height());
+    for (int y = 0; y < height; ++y)
+        std::copy_n(source.ScanLine(y), width, target.ScanLine(y));
+}
+
 bool UsableFileName(const QString& name)
 {
     return !name.isEmpty() && name.compare(kUntitled, Qt::CaseInsensitive) != 0 &&
@@ -83,43 +92,6 @@ bool UsableFileName(const QString& name)
 bool IsLayeredImageFile(const QString& name)
 {
     return ExtractFileExt(name).compare(QStringLiteral(".NVIx"), Qt::CaseInsensitive) == 0;
-}
-
-/** The smallest bitmap that holds the whole turned, scaled and skewed layer, and where its
- *  drawing must be moved to land in it. */
-struct TLayerBounds {
-    QSize Size;
-    int DX = 0;
-    int DY = 0;
-};
-
-TLayerBounds LayerBounds(TExtBitmapLayer& layer)
-{
-    const std::unique_ptr<TExtAffineTransformation> t = layer.BuildTransformation();
-    const TFloat w = layer.Bitmap().Width();
-    const TFloat h = layer.Bitmap().Height();
-    TFloat left = 0, top = 0, right = 0, bottom = 0;
-    bool first = true;
-    for (const TFloatPoint& corner : {TFloatPoint{0, 0}, TFloatPoint{w, 0}, TFloatPoint{w, h}, TFloatPoint{0, h}}) {
-        const TFloatPoint p = TransformFloatPoint(*t, corner);
-        left = first ? p.X : std::min(left, p.X);
-        top = first ? p.Y : std::min(top, p.Y);
-        right = first ? p.X : std::max(right, p.X);
-        bottom = first ? p.Y : std::max(bottom, p.Y);
-        first = false;
-    }
-    TLayerBounds bounds;
-    const TFloat limit = 1 << 15;
-    if (!(right - left < limit && bottom - top < limit))
-        return bounds;
-    // Corners a rounding error away from a whole pixel count as on it.
-    constexpr TFloat slack = 1e-6;
-    const int x0 = int(std::floor(left + slack));
-    const int y0 = int(std::floor(top + slack));
-    bounds.Size = QSize(int(std::ceil(right - slack)) - x0, int(std::ceil(bottom - slack)) - y0);
-    bounds.DX = -x0;
-    bounds.DY = -y0;
-    return bounds;
 }
 
 } // namespace
@@ -311,24 +283,32 @@ void TImageEditorDocument::LoadImageFile(const QString& Name)
 {
     if (Name.isEmpty())
         return NothingDone();
-    DeleteAllLayers(true);
-    struct TAfterLoad {
-        TImageEditorDocument& Doc;
-        ~TAfterLoad()
-        {
-            Doc.EnsureLayerOrder();
-            Doc.UpdateStatusBar();
-            Doc.RebuildLayerList();
-        }
-    } afterLoad{*this};
+    // The file is read whole before anything of the open image goes: one that cannot be read
+    // leaves the image, its layers and the file name that Save writes to as they were.
     TWaitCursor wait;
+    TLayeredImageContent content;
+    TBitmap32 picture;
     if (IsLayeredImageFile(Name)) {
-        LoadLayeredImageFromFile(&FView, Name);
-        // Only a file that was read becomes the one that Save writes again.
+        if (!LoadLayeredImageFromFile(Name, content))
+            return NothingDone();   // a file of another kind holds no image
+    } else {
+        LoadBitmap32FromFile(&picture, Name);
+        if (picture.Empty())
+            return NothingDone();   // no such file
+    }
+    DeleteAllLayers(true);
+    if (IsLayeredImageFile(Name)) {
+        HandOverLayeredImage(content, FView);
         FileName = Name;
     } else {
-        LoadBitmap32FromFile(&Background(), Name);
+        Background().SwapPixels(picture);
+        // The picture is no multi-layer file: Save must ask for a name, not write over the
+        // one that was open.
+        FileName = kUntitled;
     }
+    EnsureLayerOrder();
+    UpdateStatusBar();
+    RebuildLayerList();
     NothingDone();
     FModified = false;
 }
@@ -432,8 +412,13 @@ void TImageEditorDocument::ActionPaste()
         ShowMessage(kNoClipboardImage);
         return NothingDone();
     }
+    // Into a copy first: a clipboard whose alpha block does not fit fails, and the editor keeps
+    // what the user had.
+    TBitmap32 pasted;
+    PasteBitmap32FromClipboard(&pasted);
     DeleteAllLayers(true);
-    PasteBitmap32FromClipboard(&Background());
+    Background().SwapPixels(pasted);
+    FileName = kUntitled;
 }
 
 void TImageEditorDocument::ActionResizeBackground()
@@ -477,10 +462,26 @@ bool TImageEditorDocument::ActionApply()
         NothingDone();
         return false;
     }
-    const TDrawMode mode = target->DrawMode();
-    target->Clear(kTransparentWhite);
-    PaintViewInto(*target, true);
-    target->SetDrawMode(mode);
+    {
+        // The owner is told once, when the result is whole.
+        struct TRestore {
+            TBitmap32& Target;
+            TDrawMode Mode;
+            ~TRestore()
+            {
+                Target.SetDrawMode(Mode);
+                Target.EndUpdate();
+            }
+        } restore{*target, target->DrawMode()};
+        target->BeginUpdate();
+        target->Clear(kTransparentWhite);
+        // The background's own pixels, not the background blended onto transparent white,
+        // which would turn a translucent pixel lighter at every Apply (as Copy and Export
+        // start).
+        CopyOverlap(Background(), *target);
+        PaintViewInto(*target, false);
+    }
+    target->Changed();
     return true;
 }
 
@@ -672,13 +673,15 @@ void TImageEditorDocument::ActionCopyLayer()
     TExtBitmapLayer* layer = SelectedLayer();
     if (!layer)
         return;
-    const TLayerBounds bounds = LayerBounds(*layer);
-    if (bounds.Size.isEmpty())
+    // The copy holds the whole turned layer; one beyond the image limits would take gigabytes.
+    TBitmap32 image;
+    switch (CopyTransformedLayer(*layer, image)) {
+    case TLayerCopy::Copied: CopyBitmap32ToClipboard(&image); return;
+    case TLayerCopy::Nothing: return;
+    case TLayerCopy::BeyondLimits:
+        ShowMessage(LayerBeyondLimitsText(*layer) + QStringLiteral(": it cannot be copied."));
         return;
-    TBitmap32 image(bounds.Size.width(), bounds.Size.height());
-    image.Clear(kTransparentWhite);
-    layer->DrawTransformedTo(image, bounds.DX, bounds.DY);
-    CopyBitmap32ToClipboard(&image);
+    }
 }
 
 void TImageEditorDocument::MoveSelectedLayer(int NewIndex)

@@ -82,7 +82,9 @@ std::vector<TExtBitmapLayer*> TImageEditorDocument::BitmapLayers() const
 
 int TImageEditorDocument::ExecuteFor(TBitmap32* Bitmap)
 {
-    if (Bitmap && !AskSaveBeforeReplacing())
+    // Opening again, with a bitmap or without, resets the background: unsaved standalone work
+    // is asked about first.
+    if (!AskSaveBeforeReplacing())
         return mrCancel;
     ResetEditor();
     if (Bitmap)
@@ -107,6 +109,10 @@ bool TImageEditorDocument::AskSaveBeforeReplacing()
         return false;
     }
 }
+
+bool TImageEditorDocument::CloseQuery() { return AskSaveBeforeReplacing(); }
+
+void TImageEditorDocument::LayerEdited() { FModified = true; }
 
 void TImageEditorDocument::ResetEditor()
 {
@@ -297,6 +303,8 @@ void TImageEditorDocument::LayerListSelectItem(int Row)
 
 void TImageEditorDocument::LayerNameChanged(TPropertyLayer* Layer, const QString& Name)
 {
+    // The layer has its new name whichever row shows it.
+    FModified = true;
     if (FSelectedRow < 0 || FRows[size_t(FSelectedRow)].Layer != Layer)
         return;
     FRows[size_t(FSelectedRow)].Name = Name;

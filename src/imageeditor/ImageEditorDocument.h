@@ -123,9 +123,13 @@ public:
 
     // --- opening and closing ----------------------------------------------------------
     /** The window's ExecuteFor: ResetEditor, then OpenForBitmap or OpenStandalone. Before a
-     *  bitmap replaces unsaved standalone work, asks whether to save it; Cancel leaves the
-     *  editor and the bitmap as they are and answers mrCancel. */
+     *  bitmap or a new standalone opening replaces unsaved standalone work, asks whether to
+     *  save it; Cancel leaves the editor and the bitmap as they are and answers mrCancel. */
     int ExecuteFor(TBitmap32* Bitmap);
+    /** Whether the window may close: unsaved standalone work is asked about first (Yes saves,
+     *  No drops it, Cancel keeps the window open). Editing a handed-in bitmap never asks: its
+     *  close box is the Cancel of that edit. */
+    bool CloseQuery();
     void ResetEditor();
     int OpenForBitmap(TBitmap32* Bitmap);
     void OpenStandalone();
@@ -147,8 +151,12 @@ public:
     void RebuildLayerList();
     /** The list's selection event: the layer of the row is selected (not while syncing). */
     void LayerListSelectItem(int Row);
-    /** The layer panel renamed a layer: its row shows the new name. */
+    /** The layer panel renamed a layer: its row shows the new name; the image counts as
+     *  changed. */
     void LayerNameChanged(TPropertyLayer* Layer, const QString& Name);
+    /** The layer panel changed a layer (its transformation, opacity, visibility, filter,
+     *  cropping, size or pivot): the image counts as changed. */
+    void LayerEdited();
 
     // --- commands ---------------------------------------------------------------------
     bool Enabled(TImgAction Action) const { return FEnabled[size_t(Action)]; }

@@ -38,6 +38,10 @@ TImageEditorFrames::TImageEditorFrames(QWidget* toolPage, QWidget* gridPage, QWi
         if (OnLayerNameChanged)
             OnLayerNameChanged(layer, name);
     };
+    FImpl->Panel->OnLayerEdited = [this] {
+        if (OnLayerEdited)
+            OnLayerEdited();
+    };
     // A tool step repaints only what it painted.
     FImpl->Tools->OnToolPainted = [this](const QRect& area) {
         if (FImpl->View)

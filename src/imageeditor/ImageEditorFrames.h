@@ -36,6 +36,8 @@ public:
     void BindSelectionFrame(TExtRubberBandLayer* Frame);
     /** The layer panel renamed a layer. */
     std::function<void(TPropertyLayer* Layer, const QString& Name)> OnLayerNameChanged;
+    /** The layer panel changed a layer. */
+    std::function<void()> OnLayerEdited;
 
     std::optional<TNewImageChoice> RunNewImageDialog(TCustomImage32& View, int Width, int Height, TColor32 Color);
     std::optional<QSize> RunResizeDialog(TBitmap32& Bitmap);

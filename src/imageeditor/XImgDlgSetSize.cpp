@@ -61,7 +61,9 @@ bool TDlgImageSetSize::Execute(TBitmap32* bitmap)
     if (!bitmap)
         return false;
     const bool wasVisible = isVisible();
+    // The anchor every run starts from is the one its button shows.
     Anchor = 0;
+    cWButton[0]->setChecked(true);
     Bitmap = bitmap;
     SetEdits(bitmap->Width(), bitmap->Height());
     NewWidth = cEdit_Width->value();

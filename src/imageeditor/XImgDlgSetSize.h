@@ -20,10 +20,10 @@ class TDlgImageSetSize : public TImgSizeDialogBase {
 public:
     explicit TDlgImageSetSize(QWidget* parent = nullptr);
 
-    /** False, and nothing happens, without a bitmap. Otherwise Anchor 0, the edits and
-     *  NewWidth, NewHeight := the bitmap's size, and the dialog runs at the shared dialog
-     *  position (unless it is visible already, which answers False). True when it closed with
-     *  OK: the bitmap then has the new size. The anchor button pressed last stays down. */
+    /** False, and nothing happens, without a bitmap. Otherwise Anchor 0 with its button down,
+     *  the edits and NewWidth, NewHeight := the bitmap's size, and the dialog runs at the
+     *  shared dialog position (unless it is visible already, which answers False). True when
+     *  it closed with OK: the bitmap then has the new size. */
     bool Execute(TBitmap32* Bitmap);
 
     /** An anchor button: Anchor := its tag (0..8, in rows from the top left); "Fit To New

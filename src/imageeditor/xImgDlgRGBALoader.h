@@ -40,7 +40,7 @@ public:
     /** "Load..." of the alpha image: a picture file into ImgAlpha's bitmap, turned into grey. */
     void Button2Click();
     /** "+" and "-" of the colour image's view, then of the alpha image's: the scale times or
-     *  divided by 1.5, without limits. */
+     *  divided by 1.5, up to the view's largest scale (TCustomImage32::MaxScale). */
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();

@@ -6,7 +6,7 @@
 // layer. The values and the edits are in xImgLayerPanel.h; this frame only shows them.
 //
 // For the image editor: BindSelectionFrame (frame) after every selection change;
-// OnLayerNameChanged := its layer list's rename.
+// OnLayerNameChanged := its layer list's rename; OnLayerEdited := its changed mark.
 //
 // Width and Height are a pending size until it is confirmed with Enter in either edit (or the
 // size button's resize dialog); stepping or typing never touches the layer's pixels, and a
@@ -42,6 +42,8 @@ public:
     int LayerKind() const { return Panel.LayerKind(); }
     /** After the panel renamed a layer. */
     std::function<void(TPropertyLayer* Layer, const QString& Name)>& OnLayerNameChanged = Panel.OnLayerNameChanged;
+    /** After every edit that changed the bound layer. */
+    std::function<void()>& OnLayerEdited = Panel.OnLayerEdited;
 
     // Handlers; each does nothing while Updating is set.
     void cAngleChange();

@@ -119,11 +119,20 @@ void TLayerPanel::RefreshValues()
         OnRefresh();
 }
 
+void TLayerPanel::Edited()
+{
+    if (OnLayerEdited)
+        OnLayerEdited();
+}
+
 void TLayerPanel::EditTransform(const std::function<void(TExtRubberBandLayer& frame)>& edit)
 {
     if (TExtRubberBandLayer* frame = BoundFrame()) {
+        const TLayerTransformValues before = frame->TransformValues();
         edit(*frame);
         frame->TransformChanged();
+        if (frame->TransformValues() != before)
+            Edited();
     }
 }
 
@@ -155,29 +164,41 @@ void TLayerPanel::SetPivot(TFloat X, TFloat Y)
 void TLayerPanel::SetOpacity(int Opacity)
 {
     if (TExtBitmapLayer* layer = BoundFrame() ? BitmapLayer() : nullptr) {
-        layer->Bitmap().SetMasterAlpha(uint8_t(std::clamp(Opacity, 0, 255)));
+        const uint8_t alpha = uint8_t(std::clamp(Opacity, 0, 255));
+        if (alpha == layer->Bitmap().MasterAlpha())
+            return;
+        layer->Bitmap().SetMasterAlpha(alpha);
         layer->Bitmap().Changed();
+        Edited();
     }
 }
 
 void TLayerPanel::SetVisible(bool Visible)
 {
-    if (TExtBitmapLayer* layer = BoundFrame() ? BitmapLayer() : nullptr)
+    if (TExtBitmapLayer* layer = BoundFrame() ? BitmapLayer() : nullptr; layer && layer->Visible() != Visible) {
         layer->SetVisible(Visible);
+        Edited();
+    }
 }
 
 void TLayerPanel::SetInterpolate(bool Interpolate)
 {
     if (TExtBitmapLayer* layer = BoundFrame() ? BitmapLayer() : nullptr) {
-        layer->Bitmap().SetStretchFilter(Interpolate ? TStretchFilter::sfLinear : TStretchFilter::sfNearest);
+        const TStretchFilter filter = Interpolate ? TStretchFilter::sfLinear : TStretchFilter::sfNearest;
+        if (filter == layer->Bitmap().StretchFilter())
+            return;
+        layer->Bitmap().SetStretchFilter(filter);
         layer->Bitmap().Changed();
+        Edited();
     }
 }
 
 void TLayerPanel::SetCropped(bool Cropped)
 {
-    if (TExtBitmapLayer* layer = BoundFrame() ? BitmapLayer() : nullptr)
+    if (TExtBitmapLayer* layer = BoundFrame() ? BitmapLayer() : nullptr; layer && layer->Cropped() != Cropped) {
         layer->SetCropped(Cropped);
+        Edited();
+    }
 }
 
 void TLayerPanel::ResizeLayer(int Width, int Height)
@@ -197,6 +218,7 @@ void TLayerPanel::LayerResized()
         return;
     frame->SetChildLayer(layer);
     RefreshValues();
+    Edited();
 }
 
 QString TLayerPanel::SetName(const QString& Text)
@@ -206,9 +228,12 @@ QString TLayerPanel::SetName(const QString& Text)
         return Text;
     if (Text.isEmpty())
         return layer->Name();
+    if (Text == layer->Name())
+        return Text;
     layer->SetLayerName(Text);
     if (OnLayerNameChanged)
         OnLayerNameChanged(layer, Text);
+    Edited();
     return Text;
 }
 
@@ -217,9 +242,12 @@ void TLayerPanel::MovePivotTo(int Anchor)
     TExtRubberBandLayer* frame = BoundFrame();
     if (!frame || !BitmapLayer() || Anchor < 0 || Anchor > 8)
         return;
+    const TLayerTransformValues before = frame->TransformValues();
     frame->SetPivotAnchor(Anchor);
     // The layer takes the pivot now, so that it never stands apart from the frame's outline
     // until the next edit.
     frame->TransformChanged();
     BindSelectionFrame(frame);
+    if (frame->TransformValues() != before)
+        Edited();
 }

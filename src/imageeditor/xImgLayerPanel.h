@@ -98,6 +98,9 @@ public:
     std::function<void()> OnRefresh;
     /** After the panel gave a layer a new name; the editor renames its row. */
     std::function<void(TPropertyLayer* Layer, const QString& Name)> OnLayerNameChanged;
+    /** After every edit that changed the bound layer (its transformation, opacity, visibility,
+     *  filter, cropping, size, pivot or name): the editor's image counts as changed. */
+    std::function<void()> OnLayerEdited;
 
 private:
     class TFreeWatcher;
@@ -105,6 +108,7 @@ private:
     TExtRubberBandLayer* BoundFrame() const;
     /** The edit on the bound frame, then TransformChanged. */
     void EditTransform(const std::function<void(TExtRubberBandLayer& frame)>& edit);
+    void Edited();
     void Unhook();
     void ChildOrFrameFreed(TCustomLayer* freed);
 

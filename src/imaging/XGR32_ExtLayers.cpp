@@ -1,7 +1,9 @@
 #include "imaging/XGR32_ExtLayers.h"
 
 #include "imaging/XGR32_GridLayer.h"
+#include "platform/core/InputText.h"
 #include "platform/core/Rounding.h"
+#include "platform/formats/ImageLimits.h"
 #include "platform/widgets/ImageView.h"
 
 #include <cmath>
@@ -47,11 +49,76 @@ QSize TransformedSize(int W, int H, const TLayerTransformValues& values)
     const double sw = double(W) * values.ScaleX;
     const double sh = double(H) * values.ScaleY;
     auto even = [](double v) {
+        if (!(v > 0))
+            return 0;
         const int64_t n = int64_t(std::ceil(std::min(v, 1e9)));
         return int(n - n % 2);
     };
     return QSize(even(std::fabs(sw * std::cos(a)) + std::fabs(sh * std::sin(a))),
                  even(std::fabs(sw * std::sin(a)) + std::fabs(sh * std::cos(a))));
+}
+
+std::optional<TLayerImageBounds> LayerImageBounds(const TExtBitmapLayer& Layer)
+{
+    const std::unique_ptr<TExtAffineTransformation> t = Layer.BuildTransformation();
+    const TFloat w = TFloat(Layer.Bitmap().Width());
+    const TFloat h = TFloat(Layer.Bitmap().Height());
+    // Beyond 2^52 a double no longer holds every whole pixel, and no image comes near it.
+    constexpr double range = 4503599627370496.0;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool first = true;
+    for (const TFloatPoint& corner : {TFloatPoint{0, 0}, TFloatPoint{w, 0}, TFloatPoint{w, h}, TFloatPoint{0, h}}) {
+        const TFloatPoint p = TransformFloatPoint(*t, corner);
+        const double x = p.X;
+        const double y = p.Y;
+        if (!(std::fabs(x) < range && std::fabs(y) < range))
+            return std::nullopt;
+        left = first ? x : std::min(left, x);
+        top = first ? y : std::min(top, y);
+        right = first ? x : std::max(right, x);
+        bottom = first ? y : std::max(bottom, y);
+        first = false;
+    }
+    // Corners a rounding error away from a whole pixel count as on it.
+    constexpr double slack = 1e-6;
+    TLayerImageBounds bounds;
+    bounds.Left = int64_t(std::floor(left + slack));
+    bounds.Top = int64_t(std::floor(top + slack));
+    bounds.Right = std::max(bounds.Left, int64_t(std::ceil(right - slack)));
+    bounds.Bottom = std::max(bounds.Top, int64_t(std::ceil(bottom - slack)));
+    return bounds;
+}
+
+bool LayerWithinImageLimits(const TExtBitmapLayer& Layer)
+{
+    const std::optional<TLayerImageBounds> b = LayerImageBounds(Layer);
+    if (!b)
+        return false;
+    const auto placed = [](int64_t v) { return v >= -MaxImageDimension && v <= 2 * MaxImageDimension; };
+    return b->Width() <= MaxImageDimension && b->Height() <= MaxImageDimension &&
+           b->Width() * b->Height() <= MaxImagePixels && placed(b->Left) && placed(b->Top) && placed(b->Right) &&
+           placed(b->Bottom);
+}
+
+QString LayerBeyondLimitsText(const TExtBitmapLayer& Layer)
+{
+    return QStringLiteral("Layer \"%1\" is scaled, turned or placed beyond the image limits").arg(InputExcerpt(Layer.Name()));
+}
+
+TLayerCopy CopyTransformedLayer(TExtBitmapLayer& Layer, TBitmap32& Result)
+{
+    if (Layer.Bitmap().Empty() || Layer.Degenerate())
+        return TLayerCopy::Nothing;
+    if (!LayerWithinImageLimits(Layer))
+        return TLayerCopy::BeyondLimits;
+    const TLayerImageBounds bounds = *LayerImageBounds(Layer);
+    if (bounds.Width() == 0 || bounds.Height() == 0)
+        return TLayerCopy::Nothing;
+    // Within the limits every coordinate fits an int.
+    Result.SetSize(int(bounds.Width()), int(bounds.Height()));
+    Result.Clear(0x00FFFFFFu);
+    Layer.DrawTransformedTo(Result, int(-bounds.Left), int(-bounds.Top));
+    return TLayerCopy::Copied;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -190,9 +190,41 @@ private:
     bool FCropped = false;
 };
 
+/** The whole-pixel rectangle in image pixels that holds a layer's turned, scaled and skewed
+ *  bitmap (its own matrix, the view's part left out); right and bottom exclusive, in 64 bits,
+ *  so that no transform, however large, overflows on the way. */
+struct TLayerImageBounds {
+    int64_t Left = 0;
+    int64_t Top = 0;
+    int64_t Right = 0;
+    int64_t Bottom = 0;
+    int64_t Width() const { return Right - Left; }
+    int64_t Height() const { return Bottom - Top; }
+};
+/** The bounds of the layer's bitmap through its matrix; none when a corner is no finite
+ *  number (or lies beyond any whole-pixel range). An empty bitmap has bounds of size 0 at the
+ *  place its top-left corner goes. */
+std::optional<TLayerImageBounds> LayerImageBounds(const TExtBitmapLayer& Layer);
+/** Whether the layer stays within the image limits every picture keeps to: its bounds are
+ *  finite, at most MaxImageDimension a side and MaxImagePixels in all, and lie within
+ *  -MaxImageDimension .. 2 MaxImageDimension (where a layer of the largest size still reaches
+ *  an image of the largest size). A file holds no other layer, and a copy of one never needs
+ *  more than one largest picture. */
+bool LayerWithinImageLimits(const TExtBitmapLayer& Layer);
+/** "Layer "<name>" is scaled, turned or placed beyond the image limits". */
+QString LayerBeyondLimitsText(const TExtBitmapLayer& Layer);
+
+enum class TLayerCopy { Copied, Nothing, BeyondLimits };
+/** The whole turned, scaled and skewed layer drawn into Result, which gets the size of its
+ *  bounds and is cleared to $00FFFFFF first: what "Copy to Clipboard" hands on. Nothing (Result
+ *  left as it is) for a layer without pixels, a collapsed one or bounds of no area; BeyondLimits
+ *  for a layer beyond the image limits (LayerWithinImageLimits), which no copy may hold. */
+TLayerCopy CopyTransformedLayer(TExtBitmapLayer& Layer, TBitmap32& Result);
+
 /** The pivot of anchor k (see TExtBitmapLayer::SetPivotAnchor) on a W x H layer, or none for
  *  an unknown k. */
 std::optional<TFloatPoint> PivotAnchorPoint(int k, int W, int H);
 /** ceiling (|W Sx cos a| + |H Sy sin a|) by ceiling (|W Sx sin a| + |H Sy cos a|) with
- *  a = -Angle, each lowered to an even number. */
+ *  a = -Angle, each lowered to an even number; a side that is no number counts as 0, one
+ *  beyond 10^9 as 10^9. */
 QSize TransformedSize(int W, int H, const TLayerTransformValues& values);

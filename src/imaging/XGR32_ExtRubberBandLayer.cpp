@@ -16,7 +16,48 @@ namespace {
 
 constexpr double DegToRad = std::numbers::pi / 180.0;
 
-int RoundToInt(double v) { return int(Round(std::clamp(v, -1e9, 1e9))); }
+// A value that is no number (a matrix overflowed to infinities of both signs) counts as 0.
+int RoundToInt(double v) { return std::isnan(v) ? 0 : int(Round(std::clamp(v, -1e9, 1e9))); }
+
+// Lines whose ends lie within this many pixels of the origin are drawn as they are; the fixed
+// point of the line drawing holds +-32767.
+constexpr double OutlineReach = 16384;
+
+// Cuts the segment a-b to the rectangle (Liang-Barsky), so that an outline whose corners lie
+// far outside the view (a layer zoomed or scaled far up) draws only the part near it. False
+// when nothing of it is left, or when an end is no finite number.
+bool ClipSegment(double& ax, double& ay, double& bx, double& by, const QRect& r)
+{
+    if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by))
+        return false;
+    if (std::fabs(ax) < OutlineReach && std::fabs(ay) < OutlineReach && std::fabs(bx) < OutlineReach &&
+        std::fabs(by) < OutlineReach)
+        return true;
+    const double dx = bx - ax;
+    const double dy = by - ay;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {ax - r.left(), r.right() - ax, ay - r.top(), r.bottom() - ay};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    bx = ax + t1 * dx;
+    by = ay + t1 * dy;
+    ax = ax + t0 * dx;
+    ay = ay + t0 * dy;
+    return true;
+}
 
 bool IsCorner(TFrameZone z) { return z == fzTopRight || z == fzBottomRight || z == fzBottomLeft || z == fzTopLeft; }
 
@@ -70,8 +111,11 @@ TExtRubberBandLayer::TExtRubberBandLayer(TLayerCollection* collection) : TTransf
 
 void TExtRubberBandLayer::SetChildLayer(TTransformationLayer* L)
 {
-    if (TTransformationLayer* old = FChildLayer.get())
+    TTransformationLayer* old = FChildLayer.get();
+    if (old)
         old->RemoveNotification(this);
+    // The undo step takes back a drag of one child: another child never goes to its place.
+    const bool keepUndo = FCanUndo && L && L == old;
     FChildLayer = L;
     if (L) {
         const QSize size = L->GetNativeSize();
@@ -85,6 +129,10 @@ void TExtRubberBandLayer::SetChildLayer(TTransformationLayer* L)
         FChildHeight = 1;
         FValues = TLayerTransformValues{};
         FScaled = false;
+    }
+    if (!keepUndo) {
+        FSnapshot = FValues;
+        FCanUndo = false;
     }
     SetLayerOptions(L ? (LayerOptions() | LOB_NO_UPDATE) : (LayerOptions() & ~LOB_NO_UPDATE));
 }
@@ -245,6 +293,8 @@ void TExtRubberBandLayer::TransformChanged()
 void TExtRubberBandLayer::Undo()
 {
     FDragging = false;
+    if (!FCanUndo)
+        return;
     FValues = FSnapshot;
     TransformChanged();
 }
@@ -301,6 +351,7 @@ void TExtRubberBandLayer::MouseDown(TMouseButton Button, TShiftState Shift, int 
     FDragging = FCurrentZone != fzNone;
     if (FDragging) {
         FSnapshot = FValues;
+        FCanUndo = true;
         FDownX = X;
         FDownY = Y;
     }
@@ -468,8 +519,10 @@ void TExtRubberBandLayer::Drag(TShiftState Shift, int X, int Y)
 void TExtRubberBandLayer::Notification(TCustomLayer* freed)
 {
     TTransformationLayer::Notification(freed);
-    if (freed == FChildLayer.get())
+    if (freed == FChildLayer.get()) {
         FChildLayer.reset();
+        FCanUndo = false;
+    }
 }
 
 void TExtRubberBandLayer::Paint(TBitmap32& Buffer)
@@ -492,10 +545,12 @@ void TExtRubberBandLayer::Paint(TBitmap32& Buffer)
     if (FOptions & foOutline) {
         const TFloatPoint p[4] = {through(0, 0), through(W, 0), through(W, H), through(0, H)};
         TStipple stipple{0xFFFFFFFFu, 0xFFFFFFFFu, 0xFF000000u, 0xFF000000u};
+        // Cut to the whole buffer, not the paint clip, so that a partial repaint draws the same pixels.
+        const QRect reach = Buffer.BoundsRect().adjusted(-2, -2, 2, 2);
         for (int i = 0; i < 4; ++i) {
-            const TFloatPoint& a = p[i];
-            const TFloatPoint& b = p[(i + 1) % 4];
-            LineXSP(Buffer, stipple, Fixed(a.X), Fixed(a.Y), Fixed(b.X), Fixed(b.Y), clip);
+            double ax = p[i].X, ay = p[i].Y, bx = p[(i + 1) % 4].X, by = p[(i + 1) % 4].Y;
+            if (ClipSegment(ax, ay, bx, by, reach))
+                LineXSP(Buffer, stipple, Fixed(ax), Fixed(ay), Fixed(bx), Fixed(by), clip);
         }
     }
     if (FOptions & foHandles) {
@@ -503,6 +558,8 @@ void TExtRubberBandLayer::Paint(TBitmap32& Buffer)
         const double s = FHandleSize;
         for (const TFloatPoint& h : handles) {
             const TFloatPoint c = through(h.X, h.Y);
+            if (!std::isfinite(c.X) || !std::isfinite(c.Y))
+                continue;
             const int x1 = RoundToInt(c.X - s);
             const int y1 = RoundToInt(c.Y - s);
             const int x2 = RoundToInt(c.X + s);
@@ -524,7 +581,8 @@ void TExtRubberBandLayer::Paint(TBitmap32& Buffer)
             x = x * xf->ScaleX / FixedOne + xf->ShiftX;
             y = y * xf->ScaleY / FixedOne + xf->ShiftY;
         }
-        if (const TBitmap32* mark = LayerCursorImage(crFramePivotMark)) {
+        const TBitmap32* mark = std::isfinite(x) && std::isfinite(y) ? LayerCursorImage(crFramePivotMark) : nullptr;
+        if (mark) {
             const QPoint at(RoundToInt(x - 8), RoundToInt(y - 8));
             const QRect shown = QRect(at, QSize(mark->Width(), mark->Height())) & clip;
             if (!shown.isEmpty())

@@ -3,8 +3,8 @@
 // transformation layer (its child) that draws the child's turned outline, handles and pivot,
 // and turns mouse drags into moves, resizes, skews, rotations and pivot moves of the child.
 // It edits a copy of the child's nine values and pushes the copy into the child after every
-// change; one step of undo restores the values of the last mouse-down. With a snap grid a
-// move snaps the child's corners and centre to it.
+// change; one step of undo restores the values of the last mouse-down on the child it is bound
+// to. With a snap grid a move snaps the child's corners and centre to it.
 
 #include "imaging/XGR32_ExtLayers.h"
 
@@ -48,7 +48,9 @@ public:
     TTransformationLayer* ChildLayer() const { return FChildLayer.get(); }
     /** Binds the frame to L (or unbinds it): the frame takes L's native size, its nine values
      *  and Scaled (unbound: 1 x 1, reset values, not Scaled). While bound, the frame's own
-     *  changes do not repaint the view (the child's do). A freed child unbinds the frame. */
+     *  changes do not repaint the view (the child's do). A freed child unbinds the frame.
+     *  Binding another child (or none) drops the undo step: it belongs to the drags of the
+     *  child it was made on. Binding the same child again keeps it. */
     void SetChildLayer(TTransformationLayer* L);
     int ChildWidth() const { return FChildWidth; }
     int ChildHeight() const { return FChildHeight; }
@@ -72,8 +74,11 @@ public:
     TFrameZone CurrentZone() const { return FCurrentZone; }
     int DownX() const { return FDownX; }
     int DownY() const { return FDownY; }
-    /** The values at the last mouse-down on a zone (what Undo restores). */
+    /** The values at the last mouse-down on a zone (what Undo restores); the values at binding
+     *  while the bound child has not been dragged. */
     const TLayerTransformValues& Snapshot() const { return FSnapshot; }
+    /** Whether Undo has a drag of the bound child to take back. */
+    bool CanUndo() const { return FCanUndo; }
 
     /** The zone under view point (X, Y); Ctrl turns the sides into skews. A frame whose child
      *  has no area or whose matrix collapses has none. */
@@ -86,7 +91,9 @@ public:
     void ApplyToChildLayer();
     /** Changing, ApplyToChildLayer, Changed, DoChange: after an edit of the values. */
     void TransformChanged();
-    /** Ends a drag and restores the values of the last mouse-down; may be repeated. */
+    /** Ends a drag and restores the values of the last mouse-down on the bound child; may be
+     *  repeated. Without such a mouse-down (the child was never dragged since it was bound)
+     *  nothing changes. */
     void Undo();
     /** Moves the frame so that the child's centre, then its corners, lie on what the snap
      *  grid snaps them to; answers whether any point snapped. */
@@ -132,5 +139,6 @@ private:
     TFrameZone FCurrentZone = fzNone;
     int FDownX = 0;
     int FDownY = 0;
-    TLayerTransformValues FSnapshot{0, 0, 0, 0, 0, 0, 0, 0, 0};
+    TLayerTransformValues FSnapshot;
+    bool FCanUndo = false;
 };

@@ -2,6 +2,7 @@
 
 #include "imaging/XGR32_ExtRubberBandLayer.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/InputText.h"
 #include "platform/core/ValueStream.h"
 #include "platform/core/ZlibStreams.h"
 #include "platform/formats/ImageLimits.h"
@@ -132,21 +133,56 @@ void CopyBottomUpRows(const QByteArray& image, TBitmap32& bitmap)
     }
 }
 
-// The block's L bytes inflated and decoded into a fresh width x height bitmap.
-void DecodeBlockImage(const char* packed, int64_t length, int width, int height, TBitmap32& out)
+// What one inflated image may hold at most: the largest 32-bit image with room for the larger
+// layouts of other writers.
+constexpr int64_t MaxInflatedImageBytes = BmpHeadersSize + 4 * MaxImagePixels + BmpLayoutSlack;
+
+// Whether length compressed bytes can hold a 32-bit image of width x height pixels.
+bool PlausibleForLength(int64_t width, int64_t height, int64_t length)
 {
-    const int64_t expected = ImageBytes(width, height);
-    const QByteArray image = ZInflate(packed, length, expected + BmpLayoutSlack);
+    return ImageBytes(width, height) <= length * MaxDeflateRatio + DeflateRatioSlack;
+}
+
+// The block's L bytes inflated and decoded into a fresh bitmap. The image gives the size: a
+// stated width x height that differs from it is taken as a hint only, as the toolkit's own
+// decode did, after the image's size is checked as strictly as a stated one (before its canvas
+// is made and charged to the budget).
+void DecodeBlockImage(const char* packed, int64_t length, int width, int height, TLayeredImageBudget& budget,
+                      TBitmap32& out)
+{
+    const QByteArray image =
+        ZInflate(packed, length, std::min(length * MaxDeflateRatio + DeflateRatioSlack, MaxInflatedImageBytes));
     if (IsPlainBmp32(image, width, height)) {
         out.SetSize(width, height);
         CopyBottomUpRows(image, out);
         return;
     }
-    // Any other BMP layout goes through the general decoder, once its announced size is known
-    // to be the block's (so the decoder's canvas is what the budget was charged for).
-    if (AnnouncedBmpSize(image) != QSize(width, height))
-        RaiseInvalidGraphic(QStringLiteral("Bitmap"));
+    // An empty bitmap: its block holds the headers of a 0 x 0 image, or, written before, an
+    // empty image. Nothing to decode.
+    if (int64_t(width) * height == 0 && (image.isEmpty() || IsPlainBmp32(image, 0, 0))) {
+        out.SetSize(width, height);
+        return;
+    }
+    const QSize announced = AnnouncedBmpSize(image);
+    if (announced != QSize(width, height)) {
+        if (!WithinImageLimits(announced.width(), announced.height()) ||
+            !PlausibleForLength(announced.width(), announced.height(), length))
+            RaiseInvalidGraphic(QStringLiteral("Bitmap"));
+        budget.Charge(int64_t(announced.width()) * announced.height());
+    }
+    // The general decoder's canvas is the announced size, checked and charged above.
     DecodeBmp(image, out);
+}
+
+// The pixels with every stored property (not the stretch filter, which files do not keep).
+void MoveBitmap(TBitmap32& source, TBitmap32& target)
+{
+    target.SetDrawMode(source.DrawMode());
+    target.SetCombineMode(source.CombineMode());
+    target.SetWrapMode(source.WrapMode());
+    target.SetMasterAlpha(source.MasterAlpha());
+    target.SetOuterColor(source.OuterColor());
+    target.TakePixels(source);
 }
 
 void HandOverBitmap(const TBlockHead& head, TBitmap32& pixels, TBitmap32& target)
@@ -168,16 +204,32 @@ void ReadBlockInto(TMemoryStream& stream, TLayeredImageBudget& budget, TBlockHea
         RaiseStreamReadError();
     const int64_t width = head.Width;
     const int64_t height = head.Height;
-    if (!WithinImageLimits(width, height) || ImageBytes(width, height) > length * MaxDeflateRatio + DeflateRatioSlack)
+    if (!WithinImageLimits(width, height) || !PlausibleForLength(width, height, length))
         RaiseStreamReadError();
     budget.Charge(width * height);
     const char* packed = stream.Data().constData() + stream.Position();
     stream.Seek(length, TSeekOrigin::soCurrent);
-    // An empty bitmap has no pixels to decode, whatever its compressed image holds.
-    if (width * height == 0)
-        pixels.SetSize(int(width), int(height));
-    else
-        DecodeBlockImage(packed, length, int(width), int(height), pixels);
+    DecodeBlockImage(packed, length, int(width), int(height), budget, pixels);
+}
+
+// The headers of the 32-bit file image of a bitmap without pixels: 14 + 40 bytes, size 0 x 0,
+// one plane, 32 bits, uncompressed, as the file's table has every block hold a file image.
+QByteArray EmptyBmp32Image()
+{
+    QByteArray image;
+    image.reserve(BmpHeadersSize);
+    image.append("BM", 2);
+    LE::Append32(image, BmpHeadersSize); // file size
+    LE::Append32(image, 0);              // reserved
+    LE::Append32(image, BmpHeadersSize); // offset of the pixels
+    LE::Append32(image, BmpInfoHeaderSize);
+    LE::Append32(image, 0);              // width
+    LE::Append32(image, 0);              // height
+    LE::Append16(image, 1);              // planes
+    LE::Append16(image, 32);             // bits per pixel
+    for (int i = 0; i < 6; ++i)          // compression, image size, resolutions, colours
+        LE::Append32(image, 0);
+    return image;
 }
 
 // --- layers ----------------------------------------------------------------------------
@@ -201,23 +253,27 @@ int InsertionIndex(const TLayerCollection& collection)
     return collection.Count();
 }
 
-// A save writes only what a load takes again.
-void CheckWritable(const TBitmap32& bitmap, TLayeredImageBudget& budget)
+// "the image" for the base bitmap, "the layer "<name>"" for a layer's.
+QString BitmapWhat(const QString* layerName)
 {
-    if (!WithinImageLimits(bitmap.Width(), bitmap.Height()))
-        throw EStreamError(SysTexts::StreamWrite);
-    try {
-        budget.Charge(int64_t(bitmap.Width()) * bitmap.Height());
-    } catch (const EReadError&) {
-        throw EStreamError(SysTexts::StreamWrite);
-    }
+    return layerName ? QStringLiteral("the layer \"%1\"").arg(InputExcerpt(*layerName)) : QStringLiteral("the image");
 }
 
-struct TLoadedLayers {
-    TBlockHead BackgroundHead;
-    TBitmap32 Background;
-    std::vector<std::unique_ptr<TExtBitmapLayer>> Layers;
-};
+// Why one bitmap would not be read again, or empty.
+QString BitmapUnwritableReason(const QSize& size, const QString* layerName)
+{
+    const int64_t w = size.width();
+    const int64_t h = size.height();
+    if (w > MaxImageDimension || h > MaxImageDimension)
+        return QStringLiteral("%1 is %2 x %3 pixels; at most %4 pixels a side can be saved.")
+            .arg(BitmapWhat(layerName))
+            .arg(w)
+            .arg(h)
+            .arg(MaxImageDimension);
+    if (w * h > MaxImagePixels)
+        return QStringLiteral("%1 holds %2 pixels; at most %3 can be saved.").arg(BitmapWhat(layerName)).arg(w * h).arg(MaxImagePixels);
+    return {};
+}
 
 } // namespace
 
@@ -285,7 +341,7 @@ void WriteBitmap32Block(const TBitmap32& Bitmap, TMemoryStream& Stream)
     writer.WriteInteger(int(Bitmap.WrapMode()));
     writer.WriteInt64(Bitmap.MasterAlpha());
     writer.WriteInt64(int64_t(Bitmap.OuterColor())); // unsigned: $FF000000 needs 64 bits
-    const QByteArray image = EncodeBmp32(Bitmap);
+    const QByteArray image = Bitmap.Empty() ? EmptyBmp32Image() : EncodeBmp32(Bitmap);
     QByteArray packed;
     ZDeflate(image.constData(), image.size(), 9, packed);
     Stream.WriteI64(packed.size());
@@ -349,18 +405,48 @@ void ReadLayerRecord(TMemoryStream& Stream, TExtBitmapLayer& Layer)
 
 // --- the file ----------------------------------------------------------------------------
 
+QString LayeredImageSizesReason(const QSize& Background, const std::vector<std::pair<QString, QSize>>& Layers)
+{
+    QString reason = BitmapUnwritableReason(Background, nullptr);
+    int64_t pixels = int64_t(Background.width()) * Background.height();
+    for (const auto& [name, size] : Layers) {
+        if (reason.isEmpty())
+            reason = BitmapUnwritableReason(size, &name);
+        pixels += int64_t(size.width()) * size.height();
+    }
+    if (!reason.isEmpty())
+        return reason;
+    if (pixels > MaxLayeredImagePixels)
+        return QStringLiteral("the image holds %1 pixels; at most %2 can be saved.").arg(pixels).arg(MaxLayeredImagePixels);
+    if (Layers.size() > size_t(MaxLayeredImageLayers))
+        return QStringLiteral("the image holds %1 layers; at most %2 can be saved.").arg(Layers.size()).arg(MaxLayeredImageLayers);
+    return {};
+}
+
+QString LayeredImageUnwritableReason(TCustomImage32& View)
+{
+    const std::vector<TExtBitmapLayer*> layers = BitmapLayersOf(View);
+    std::vector<std::pair<QString, QSize>> sizes;
+    sizes.reserve(layers.size());
+    for (const TExtBitmapLayer* layer : layers)
+        sizes.emplace_back(layer->Name(), QSize(layer->Bitmap().Width(), layer->Bitmap().Height()));
+    if (QString reason = LayeredImageSizesReason(QSize(View.Bitmap().Width(), View.Bitmap().Height()), sizes);
+        !reason.isEmpty())
+        return reason;
+    for (const TExtBitmapLayer* layer : layers)
+        if (!LayerWithinImageLimits(*layer))
+            return QStringLiteral("the layer \"%1\" is scaled, turned or placed beyond the image limits.")
+                .arg(InputExcerpt(layer->Name()));
+    return {};
+}
+
 void WriteLayeredImage(TCustomImage32* View, TMemoryStream* Stream)
 {
     if (!View || !Stream)
         return;
+    if (const QString reason = LayeredImageUnwritableReason(*View); !reason.isEmpty())
+        throw ESaveRefusedError(reason);
     const std::vector<TExtBitmapLayer*> layers = BitmapLayersOf(*View);
-    TLayeredImageBudget budget;
-    CheckWritable(View->Bitmap(), budget);
-    for (const TExtBitmapLayer* layer : layers)
-        CheckWritable(layer->Bitmap(), budget);
-    if (layers.size() > size_t(MaxLayeredImageLayers))
-        throw EStreamError(SysTexts::StreamWrite);
-
     TImageFileHeader header;
     InitLayeredImageHeader(header);
     WriteImageFileHeader(header, *Stream);
@@ -372,39 +458,60 @@ void WriteLayeredImage(TCustomImage32* View, TMemoryStream* Stream)
     }
 }
 
+bool ReadLayeredImage(TMemoryStream& Stream, TLayeredImageContent& Content)
+{
+    TImageFileHeader header;
+    InitLayeredImageHeader(header);
+    ReadImageFileHeader(Stream, header);
+    if (header.Kind != LayeredImageKind)
+        return false;
+
+    TLayeredImageBudget budget;
+    TLayeredImageContent read;
+    TBlockHead backgroundHead;
+    TBitmap32 background;
+    ReadBlockInto(Stream, budget, backgroundHead, background);
+    HandOverBitmap(backgroundHead, background, read.Background);
+    const int32_t count = Stream.ReadI32();
+    if (count < 0 || count > MaxLayeredImageLayers || count * MinLayerEntryBytes > Stream.Remaining())
+        RaiseStreamReadError();
+    read.Layers.reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+        // Made outside any collection: a layer read so far tells no view about itself.
+        auto layer = std::make_unique<TExtBitmapLayer>(nullptr);
+        ReadLayerRecord(Stream, *layer);
+        ReadBitmap32Block(layer->Bitmap(), Stream, budget);
+        // A place or size that no image reaches would make copies and frames of gigabytes,
+        // or of no number at all.
+        if (!LayerWithinImageLimits(*layer))
+            throw EReadError(LayerBeyondLimitsText(*layer));
+        read.Layers.push_back(std::move(layer));
+    }
+    MoveBitmap(read.Background, Content.Background);
+    Content.Layers = std::move(read.Layers);
+    return true;
+}
+
+void HandOverLayeredImage(TLayeredImageContent& Content, TCustomImage32& View)
+{
+    // Only now does the view change, in one repaint.
+    View.BeginUpdate();
+    MoveBitmap(Content.Background, View.Bitmap());
+    TLayerCollection& collection = View.Layers();
+    int at = InsertionIndex(collection);
+    for (std::unique_ptr<TExtBitmapLayer>& layer : Content.Layers)
+        collection.Insert(at++, std::move(layer));
+    Content.Layers.clear();
+    View.EndUpdate();
+}
+
 void ReadLayeredImage(TCustomImage32* View, TMemoryStream* Stream)
 {
     if (!View || !Stream)
         return;
-    TImageFileHeader header;
-    InitLayeredImageHeader(header);
-    ReadImageFileHeader(*Stream, header);
-    if (header.Kind != LayeredImageKind)
-        return;
-
-    TLayeredImageBudget budget;
-    TLoadedLayers loaded;
-    ReadBlockInto(*Stream, budget, loaded.BackgroundHead, loaded.Background);
-    const int32_t count = Stream->ReadI32();
-    if (count < 0 || count > MaxLayeredImageLayers || count * MinLayerEntryBytes > Stream->Remaining())
-        RaiseStreamReadError();
-    loaded.Layers.reserve(size_t(count));
-    for (int32_t i = 0; i < count; ++i) {
-        // Made outside any collection: a layer read so far tells no view about itself.
-        auto layer = std::make_unique<TExtBitmapLayer>(nullptr);
-        ReadLayerRecord(*Stream, *layer);
-        ReadBitmap32Block(layer->Bitmap(), *Stream, budget);
-        loaded.Layers.push_back(std::move(layer));
-    }
-
-    // The whole file is read: only now does the view change, in one repaint.
-    View->BeginUpdate();
-    HandOverBitmap(loaded.BackgroundHead, loaded.Background, View->Bitmap());
-    TLayerCollection& collection = View->Layers();
-    int at = InsertionIndex(collection);
-    for (std::unique_ptr<TExtBitmapLayer>& layer : loaded.Layers)
-        collection.Insert(at++, std::move(layer));
-    View->EndUpdate();
+    TLayeredImageContent content;
+    if (ReadLayeredImage(*Stream, content))
+        HandOverLayeredImage(content, *View);
 }
 
 void SaveLayeredImageToFile(TCustomImage32* View, const QString& FileName)
@@ -412,17 +519,32 @@ void SaveLayeredImageToFile(TCustomImage32* View, const QString& FileName)
     if (!View || FileName.isEmpty())
         return;
     TMemoryStream stream;
-    WriteLayeredImage(View, &stream);
+    try {
+        WriteLayeredImage(View, &stream);
+    } catch (const ESaveRefusedError& e) {
+        throw ESaveRefusedError(CannotSaveText(FileName, e.Message()));
+    }
     stream.SaveToFile(FileName);
+}
+
+bool LoadLayeredImageFromFile(const QString& FileName, TLayeredImageContent& Content)
+{
+    TMemoryStream stream;
+    stream.LoadFromFile(FileName);
+    try {
+        return ReadLayeredImage(stream, Content);
+    } catch (const Exception& e) {
+        throw EReadError(CannotOpenText(FileName, e.Message()));
+    }
 }
 
 void LoadLayeredImageFromFile(TCustomImage32* View, const QString& FileName)
 {
     if (!View || FileName.isEmpty())
         return;
-    TMemoryStream stream;
-    stream.LoadFromFile(FileName);
-    ReadLayeredImage(View, &stream);
+    TLayeredImageContent content;
+    if (LoadLayeredImageFromFile(FileName, content))
+        HandOverLayeredImage(content, *View);
 }
 
 void CompressMemoryStream(const TMemoryStream& Source, TMemoryStream& Dest) { CompressStream(Source, Dest); }

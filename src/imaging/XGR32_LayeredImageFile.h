@@ -17,9 +17,13 @@
 #include "platform/core/Streams.h"
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
 
 class TCustomImage32;
 
@@ -74,10 +78,12 @@ private:
 /** One bitmap block at the stream's position. */
 void WriteBitmap32Block(const TBitmap32& Bitmap, TMemoryStream& Stream);
 /** Reads one bitmap block into Bitmap: its size, pixels (alpha kept), draw, combine and wrap
- *  modes, master alpha and outer colour; its stretch filter stays. Sizes are checked against
- *  what remains, the image limits and the budget before anything is allocated ("Stream read
- *  error"); a value of the wrong kind or out of range raises "Invalid property value", damaged
- *  compressed data zlib's error. On any error Bitmap is left as it was. */
+ *  modes, master alpha and outer colour; its stretch filter stays. A BMP image of another size
+ *  than the block states gives the bitmap the image's size. Sizes are checked against what
+ *  remains, the image limits and the budget before anything is allocated ("Stream read error";
+ *  an image whose own size is beyond them "Bitmap image is not valid"); a value of the wrong
+ *  kind or out of range raises "Invalid property value", damaged compressed data zlib's error.
+ *  On any error Bitmap is left as it was. */
 void ReadBitmap32Block(TBitmap32& Bitmap, TMemoryStream& Stream, TLayeredImageBudget& Budget);
 void ReadBitmap32Block(TBitmap32& Bitmap, TMemoryStream& Stream);
 
@@ -87,8 +93,26 @@ void WriteLayerRecord(const TExtBitmapLayer& Layer, TMemoryStream& Stream);
  *  "Invalid property value". */
 void ReadLayerRecord(TMemoryStream& Stream, TExtBitmapLayer& Layer);
 
-/** The whole file at the stream's position: nothing unless both are given. */
+/** A whole multi-layer file read, not yet handed to a view: the base bitmap with its modes and
+ *  the bitmap layers from the bottom up, made outside any collection. */
+struct TLayeredImageContent {
+    TBitmap32 Background;
+    std::vector<std::unique_ptr<TExtBitmapLayer>> Layers;
+};
+
+/** The whole file at the stream's position: nothing unless both are given. A view that would not
+ *  open again raises ESaveRefusedError with the reason (LayeredImageUnwritableReason) and
+ *  writes nothing. */
 void WriteLayeredImage(TCustomImage32* View, TMemoryStream* Stream);
+/** Reads the whole file at the stream's position into Content (which it replaces); false, with
+ *  Content and the stream after the header untouched, for a header of another kind. Every
+ *  layer entry is checked: a layer beyond the image limits is refused (LayerBeyondLimitsText). */
+bool ReadLayeredImage(TMemoryStream& Stream, TLayeredImageContent& Content);
+/** The base bitmap of the view takes Content's (size, pixels, draw, combine and wrap modes,
+ *  master alpha, outer colour; its stretch filter stays) and the layers go above those the view
+ *  holds, below its selection frame when it has one; one repaint. Content is left empty. */
+void HandOverLayeredImage(TLayeredImageContent& Content, TCustomImage32& View);
+
 /** Reads the whole file at the stream's position into the view: the base bitmap is replaced
  *  and the bitmap layers are added above those the view holds, below its selection frame when
  *  it has one. Nothing unless both are given. A header of another kind ends reading silently.
@@ -96,11 +120,25 @@ void WriteLayeredImage(TCustomImage32* View, TMemoryStream* Stream);
  *  once the whole file has been read, so an error leaves the view as it was. */
 void ReadLayeredImage(TCustomImage32* View, TMemoryStream* Stream);
 
+/** Why the view would not open again once written, or empty when it would: a bitmap beyond the
+ *  image limits ("the image holds N pixels; at most M can be saved.", "the layer "<name>"
+ *  ..."), more pixels than one load takes, more layers than a file may announce, or a layer
+ *  beyond the image limits. */
+QString LayeredImageUnwritableReason(TCustomImage32& View);
+/** The part of it that the sizes decide, from the base bitmap's size and each layer's name and
+ *  bitmap size (bottom up). */
+QString LayeredImageSizesReason(const QSize& Background, const std::vector<std::pair<QString, QSize>>& Layers);
+
 /** Assembles the file in memory and writes it in one piece (temporary file, then rename), so a
- *  failed save leaves an old file whole. Nothing unless both are given. */
+ *  failed save leaves an old file whole. Nothing unless both are given. A view that would not
+ *  open again is refused before anything is written: ESaveRefusedError "Cannot save "<file>":
+ *  <reason>". */
 void SaveLayeredImageToFile(TCustomImage32* View, const QString& FileName);
-/** Reads the file whole, then ReadLayeredImage; a missing file raises the file-open error. */
+/** Reads the file whole, then ReadLayeredImage; a missing file raises the file-open error, a
+ *  file that cannot be read "Cannot open "<file>": <reason>" (EReadError). */
 void LoadLayeredImageFromFile(TCustomImage32* View, const QString& FileName);
+/** The same into Content (see ReadLayeredImage): false for a file of another kind. */
+bool LoadLayeredImageFromFile(const QString& FileName, TLayeredImageContent& Content);
 
 /** Appends the whole of Source (from position 0) as one level-9 zlib stream to Dest. */
 void CompressMemoryStream(const TMemoryStream& Source, TMemoryStream& Dest);

@@ -4,14 +4,18 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Rounding.h"
 #include "platform/formats/ImagingGraphics.h"
+#include "platform/gfx/DrawThreads.h"
 #include "platform/gfx/Picture.h"
 #include "platform/gfx/Resamplers.h"
+#include "platform/gfx/SpanTransfer.h"
 #include "platform/system/SystemClipboard.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -366,20 +370,150 @@ void CosSinOfDegrees(double degrees, double& c, double& s)
 
 } // namespace
 
+namespace {
+
+// Column and row directions of the shadow's pixel order by angle; the first range that holds
+// wins, and an angle in none of them (below 0, from 361 on, not a number) draws nothing.
+bool ShadowDirections(float Angle, bool& leftToRight, bool& topToBottom)
+{
+    if (Angle >= 90 && Angle < 181) { leftToRight = true; topToBottom = true; }
+    else if (Angle >= 181 && Angle < 271) { leftToRight = false; topToBottom = true; }
+    else if (Angle >= 271 && Angle < 361) { leftToRight = false; topToBottom = false; }
+    else if (Angle >= 0 && Angle < 91) { leftToRight = true; topToBottom = false; }
+    else return false;
+    return true;
+}
+
+// Step k of a kept pixel at p writes one colour at p + (Dx, Dy). Among the steps that land on a
+// pixel q, the one written last wins; its source p = q - (Dx, Dy) comes Later places after q
+// in the pixel order (columns, each column's rows), the same for every q, so the winner is
+// the first step of the list sorted by Later, downward, whose source lies inside and is kept.
+struct TShadowStep {
+    int Dx, Dy;
+    TColor32 Color;
+    int64_t Later;
+};
+
+std::vector<TShadowStep> ShadowSteps(int OffsetX, int OffsetY, int Steps, float Angle, TColor32 ShadowColor,
+                                     bool leftToRight, bool topToBottom, int w, int h)
+{
+    double c, s;
+    CosSinOfDegrees(double(Angle) + 135.0, c, s);
+    const int shadowAlpha = AlphaComponent(ShadowColor);
+    const int step = Steps > 0 ? int(Round(double(shadowAlpha) / Steps)) : 0;
+    std::vector<std::pair<int64_t, int>> reached; // (displacement, k), k rising
+    for (int64_t k = 0; k <= Steps; ++k) {
+        const double d = double(k) / 2.0;
+        const int64_t ax = int64_t(Round(d * (c + s))), ay = int64_t(Round(d * (c - s)));
+        // |ax| and |ay| only grow with k: once either puts every write outside, so do the rest.
+        if (std::abs(ax) >= int64_t(std::abs(int64_t(OffsetX))) + w ||
+            std::abs(ay) >= int64_t(std::abs(int64_t(OffsetY))) + h)
+            break;
+        const int64_t dx = OffsetX - ax, dy = OffsetY + ay;
+        if (std::abs(dx) < w && std::abs(dy) < h)
+            reached.push_back({(dy + h) * (int64_t(w) * 2 + 1) + (dx + w), int(k)});
+    }
+    // The last k of each displacement is the one that stays.
+    std::stable_sort(reached.begin(), reached.end(),
+                     [](const auto& l, const auto& r) { return l.first < r.first; });
+    std::vector<TShadowStep> steps;
+    const int64_t sx = leftToRight ? 1 : -1, sy = topToBottom ? 1 : -1;
+    for (size_t i = 0; i < reached.size(); ++i) {
+        if (i + 1 < reached.size() && reached[i + 1].first == reached[i].first)
+            continue;
+        const int64_t key = reached[i].first, k = reached[i].second;
+        const int dx = int(key % (int64_t(w) * 2 + 1) - w), dy = int(key / (int64_t(w) * 2 + 1) - h);
+        // a falls by step at every step and stops at 0.
+        const int64_t alpha = std::max<int64_t>(shadowAlpha - k * step, 0);
+        steps.push_back({dx, dy, SetAlpha(ShadowColor, uint8_t(alpha)),
+                         -(sx * dx * int64_t(h) + sy * dy)});
+    }
+    std::sort(steps.begin(), steps.end(), [](const TShadowStep& l, const TShadowStep& r) { return l.Later > r.Later; });
+    return steps;
+}
+
+} // namespace
+
 void MakeShadow(TBitmap32* Bitmap, int OffsetX, int OffsetY, int Steps, float Angle, TColor32 ShadowColor,
                 uint8_t Threshold)
 {
     if (!Bitmap)
         return;
     Steps = std::max(Steps, 0);
-    const int w = Bitmap->Width(), h = Bitmap->Height();
-    // Column and row directions by angle; the first range that holds wins.
     bool leftToRight, topToBottom;
-    if (Angle >= 90 && Angle < 181) { leftToRight = true; topToBottom = true; }
-    else if (Angle >= 181 && Angle < 271) { leftToRight = false; topToBottom = true; }
-    else if (Angle >= 271 && Angle < 361) { leftToRight = false; topToBottom = false; }
-    else if (Angle >= 0 && Angle < 91) { leftToRight = true; topToBottom = false; }
-    else return;
+    if (!ShadowDirections(Angle, leftToRight, topToBottom))
+        return;
+    const int w = Bitmap->Width(), h = Bitmap->Height();
+    const std::vector<TShadowStep> steps =
+        ShadowSteps(OffsetX, OffsetY, Steps, Angle, ShadowColor, leftToRight, topToBottom, w, h);
+    const auto rows = [&](const std::function<void(int first, int end)>& band) {
+        ForEachDrawBand(0, h, DrawBandCount(int64_t(w) * h, h, true), [&](int, int first, int end) { band(first, end); });
+    };
+
+    // Which pixels are kept and cast a shadow, one byte each, taken before any row changes.
+    std::vector<uint8_t> keptMask(size_t(w) * size_t(h));
+    rows([&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const TColor32* src = Bitmap->ScanLine(y);
+            uint8_t* m = keptMask.data() + size_t(y) * size_t(w);
+            for (int x = 0; x < w; ++x)
+                m[x] = AlphaComponent(src[x]) >= Threshold ? 1 : 0;
+        }
+    });
+    // Row by row, the shadow row D (the steps in order of precedence, each filling the pixels
+    // still open) and the kept row K (the kept pixels, transparent white elsewhere) are blended
+    // onto the row as the two whole working bitmaps would be: D, then K on top. A pixel's result
+    // depends on its own D, K and old value only, so no other row is waited for.
+    const TSpanTransfer blend(TDrawMode::dmBlend, TCombineMode::cmBlend, 255);
+    rows([&](int first, int end) {
+        const size_t n = size_t(w);
+        std::vector<uint8_t> open(n);
+        std::vector<TColor32> shadowRow(n), keptRow(n);
+        for (int y = first; y < end; ++y) {
+            TColor32* row = Bitmap->ScanLine(y);
+            const uint8_t* kept = keptMask.data() + size_t(y) * size_t(w);
+            for (int x = 0; x < w; ++x)
+                keptRow[size_t(x)] = kept[x] ? row[x] : clTransparentWhite32;
+            TColor32* d = shadowRow.data();
+            std::fill(d, d + w, clTransparentWhite32);
+            std::fill(open.begin(), open.end(), uint8_t(1));
+            int left = w;
+            for (const TShadowStep& st : steps) {
+                const int sy = y - st.Dy;
+                if (sy < 0 || sy >= h)
+                    continue;
+                const int from = std::max(0, st.Dx), to = std::min(w, w + st.Dx);
+                const uint8_t* m = keptMask.data() + size_t(sy) * size_t(w) - st.Dx;
+                uint8_t* o = open.data();
+                const TColor32 color = st.Color;
+                int taken = 0;
+                for (int x = from; x < to; ++x) {
+                    const uint8_t take = o[x] & m[x];
+                    d[x] = take ? color : d[x];
+                    o[x] = uint8_t(o[x] & ~take);
+                    taken += take;
+                }
+                left -= taken;
+                if (left == 0)
+                    break;
+            }
+            blend(d, row, w);
+            blend(keptRow.data(), row, w);
+        }
+    });
+    Bitmap->Changed();
+}
+
+void MakeShadowStepByStep(TBitmap32* Bitmap, int OffsetX, int OffsetY, int Steps, float Angle, TColor32 ShadowColor,
+                          uint8_t Threshold)
+{
+    if (!Bitmap)
+        return;
+    Steps = std::max(Steps, 0);
+    const int w = Bitmap->Width(), h = Bitmap->Height();
+    bool leftToRight, topToBottom;
+    if (!ShadowDirections(Angle, leftToRight, topToBottom))
+        return;
 
     TBitmap32 kept(w, h), shadow(w, h);
     kept.Clear(clTransparentWhite32);

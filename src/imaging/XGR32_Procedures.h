@@ -100,9 +100,15 @@ void MakeColorMask(const TBitmap32* Source, TBitmap32* Dest, TColor Color);
 void MergeColorAndMask(TBitmap32* ColorImage, TBitmap32* Dest, TBitmap32* Mask);
 /** Draws Source onto Dest at (0, 0), blended, with the mask's grey as alpha. */
 void DrawMaskedBitmap32(const TBitmap32* Source, TBitmap32* Dest, const TBitmap32* Mask);
-/** A fading drop shadow under the pixels whose alpha is at least Threshold. */
+/** A fading drop shadow under the pixels whose alpha is at least Threshold. Each shadow pixel
+ *  is worked out once, from the step whose write would come last, and blended at once, in
+ *  bands of rows on the drawing threads. */
 void MakeShadow(TBitmap32* Bitmap, int OffsetX, int OffsetY, int Steps, float Angle, TColor32 ShadowColor,
                 uint8_t Threshold);
+/** The same, writing every step of every kept pixel in the pixel order: the reference that
+ *  MakeShadow's bytes are held to. */
+void MakeShadowStepByStep(TBitmap32* Bitmap, int OffsetX, int OffsetY, int Steps, float Angle, TColor32 ShadowColor,
+                          uint8_t Threshold);
 /** New size, cleared to $00FFFFFF, then the old content copied in (alpha kept): Mode -1
  *  stretches it over the new size with the bitmap's own stretch filter; an anchor 0..8 (the
  *  resize dialog's buttons in rows from the top left; the layer panel passes 0) places it

@@ -783,6 +783,8 @@ void TnvHSLRingPicker::SetSize(int width, int height)
     const int radius = std::min(FWidth, FHeight) * 30 / 245;
     const int at = radius * 21 / 10;
     FSquareRect = QRect(at, at, radius * 4, radius * 4);
+    // The band narrows with the control, so that the square never covers it.
+    FRing.SetRadius(radius);
     FRing.SetSize(FWidth, FHeight);
     FSquare.SetSize(FSquareRect.width(), FSquareRect.height());
 }

@@ -312,7 +312,8 @@ public:
 
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
-    /** Radius = Min(W, H) * 30 div 245; the square at Radius * 21 div 10, Radius * 4 wide. */
+    /** The ring's Radius (its band width) = Min(W, H) * 30 div 245; the square at Radius * 21
+     *  div 10, Radius * 4 wide. */
     void SetSize(int width, int height);
     QRect SLPickerRect() const { return FSquareRect; }
 

@@ -666,6 +666,53 @@ TEST_F(ImageEditorWindows, EditImageWithTheProgramsImageEditorAppliesItsStrokeAn
     window->close();
 }
 
+TEST_F(ImageEditorWindows, EditImageInTheImageEditorThatIsOpenAlreadyAppliesIntoTheSlot)
+{
+    // The image editor is open standalone: it takes the slot's copy and the call returns at
+    // once. The copy must live until Apply has painted into it (it was freed at once, and
+    // Apply answered that the image no longer exists).
+    LoadCursorSet();
+    ResetImageEditorSettings(GetImgDataModule());
+    ASSERT_EQ(ShowIDEForm(QStringLiteral("VelmoranImageEditor"), nullptr, 0, -1, 0), 0);
+    auto* editor = dynamic_cast<TVelmoranImageEditor*>(GetIDEForm(QStringLiteral("VelmoranImageEditor"), nullptr));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isVisible());
+    editor->resize(900, 640);
+    QCoreApplication::processEvents();
+    auto* picture = Add<TPagePicture>();
+    picture->Bitmap.SetSize(60, 40, clRed32);
+    ShowIDEForm(QStringLiteral("EditPicture"), picture, 0, 0, 0);
+    TPageObjectImagesForm* window = Window("EditPicture");
+    ASSERT_NE(window, nullptr);
+    const TBitmap32& slot = window->Model().Slot(0).Bitmap;
+
+    window->Slot(0).EditImage->trigger();
+    TImageEditorDocument& doc = editor->Document();
+    ASSERT_NE(doc.TargetBitmap(), nullptr) << "the handed-in copy lives on";
+    EXPECT_EQ(doc.Background().Width(), 60);
+    EXPECT_EQ(doc.Background().Pixel(30, 20), clRed32);
+    const std::pair<QPoint, QPoint> stroke = PencilStroke(*editor, clBlack32, 10, 40, 20);
+    EXPECT_EQ(slot.Pixel(stroke.first.x(), stroke.first.y()), clRed32) << "nothing before Apply";
+    Dialogs->ClearCalls();
+    editor->Action(TImgAction::Apply)->trigger();
+    EXPECT_TRUE(Dialogs->Calls().empty()) << (Dialogs->Calls().empty() ? "" : Dialogs->Calls()[0].Text.toStdString());
+    for (const QPoint p : {stroke.first, stroke.second})
+        EXPECT_EQ(slot.Pixel(p.x(), p.y()), clBlack32) << p.x() << "," << p.y();
+    EXPECT_EQ(slot.Pixel(30, 5), clRed32);
+    EXPECT_EQ(window->View(0).Bitmap().Pixel(stroke.first.x(), stroke.first.y()), clBlack32);
+    EXPECT_EQ(picture->Bitmap.Pixel(10, 20), clRed32);   // the object only on the window's Apply
+    window->ActionApply->trigger();
+    EXPECT_EQ(picture->Bitmap.Pixel(10, 20), clBlack32);
+
+    // "Close Editor..." lets go of the copy; the editor stays open with its work.
+    editor->Action(TImgAction::CloseEditor)->trigger();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_FALSE(doc.EditsHandedInBitmap());
+    window->close();
+    Dialogs->QueueResult(mrNo);
+    editor->close();
+}
+
 // --- through the page editor ----------------------------------------------------------------
 
 namespace {

@@ -661,6 +661,45 @@ TEST_F(ImagesModel, EditImageWorksOnACopyThatTheSlotTakesBack)
     SetImageEditorSeam(std::move(previous));
 }
 
+TEST_F(ImagesModel, AnImageEditorThatGoesOnWithTheCopyHandsEachApplyToTheSlot)
+{
+    auto* picture = AddAt<TPagePicture>(0);
+    TPageObjectImagesModel model(EditPictureDesc());
+    model.Open(picture);
+    model.Slot(0).Bitmap.SetSize(4, 3, clRed32);
+    TBitmap32Watch handed;
+    TImageEditorSeam previous = SetImageEditorSeam([&](TBitmap32& bitmap) {
+        handed = TBitmap32Watch(&bitmap);
+        return TImageEditOutcome::Editing;
+    });
+    int changes = 0;
+    model.OnChanged = [&] { ++changes; };
+    model.EditImageClick(0);
+    ASSERT_TRUE(handed) << "the copy lives on after the call";
+    EXPECT_NE(handed.get(), &model.Slot(0).Bitmap);
+    // The open editor applies, later, as often as the user likes.
+    for (const TColor32 color : {clBlue32, clGreen32}) {
+        TBitmap32& copy = *handed.get();
+        copy.BeginUpdate();
+        copy.Clear(color);
+        copy.EndUpdate();
+        changes = 0;
+        copy.Changed();
+        EXPECT_EQ(model.Slot(0).Bitmap.Pixel(3, 2), color);
+        EXPECT_EQ(changes, 1);
+    }
+    EXPECT_EQ(picture->Bitmap.Width(), 0);   // the object only on Apply
+
+    // Another Edit Image, or another opening, lets go of it: the editor's Apply finds it gone.
+    TBitmap32Watch first = handed;
+    model.EditImageClick(0);
+    EXPECT_FALSE(first);
+    ASSERT_TRUE(handed);
+    model.Open(picture);
+    EXPECT_FALSE(handed);
+    SetImageEditorSeam(std::move(previous));
+}
+
 TEST_F(ImagesModel, TheDefaultImageEditorIsTheRegisteredWindowAndNoneIsNotAvailable)
 {
     SetImageEditorSeam(nullptr);

@@ -8,10 +8,12 @@
 #include "imageeditor/APIForImagesReg.h"
 #include "imageeditor/ImageEditorFrames.h"
 #include "imageeditor/XImgDlgNewImage.h"
+#include "imageeditor/xImgFrameForExtraRubberLayer.h"
 #include "imaging/XGR32_LayerCursors.h"
 #include "imaging/XGR32_LayeredImageFile.h"
 #include "imaging/XGR32_Procedures.h"
 #include "kernel/IDEFormRegistry.h"
+#include "kernel/WHtmlHelp.h"
 #include "platform/core/Dialogs.h"
 #include "platform/widgets/ImageViewWidget.h"
 #include "platform/widgets/ModalRunner.h"
@@ -19,8 +21,10 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -280,6 +284,82 @@ TEST_F(ImageEditorWindow, CopyThenPasteGivesTheFlattenedImageWithAlpha)
     EXPECT_EQ(copied.Width(), 20);
     EXPECT_EQ(copied.Height(), 40);
     EXPECT_EQ(copied.Pixel(10, 20), 0xFF00FF00u);
+}
+
+TEST_F(ImageEditorWindow, PasteReplacesTheDocumentAndItsFileName)
+{
+    OpenStandalone();
+    TScriptedDialogsGuard dialogs;
+    const QString name = Dir.filePath(QStringLiteral("open.NVIx"));
+    dialogs->QueueFileName(name);
+    Trigger(TImgAction::ImageSaveAs);
+    ASSERT_EQ(Doc().FileName, name);
+    TBitmap32 clip(5, 4);
+    clip.Clear(0x80402010u);
+    CopyBitmap32ToClipboard(&clip);
+    Trigger(TImgAction::Paste);
+    EXPECT_EQ(Doc().Background().Width(), 5);
+    // Save must ask for a name instead of writing the pasted picture over the open file.
+    EXPECT_EQ(Doc().FileName, QStringLiteral("Untilted"));
+    EXPECT_EQ(Editor->StatusPanel(3)->text(), QStringLiteral("Untilted"));
+}
+
+TEST_F(ImageEditorWindow, ALayerPanelEditMarksTheImageAndClosingAsks)
+{
+    OpenStandalone();
+    TScriptedDialogsGuard dialogs;
+    Trigger(TImgAction::NewEmptyLayer);
+    dialogs->QueueFileName(Dir.filePath(QStringLiteral("saved.NVIx")));
+    Trigger(TImgAction::ImageSaveAs);
+    ASSERT_FALSE(Doc().Modified());
+    auto* panel = dynamic_cast<TFrameForImageExtraRLayer*>(Editor->Frames().LayerPanel());
+    ASSERT_NE(panel, nullptr);
+    panel->cAngle->setValue(30);
+    EXPECT_EQ(Doc().SelectedLayer()->Angle(), 30);
+    EXPECT_TRUE(Doc().Modified());
+    Trigger(TImgAction::ImageSaveToFile);
+    panel->cName->setText(QStringLiteral("sky"));
+    EXPECT_TRUE(Doc().Modified());
+    EXPECT_EQ(Editor->LayerList()->item(0, 1)->text(), QStringLiteral("sky"));
+
+    // The close box asks; Cancel keeps the window and its work.
+    dialogs->ClearCalls();
+    dialogs->QueueResult(mrCancel);
+    Editor->close();
+    ASSERT_EQ(dialogs->Calls().size(), 1u);
+    EXPECT_EQ(dialogs->Calls()[0].Text, QStringLiteral("\"Image\" has Changed \rSave to file before next action?"));
+    EXPECT_TRUE(Editor->isVisible());
+    EXPECT_EQ(Editor->ImgView().Layers().Count(), 3);
+    // No drops the work and closes.
+    dialogs->QueueResult(mrNo);
+    Editor->close();
+    EXPECT_FALSE(Editor->isVisible());
+    EXPECT_EQ(Editor->ImgView().Layers().Count(), 2);
+}
+
+TEST_F(ImageEditorWindow, F1ShowsTheEditorsHelpTopic)
+{
+    struct TRecordingHelp : IHtmlHelpLibrary {
+        std::vector<THtmlHelpCall>* Calls;
+        explicit TRecordingHelp(std::vector<THtmlHelpCall>* calls) : Calls(calls) {}
+        void HtmlHelp(const THtmlHelpCall& call) override { Calls->push_back(call); }
+    };
+    const QString helpFile = Dir.filePath(QStringLiteral("Velmoran.chm"));
+    QFile(helpFile).open(QIODevice::WriteOnly);
+    SetApplicationHelpFile(helpFile);
+    std::vector<THtmlHelpCall> calls;
+    InstallHtmlHelpViewer([&calls] { return std::make_unique<TRecordingHelp>(&calls); });
+    OpenStandalone();
+    Editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Editor.get()));
+    QTest::keyClick(Editor->LayerList(), Qt::Key_F1);
+    UninstallHtmlHelpViewer();
+    SetApplicationHelpFile(QString());
+
+    // Closing the viewer adds its own call after the request.
+    ASSERT_GE(calls.size(), 1u);
+    EXPECT_EQ(calls[0].Command, THHCommand::HH_HELP_CONTEXT);
+    EXPECT_EQ(calls[0].Context, 29508u);
 }
 
 TEST_F(ImageEditorWindow, RegisteredWindowOpensFromTheRegistry)

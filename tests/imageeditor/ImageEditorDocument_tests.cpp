@@ -6,10 +6,13 @@
 #include "support/FakeImageEditorHost.h"
 
 #include "../common/QtPrinters.h"
+#include "common/Fixtures.h"
 #include "imageeditor/APIForImagesReg.h"
 #include "imaging/XGR32_LayeredImageFile.h"
 #include "imaging/XGR32_Procedures.h"
 #include "platform/core/Dialogs.h"
+#include "platform/core/Exceptions.h"
+#include "platform/gfx/Blend.h"
 #include "platform/gfx/DrawThreads.h"
 
 #include <QImage>
@@ -392,7 +395,84 @@ TEST_F(ImageEditorDocument, DamagedFileKeepsTheFileNameOfTheLastGoodOne)
     // Save must not write over the file that could not be read.
     EXPECT_EQ(Doc.FileName, QStringLiteral("Untilted"));
     ExpectOrder();
-    EXPECT_EQ(View.Layers().Count(), 2);
+    EXPECT_EQ(View.Layers().Count(), 3) << "the open layers stay";
+}
+
+TEST_F(ImageEditorDocument, AFileThatCannotBeReadLeavesTheImageItsLayersAndItsFileName)
+{
+    // The good file of three layers is open; opening a damaged copy of it, one whose layer is
+    // beyond the image limits, or a picture that is none, fails with the file's name and
+    // changes nothing: Save still writes the good file whole (it once lost its layers).
+    RegisterImageFormats();
+    QTemporaryDir dir;
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    };
+    QByteArray goodBytes = HostileFixture(QStringLiteral("nvix"), QStringLiteral("nvix_bitflip_then_save.NVIx"));
+    goodBytes[450] = char(goodBytes[450] ^ 0x10);   // the bit flipped back
+    const QString good = write(QStringLiteral("good.NVIx"), goodBytes);
+    Doc.LoadImageFile(good);
+    ASSERT_EQ(Doc.BitmapLayers().size(), 3u);
+    Doc.SelectLayer(Doc.BitmapLayers()[1]);
+    const std::vector<TExtBitmapLayer*> layers = Doc.BitmapLayers();
+    const QSize size(View.Bitmap().Width(), View.Bitmap().Height());
+    const TColor32 corner = View.Bitmap().Pixel(0, 0);
+
+    struct Case {
+        QString Name;
+        QByteArray Bytes;
+        QString Reason;
+    };
+    const Case cases[] = {
+        {QStringLiteral("flipped.NVIx"), HostileFixture(QStringLiteral("nvix"), QStringLiteral("nvix_bitflip_then_save.NVIx")),
+         QStringLiteral("data error")},
+        {QStringLiteral("huge.NVIx"), HostileFixture(QStringLiteral("nvix"), QStringLiteral("nvix_copylayer_4GiB.NVIx")),
+         QStringLiteral("Layer \"\" is scaled, turned or placed beyond the image limits")},
+        {QStringLiteral("broken.png"), QByteArray("\x89PNG\r\n\x1a\n not a picture"), QString()},
+    };
+    for (const Case& c : cases) {
+        const QString path = write(c.Name, c.Bytes);
+        QString message;
+        try {
+            Doc.LoadImageFile(path);
+        } catch (const Exception& e) {
+            message = e.Message();
+        }
+        ASSERT_FALSE(message.isEmpty()) << c.Name.toStdString();
+        if (!c.Reason.isEmpty()) {
+            EXPECT_EQ(message, QStringLiteral("Cannot open \"%1\": %2").arg(path, c.Reason));
+        }
+        EXPECT_EQ(Doc.FileName, good) << c.Name.toStdString();
+        EXPECT_EQ(Doc.BitmapLayers(), layers) << c.Name.toStdString();
+        EXPECT_EQ(Doc.SelectedLayer(), layers[1]);
+        EXPECT_EQ(QSize(View.Bitmap().Width(), View.Bitmap().Height()), size);
+        EXPECT_EQ(View.Bitmap().Pixel(0, 0), corner);
+        ExpectOrder();
+    }
+    // A file of another kind holds no image: nothing changes either.
+    QByteArray matrix = goodBytes;
+    matrix[72] = char(0x0D);
+    matrix[73] = char(0x64);
+    matrix[74] = char(0x03);
+    Doc.LoadImageFile(write(QStringLiteral("matrix.NVIx"), matrix));
+    EXPECT_EQ(Doc.FileName, good);
+    EXPECT_EQ(Doc.BitmapLayers(), layers);
+
+    // A picture that is read replaces the document and is no multi-layer file: the name goes.
+    QImage png(6, 4, QImage::Format_ARGB32);
+    png.fill(QColor(1, 2, 3, 200));
+    const QString picture = dir.filePath(QStringLiteral("picture.png"));
+    ASSERT_TRUE(png.save(picture));
+    Doc.LoadImageFile(picture);
+    EXPECT_EQ(Doc.FileName, QStringLiteral("Untilted"));
+    EXPECT_EQ(Doc.StatusPanels()[3], QStringLiteral("Untilted"));
+    EXPECT_TRUE(Doc.BitmapLayers().empty());
+    EXPECT_EQ(View.Bitmap().Width(), 6);
+    UnregisterImageFormats();
 }
 
 TEST_F(ImageEditorDocument, NewLayerFromFileIsNamedAfterTheFile)
@@ -484,6 +564,46 @@ TEST_F(ImageEditorDocument, ApplyPaintsIntoTheHandedInBitmapAtItsOwnSize)
     EXPECT_EQ(target.Pixel(60, 10), 0x00FFFFFFu);
 }
 
+TEST_F(ImageEditorDocument, ApplyWithoutAChangeGivesBackTheHandedInBitmapBitForBit)
+{
+    // Translucent pixels stay as they are (80FF0000 once became 80FF7F7F, lighter at every
+    // round trip); a layer drawn over them blends with them as the view shows it.
+    Host.CloseWindow();
+    const TColor32 pixels[] = {0x80FF0000u, 0x00000000u, 0x01020304u, 0xFF336699u, 0x00FFFFFFu, 0x7F7F7F7Fu};
+    TBitmap32 target(6, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 6; ++x)
+            target.SetPixel(x, y, pixels[(x + y) % 6]);
+    target.SetMasterAlpha(100);
+    TBitmap32 original;
+    original.Assign(target);
+    for (const TImgAction action : {TImgAction::Apply, TImgAction::ApplyAndClose}) {
+        int changes = 0;
+        target.OnChange = [&](TBitmap32&) { ++changes; };
+        Host.WhileModal = [&] {
+            Doc.Execute(action);
+            Doc.Execute(TImgAction::Apply);   // again: the same
+            Doc.Execute(TImgAction::CloseEditor);
+        };
+        Doc.ExecuteFor(&target);
+        target.OnChange = nullptr;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 6; ++x)
+                ASSERT_EQ(target.Pixel(x, y), original.Pixel(x, y)) << int(action) << ": " << x << "," << y;
+        EXPECT_EQ(target.MasterAlpha(), 100);
+        EXPECT_EQ(changes, action == TImgAction::Apply ? 2 : 1) << "one change for each Apply";
+    }
+
+    Host.WhileModal = [&] {
+        TExtBitmapLayer* layer = AddLayer();
+        layer->Bitmap().FillRect(0, 0, 1, 1, 0x80FFFFFFu);
+        Doc.Execute(TImgAction::ApplyAndClose);
+    };
+    Doc.ExecuteFor(&target);
+    EXPECT_EQ(target.Pixel(0, 0), BlendReg(0x80FFFFFFu, original.Pixel(0, 0)));
+    EXPECT_EQ(target.Pixel(1, 0), original.Pixel(1, 0));
+}
+
 TEST_F(ImageEditorDocument, ApplyWithASelectedLayerGivesTheSamePixels)
 {
     Host.CloseWindow();
@@ -544,6 +664,129 @@ TEST_F(ImageEditorDocument, BitmapHandedToAnOpenEditorAsksBeforeDroppingItsWork)
     dialogs->ClearCalls();
     Doc.ExecuteFor(&target);
     EXPECT_TRUE(dialogs->Calls().empty());
+}
+
+TEST_F(ImageEditorDocument, OpeningAgainAsksBeforeClearingStandaloneWork)
+{
+    // The main window's image editor command on an editor that is open with unsaved work: the
+    // work is asked about before the background is reset (today it was cleared silently, and
+    // its changed mark with it).
+    TScriptedDialogsGuard dialogs;
+    View.Bitmap().FillRect(0, 0, 10, 10, 0xFF123456u);
+    AddLayer();
+    ASSERT_TRUE(Doc.Modified());
+
+    dialogs->QueueResult(mrCancel);
+    EXPECT_EQ(Doc.ExecuteFor(nullptr), mrCancel);
+    ASSERT_EQ(dialogs->Calls().size(), 1u);
+    EXPECT_EQ(dialogs->Calls()[0].Text, QStringLiteral("\"Image\" has Changed \rSave to file before next action?"));
+    EXPECT_EQ(dialogs->Calls()[0].Buttons, mbYesNoCancel);
+    EXPECT_EQ(View.Bitmap().Pixel(5, 5), 0xFF123456u);
+    EXPECT_EQ(View.Layers().Count(), 3);
+    EXPECT_TRUE(Doc.Modified()) << "the work is still unsaved";
+
+    // Yes saves it first (here the save dialog is cancelled: nothing is cleared).
+    dialogs->QueueResult(mrYes);
+    dialogs->QueueFileName(std::nullopt);
+    EXPECT_EQ(Doc.ExecuteFor(nullptr), mrCancel);
+    EXPECT_EQ(View.Bitmap().Pixel(5, 5), 0xFF123456u);
+
+    // No: the editor opens again as it always did.
+    dialogs->QueueResult(mrNo);
+    EXPECT_EQ(Doc.ExecuteFor(nullptr), 0);
+    EXPECT_EQ(View.Bitmap().Pixel(5, 5), 0xFFFFFFFFu);
+    EXPECT_FALSE(Doc.Modified());
+
+    // Nothing unsaved: no question.
+    dialogs->ClearCalls();
+    Doc.ExecuteFor(nullptr);
+    EXPECT_TRUE(dialogs->Calls().empty());
+}
+
+TEST_F(ImageEditorDocument, LayerPanelEditsAndRenamesMarkTheImageChanged)
+{
+    TScriptedDialogsGuard dialogs;
+    TExtBitmapLayer* layer = AddLayer();
+    QTemporaryDir dir;
+    dialogs->QueueFileName(dir.filePath(QStringLiteral("saved.NVIx")));
+    ASSERT_TRUE(Doc.Execute(TImgAction::ImageSaveAs));
+    ASSERT_FALSE(Doc.Modified());
+    Doc.LayerEdited();
+    EXPECT_TRUE(Doc.Modified());
+    Doc.Execute(TImgAction::ImageSaveToFile);
+    ASSERT_FALSE(Doc.Modified());
+    layer->SetLayerName(QStringLiteral("sky"));
+    Doc.LayerNameChanged(layer, QStringLiteral("sky"));
+    EXPECT_TRUE(Doc.Modified());
+
+    // So closing asks; Cancel keeps the window open, No lets it close.
+    dialogs->ClearCalls();
+    dialogs->QueueResult(mrCancel);
+    EXPECT_FALSE(Doc.CloseQuery());
+    ASSERT_EQ(dialogs->Calls().size(), 1u);
+    dialogs->QueueResult(mrNo);
+    EXPECT_TRUE(Doc.CloseQuery());
+    // Unchanged work, and the close box of an edit of a handed-in bitmap, ask nothing.
+    Doc.Execute(TImgAction::ImageSaveToFile);
+    dialogs->ClearCalls();
+    EXPECT_TRUE(Doc.CloseQuery());
+    Host.CloseWindow();
+    TBitmap32 target(8, 8);
+    Host.WhileModal = [&] {
+        AddLayer();
+        EXPECT_TRUE(Doc.CloseQuery());
+    };
+    Doc.ExecuteFor(&target);
+    EXPECT_TRUE(dialogs->Calls().empty());
+}
+
+TEST_F(ImageEditorDocument, ALayerBeyondTheImageLimitsIsShownSelectedAndNeverCopied)
+{
+    // Typed or dragged values can take a layer far beyond the image limits: selecting and
+    // painting it stay within the view (under the sanitizers: no overflow, no number
+    // conversion of a corner that is none), "Copy" gives the background's size, and "Copy to
+    // Clipboard" says why it copies nothing instead of asking for gigabytes.
+    TScriptedDialogsGuard dialogs;
+    struct Case {
+        const char* What;
+        TLayerTransformValues Values;
+    };
+    const Case cases[] = {
+        {"scaled 16000 times", {.ScaleX = 16000, .ScaleY = 16000}},
+        {"scaled to no number", {.ScaleX = 3e38f, .ScaleY = 3e38f}},
+        {"at 3e9", {.PositionX = 3e9f, .PositionY = -3e9f}},
+        {"skewed far", {.SkewX = 1e7f}},
+    };
+    for (const Case& c : cases) {
+        TExtBitmapLayer* layer = AddLayer();
+        layer->Bitmap().SetSize(2, 2, 0xFFFF0000u);
+        Doc.SelectionFrame()->AssignTransformValues(c.Values);
+        Doc.SelectionFrame()->TransformChanged();
+        Doc.SelectLayer(nullptr);
+        Doc.SelectLayer(layer);
+        View.Invalidate();
+        View.PaintBuffer();
+        for (const float zoom : {0.01f, 1.0f, 100.0f}) {
+            View.SetScale(zoom);
+            View.Invalidate();
+            View.PaintBuffer();
+            // The pointer over the view asks the frame for its zone and cursor.
+            for (const QPoint p : {QPoint(0, 0), QPoint(200, 150), QPoint(399, 299)})
+                View.Layers().MouseMove(0, p.x(), p.y());
+        }
+        TBitmap32 flattened;
+        Doc.FlattenedImage(flattened);
+        EXPECT_EQ(flattened.Width(), View.Bitmap().Width()) << c.What;
+        dialogs->ClearCalls();
+        EXPECT_TRUE(Doc.Execute(TImgAction::CopyLayer));
+        ASSERT_EQ(dialogs->Calls().size(), 1u) << c.What;
+        EXPECT_EQ(dialogs->Calls()[0].Text,
+                  QStringLiteral("Layer \"%1\" is scaled, turned or placed beyond the image limits: it cannot be copied.")
+                      .arg(layer->Name()))
+            << c.What;
+        Doc.Execute(TImgAction::DeleteLayer);
+        View.SetScale(1);
+    }
 }
 
 TEST_F(ImageEditorDocument, BitmapFreedWhileTheEditorHoldsItIsNeverWritten)

@@ -160,7 +160,7 @@ TEST_F(ResizeDialogTest, EachAnchorButtonPlacesTheOldPictureAfterTheLayout)
     }
 }
 
-TEST_F(ResizeDialogTest, TheAnchorStartsAtZeroEachTimeWhileTheButtonsKeepTheirState)
+TEST_F(ResizeDialogTest, TheAnchorAndItsButtonStartAtZeroEachTimeWhileFitKeepsItsState)
 {
     TBitmap32 bitmap;
     MakeMarked(bitmap);
@@ -171,13 +171,16 @@ TEST_F(ResizeDialogTest, TheAnchorStartsAtZeroEachTimeWhileTheButtonsKeepTheirSt
     EXPECT_EQ(bitmap.Width(), 10) << "Cancel leaves the bitmap";
     EXPECT_EQ(bitmap.Pixel(4, 4), Marked(4, 4));
     RunDialog(&bitmap, [&] {
+        // The dialog shows the anchor it will apply.
         EXPECT_EQ(Dialog.Anchor, 0);
-        EXPECT_TRUE(Dialog.cWButton[8]->isChecked());
+        EXPECT_TRUE(Dialog.cWButton[0]->isChecked());
+        EXPECT_FALSE(Dialog.cWButton[8]->isChecked());
+        EXPECT_EQ(Dialog.AnchorGroup->checkedId(), 0);
         EXPECT_TRUE(Dialog.cEditFit->isChecked());
         QTest::mouseClick(Dialog.cEditFit, Qt::LeftButton);
         TypeInto(*Dialog.cEdit_Width, 12);
     }, Dialog.OKButton);
-    // Anchor 0 as Execute set it, whatever button is down.
+    // Anchor 0 as Execute set it and its button shows.
     ASSERT_EQ(bitmap.Width(), 12);
     EXPECT_EQ(bitmap.Pixel(0, 0), Marked(0, 0));
     EXPECT_EQ(bitmap.Pixel(11, 0), clTransparentWhite32);

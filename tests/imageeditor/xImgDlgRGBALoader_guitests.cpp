@@ -130,7 +130,7 @@ TEST_F(LoaderDialogTest, AnUnreadableFileIsReportedAndTheViewKeepsItsImage)
     EXPECT_EQ(Dialog.RGBBitmap().Pixel(1, 1), photo.Pixel(1, 1));
 }
 
-TEST_F(LoaderDialogTest, ZoomButtonsScaleByOneAndAHalfWithoutLimits)
+TEST_F(LoaderDialogTest, ZoomButtonsScaleByOneAndAHalfUpToTheViewsLargestScale)
 {
     const bool ok = RunDialog([&] {
         QTest::mouseClick(Dialog.SpeedButton1, Qt::LeftButton);
@@ -139,9 +139,16 @@ TEST_F(LoaderDialogTest, ZoomButtonsScaleByOneAndAHalfWithoutLimits)
         EXPECT_FLOAT_EQ(Dialog.ImgRGBView().Scale(), 2.25f);
         QTest::mouseClick(Dialog.SpeedButton2, Qt::LeftButton);
         EXPECT_FLOAT_EQ(Dialog.ImgRGBView().Scale(), 1.5f);
-        for (int i = 0; i < 20; ++i)
+        // Once, 36 presses made the picture vanish and 87 overflowed the mapping.
+        Dialog.AlphaBitmap().SetSize(20, 20, clRed32);
+        for (int i = 0; i < 100; ++i)
             QTest::mouseClick(Dialog.SpeedButton3, Qt::LeftButton);
-        EXPECT_GT(Dialog.ImgAlphaView().Scale(), 3000.0f);
+        EXPECT_EQ(Dialog.ImgAlphaView().Scale(), TCustomImage32::MaxScale);
+        const TCoordXForm& mapping = Dialog.ImgAlphaView().CoordXForm();
+        EXPECT_EQ(mapping.ScaleX, int(TCustomImage32::MaxScale) * FixedOne) << "the picture is still shown";
+        const QPoint centre(Dialog.ImgAlphaView().Width() / 2, Dialog.ImgAlphaView().Height() / 2);
+        const QPoint inside = Dialog.ImgAlphaView().ControlToBitmap(centre);
+        EXPECT_TRUE(Dialog.AlphaBitmap().BoundsRect().contains(inside)) << inside.x() << "," << inside.y();
         for (int i = 0; i < 30; ++i)
             QTest::mouseClick(Dialog.SpeedButton4, Qt::LeftButton);
         EXPECT_LT(Dialog.ImgAlphaView().Scale(), 0.1f);

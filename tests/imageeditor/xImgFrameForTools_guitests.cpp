@@ -58,6 +58,12 @@ TEST_F(TShownTools, StartsWithNoToolAndOpaqueWhite)
     EXPECT_FALSE(Picker().ShowHint());
 }
 
+TEST_F(TShownTools, TheRingOfThe150PixelPickerIs18PixelsWide)
+{
+    EXPECT_EQ(Picker().Width(), 150);
+    EXPECT_EQ(Picker().RingPicker().Radius(), 18);
+}
+
 TEST_F(TShownTools, EachToolShowsItsPageAndRows)
 {
     const struct {

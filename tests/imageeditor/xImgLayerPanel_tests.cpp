@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // The scene, with the panel bound to its frame, counting the panel's refreshes.
@@ -252,4 +254,41 @@ TEST(xImgLayerPanel, RebindingMovesTheChangeEventToTheNewFrame)
         EXPECT_TRUE(bool(v.Frame->OnChange));
     }
     EXPECT_FALSE(bool(v.Frame->OnChange)) << "a panel that goes gives the change event back";
+}
+
+TEST(xImgLayerPanel, EveryEditThatChangesTheLayerIsReported)
+{
+    // The editor marks its image changed from these, so that closing asks before the edit is
+    // lost; an edit that changes nothing (the value the layer has) is not reported.
+    struct Case {
+        const char* What;
+        std::function<void(TLayerPanel&)> Edit;
+        bool Reported;
+    };
+    const Case cases[] = {
+        {"angle", [](TLayerPanel& p) { p.SetAngle(45); }, true},
+        {"position", [](TLayerPanel& p) { p.SetPosition(3, 4); }, true},
+        {"the position it has", [](TLayerPanel& p) { p.SetPosition(50, 50); }, false},
+        {"scaling", [](TLayerPanel& p) { p.SetScaling(2, 2); }, true},
+        {"skew", [](TLayerPanel& p) { p.SetSkew(0.5f, 0); }, true},
+        {"pivot", [](TLayerPanel& p) { p.SetPivot(1, 1); }, true},
+        {"opacity", [](TLayerPanel& p) { p.SetOpacity(128); }, true},
+        {"the opacity it has", [](TLayerPanel& p) { p.SetOpacity(255); }, false},
+        {"visibility", [](TLayerPanel& p) { p.SetVisible(false); }, true},
+        {"filter", [](TLayerPanel& p) { p.SetInterpolate(true); }, true},
+        {"cropping", [](TLayerPanel& p) { p.SetCropped(true); }, true},
+        {"size", [](TLayerPanel& p) { p.ResizeLayer(20, 20); }, true},
+        {"the size it has", [](TLayerPanel& p) { p.ResizeLayer(40, 30); }, false},
+        {"a size from the dialog", [](TLayerPanel& p) { p.LayerResized(); }, true},
+        {"name", [](TLayerPanel& p) { p.SetName(QStringLiteral("sky")); }, true},
+        {"an empty name", [](TLayerPanel& p) { p.SetName(QString()); }, false},
+        {"the pivot to the bottom right", [](TLayerPanel& p) { p.MovePivotTo(5); }, true},
+    };
+    for (const Case& c : cases) {
+        TPanelView v;
+        int reported = 0;
+        v.Panel.OnLayerEdited = [&] { ++reported; };
+        c.Edit(v.Panel);
+        EXPECT_EQ(reported, c.Reported ? 1 : 0) << c.What;
+    }
 }

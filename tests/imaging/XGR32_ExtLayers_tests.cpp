@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -344,4 +345,55 @@ TEST(XGR32_ExtLayers, LayerRectOfTheValues)
     layer->SetScaling(2, 0.5f);
     // ((w + x) sx, (h + y) sy): the position is scaled with the size.
     EXPECT_EQ(layer->GetLayerRect(), (TFloatRect{2, 3, 24, 3.5f}));
+}
+
+TEST(XGR32_ExtLayers, CopyHoldsTheWholeTurnedLayerWithinTheImageLimits)
+{
+    // The copy is as large as the turned, scaled and skewed layer, wherever the layer lies; a
+    // layer beyond the image limits is refused before anything is allocated (a 2 x 2 layer
+    // scaled 16000 times once asked for 4 GiB), and one that shows nothing copies nothing.
+    struct Case {
+        const char* What;
+        QSize Bitmap;
+        TLayerTransformValues Values;
+        TLayerCopy Result;
+        QSize Size;
+    };
+    const Case cases[] = {
+        {"as it is, away from the origin", {40, 20}, {.PositionX = 100, .PositionY = 7}, TLayerCopy::Copied, {40, 20}},
+        {"turned a quarter about its centre", {40, 20}, {.Angle = 90, .PositionX = 100, .PositionY = 100, .PivotX = 20, .PivotY = 10},
+         TLayerCopy::Copied, {20, 40}},
+        {"scaled", {4, 3}, {.ScaleX = 2.5f, .ScaleY = 2}, TLayerCopy::Copied, {10, 6}},
+        {"skewed", {10, 10}, {.SkewX = 1}, TLayerCopy::Copied, {20, 10}},
+        {"scaled 16000 times", {2, 2}, {.ScaleX = 16000, .ScaleY = 16000}, TLayerCopy::BeyondLimits, {}},
+        {"at 3e9", {1, 1}, {.PositionX = 3e9f}, TLayerCopy::BeyondLimits, {}},
+        {"scaled to no number", {2, 2}, {.ScaleX = 3e38f, .ScaleY = 3e38f}, TLayerCopy::BeyondLimits, {}},
+        {"scaled to nothing", {2, 2}, {.ScaleX = 0}, TLayerCopy::Nothing, {}},
+        {"without pixels", {0, 0}, {}, TLayerCopy::Nothing, {}},
+    };
+    for (const Case& c : cases) {
+        TExtBitmapLayer layer(nullptr);
+        layer.Bitmap().SetSize(c.Bitmap.width(), c.Bitmap.height(), clRed32);
+        layer.AssignTransformValues(c.Values);
+        TBitmap32 copy(3, 3);
+        copy.Clear(clBlue32);
+        EXPECT_EQ(CopyTransformedLayer(layer, copy), c.Result) << c.What;
+        if (c.Result != TLayerCopy::Copied) {
+            EXPECT_EQ(copy.Width(), 3) << c.What << ": left as it was";
+            continue;
+        }
+        EXPECT_EQ(QSize(copy.Width(), copy.Height()), c.Size) << c.What;
+        EXPECT_EQ(copy.Pixel(c.Size.width() / 2, c.Size.height() / 2), clRed32) << c.What;
+    }
+    TExtBitmapLayer far(nullptr);
+    far.SetLayerName(QStringLiteral("far"));
+    EXPECT_EQ(LayerBeyondLimitsText(far), QStringLiteral("Layer \"far\" is scaled, turned or placed beyond the image limits"));
+}
+
+TEST(XGR32_ExtLayers, TransformedSizeOfNoNumberIsNothing)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(TransformedSize(2, 2, {.ScaleX = nan}), QSize(0, 0));
+    EXPECT_EQ(TransformedSize(2, 2, {.Angle = nan}), QSize(0, 0));
+    EXPECT_EQ(TransformedSize(2, 2, {.ScaleX = 3e38f, .ScaleY = 3e38f}), QSize(1000000000, 1000000000));
 }

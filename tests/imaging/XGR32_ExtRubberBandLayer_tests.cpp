@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -322,6 +323,72 @@ TEST(XGR32_ExtRubberBandLayer, UndoRestoresTheMouseDownValuesEveryTime)
     EXPECT_EQ(v.Child->TransformValues(), before);
     EXPECT_EQ(v.Frame->TransformValues(), before);
     EXPECT_EQ(changes, 4);
+}
+
+TEST(XGR32_ExtRubberBandLayer, UndoTakesBackOnlyADragOfTheBoundChild)
+{
+    // The frame's undo step belongs to the child it was dragged on: a child that was never
+    // dragged keeps its values (it used to get scale 0 and vanish), and another child never
+    // goes to the first one's old place.
+    struct Case {
+        const char* What;
+        std::function<void(TFrameView&, TExtBitmapLayer* other)> Steps;
+        bool ChildMovesBack;
+    };
+    const Case cases[] = {
+        {"never dragged", [](TFrameView&, TExtBitmapLayer*) {}, false},
+        {"never dragged, after a typed angle",
+         [](TFrameView& v, TExtBitmapLayer*) {
+             v.Frame->SetAngle(30);
+             v.Frame->TransformChanged();
+         },
+         false},
+        {"dragged, then another child bound",
+         [](TFrameView& v, TExtBitmapLayer* other) {
+             v.Drag({100, 75}, {130, 95});
+             v.Frame->SetChildLayer(other);
+         },
+         false},
+        {"dragged, another child bound and the first bound again",
+         [](TFrameView& v, TExtBitmapLayer* other) {
+             v.Drag({100, 75}, {130, 95});
+             v.Frame->SetChildLayer(other);
+             v.Rebind();
+         },
+         false},
+        {"dragged, then bound again (the list selects it again)",
+         [](TFrameView& v, TExtBitmapLayer*) {
+             v.Drag({100, 75}, {130, 95});
+             v.Rebind();
+         },
+         true},
+        {"dragged, then unbound", [](TFrameView& v, TExtBitmapLayer*) {
+             v.Drag({100, 75}, {130, 95});
+             v.Frame->SetChildLayer(nullptr);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        TFrameView v;
+        TExtBitmapLayer* other = v.View.Layers().InsertNew<TExtBitmapLayer>(2);
+        other->Bitmap().SetSize(20, 20, clBlue32);
+        other->SetPosition(150, 150);
+        other->SetScaling(2, 1.5f);
+        const TLayerTransformValues childBefore = v.Child->TransformValues();
+        const TLayerTransformValues otherBefore = other->TransformValues();
+        c.Steps(v, other);
+        const TLayerTransformValues childAfterSteps = v.Child->TransformValues();
+        const TLayerTransformValues frameAfterSteps = v.Frame->TransformValues();
+        v.Frame->Undo();
+        EXPECT_EQ(other->TransformValues(), otherBefore) << c.What;
+        if (c.ChildMovesBack) {
+            EXPECT_EQ(v.Child->TransformValues(), childBefore) << c.What;
+        } else {
+            EXPECT_EQ(v.Child->TransformValues(), childAfterSteps) << c.What;
+            EXPECT_EQ(v.Frame->TransformValues(), frameAfterSteps) << c.What;
+        }
+        EXPECT_FALSE(v.Frame->Dragging()) << c.What;
+    }
 }
 
 TEST(XGR32_ExtRubberBandLayer, MoveSnapsTheChildToTheGrid)

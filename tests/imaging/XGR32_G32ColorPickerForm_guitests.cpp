@@ -59,6 +59,14 @@ TEST_F(TSwatchHost, ClickOpensThePopupBesideTheSwatchWithItsColour)
     EXPECT_EQ(firstChanges, 0);
 }
 
+TEST_F(TSwatchHost, ThePopupsRingHasTheBandWidthOfItsSize)
+{
+    TFormG32ColorPicker& form = OpenFrom(*first);
+    TnvHSLRingPicker& picker = form.RingPicker().Picker();
+    EXPECT_EQ(std::min(picker.Width(), picker.Height()) * 30 / 245, 25);
+    EXPECT_EQ(picker.RingPicker().Radius(), 25);
+}
+
 TEST_F(TSwatchHost, NearTheRightScreenEdgeThePopupOpensToTheLeft)
 {
     const QRect screen = host.screen()->geometry();

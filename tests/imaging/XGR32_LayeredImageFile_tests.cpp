@@ -179,6 +179,25 @@ QByteArray SampleFile()
     return FileOf(view);
 }
 
+// A file of a 2 x 2 background and the given layers, written entry by entry without the save's
+// checks (as a file from elsewhere may hold anything).
+QByteArray RawFileOf(const std::vector<const TExtBitmapLayer*>& layers)
+{
+    TBitmap32 background(2, 2);
+    background.Clear(clWhite32);
+    TImageFileHeader header;
+    InitLayeredImageHeader(header);
+    TMemoryStream stream;
+    WriteImageFileHeader(header, stream);
+    WriteBitmap32Block(background, stream);
+    stream.WriteI32(int32_t(layers.size()));
+    for (const TExtBitmapLayer* layer : layers) {
+        WriteLayerRecord(*layer, stream);
+        WriteBitmap32Block(layer->Bitmap(), stream);
+    }
+    return stream.Data();
+}
+
 // The outcome of reading bytes into a view: the exception's message, or empty.
 QString ReadMessage(TCustomImage32& view, const QByteArray& bytes)
 {
@@ -503,16 +522,155 @@ TEST(XGR32_LayeredImageFile, DamagedFilesGiveTheirErrorAndLeaveTheViewAsItWas)
         {"an angle that is no number", nanAngle, invalidValue},
         {"damaged compressed data", withBlock({.Image = QByteArray("\x78\xDA not deflate"), .Raw = true}),
          QStringLiteral("data error")},
-        {"an image larger than its block", withBlock({.Width = 1, .Image = Zeros(3000)}),
-         QStringLiteral("Decompressed data exceeds 2106 bytes")},
-        {"an image of another size", withBlock({.Width = 2, .Height = 2, .Image = EncodeBmp(TBitmap32(2, 3), TPixelFormat::pf24bit)}),
-         QStringLiteral("Bitmap image is not valid")},
+        // Its image may be of another size than the block states, but it must be an image.
+        {"no image in a block", withBlock({.Width = 1, .Image = Zeros(3000)}), QStringLiteral("Bitmap image is not valid")},
     };
     TEditorView editor;
     const TViewState before(editor.View);
     for (const Case& c : cases) {
         EXPECT_EQ(ReadMessage(editor.View, c.File), c.Message) << c.What;
         EXPECT_EQ(TViewState(editor.View), before) << c.What;
+    }
+}
+
+TEST(XGR32_LayeredImageFile, EmptyBitmapsAreStoredAsTheHeadersOfANoughtByNoughtImage)
+{
+    // The 54 bytes of a 0 x 0 32-bit bitmap file image, as the file's table has every block
+    // hold: "BM", file size 54, reserved, pixels at 54; header 40, width 0, height 0, one
+    // plane, 32 bits, uncompressed, image size 0, resolutions 0, colours 0.
+    const QByteArray golden = QByteArray("BM") + Bytes({0x36, 0, 0, 0}) + Zeros(4) + Bytes({0x36, 0, 0, 0})
+                            + Bytes({0x28, 0, 0, 0}) + Zeros(4) + Zeros(4) + Bytes({0x01, 0x00, 0x20, 0x00})
+                            + Zeros(4) + Zeros(4) + Zeros(16);
+    ASSERT_EQ(golden.size(), 54);
+    for (const QSize size : {QSize(0, 0), QSize(5, 0)}) {
+        TBitmap32 empty;
+        empty.SetSize(size.width(), size.height());
+        TMemoryStream stream;
+        WriteBitmap32Block(empty, stream);
+        // 100, width, height, opaque, blend, clamp, master alpha 255, outer colour 0.
+        const QByteArray values = Bytes({0x02, 100, 0x02, uint8_t(size.width()), 0x02, 0, 0x02, 0, 0x02, 0, 0x02, 0, 0x03,
+                                         0xFF, 0x00, 0x02, 0});
+        const TBlockParts parts = SplitBlock(stream.Data(), int(values.size()));
+        EXPECT_EQ(parts.Values, values);
+        EXPECT_EQ(parts.Image, golden) << size.width();
+
+        TBitmap32 back(3, 3);
+        stream.SetPosition(0);
+        ReadBitmap32Block(back, stream);
+        EXPECT_EQ(back.Width(), size.width());
+        EXPECT_EQ(back.Height(), 0);
+    }
+
+    // A view with an empty background and an empty layer travels whole.
+    TCustomImage32 view;
+    view.Layers().Add<TExtBitmapLayer>()->SetLayerName(QStringLiteral("none"));
+    TCustomImage32 back;
+    FillVarying(back.Bitmap(), 2, 2, 0);
+    TMemoryStream file(FileOf(view));
+    ReadLayeredImage(&back, &file);
+    EXPECT_TRUE(back.Bitmap().Empty());
+    ASSERT_EQ(back.Layers().Count(), 1);
+    EXPECT_TRUE(dynamic_cast<TExtBitmapLayer*>(back.Layers().Items(0))->Bitmap().Empty());
+
+    // Blocks written before held an empty image for an empty bitmap: they still read.
+    TCustomImage32 old;
+    FillVarying(old.Bitmap(), 2, 2, 0);
+    TMemoryStream before(GoldenHeader() + BuildBlock({.Width = 0, .Height = 0, .Image = QByteArray()}) + Zeros(4));
+    ReadLayeredImage(&old, &before);
+    EXPECT_TRUE(old.Bitmap().Empty());
+    EXPECT_EQ(before.Remaining(), 0);
+}
+
+TEST(XGR32_LayeredImageFile, ABlockIsReadWithTheSizeItsImageDecodesTo)
+{
+    TBitmap32 source;
+    FillVarying(source, 3, 2, 9);
+    TBitmap32 opaque;
+    opaque.Assign(source);
+    for (int i = 0; i < 6; ++i)
+        opaque.Bits()[i] |= 0xFF000000u;
+    struct Case {
+        const char* What;
+        int Width, Height;   // as the block states them
+        QByteArray Image;
+        const TBitmap32& Expected;
+    };
+    const Case cases[] = {
+        {"a 24-bit image of 3 x 2 in a block of 2 x 2", 2, 2, EncodeBmp(source, TPixelFormat::pf24bit), opaque},
+        {"a 32-bit image of 3 x 2 in a block of 1 x 1", 1, 1, EncodeBmp32(source), source},
+        {"a 32-bit image of 3 x 2 in a block of 0 x 0", 0, 0, EncodeBmp32(source), source},
+    };
+    for (const Case& c : cases) {
+        TCustomImage32 view;
+        const QString message = ReadMessage(
+            view, GoldenHeader() + BuildBlock({.Width = c.Width, .Height = c.Height, .Image = c.Image}) + Zeros(4));
+        ASSERT_TRUE(message.isEmpty()) << c.What << ": " << message.toStdString();
+        EXPECT_EQ(view.Bitmap().Width(), 3) << c.What;
+        EXPECT_EQ(view.Bitmap().Height(), 2) << c.What;
+        EXPECT_EQ(PixelsOf(view.Bitmap()), PixelsOf(c.Expected)) << c.What;
+    }
+
+    // An image whose own size is beyond the limits, or beyond what its bytes can make, is
+    // refused before its canvas is made.
+    QByteArray wide = EncodeBmp32(TBitmap32(1, 1));
+    wide.replace(18, 4, Int32LE(40000));
+    QByteArray large = EncodeBmp32(TBitmap32(1, 1));
+    large.replace(18, 4, Int32LE(4000));
+    large.replace(22, 4, Int32LE(4000));
+    TEditorView editor;
+    const TViewState before(editor.View);
+    for (const QByteArray& image : {wide, large}) {
+        EXPECT_EQ(ReadMessage(editor.View, GoldenHeader() + BuildBlock({.Width = 1, .Height = 1, .Image = image}) + Zeros(4)),
+                  QStringLiteral("Bitmap image is not valid"));
+        EXPECT_EQ(TViewState(editor.View), before);
+    }
+}
+
+TEST(XGR32_LayeredImageFile, TransformsBeyondTheImageLimitsAreRefused)
+{
+    // A layer whose turned, scaled and skewed bitmap is larger than the largest picture
+    // (32768 a side, 2^26 pixels) or lies where no image reaches (outside -32768 .. 65536)
+    // is refused when read; its neighbours at the limits are taken.
+    struct Case {
+        const char* What;
+        QSize Bitmap;
+        TLayerTransformValues Values;
+        bool Taken;
+    };
+    const auto at = [](TFloat x, TFloat y) { return TLayerTransformValues{.PositionX = x, .PositionY = y}; };
+    const auto scaled = [](TFloat x, TFloat y) { return TLayerTransformValues{.ScaleX = x, .ScaleY = y}; };
+    const Case cases[] = {
+        {"scaled to 32000 x 32000 pixels", {2, 2}, scaled(16000, 16000), false},
+        {"scaled to 8192 x 8192 pixels", {2, 2}, scaled(4096, 4096), true},
+        {"scaled to 8194 x 8194 pixels", {2, 2}, scaled(4097, 4097), false},
+        {"scaled to 32768 x 1", {2, 2}, scaled(16384, 0.5f), true},
+        {"scaled to 32770 x 1", {2, 2}, scaled(16385, 0.5f), false},
+        {"scaled to no number", {2, 2}, scaled(3e38f, 3e38f), false},
+        {"skewed far", {2, 2}, TLayerTransformValues{.SkewX = 1e6f}, false},
+        {"turned and scaled", {100, 50}, TLayerTransformValues{.Angle = 45, .ScaleX = 3, .ScaleY = 3}, true},
+        {"at 3e9", {1, 1}, at(3e9f, 0), false},
+        {"reaching 65536", {2, 2}, at(65534, 0), true},
+        {"reaching 65537", {2, 2}, at(65535, 0), false},
+        {"at -32768", {2, 2}, at(0, -32768), true},
+        {"at -32769", {2, 2}, at(0, -32769), false},
+        {"an empty bitmap at 70000", {0, 0}, at(70000, 0), false},
+    };
+    for (const Case& c : cases) {
+        TExtBitmapLayer layer(nullptr);
+        layer.SetLayerName(QStringLiteral("far"));
+        layer.Bitmap().SetSize(c.Bitmap.width(), c.Bitmap.height(), clRed32);
+        layer.AssignTransformValues(c.Values);
+        EXPECT_EQ(LayerWithinImageLimits(layer), c.Taken) << c.What;
+        TEditorView editor;
+        const TViewState before(editor.View);
+        const QString message = ReadMessage(editor.View, RawFileOf({&layer}));
+        if (c.Taken) {
+            EXPECT_TRUE(message.isEmpty()) << c.What << ": " << message.toStdString();
+            EXPECT_EQ(editor.View.Layers().Count(), 4) << c.What;
+        } else {
+            EXPECT_EQ(message, QStringLiteral("Layer \"far\" is scaled, turned or placed beyond the image limits")) << c.What;
+            EXPECT_EQ(TViewState(editor.View), before) << c.What;
+        }
     }
 }
 
@@ -608,8 +766,57 @@ TEST(XGR32_LayeredImageFile, SaveRefusesWhatALoadWouldNotTake)
     TCustomImage32 view;
     view.Bitmap().SetSize(40000, 1);
     TMemoryStream stream;
-    EXPECT_THROW(WriteLayeredImage(&view, &stream), EStreamError);
+    EXPECT_THROW(WriteLayeredImage(&view, &stream), ESaveRefusedError);
     EXPECT_EQ(stream.Size(), 0) << "nothing is written";
+}
+
+TEST(XGR32_LayeredImageFile, SaveSaysWhyTheImageCannotBeSaved)
+{
+    using TLayers = std::vector<std::pair<QString, QSize>>;
+    struct Case {
+        QSize Background;
+        TLayers Layers;
+        QString Reason;
+    };
+    const TLayers fiveLarge(5, {QStringLiteral("big"), QSize(8000, 8000)});
+    const Case cases[] = {
+        {{10000, 10000}, {}, QStringLiteral("the image holds 100000000 pixels; at most 67108864 can be saved.")},
+        {{40000, 1}, {}, QStringLiteral("the image is 40000 x 1 pixels; at most 32768 pixels a side can be saved.")},
+        {{8000, 8000}, fiveLarge, QStringLiteral("the image holds 384000000 pixels; at most 268435456 can be saved.")},
+        {{64, 64}, {{QStringLiteral("sky"), QSize(9000, 9000)}},
+         QStringLiteral("the layer \"sky\" holds 81000000 pixels; at most 67108864 can be saved.")},
+        {{64, 64}, {{QStringLiteral("sky"), QSize(1, 33000)}},
+         QStringLiteral("the layer \"sky\" is 1 x 33000 pixels; at most 32768 pixels a side can be saved.")},
+        {{8192, 8192}, {{QStringLiteral("sky"), QSize(8192, 8192)}}, QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LayeredImageSizesReason(c.Background, c.Layers), c.Reason) << c.Reason.toStdString();
+
+    // The save names the file and writes nothing.
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("wide.NVIx"));
+    TCustomImage32 wide;
+    wide.Bitmap().SetSize(40000, 1);
+    TCustomImage32 far;
+    far.Bitmap().SetSize(4, 4);
+    TExtBitmapLayer* layer = far.Layers().Add<TExtBitmapLayer>();
+    layer->Bitmap().SetSize(2, 2);
+    layer->SetLayerName(QStringLiteral("far"));
+    layer->SetPosition(1e6f, 0);
+    const std::pair<TCustomImage32*, QString> refused[] = {
+        {&wide, QStringLiteral("the image is 40000 x 1 pixels; at most 32768 pixels a side can be saved.")},
+        {&far, QStringLiteral("the layer \"far\" is scaled, turned or placed beyond the image limits.")},
+    };
+    for (const auto& [view, reason] : refused) {
+        QString message;
+        try {
+            SaveLayeredImageToFile(view, name);
+        } catch (const ESaveRefusedError& e) {
+            message = e.Message();
+        }
+        EXPECT_EQ(message, QStringLiteral("Cannot save \"%1\": %2").arg(name, reason));
+        EXPECT_FALSE(QFile::exists(name));
+    }
 }
 
 TEST(XGR32_LayeredImageFile, MemoryStreamCompression)
@@ -652,6 +859,13 @@ TEST(XGR32_LayeredImageFile, HostileFilesAreRefusedWithTheirError)
         // the decoder makes its canvas.
         {"rle_canvas_beyond_block.nvix", QStringLiteral("Bitmap image is not valid")},
         {"matrix_effect_kind.nvix", QString()},
+        // Layers that "Copy to Clipboard" turned into 4 GiB, a corner far outside an int, and a
+        // selection frame of no number.
+        {"nvix_copylayer_4GiB.NVIx", QStringLiteral("Layer \"\" is scaled, turned or placed beyond the image limits")},
+        {"nvix_copylayer_far_layer.NVIx", QStringLiteral("Layer \"\" is scaled, turned or placed beyond the image limits")},
+        {"nvix_select_nan_frame.NVIx", QStringLiteral("Layer \"L\" is scaled, turned or placed beyond the image limits")},
+        {"huge_scale.nvix", QStringLiteral("Layer \"L\" is scaled, turned or placed beyond the image limits")},
+        {"nvix_bitflip_then_save.NVIx", QStringLiteral("data error")},
     };
     TEditorView editor;
     const TViewState before(editor.View);
@@ -662,12 +876,48 @@ TEST(XGR32_LayeredImageFile, HostileFilesAreRefusedWithTheirError)
     }
 }
 
-TEST(XGR32_LayeredImageFile, ExtremeButFiniteValuesLoadAndDraw)
+TEST(XGR32_LayeredImageFile, ExtremeValuesWithinTheLimitsLoadAndDraw)
 {
+    // A layer scaled to the largest picture, turned and at the far edge of the limits.
+    TExtBitmapLayer layer(nullptr);
+    layer.Bitmap().SetSize(2, 2, clRed32);
+    layer.SetScaling(4096, 4096);
+    layer.SetPosition(-32768, 65536 - 8192);
     TEditorView editor;
-    EXPECT_TRUE(ReadMessage(editor.View, HostileFixture(QStringLiteral("nvix"), QStringLiteral("huge_scale.nvix"))).isEmpty());
+    EXPECT_TRUE(ReadMessage(editor.View, RawFileOf({&layer})).isEmpty());
     ASSERT_EQ(editor.View.Layers().Count(), 4);
-    EXPECT_EQ(editor.BitmapLayer(2)->ScaleX(), 3e38f);
+    EXPECT_EQ(editor.BitmapLayer(2)->ScaleX(), 4096);
+    editor.Frame->SetChildLayer(editor.BitmapLayer(2));
     editor.View.Invalidate();
     editor.View.PaintBuffer();
+}
+
+TEST(XGR32_LayeredImageFile, AFileThatCannotBeReadIsNamedAndLeavesTheViewAsItWas)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* Fixture;
+        QString Reason;
+    };
+    const Case cases[] = {
+        {"nvix_bitflip_then_save.NVIx", QStringLiteral("data error")},
+        {"nvix_copylayer_4GiB.NVIx", QStringLiteral("Layer \"\" is scaled, turned or placed beyond the image limits")},
+    };
+    for (const Case& c : cases) {
+        const QString name = dir.filePath(QLatin1String(c.Fixture));
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(HostileFixture(QStringLiteral("nvix"), QLatin1String(c.Fixture)));
+        file.close();
+        TEditorView editor;
+        const TViewState before(editor.View);
+        QString message;
+        try {
+            LoadLayeredImageFromFile(&editor.View, name);
+        } catch (const EReadError& e) {
+            message = e.Message();
+        }
+        EXPECT_EQ(message, QStringLiteral("Cannot open \"%1\": %2").arg(name, c.Reason));
+        EXPECT_EQ(TViewState(editor.View), before);
+    }
 }

@@ -6,6 +6,7 @@
 #include "platform/formats/ImagingGraphics.h"
 #include "platform/formats/PngCodec.h"
 #include "platform/gfx/BmpCodec.h"
+#include "platform/gfx/DrawThreads.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 using namespace Qt::StringLiterals;
 
@@ -560,4 +562,65 @@ TEST(ViewOperations, FlattenColourUnderPointAndCustomStage)
     EXPECT_EQ(buffer.Pixel(tl.x() - 1, tl.y() + 1), UnUsedRectColorGlobal);
 }
 
+}
+
+namespace {
+
+// A picture of random colours whose alphas are 0, 255 or anything, in patches, so that kept
+// and open pixels both come in runs and alone.
+void FillShadowPicture(TBitmap32& b, int w, int h, uint32_t seed)
+{
+    b.SetSize(w, h);
+    std::mt19937 random(seed);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t n = random();
+            const int patch = ((x / 5) ^ (y / 3) ^ int(seed)) % 3;
+            const uint32_t alpha = patch == 0 ? 0 : patch == 1 ? 255 : n >> 24;
+            b.SetPixel(x, y, (n & 0x00FFFFFFu) | alpha << 24);
+        }
+}
+
+} // namespace
+
+TEST(BitmapOperations, ShadowGivesTheBytesOfWritingEveryStepInOrder)
+{
+    struct TShadowCase {
+        int OffsetX, OffsetY, Steps;
+        float Angle;
+        TColor32 Color;
+        int Threshold;
+    };
+    const TShadowCase cases[] = {
+        {0, 0, 10, 135.0f, 0xFF000000u, 255}, {1, 1, 2, 135.0f, 0xFF000000u, 255},
+        {3, -2, 7, 33.3f, 0xC0102030u, 128},  {-4, 5, 40, 200.0f, 0x80FF0000u, 1},
+        {0, 0, 0, 271.0f, 0xFFFFFFFFu, 0},    {2, 2, 100, 300.0f, 0x07000000u, 200},
+        {-1, 0, 3, 90.0f, 0x00000000u, 128},  {50, -60, 5, 0.0f, 0xFF000000u, 255},
+        {6, 6, 1000, 359.9f, 0xFF00FF00u, 64}, {0, 0, 25, 180.5f, 0xFE000000u, 255},
+        {1, 2, 9, 360.0f, 0xFF000000u, 100},
+    };
+    const std::pair<int, int> sizes[] = {{1, 1}, {2, 7}, {5, 5}, {64, 33}, {211, 97}};
+    const int threads = DrawThreads();
+    const int64_t from = DrawThreadsFrom();
+    // Bands on four threads even for these small pictures.
+    SetDrawThreads(4);
+    SetDrawThreadsFrom(1);
+    uint32_t seed = 3;
+    for (auto [w, h] : sizes)
+        for (const TShadowCase& c : cases) {
+            TBitmap32 fast, reference;
+            FillShadowPicture(fast, w, h, seed++);
+            fast.SetOuterColor(0x12345678u);
+            reference.Assign(fast);
+            MakeShadow(&fast, c.OffsetX, c.OffsetY, c.Steps, c.Angle, c.Color, uint8_t(c.Threshold));
+            MakeShadowStepByStep(&reference, c.OffsetX, c.OffsetY, c.Steps, c.Angle, c.Color, uint8_t(c.Threshold));
+            int bad = 0;
+            while (bad < w * h && fast.Bits()[bad] == reference.Bits()[bad])
+                ++bad;
+            EXPECT_EQ(bad, w * h) << w << " x " << h << ", angle " << c.Angle << ", steps " << c.Steps
+                                  << ": pixel " << bad << " differs";
+            EXPECT_EQ(fast.DrawMode(), reference.DrawMode());
+        }
+    SetDrawThreads(threads);
+    SetDrawThreadsFrom(from);
 }

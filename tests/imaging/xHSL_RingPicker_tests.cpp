@@ -408,6 +408,33 @@ TEST(TnvHSLRingPicker, GeometryFollowsTheSize)
     EXPECT_EQ(picker.Cursor(), crCross);
 }
 
+TEST(TnvHSLRingPicker, TheRingsBandWidthFollowsTheSize)
+{
+    // Radius = Min(W, H) * 30 div 245 is the ring's band width too, so that the square, which
+    // follows the same Radius, stays inside the ring's hole.
+    struct Case {
+        int Width, Height, Radius;
+    };
+    const Case cases[] = {{245, 245, 30}, {150, 150, 18}, {245, 200, 24}, {206, 212, 25}, {40, 40, 4}};
+    THslRangesScope ranges(360, 255, 255);
+    for (const Case& c : cases) {
+        TnvHSLRingPicker picker;
+        picker.SetSize(c.Width, c.Height);
+        EXPECT_EQ(picker.RingPicker().Radius(), c.Radius) << c.Width << " x " << c.Height;
+    }
+
+    // 150 x 150: the band is the outer 18 pixels of the disc of radius 75; 53 pixels left of
+    // the centre lies in the hole, beside the square's left edge (37).
+    TnvHSLRingPicker picker;
+    picker.SetSize(150, 150);
+    TBitmap32 canvas(150, 150);
+    picker.Paint(canvas);
+    const TColor32 face = TCanvas32::Opaque(clBtnFace);
+    EXPECT_EQ(canvas.Pixel(75 - 53, 75), face);
+    EXPECT_NE(canvas.Pixel(75 - 65, 75), face) << "the band";
+    EXPECT_EQ(picker.SLPickerRect(), QRect(37, 37, 72, 72));
+}
+
 TEST(TnvHSLRingPicker, SettingTheColourShowsItAndReadsItBack)
 {
     THslRangesScope ranges(360, 255, 255);

@@ -139,7 +139,8 @@ void TCustomImage32::SetScaleMode(TScaleMode mode)
 
 void TCustomImage32::SetScale(float scale)
 {
-    scale = std::max(scale, 0.001f);
+    // A scale that is no number counts as the smallest.
+    scale = scale > MaxScale ? MaxScale : (scale >= 0.001f ? scale : 0.001f);
     if (scale == FScale)
         return;
     FScale = scale;

@@ -91,7 +91,12 @@ public:
     void SetColor(TColor color);
     TScaleMode ScaleMode() const { return FScaleMode; }
     void SetScaleMode(TScaleMode mode);
-    /** Single precision, as the toolkit keeps it; values below 0.001 become 0.001. */
+    /** The largest scale a view shows, where the image editor's zoom stops too. Far above it
+     *  the mapping of the bitmap into the control (16.16 fixed point) no longer holds and the
+     *  picture would vanish. */
+    static constexpr float MaxScale = 100.0f;
+    /** Single precision, as the toolkit keeps it; values below 0.001 become 0.001, values above
+     *  MaxScale MaxScale. */
     float Scale() const { return FScale; }
     virtual void SetScale(float scale);
     TBitmapAlign BitmapAlign() const { return FBitmapAlign; }

@@ -1,0 +1,96 @@
+#pragma once
+// What the tests of the adjustment dialogs share: running the next modal dialog through a few
+// steps, test pictures, comparing bitmaps whole, and saving grabs when asked to.
+
+#include "imaging/XGR32_DialogsVariables.h"
+#include "platform/core/Dialogs.h"
+#include "platform/gfx/Bitmap32.h"
+#include "platform/widgets/ModalRunner.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+/** Runs the next modal window, which must be a TForm, through steps, which must close it. */
+template <class TForm>
+void OnModal(std::function<void(TForm&)> steps)
+{
+    SetModalHook([steps](QDialog& dialog) {
+        SetModalHook({});
+        auto* form = dynamic_cast<TForm*>(&dialog);
+        ASSERT_NE(form, nullptr);
+        steps(*form);
+        if (dialog.isVisible()) {
+            ADD_FAILURE() << "the steps left the dialog open";
+            dialog.done(mrCancel);
+        }
+    });
+}
+
+/** The shared position memory back to unset when a test that closed a dialog ends. */
+struct TDialogPositionScope {
+    ~TDialogPositionScope()
+    {
+        LastFormsPosX = 0;
+        LastFormsPosY = 0;
+    }
+};
+
+/** Random colours in patches of alpha 0, alpha 255 and any alpha, with drawing properties that
+ *  differ from a new bitmap's (so that a restore that drops them shows). */
+inline void FillTestPicture(TBitmap32& b, int w, int h, uint32_t seed)
+{
+    b.SetSize(w, h);
+    std::mt19937 random(seed);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t n = random();
+            const int patch = ((x / 4) + (y / 3)) % 3;
+            const uint32_t alpha = patch == 0 ? 0 : patch == 1 ? 255 : n >> 24;
+            b.SetPixel(x, y, (n & 0x00FFFFFFu) | alpha << 24);
+        }
+    b.SetDrawMode(TDrawMode::dmOpaque);
+    b.SetCombineMode(TCombineMode::cmMerge);
+    b.SetMasterAlpha(200);
+    b.SetOuterColor(0x12345678u);
+}
+
+/** Size, pixels and the drawing properties. */
+inline ::testing::AssertionResult SameBitmap(const TBitmap32& a, const TBitmap32& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return ::testing::AssertionFailure() << "size " << a.Width() << " x " << a.Height() << " against "
+                                             << b.Width() << " x " << b.Height();
+    for (int i = 0; i < a.Width() * a.Height(); ++i)
+        if (a.Bits()[i] != b.Bits()[i])
+            return ::testing::AssertionFailure() << "pixel " << i << ": " << std::hex << a.Bits()[i] << " against "
+                                                 << b.Bits()[i];
+    if (a.DrawMode() != b.DrawMode() || a.CombineMode() != b.CombineMode() || a.MasterAlpha() != b.MasterAlpha() ||
+        a.OuterColor() != b.OuterColor())
+        return ::testing::AssertionFailure() << "drawing properties differ";
+    return ::testing::AssertionSuccess();
+}
+
+/** Pixels only. */
+inline ::testing::AssertionResult SamePixels(const TBitmap32& a, const TBitmap32& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return ::testing::AssertionFailure() << "size differs";
+    for (int i = 0; i < a.Width() * a.Height(); ++i)
+        if (a.Bits()[i] != b.Bits()[i])
+            return ::testing::AssertionFailure() << "pixel " << i << ": " << std::hex << a.Bits()[i] << " against "
+                                                 << b.Bits()[i];
+    return ::testing::AssertionSuccess();
+}
+
+/** Saves a grab into the folder VELMORAN_GRAB_DIR names, when it is set. */
+inline void SaveGrab(const QImage& image, const char* name)
+{
+    const QString dir = qEnvironmentVariable("VELMORAN_GRAB_DIR");
+    if (!dir.isEmpty())
+        image.save(QDir(dir).filePath(QString::fromLatin1(name)));
+}
