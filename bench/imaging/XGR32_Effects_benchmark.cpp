@@ -6,47 +6,23 @@
 //   MedianPlainForm is the per-pixel sorting form on 1 thread, for scale.
 // - Effect2048/<number>: every effect at its start values (and the slowest parameters where
 //   they cost more) on 2048 x 2048 on all cores, wall time per run in ms; the aim is at most
-//   100 ms. PlainCopy2048, the yardstick, copies the picture once.
+//   100 ms. PlainCopy2048, the yardstick, copies the picture once. Effect2048OneThread runs
+//   the costliest on one thread.
 #include "imaging/XGR32_Effects.h"
 
-#include "imaging/XGR32_EffectsCommon.h"
-
-#include "platform/gfx/DrawThreads.h"
+#include "imaging/EffectsPicture.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <random>
 
 namespace {
 
-// A skin-like picture: smooth gradients with noise on them and alpha that varies.
-void FillPicture(TBitmap32& b, int size)
-{
-    b.SetSize(size, size);
-    std::mt19937 rng(7);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const int n = int(rng() % 24);
-            b.SetPixel(x, y, Color32(uint8_t(x * 255 / size + n), uint8_t(y * 255 / size + n), uint8_t((x + y) / 16 + n),
-                                     uint8_t(((x / 64) * 37 + (y / 64) * 11) | 0x30)));
-        }
-}
-
-struct TThreads {
-    explicit TThreads(int threads) : FSaved(DrawThreads()) { SetDrawThreads(threads); }
-    ~TThreads() { SetDrawThreads(FSaved); }
-    int FSaved;
-};
-
-void MegapixelsPerSecond(benchmark::State& state, double pixels)
-{
-    state.counters["MP/s"] = benchmark::Counter(pixels / 1e6, benchmark::Counter::kIsIterationInvariantRate);
-}
+void FillPicture(TBitmap32& b, int size) { FillEffectsPicture(b, size, size); }
 
 void Median5x5(benchmark::State& state)
 {
-    const TThreads threads(int(state.range(0)));
+    const TBenchThreads threads(int(state.range(0)));
     TBitmap32 picture, work;
     FillPicture(picture, 4096);
     work.SetSize(4096, 4096);
@@ -57,9 +33,9 @@ void Median5x5(benchmark::State& state)
         ApplyStandardEffect(work, 19, 0, 0, 0);
         benchmark::DoNotOptimize(work.Bits());
     }
-    MegapixelsPerSecond(state, 4096.0 * 4096.0);
+    CountMegapixels(state, int64_t(4096) * 4096);
 }
-BENCHMARK(Median5x5)->ArgName("threads")->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Median5x5)->ArgName("threads")->Arg(1)->Arg(0)->Iterations(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void MedianPlainForm(benchmark::State& state)
 {
@@ -73,9 +49,9 @@ void MedianPlainForm(benchmark::State& state)
         state.ResumeTiming();
         median->ApplyScalar(work);
     }
-    MegapixelsPerSecond(state, 1024.0 * 1024.0);
+    CountMegapixels(state, int64_t(1024) * 1024);
 }
-BENCHMARK(MedianPlainForm)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MedianPlainForm)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Effect number, then P0, P1, P2 (-1: the start value).
 void Effect2048(benchmark::State& state)
@@ -113,7 +89,25 @@ void EffectArguments(benchmark::internal::Benchmark* b)
     b->Args({13, 4096, 4096, 0});
     b->Args({27, 16, 0, 0});
 }
-BENCHMARK(Effect2048)->Apply(EffectArguments)->UseRealTime()->Unit(benchmark::kMillisecond);
+// A fixed count of runs: an effect that changes nothing would otherwise run for tens of
+// thousands of iterations, each with an untimed copy of the picture.
+BENCHMARK(Effect2048)->Apply(EffectArguments)->Iterations(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The costliest effects on one thread: what each core spends, whatever the machine's load.
+void Effect2048OneThread(benchmark::State& state)
+{
+    const TBenchThreads threads(1);
+    Effect2048(state);
+}
+BENCHMARK(Effect2048OneThread)
+    ->ArgNames({"effect", "p0", "p1", "p2"})
+    ->Args({8, -1, -1, -1})
+    ->Args({9, -1, -1, -1})
+    ->Args({19, -1, -1, -1})
+    ->Args({25, -1, -1, -1})
+    ->Iterations(2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void PlainCopy2048(benchmark::State& state)
 {

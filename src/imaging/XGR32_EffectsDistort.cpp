@@ -30,10 +30,15 @@ int64_t Wrap(int64_t i, int64_t n)
     return i;
 }
 
-/** The wrap-around sampler: the bilinear mix of (sx, sy) from src (W x H), red, green and
- *  blue only, its four weight products formed in float and added in float in the order
- *  (ix, iy), (ix + 1, iy), (ix, iy + 1), (ix + 1, iy + 1). */
-TColor32 SampleWrapped(const TColor32* src, int w, int h, float sx, float sy)
+/** Where the wrap-around sampler reads for a source position: the rows and columns of its
+ *  four samples and their weights. */
+struct TSamplePoint {
+    int64_t Row0, Row1; // offsets of rows iy and iy + 1 (wrapped) into the pixels
+    int64_t X0, X1;     // columns ix and ix + 1 (wrapped)
+    float Weights[4];   // (ix, iy), (ix + 1, iy), (ix, iy + 1), (ix + 1, iy + 1)
+};
+
+TSamplePoint LocateSample(int w, int h, float sx, float sy)
 {
     // Sources lie within a few picture sizes of it (Fish Eye reaches R² / 2d); the bound only
     // keeps the conversion defined for any float (a NaN reads the first column or row).
@@ -47,14 +52,20 @@ TColor32 SampleWrapped(const TColor32* src, int w, int h, float sx, float sy)
     const float wy0 = sy >= 0 ? 1.0f - (sy - fy) : fy - sy;
     const float wy1 = sy >= 0 ? sy - fy : 1.0f - (fy - sy);
     const int64_t x0 = Wrap(ix, w), y0 = Wrap(iy, h);
-    const int64_t x1 = x0 + 1 == w ? 0 : x0 + 1, y1 = y0 + 1 == h ? 0 : y0 + 1;
-    const TColor32 p[4] = {src[y0 * w + x0], src[y0 * w + x1], src[y1 * w + x0], src[y1 * w + x1]};
-    const float weights[4] = {wx0 * wy0, wx1 * wy0, wx0 * wy1, wx1 * wy1};
+    const int64_t y1 = y0 + 1 == h ? 0 : y0 + 1;
+    return {y0 * w, y1 * w, x0, x0 + 1 == w ? 0 : x0 + 1, {wx0 * wy0, wx1 * wy0, wx0 * wy1, wx1 * wy1}};
+}
+
+/** The wrap-around sampler's mix: red, green and blue only, the weight products added in float
+ *  in the order of the samples, rounded half to even. */
+TColor32 MixSample(const TColor32* src, const TSamplePoint& at)
+{
+    const TColor32 p[4] = {src[at.Row0 + at.X0], src[at.Row0 + at.X1], src[at.Row1 + at.X0], src[at.Row1 + at.X1]};
     TColor32 out = 0;
     for (const int shift : {16, 8, 0}) {
         float sum = 0.0f;
         for (int k = 0; k < 4; ++k)
-            sum += float(uint8_t(p[k] >> shift)) * weights[k];
+            sum += float(uint8_t(p[k] >> shift)) * at.Weights[k];
         out |= TColor32(Clamp255(int(Round(double(sum))))) << shift;
     }
     return out;
@@ -66,32 +77,69 @@ struct TSource {
 };
 
 /** Resamples every pixel from the picture as it was into a second picture that then replaces
- *  the pixels; each pixel keeps its own alpha. Rows are independent, so they go in bands. */
+ *  the pixels; each pixel keeps its own alpha. Rows are independent, so they go in bands. The
+ *  fast form finds a row's samples first and asks for their memory ahead of mixing them: the
+ *  fish eye's sources scatter over the whole picture. */
 template <class TSourceOf>
-void Resample(TBitmap32& bitmap, const TSourceOf& sourceOf, bool bands)
+void Resample(TBitmap32& bitmap, const TSourceOf& sourceOf, bool fast)
 {
     const int w = bitmap.Width(), h = bitmap.Height();
     const std::vector<TColor32> copy(bitmap.Bits(), bitmap.Bits() + size_t(w) * size_t(h));
-    auto rows = [&](int first, int end) {
+    const TColor32* src = copy.data();
+    auto plainRows = [&](int first, int end) {
         for (int y = first; y < end; ++y) {
             TColor32* out = bitmap.ScanLine(y);
             for (int x = 0; x < w; ++x) {
                 const TSource s = sourceOf(x, y);
-                out[x] = (copy[size_t(y) * size_t(w) + size_t(x)] & AlphaMask) |
-                         SampleWrapped(copy.data(), w, h, s.X, s.Y);
+                out[x] = (src[size_t(y) * size_t(w) + size_t(x)] & AlphaMask) | MixSample(src, LocateSample(w, h, s.X, s.Y));
             }
         }
     };
-    if (bands)
-        ForRowBands(h, int64_t(w) * h, rows);
+    auto fastRows = [&](int first, int end) {
+        constexpr int Ahead = 16;
+        std::vector<TSamplePoint> points(static_cast<size_t>(w));
+        for (int y = first; y < end; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const TSource s = sourceOf(x, y);
+                points[size_t(x)] = LocateSample(w, h, s.X, s.Y);
+                if (x >= Ahead) {
+                    const TSamplePoint& p = points[size_t(x - Ahead)];
+                    __builtin_prefetch(src + p.Row0 + p.X0);
+                    __builtin_prefetch(src + p.Row1 + p.X0);
+                }
+            }
+            TColor32* out = bitmap.ScanLine(y);
+            for (int x = 0; x < w; ++x)
+                out[x] = (src[size_t(y) * size_t(w) + size_t(x)] & AlphaMask) | MixSample(src, points[size_t(x)]);
+        }
+    };
+    if (fast)
+        ForRowBands(h, int64_t(w) * h, fastRows);
     else
-        rows(0, h);
+        plainRows(0, h);
 }
 
 /** The distance from the centre, held as a float. */
 float Distance(float dx, float dy)
 {
     return float(std::sqrt((long double)dx * dx + (long double)dy * dy));
+}
+
+/** Resample with the source of each pixel from its offset (dx, dy) from the centre (cx, cy) and
+ *  its distance d from it; the centre itself (d = 0) reads the centre. */
+template <class TSourceAt>
+void ResampleAround(TBitmap32& bitmap, float cx, float cy, bool bands, const TSourceAt& sourceAt)
+{
+    Resample(
+        bitmap,
+        [&](int x, int y) -> TSource {
+            const float dx = float(x) - cx, dy = float(y) - cy;
+            const float d = Distance(dx, dy);
+            if (d == 0)
+                return {cx, cy};
+            return sourceAt(dx, dy, d);
+        },
+        bands);
 }
 
 /** v rounded to a float when that is sure to be what v ± error rounds to (no float midpoint
@@ -128,7 +176,8 @@ TSource TwistSource(float cx, float cy, float dx, float dy, float d, long double
  *  faster than the long double ones): each step whose double result lies close enough to a
  *  float's rounding midpoint that the long double result might round elsewhere is taken the
  *  defined way instead, so the floats are the defined ones. The double functions err by at
- *  most an ulp or two; the margins allow a thousand times that. */
+ *  most an ulp or two (only that bound matters, not which routine); the margins allow a
+ *  thousand times that. */
 TSource TwistSourceQuick(float cx, float cy, float dx, float dy, float d, long double amount)
 {
     constexpr long double Margin = 0x1p-42L;
@@ -141,8 +190,9 @@ TSource TwistSourceQuick(float cx, float cy, float dx, float dy, float d, long d
         return TwistSource(cx, cy, dx, dy, d, amount);
     const long double error = Margin * ((long double)d + std::fabs(cx) + std::fabs(cy) + 1);
     TSource s;
-    if (!SafelyRounded(cx + (long double)d * std::cos(double(phi)), error, s.X) ||
-        !SafelyRounded(cy + (long double)d * std::sin(double(phi)), error, s.Y))
+    double sine, cosine;
+    ::sincos(double(phi), &sine, &cosine);
+    if (!SafelyRounded(cx + (long double)d * cosine, error, s.X) || !SafelyRounded(cy + (long double)d * sine, error, s.Y))
         return TwistSource(cx, cy, dx, dy, d, amount);
     return s;
 }
@@ -155,16 +205,8 @@ class TTwist : public TTwoPathEffect {
         const float cx = float((bitmap.Width() - 1) / 2.0), cy = float((bitmap.Height() - 1) / 2.0);
         const long double amount = FValues[0];
         auto source = fast ? &TwistSourceQuick : &TwistSource;
-        Resample(
-            bitmap,
-            [&](int x, int y) -> TSource {
-                const float dx = float(x) - cx, dy = float(y) - cy;
-                const float d = Distance(dx, dy);
-                if (d == 0)
-                    return {cx, cy};
-                return source(cx, cy, dx, dy, d, amount);
-            },
-            fast);
+        ResampleAround(bitmap, cx, cy, fast,
+                       [&](float dx, float dy, float d) { return source(cx, cy, dx, dy, d, amount); });
         return true;
     }
 };
@@ -179,20 +221,13 @@ class TFishEye : public TTwoPathEffect {
         float r = float(bitmap.Width() * f);
         if (r == 0)
             r = 1;
-        Resample(
-            bitmap,
-            [&](int x, int y) -> TSource {
-                const float dx = float(x) - cx, dy = float(y) - cy;
-                const float d = Distance(dx, dy);
-                if (d == 0)
-                    return {cx, cy};
-                long double q = (1 - (long double)d / r) - 1;
-                if (q == 0)
-                    q = 1;
-                const float s = float((1 / q) * ((long double)r / 2));
-                return {float((long double)dx * s / d + cx), float((long double)dy * s / d + cy)};
-            },
-            bands);
+        ResampleAround(bitmap, cx, cy, bands, [&](float dx, float dy, float d) -> TSource {
+            long double q = (1 - (long double)d / r) - 1;
+            if (q == 0)
+                q = 1;
+            const float s = float((1 / q) * ((long double)r / 2));
+            return {float((long double)dx * s / d + cx), float((long double)dy * s / d + cy)};
+        });
         return true;
     }
 };

@@ -57,10 +57,10 @@ TConvolutionPlan PlanConvolution(const TKernelRecord& Kernel, int Size)
     // A sum below 0 gives 0 and one of 256 x divisor or more gives 255 after clamping, so only
     // 0 .. Limit is divided.
     plan.Limit = std::min(positive, 256 * divisor - 1);
-    // The least shift s with m = ceil (2^s / d) exact on 0..Limit: for n = q d + r the product
-    // n m / 2^s is n / d + n e / (d 2^s) with e = m d - 2^s, whose floor is q exactly when
-    // n e < 2^s for every n, that is Limit x e < 2^s. With Limit < 2^39 and d <= 2^31 some
-    // s <= 62 always serves; the 64-bit lanes divide plainly and take no reciprocal.
+    // The least shift s with m = ceil (2^s / d) exact on 0..Limit: for n = q d + r (r < d) and
+    // e = m d - 2^s (0 <= e < d), n m / 2^s = q + (r + n e / 2^s) / d, whose floor is q when
+    // n e < 2^s; Limit x e < 2^s makes that so for every n. 32-bit sums have Limit < 2^31, so
+    // s = 31 + ceil (log2 d) <= 62 always serves, with m < 2^32. The 64-bit sums divide plainly.
     if (plan.LaneBits <= 32) {
         const auto limit = uint64_t(plan.Limit);
         const auto d = uint64_t(divisor);

@@ -38,6 +38,16 @@ TBitmap32* Picture(TBitmap32& b, int w, int h, uint32_t seed)
 
 std::vector<TColor32> Pixels(const TBitmap32& b) { return {b.Bits(), b.Bits() + size_t(b.Width()) * size_t(b.Height())}; }
 
+/** True when the effect leaves a random picture of this size as it was. */
+bool LeavesAsItWas(int w, int h, int effect, int p0, int p1 = 0)
+{
+    TBitmap32 b, before;
+    Picture(b, w, h, uint32_t(effect + w));
+    before.Assign(b);
+    ApplyStandardEffect(b, effect, p0, p1, 0);
+    return Pixels(b) == Pixels(before) && b.Width() == w && b.Height() == h;
+}
+
 struct TFilled : TBitmap32 {
     TFilled(int w, int h, TColor32 c) { SetSize(w, h, c); }
 };
@@ -317,13 +327,11 @@ TEST(XGR32_Effects, NoiseOnlyBrightensWithinItsBounds)
 
 TEST(XGR32_Effects, MosaicBlocksFromTheTopLeft)
 {
+    EXPECT_TRUE(LeavesAsItWas(25, 25, fxMosaic, 1));
+    EXPECT_TRUE(LeavesAsItWas(25, 25, fxMosaic, 0));
     TBitmap32 b, before;
     Picture(b, 25, 25, 11);
     before.Assign(b);
-    ApplyStandardEffect(b, fxMosaic, 1, 0, 0);
-    EXPECT_EQ(Pixels(b), Pixels(before));
-    ApplyStandardEffect(b, fxMosaic, 0, 0, 0);
-    EXPECT_EQ(Pixels(b), Pixels(before));
     ApplyStandardEffect(b, fxMosaic, 10, 0, 0); // blocks of 10, 10 and 5
     for (int y = 0; y < 25; ++y)
         for (int x = 0; x < 25; ++x) {
@@ -442,12 +450,8 @@ TEST(XGR32_Effects, TileTwoOnHundredBySixty)
             for (int x = 0; x < 50; ++x)
                 ASSERT_EQ(b.Pixel(ox + x, oy + y), before.Pixel(x, y)) << ox << "," << oy;
     // Tiles under 5 pixels, or a count of 0, change nothing.
-    for (const auto& [w, h, n] : {std::tuple{24, 100, 5}, {100, 9, 2}, {30, 30, 0}}) {
-        Picture(b, w, h, 4);
-        before.Assign(b);
-        ApplyStandardEffect(b, fxTile, n, 0, 0);
-        EXPECT_EQ(Pixels(b), Pixels(before)) << w << "x" << h << " " << n;
-    }
+    for (const auto& [w, h, n] : {std::tuple{24, 100, 5}, {100, 9, 2}, {30, 30, 0}})
+        EXPECT_TRUE(LeavesAsItWas(w, h, fxTile, n)) << w << "x" << h << " " << n;
     // 3 on 17 x 15: tiles of 5 x 5 at 0, 5, 10; the last column 15..16 shows the last copy.
     Picture(b, 17, 15, 8);
     before.Assign(b);
@@ -488,12 +492,11 @@ TEST(XGR32_Effects, TwistAndFishEyeWrapAndKeepTheirCentres)
 
 TEST(XGR32_Effects, WavesMoveAsDefined)
 {
+    // "Wave Horizonal" with A = 25 on a picture 40 pixels high changes nothing, nor "Wave
+    // Vertical" with A = 4 on one 12 wide (W < 3A + 1).
+    EXPECT_TRUE(LeavesAsItWas(30, 40, fxWaveH, 25, 1));
+    EXPECT_TRUE(LeavesAsItWas(12, 3, fxWaveV, 4, 4));
     TBitmap32 b, before;
-    // "Wave Horizonal" with A = 25 on a picture 40 pixels high changes nothing.
-    Picture(b, 30, 40, 6);
-    before.Assign(b);
-    ApplyStandardEffect(b, fxWaveH, 25, 1, 0);
-    EXPECT_EQ(Pixels(b), Pixels(before));
     // A = 2, mode 0 on 6 x 10: k = π/4; column shifts d(0) = 0, d(x) = round(2 sin((x - 1) π/4)):
     // 0, 0, 1, 2, 1, 0 (1.414 -> 1, 2, 1.414 -> 1, 0 for x = 5: sin π = 0). Rows 5 down to 2
     // go to r + 2 + d.
@@ -514,10 +517,6 @@ TEST(XGR32_Effects, WavesMoveAsDefined)
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 20; ++x)
             EXPECT_EQ(b.Pixel(x, y), before.Pixel(x >= 8 && x <= 15 ? x + 4 : x, y)) << x << "," << y;
-    Picture(b, 12, 3, 9);
-    before.Assign(b);
-    ApplyStandardEffect(b, fxWaveV, 4, 4, 0); // W < 3A + 1
-    EXPECT_EQ(Pixels(b), Pixels(before));
 
     // "Wave2" mode 0: the shift depends on the row only; pushed to x = W it lands on x = 1.
     // Row 0: angle 0, no shift. Row 2 with P = 1: round(3 sin 2) = 3 (2.73).
