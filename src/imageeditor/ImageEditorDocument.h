@@ -291,6 +291,10 @@ private:
     bool RunAdjustment(TImgAdjustment Kind, int Index);
     /** The selection frame and the layer panel take the selected layer's new size. */
     void FollowEffectBitmapSize();
+    /** Menu := Make () when it is empty. */
+    void BuildEffectMenu(std::vector<TEffectMenuItem>& Menu, const std::function<std::vector<TEffectMenuItem>()>& Make);
+    /** A submenu item's click: nothing for tag -1; OK counts as a change of the image. */
+    void EffectMenuClick(TImgAdjustment Kind, int Tag);
     /** A command that found nothing to do: the image does not count as changed. */
     void NothingDone();
     void WriteLayeredFile();

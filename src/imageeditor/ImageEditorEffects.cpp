@@ -4,6 +4,7 @@
 
 #include "imaging/XGR32_Convolution.h"
 #include "imaging/XGR32_Effects.h"
+#include "platform/core/FlagScope.h"
 
 namespace {
 
@@ -28,35 +29,34 @@ TBitmap32* TImageEditorDocument::EffectBitmap() const { return FHost.ToolBitmap(
 
 void TImageEditorDocument::BuildEffectsMenu()
 {
-    if (!FStandardEffectsMenu.empty())
-        return;
-    FStandardEffectsMenu = EffectMenuItems(QStringLiteral("Open Standard Effects Dialog..."), StandardEffectNames);
-    if (OnEffectMenusChanged)
-        OnEffectMenusChanged();
+    BuildEffectMenu(FStandardEffectsMenu, [] {
+        return EffectMenuItems(QStringLiteral("Open Standard Effects Dialog..."), StandardEffectNames);
+    });
 }
 
 void TImageEditorDocument::BuildMatrixEffectsMenu()
 {
-    if (!FMatrixEffectsMenu.empty())
+    BuildEffectMenu(FMatrixEffectsMenu, [] {
+        return EffectMenuItems(QStringLiteral("Open Matrix Effects Dialog..."), MatrixPresetNames);
+    });
+}
+
+void TImageEditorDocument::BuildEffectMenu(std::vector<TEffectMenuItem>& Menu,
+                                           const std::function<std::vector<TEffectMenuItem>()>& Make)
+{
+    if (!Menu.empty())
         return;
-    FMatrixEffectsMenu = EffectMenuItems(QStringLiteral("Open Matrix Effects Dialog..."), MatrixPresetNames);
+    Menu = Make();
     if (OnEffectMenusChanged)
         OnEffectMenusChanged();
 }
 
-void TImageEditorDocument::EffectsMenuClick(int Tag)
-{
-    if (Tag < 0)
-        return;
-    if (RunAdjustment(TImgAdjustment::StandardEffects, Tag))
-        FModified = true;
-}
+void TImageEditorDocument::EffectsMenuClick(int Tag) { EffectMenuClick(TImgAdjustment::StandardEffects, Tag); }
+void TImageEditorDocument::MatrixEffectsMenuClick(int Tag) { EffectMenuClick(TImgAdjustment::MatrixEffects, Tag); }
 
-void TImageEditorDocument::MatrixEffectsMenuClick(int Tag)
+void TImageEditorDocument::EffectMenuClick(TImgAdjustment Kind, int Tag)
 {
-    if (Tag < 0)
-        return;
-    if (RunAdjustment(TImgAdjustment::MatrixEffects, Tag))
+    if (Tag >= 0 && RunAdjustment(Kind, Tag))
         FModified = true;
 }
 
@@ -101,11 +101,7 @@ void TImageEditorDocument::FollowEffectBitmapSize()
     // Binding the frame again changes it, which the view reports in turn.
     if (FFollowingSize)
         return;
-    FFollowingSize = true;
-    struct TClear {
-        bool& Flag;
-        ~TClear() { Flag = false; }
-    } clear{FFollowingSize};
+    const TFlagScope following(FFollowingSize);
     TExtBitmapLayer* layer = SelectedLayer();
     TExtRubberBandLayer* frame = SelectionFrame();
     if (layer && frame && frame->ChildLayer() == layer &&

@@ -5,6 +5,8 @@
 #include "imageeditor/FVelmoranImageEditor.h"
 
 #include "../common/QtPrinters.h"
+#include "imageeditor/support/EditorWindowTest.h"
+#include "imageeditor/support/ImgEditorTestSupport.h"
 #include "imageeditor/APIForImagesReg.h"
 #include "imageeditor/ImageEditorFrames.h"
 #include "imageeditor/XImgDlgNewImage.h"
@@ -40,27 +42,16 @@
 
 namespace {
 
-void SaveGrab(const QImage& image, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("VELMORAN_GRAB_DIR");
-    if (!dir.isEmpty())
-        image.save(QDir(dir).filePath(name));
-}
-
-class ImageEditorWindow : public ::testing::Test {
+class ImageEditorWindow : public TEditorWindowTest {
 protected:
     void SetUp() override
     {
-        LoadCursorSet();
-        RegisterImageFormats();
         ResetImageEditorSettings(GetImgDataModule());
-        Editor = std::make_unique<TVelmoranImageEditor>();
-        Editor->resize(900, 640);
+        TEditorWindowTest::SetUp();
     }
     void TearDown() override
     {
-        Editor.reset();
-        UnregisterImageFormats();
+        TEditorWindowTest::TearDown();
         QGuiApplication::clipboard()->clear();
     }
 
@@ -69,7 +60,6 @@ protected:
         Editor->ExecuteFor(nullptr, 0, -1, 0);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Editor.get()));
     }
-    TImageEditorDocument& Doc() { return Editor->Document(); }
     QWidget* Viewport() { return Editor->PanelForImage()->viewport(); }
     QPoint ViewPoint(double x, double y)
     {
@@ -86,7 +76,6 @@ protected:
             Move(from + (to - from) * i / steps);
         QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, to);
     }
-    void Trigger(TImgAction a) { Editor->Action(a)->trigger(); }
     QString WritePicture(const QString& name, int w, int h)
     {
         QImage image(w, h, QImage::Format_ARGB32);
@@ -99,7 +88,6 @@ protected:
     }
 
     QTemporaryDir Dir;
-    std::unique_ptr<TVelmoranImageEditor> Editor;
 };
 
 TEST_F(ImageEditorWindow, StrokeLayerFromFileMovedTurnedSavedAndOpenedAgain)

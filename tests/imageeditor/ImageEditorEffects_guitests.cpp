@@ -3,10 +3,8 @@
 // as it was) and with OK (the layer's pixels those of the effect's own routine); previews change
 // only the layer and show in the view at once; the result is saved as *.NVIx and opened again.
 // Grabs of the editor with each dialog over it are saved when VELMORAN_GRAB_DIR is set.
-#include "imageeditor/FVelmoranImageEditor.h"
-
 #include "common/ModalSteps.h"
-#include "imageeditor/APIForImagesReg.h"
+#include "imageeditor/support/EditorWindowTest.h"
 #include "imageeditor/support/ImgEditorTestSupport.h"
 #include "imaging/XGR32_ColorShifts.h"
 #include "imaging/XGR32_ContrastChain.h"
@@ -20,7 +18,6 @@
 #include "imaging/XGR32_DlgMakeShadow.h"
 #include "imaging/XGR32_DlgMatrixEffectsAdj.h"
 #include "imaging/XGR32_Effects.h"
-#include "imaging/XGR32_LayerCursors.h"
 #include "imaging/XGR32_Procedures.h"
 #include "platform/widgets/ImageControl.h"
 #include "platform/widgets/ImageViewWidget.h"
@@ -70,29 +67,8 @@ QImage EditorWithDialog(QWidget& editor, QWidget& dialog)
     return shot;
 }
 
-void SaveShot(const QImage& image, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("VELMORAN_GRAB_DIR");
-    if (!dir.isEmpty())
-        image.save(QDir(dir).filePath(name));
-}
-
-class ImageEditorEffectsWindow : public ::testing::Test {
+class ImageEditorEffectsWindow : public TEditorWindowTest {
 protected:
-    void SetUp() override
-    {
-        LoadCursorSet();
-        RegisterImageFormats();
-        Editor = std::make_unique<TVelmoranImageEditor>();
-        Editor->resize(900, 640);
-    }
-    void TearDown() override
-    {
-        Editor.reset();
-        UnregisterImageFormats();
-    }
-
-    TImageEditorDocument& Doc() { return Editor->Document(); }
     TBitmap32& LayerBitmap() { return Doc().SelectedLayer()->Bitmap(); }
     QImage ViewShot() { return Editor->PanelForImage()->viewport()->grab().toImage(); }
 
@@ -142,7 +118,7 @@ protected:
             EXPECT_EQ(shown, ViewShot());
             EXPECT_NE(shown, viewBefore);
             if (closeWith == mrOk)
-                SaveShot(EditorWithDialog(*Editor, f), QStringLiteral("imageeditor-effect-%1.png").arg(QLatin1String(name)));
+                SaveGrab(EditorWithDialog(*Editor, f), QStringLiteral("imageeditor-effect-%1.png").arg(QLatin1String(name)));
             f.done(closeWith);
         });
         open();
@@ -164,7 +140,6 @@ protected:
         RunEffect<TForm>(name, open, set, expect, mrOk);
     }
 
-    void Trigger(TImgAction a) { Editor->Action(a)->trigger(); }
     /** The submenu item of a tag. */
     static QAction* Item(QMenu* menu, int tag)
     {
@@ -175,7 +150,6 @@ protected:
     }
 
     TFreshEditorRun Run;
-    std::unique_ptr<TVelmoranImageEditor> Editor;
 };
 
 TEST_F(ImageEditorEffectsWindow, EveryKindOfEffectOnALayerOfAHandedInPictureThenSavedAndOpenedAgain)
@@ -374,6 +348,39 @@ TEST_F(ImageEditorEffectsWindow, TheSubmenusHold29ItemsHoweverOftenTheEditorOpen
     }
     EXPECT_FALSE(Doc().Modified());
     Editor->close();
+}
+
+TEST_F(ImageEditorEffectsWindow, AfterAnEffectKeptWithOKClosingAsksAndAfterCancelItDoesNot)
+{
+    Editor->ExecuteFor(nullptr, 0, -1, 0);
+    ASSERT_TRUE(Editor->isVisible());
+    TScriptedDialogsGuard dialogs;
+    OnModal<TColorCtrlFormRGB>([](TColorCtrlFormRGB& f) {
+        f.Row(1).SetValue(-80);
+        f.CancelButton->click();
+    });
+    Trigger(TImgAction::AdjustRGB);
+    EXPECT_FALSE(Doc().Modified());
+    OnModal<TMatrixEffectsCTRLForm>([](TMatrixEffectsCTRLForm& f) { f.CancelButton->click(); });
+    Item(Editor->MatrixEffectsMenu(), 3)->trigger();
+    Editor->close();
+    EXPECT_FALSE(Editor->isVisible());
+    EXPECT_TRUE(dialogs->Calls().empty());
+
+    Editor->ExecuteFor(nullptr, 0, -1, 0);
+    OnModal<TEffectsCTRLForm>([](TEffectsCTRLForm& f) { f.OKButton->click(); });
+    Item(Editor->StandardEffectsMenu(), 14)->trigger();
+    EXPECT_TRUE(Doc().Modified());
+    // Cancel in the question keeps the editor open with the work; No lets it go.
+    dialogs->QueueResult(mrCancel);
+    Editor->close();
+    EXPECT_TRUE(Editor->isVisible());
+    dialogs->QueueResult(mrNo);
+    Editor->close();
+    EXPECT_FALSE(Editor->isVisible());
+    ASSERT_EQ(dialogs->Calls().size(), 2u);
+    EXPECT_EQ(dialogs->Calls()[0].Kind, QStringLiteral("MessageDlg"));
+    EXPECT_TRUE(dialogs->Calls()[0].Text.contains(QStringLiteral("has Changed")));
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // leave the image, and a preview that resizes the bitmap followed by the frame and the status.
 #include "imageeditor/ImageEditorDocument.h"
 
-#include "support/FakeImageEditorHost.h"
+#include "imageeditor/support/DocumentTest.h"
 
 #include "imaging/XGR32_Convolution.h"
 #include "imaging/XGR32_Effects.h"
@@ -12,28 +12,7 @@
 
 namespace {
 
-class ImageEditorEffects : public ::testing::Test {
-protected:
-    ImageEditorEffects() : Doc(View, Host, Settings)
-    {
-        Host.Doc = &Doc;
-        View.SetSize(400, 300);
-        Doc.OnEffectMenusChanged = [this] { ++MenuBuilds; };
-        Doc.ExecuteFor(nullptr);
-    }
-
-    TExtBitmapLayer* AddLayer()
-    {
-        EXPECT_TRUE(Doc.Execute(TImgAction::NewEmptyLayer));
-        return Doc.SelectedLayer();
-    }
-
-    TImgView32 View;
-    TFakeImageEditorHost Host;
-    TImgDataModule Settings;
-    TImageEditorDocument Doc;
-    int MenuBuilds = 0;
-};
+class ImageEditorEffects : public TDocumentTest {};
 
 struct TEffectCommand {
     TImgAction Action;
@@ -91,11 +70,13 @@ TEST_F(ImageEditorEffects, EachCommandOpensItsDialogOnTheSelectedLayerElseTheBac
 
 TEST_F(ImageEditorEffects, SubmenusHold29ItemsBuiltOnceHoweverOftenTheEditorOpens)
 {
+    int builds = 0;
+    Doc.OnEffectMenusChanged = [&] { ++builds; };
     for (int opening = 0; opening < 3; ++opening) {
         Doc.ClearEditor();
         Doc.ExecuteFor(nullptr);
     }
-    EXPECT_EQ(MenuBuilds, 2);
+    EXPECT_EQ(builds, 0) << "built at the first opening and kept";
     struct TSubmenu {
         const std::vector<TEffectMenuItem>& Items;
         QString DialogItem;
