@@ -4,7 +4,7 @@
 #include "imaging/XGR32_DialogsVariables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/widgets/ModalRunner.h"
-#include "support/AdjustmentDialogRun.h"
+#include "support/AdjustmentDialogs.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -74,12 +74,6 @@ struct TPicture : TBitmap32 {
     }
 };
 
-// Runs the next modal window through `steps`, which must close it.
-void OnModal(std::function<void(TSampleForm&)> steps)
-{
-    OnNextModal<TSampleForm>(std::move(steps));
-}
-
 TEST(AdjustmentForm, NoBitmapAnswersFalseAndShowsNothing)
 {
     TSampleForm form;
@@ -119,7 +113,7 @@ TEST(AdjustmentForm, CancelAfterPreviewsPutsThePictureBackAndThePositionIsKept)
 {
     TSampleForm form;
     TPicture picture;
-    OnModal([&](TSampleForm& f) {
+    OnModal<TSampleForm>([&](TSampleForm& f) {
         EXPECT_EQ(f.Previews, 1) << "execute previews the current values once";
         f.Row(1).Slider->setValue(100);
         f.FlushPreview();
@@ -140,7 +134,7 @@ TEST(AdjustmentForm, OkKeepsTheLatestValueEvenBeforeItsPreviewRan)
 {
     TSampleForm form;
     TPicture picture;
-    OnModal([&](TSampleForm& f) {
+    OnModal<TSampleForm>([&](TSampleForm& f) {
         f.Row(1).Slider->setValue(16);
         f.OKButton->click();
     });
@@ -148,7 +142,7 @@ TEST(AdjustmentForm, OkKeepsTheLatestValueEvenBeforeItsPreviewRan)
     EXPECT_EQ(picture.Pixel(1, 1), 0x8050404Au) << "red +16, blue +1 x 10";
     // Values stay with the form: the next execute previews them at once.
     TPicture next;
-    OnModal([&](TSampleForm& f) {
+    OnModal<TSampleForm>([&](TSampleForm& f) {
         EXPECT_EQ(next.Pixel(0, 0), 0x8050404Au);
         f.CancelButton->click();
     });
@@ -160,7 +154,7 @@ TEST(AdjustmentForm, ABurstOfMovesPreviewsOnlyTheLatestValue)
 {
     TSampleForm form;
     TPicture picture;
-    OnModal([&](TSampleForm& f) {
+    OnModal<TSampleForm>([&](TSampleForm& f) {
         const int before = f.Previews;
         for (int v = 1; v <= 50; ++v)
             f.Row(1).Slider->setValue(v);
@@ -177,7 +171,7 @@ TEST(AdjustmentForm, ResetPreviewsTheResetValuesEvenWhenNoControlChanges)
 {
     TSampleForm form;
     TPicture picture;
-    OnModal([&](TSampleForm& f) {
+    OnModal<TSampleForm>([&](TSampleForm& f) {
         f.Row(2).Slider->setValue(0); // blue +0: the reset values leave the picture as it was
         f.Row(1).Slider->setValue(0);
         f.FlushPreview();
@@ -197,7 +191,7 @@ TEST(AdjustmentForm, ApplyTakesTheLatestValueEvenBeforeItsPreviewRanAndCancelRet
 {
     TSampleForm form;
     TPicture picture;
-    OnModal([&](TSampleForm& f) {
+    OnModal<TSampleForm>([&](TSampleForm& f) {
         EXPECT_EQ(f.Apply->text(), u"Apply"_s);
         EXPECT_EQ(f.Apply->toolTip(), u"Apply Current Effect"_s);
         f.Row(1).Slider->setValue(16);

@@ -3,7 +3,7 @@
 #include "imaging/XGR32_AdjustmentListBox.h"
 #include "imaging/XGR32_DlgMatrixEffectsAdj.h"
 #include "imaging/XGR32_Effects.h"
-#include "support/AdjustmentDialogRun.h"
+#include "support/AdjustmentDialogs.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -18,15 +18,16 @@ using namespace Qt::StringLiterals;
 namespace {
 
 struct TEffectsDialog : testing::Test {
-    TAdjustmentDialogScope scope;
+    TDialogPositionScope scope;
     TEffectsCTRLForm form;
     TBitmap32 picture;
 
-    TEffectsDialog() { MakeEffectPicture(picture, 40, 30); }
+    ~TEffectsDialog() override { SetModalHook({}); }
+    TEffectsDialog() { FillTestPicture(picture, 40, 30, 101); }
 
     bool Run(int index, const std::function<void(TEffectsCTRLForm&)>& steps, TBitmap32* bitmap = nullptr)
     {
-        OnNextModal(steps);
+        OnModal(steps);
         return form.Execute(bitmap ? bitmap : &picture, index);
     }
     // What the preview must show: the effect's own routine on the picture of the execute.
@@ -203,7 +204,7 @@ TEST_F(TEffectsDialog, ScrollReachesToThePictureOfTheExecute)
         f.CancelButton->click();
     });
     TBitmap32 other;
-    MakeEffectPicture(other, 7, 90);
+    FillTestPicture(other, 7, 90, 102);
     Run(16, [&](TEffectsCTRLForm& f) {
         EXPECT_EQ(Look(f, 0).Max, 6);
         EXPECT_EQ(Look(f, 1).Max, 89);
@@ -211,7 +212,7 @@ TEST_F(TEffectsDialog, ScrollReachesToThePictureOfTheExecute)
     }, &other);
     // A picture one pixel wide leaves nothing to scroll along it: that row is 0..0 and hidden.
     TBitmap32 line;
-    MakeEffectPicture(line, 1, 12);
+    FillTestPicture(line, 1, 12, 103);
     Run(16, [&](TEffectsCTRLForm& f) {
         EXPECT_FALSE(Look(f, 0).Shown);
         EXPECT_TRUE(Look(f, 1).Shown);
@@ -303,7 +304,7 @@ TEST_F(TEffectsDialog, ApplyKeepsPreviewsOnTheOriginalAndOkKeepsTheLastPreview)
 TEST_F(TEffectsDialog, ABurstOfSliderMovesPreviewsOnlyTheLatestValue)
 {
     TBitmap32 large;
-    MakeEffectPicture(large, 640, 480);
+    FillTestPicture(large, 640, 480, 104);
     const auto before = CopyOf(large);
     Run(4, [&](TEffectsCTRLForm& f) {
         int changes = 0;
@@ -324,7 +325,7 @@ TEST_F(TEffectsDialog, ABurstOfSliderMovesPreviewsOnlyTheLatestValue)
 TEST_F(TEffectsDialog, PreviewsRunUnderTheHourglass)
 {
     TCursorWatchedForm<TEffectsCTRLForm> watched;
-    OnNextModal<TEffectsCTRLForm>([&](TEffectsCTRLForm& f) {
+    OnModal<TEffectsCTRLForm>([&](TEffectsCTRLForm& f) {
         ClickEffect(f, 18);
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the default cursor once the preview is done";
         f.CancelButton->click();
@@ -343,7 +344,7 @@ TEST_F(TEffectsDialog, TheNextDialogOfAnyKindOpensWhereTheLastWasClosed)
     });
     EXPECT_EQ(QPoint(LastFormsPosX, LastFormsPosY), closedAt);
     TMatrixEffectsCTRLForm matrix;
-    OnNextModal<TMatrixEffectsCTRLForm>([&](TMatrixEffectsCTRLForm& m) {
+    OnModal<TMatrixEffectsCTRLForm>([&](TMatrixEffectsCTRLForm& m) {
         EXPECT_EQ(m.pos(), closedAt);
         m.move(60, 40);
         m.OKButton->click();
@@ -362,7 +363,7 @@ TEST_F(TEffectsDialog, GrabsOfTheDialog)
                                        std::pair{0, "standard-effects-dialog-none.png"}}) {
         Run(effect, [&, effect = effect, name = name](TEffectsCTRLForm& f) {
             const QSize size = f.size();
-            SaveDialogGrab(f.grab().toImage(), name);
+            SaveGrab(f.grab().toImage(), name);
             for (QWidget* w : f.findChildren<QWidget*>())
                 if (w->isVisible() && w->parentWidget() == &f) {
                     EXPECT_TRUE(f.rect().contains(w->geometry())) << effect << " " << w->objectName().toStdString();

@@ -7,7 +7,7 @@
 #include "platform/core/Dialogs.h"
 #include "platform/gfx/Color32.h"
 #include "platform/widgets/ModalRunner.h"
-#include "support/AdjustmentDialogRun.h"
+#include "support/AdjustmentDialogs.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -59,7 +59,7 @@ struct TGradientDialog : testing::Test {
     // Executes on the picture; steps run while the dialog is shown and must close it.
     bool Run(const std::function<void(TGradientCtrlForm&)>& steps, TBitmap32* bitmap = nullptr)
     {
-        OnNextModal<TGradientCtrlForm>(steps);
+        OnModal<TGradientCtrlForm>(steps);
         return form.Execute(bitmap ? bitmap : &picture);
     }
     // The user's ways of changing the controls, each followed by its preview.
@@ -365,11 +365,11 @@ TEST_F(TGradientDialog, GrabsOfSeveralStyles)
         const QImage dialog = f.grab().toImage();
         EXPECT_EQ(dialog.size(), QSize(419, 358) * dialog.devicePixelRatio());
         painter.drawImage(QPoint(4, 4), dialog);
-        SaveDialogGrab(dialog, "gradient-dialog.png");
+        SaveGrab(dialog, "gradient-dialog.png");
         f.OKButton->click();
     }, &shot);
     painter.end();
-    SaveDialogGrab(sheet, "gradient-styles.png");
+    SaveGrab(sheet, "gradient-styles.png");
 }
 
 } // namespace

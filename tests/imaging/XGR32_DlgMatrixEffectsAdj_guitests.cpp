@@ -4,7 +4,7 @@
 #include "imaging/XGR32_LayeredImageFile.h"
 #include "imaging/XGR32_MatrixGrid.h"
 #include "platform/widgets/ImageView.h"
-#include "support/AdjustmentDialogRun.h"
+#include "support/AdjustmentDialogs.h"
 
 #include <QApplication>
 #include <QFile>
@@ -22,16 +22,21 @@ using namespace Qt::StringLiterals;
 namespace {
 
 struct TMatrixDialog : testing::Test {
-    TAdjustmentDialogScope scope;
+    TDialogPositionScope scope;
     TMatrixEffectsCTRLForm form;
     TBitmap32 picture;
 
-    TMatrixDialog() { MakeEffectPicture(picture, 24, 18); }
+    ~TMatrixDialog() override
+    {
+        SetModalHook({});
+        LastMatrixFolder.clear();
+    }
+    TMatrixDialog() { FillTestPicture(picture, 24, 18, 101); }
 
     // Executes on the bitmap; steps run while the dialog is shown and must close it.
     bool Run(int index, const std::function<void(TMatrixEffectsCTRLForm&)>& steps, TBitmap32* bitmap = nullptr)
     {
-        OnNextModal(steps);
+        OnModal(steps);
         return form.Execute(bitmap ? bitmap : &picture, index);
     }
     // What the dialog's preview must show: the convolution of the matrix by the ring rule.
@@ -287,7 +292,7 @@ TEST_F(TMatrixDialog, TheKernelSizeFollowsTheOutermostRingInUse)
 {
     // On a 5 x 5 picture a 3 x 3 kernel changes the inner 3 x 3 pixels, a 7 x 7 one nothing.
     TBitmap32 small;
-    MakeEffectPicture(small, 5, 5);
+    FillTestPicture(small, 5, 5, 102);
     const auto before = CopyOf(small);
     Run(0, [&](TMatrixEffectsCTRLForm& f) {
         TypeIntoCell(f, 3, 3, u"0"_s);
@@ -409,7 +414,7 @@ TEST_F(TMatrixDialog, AFileThatIsNotAMatrixEffectShowsTheErrorAndChangesNothing)
     const QString layered = dir.filePath(u"Picture.NVIx"_s);
     {
         TCustomImage32 view;
-        MakeEffectPicture(view.Bitmap(), 8, 8);
+        FillTestPicture(view.Bitmap(), 8, 8, 103);
         SaveLayeredImageToFile(&view, layered);
     }
     const QString shortFile = dir.filePath(u"Short.IMtx"_s);
@@ -445,7 +450,7 @@ TEST_F(TMatrixDialog, AFileThatIsNotAMatrixEffectShowsTheErrorAndChangesNothing)
 TEST_F(TMatrixDialog, ABurstOfChangesPreviewsOnlyTheLatestValue)
 {
     TBitmap32 large;
-    MakeEffectPicture(large, 300, 200);
+    FillTestPicture(large, 300, 200, 104);
     const auto before = CopyOf(large);
     Run(8, [&](TMatrixEffectsCTRLForm& f) {
         int changes = 0;
@@ -465,7 +470,7 @@ TEST_F(TMatrixDialog, ABurstOfChangesPreviewsOnlyTheLatestValue)
 TEST_F(TMatrixDialog, PreviewsRunUnderTheHourglass)
 {
     TCursorWatchedForm<TMatrixEffectsCTRLForm> watched;
-    OnNextModal<TMatrixEffectsCTRLForm>([&](TMatrixEffectsCTRLForm& f) {
+    OnModal<TMatrixEffectsCTRLForm>([&](TMatrixEffectsCTRLForm& f) {
         f.cRotate->click();
         f.FlushPreview();
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the default cursor once the preview is done";
@@ -479,7 +484,7 @@ TEST_F(TMatrixDialog, GrabOfTheDialog)
 {
     Run(7, [&](TMatrixEffectsCTRLForm& f) {
         const QImage shot = f.grab().toImage();
-        SaveDialogGrab(shot, "matrix-effects-dialog.png");
+        SaveGrab(shot, "matrix-effects-dialog.png");
         // The whole grid shows: no scroll bars, every cell inside the viewport.
         const QRect viewport = f.StringGrid1->viewport()->rect();
         EXPECT_TRUE(viewport.contains(f.StringGrid1->visualItemRect(f.StringGrid1->item(6, 6))));
