@@ -262,10 +262,10 @@ void TCommonImageEditor::BuildMenus()
         AddItems(menu, table.Items, action);
         if (menu->title() == QStringLiteral("Effects")) {
             FEffectsMenu = menu;
-            // The effect dialogs are not part of the program yet: their submenus stay empty
-            // and disabled.
-            for (const char* caption : {"Standard Effects", "Custom Matrix Effects"})
-                menu->addMenu(QString::fromLatin1(caption))->setEnabled(false);
+            FStandardEffectsMenu = menu->addMenu(QStringLiteral("Standard Effects"));
+            FStandardEffectsMenu->setObjectName(QStringLiteral("StandardEffects"));
+            FMatrixEffectsMenu = menu->addMenu(QStringLiteral("Custom Matrix Effects"));
+            FMatrixEffectsMenu->setObjectName(QStringLiteral("CustomMatrixEffects"));
         } else if (menu->title() == QStringLiteral("Selection")) {
             connect(menu, &QMenu::aboutToShow, this, [this] { FDoc->mnArrangeClick(); });
         } else if (menu->title() == QStringLiteral("Layers")) {
@@ -338,6 +338,7 @@ void TCommonImageEditor::BindDocument()
     FDoc->OnLayerListChanged = [this] { ShowLayerList(); };
     FDoc->OnLayerListSelection = [this] { ShowLayerListSelection(); };
     FDoc->OnCaptionChanged = [this] { setWindowTitle(FDoc->Caption()); };
+    FDoc->OnEffectMenusChanged = [this] { ShowEffectMenus(); };
     FDoc->OnToolChanged = [this](int tool) {
         if (QAction* button = ToolButton(tool))
             button->setChecked(true);
@@ -359,6 +360,26 @@ void TCommonImageEditor::ShowActionStates()
     }
     if (FEffectsMenu)
         FEffectsMenu->setEnabled(FDoc->EffectsMenuEnabled());
+}
+
+void TCommonImageEditor::ShowEffectMenus()
+{
+    const auto fill = [this](QMenu* menu, const std::vector<TEffectMenuItem>& items, void (TImageEditorDocument::*click)(int)) {
+        if (!menu->isEmpty())
+            return;
+        for (const TEffectMenuItem& item : items) {
+            if (item.Separator) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(item.Caption);
+            action->setData(item.Tag);
+            const int tag = item.Tag;
+            connect(action, &QAction::triggered, this, [this, click, tag] { RunGuarded([&] { (FDoc.get()->*click)(tag); }); });
+        }
+    };
+    fill(FStandardEffectsMenu, FDoc->StandardEffectsMenu(), &TImageEditorDocument::EffectsMenuClick);
+    fill(FMatrixEffectsMenu, FDoc->MatrixEffectsMenu(), &TImageEditorDocument::MatrixEffectsMenuClick);
 }
 
 void TCommonImageEditor::ShowLayerList()
@@ -522,6 +543,22 @@ std::optional<TNewImageChoice> TCommonImageEditor::RunNewImageDialog(TCustomImag
 
 std::optional<QSize> TCommonImageEditor::RunResizeDialog(TBitmap32& Bitmap) { return FFrames->RunResizeDialog(Bitmap); }
 bool TCommonImageEditor::RunAlphaLayerDialog(TBitmap32& Dest) { return FFrames->RunAlphaLayerDialog(Dest); }
+
+bool TCommonImageEditor::RunAdjustmentDialog(TImgAdjustment Kind, TBitmap32& Bitmap, int Index)
+{
+    switch (Kind) {
+    case TImgAdjustment::RGB: return CompColorAdj1.ExecuteRGB(&Bitmap);
+    case TImgAdjustment::HSL: return CompColorAdj1.ExecuteHSL(&Bitmap);
+    case TImgAdjustment::CMYK: return CompColorAdj1.ExecuteCMYK(&Bitmap);
+    case TImgAdjustment::Contrast: return CompContrastAdj1.Execute(&Bitmap);
+    case TImgAdjustment::Curves: return CompCurvesAdj1.Execute(&Bitmap);
+    case TImgAdjustment::Gradient: return CompGradient1.Execute(&Bitmap);
+    case TImgAdjustment::DropShadow: return CompMakeShadow1.Execute(&Bitmap);
+    case TImgAdjustment::StandardEffects: return CompEffectsAdj1.Execute(&Bitmap, Index);
+    case TImgAdjustment::MatrixEffects: return CompMatrixEffectsAdj1.Execute(&Bitmap, Index);
+    }
+    return false;
+}
 
 void TCommonImageEditor::PrintImage(const TBitmap32& Image, const QString& Title)
 {

@@ -7,8 +7,12 @@
 //
 // Opened without a bitmap it runs standalone and modeless; with one (ExecuteFor) modally on a
 // copy, and "Apply..." paints the result into the bitmap.
+//
+// The window holds one of each adjustment dialog component; their dialogs are its windows and
+// stay above it, also while it stays above every other window.
 
 #include "imageeditor/ImageEditorDocument.h"
+#include "imaging/XGR32_AdjustmentComponents.h"
 #include "kernel/TCommonIDEForm.h"
 
 #include <QPointer>
@@ -59,6 +63,18 @@ public:
     /** The paint-tool button of a tool number, or nullptr. */
     QAction* ToolButton(int Tool) const;
     TImageEditorFrames& Frames() { return *FFrames; }
+    /** The submenus "Standard Effects" and "Custom Matrix Effects" of "Effects". */
+    QMenu* StandardEffectsMenu() const { return FStandardEffectsMenu; }
+    QMenu* MatrixEffectsMenu() const { return FMatrixEffectsMenu; }
+
+    // The adjustment dialog components.
+    TCompColorAdj CompColorAdj1{this};
+    TCompContrastAdj CompContrastAdj1{this};
+    TCompMatrixEffectsAdj CompMatrixEffectsAdj1{this};
+    TCompEffectsAdj CompEffectsAdj1{this};
+    TCompCurvesAdj CompCurvesAdj1{this};
+    TCompMakeShadow CompMakeShadow1{this};
+    TCompGradient CompGradient1{this};
 
 protected:
     void done(int Result) override;
@@ -80,6 +96,7 @@ protected:
                                                      TColor32 Color) override;
     std::optional<QSize> RunResizeDialog(TBitmap32& Bitmap) override;
     bool RunAlphaLayerDialog(TBitmap32& Dest) override;
+    bool RunAdjustmentDialog(TImgAdjustment Kind, TBitmap32& Bitmap, int Index) override;
     void PrintImage(const TBitmap32& Image, const QString& Title) override;
     void ShowAbout(const QString& Text) override;
     QString GetEditorCaption() const override;
@@ -101,6 +118,8 @@ private:
     void ShowLayerList();
     void ShowLayerListSelection();
     void ShowStatus();
+    /** Fills each effect submenu from the document's items while it is empty. */
+    void ShowEffectMenus();
     void Run(TImgAction A);
 
     TImage32Widget* FImageWidget = nullptr;
@@ -111,6 +130,8 @@ private:
     std::map<int, QAction*> FToolButtons;
     QMenuBar* FMenuBar = nullptr;
     QMenu* FEffectsMenu = nullptr;
+    QMenu* FStandardEffectsMenu = nullptr;
+    QMenu* FMatrixEffectsMenu = nullptr;
     QMenu* FPopup = nullptr;
     QToolBar* FToolBar1 = nullptr;
     QToolBar* FToolBar2 = nullptr;

@@ -21,19 +21,17 @@ const std::array<TImgActionInfo, 57> ImgActionTable = {{
 QString ImgActionCaption(TImgAction action) { return QString::fromLatin1(ImgActionInfo(action).Caption); }
 QString ImgActionHint(TImgAction action) { return QString::fromLatin1(ImgActionInfo(action).Hint); }
 
-bool IsUnbuiltEffect(TImgAction action)
+std::optional<TImgAdjustment> ActionAdjustment(TImgAction action)
 {
     switch (action) {
-    case TImgAction::AdjustRGB:
-    case TImgAction::AdjustHSL:
-    case TImgAction::AdjustCMYK:
-    case TImgAction::AdjustContrast:
-    case TImgAction::AdjustCurves:
-    case TImgAction::Gradient:
-    case TImgAction::DropShadow:
-        return true;
-    default:
-        return false;
+    case TImgAction::AdjustRGB: return TImgAdjustment::RGB;
+    case TImgAction::AdjustHSL: return TImgAdjustment::HSL;
+    case TImgAction::AdjustCMYK: return TImgAdjustment::CMYK;
+    case TImgAction::AdjustContrast: return TImgAdjustment::Contrast;
+    case TImgAction::AdjustCurves: return TImgAdjustment::Curves;
+    case TImgAction::Gradient: return TImgAdjustment::Gradient;
+    case TImgAction::DropShadow: return TImgAdjustment::DropShadow;
+    default: return std::nullopt;
     }
 }
 

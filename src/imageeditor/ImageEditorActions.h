@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 // X(id, caption, hint, changes the image)
 #define VELMORAN_IMAGE_EDITOR_ACTIONS(X)                                                           \
@@ -87,9 +88,11 @@ inline const TImgActionInfo& ImgActionInfo(TImgAction action) { return ImgAction
 QString ImgActionCaption(TImgAction action);
 QString ImgActionHint(TImgAction action);
 
-/** The effect and adjustment commands; their dialogs are not part of the program yet, so they
- *  stay disabled whatever the editor holds. */
-bool IsUnbuiltEffect(TImgAction action);
+/** The dialogs of the "Effects" menu: the seven commands' and the two submenus'. */
+enum class TImgAdjustment { RGB, HSL, CMYK, Contrast, Curves, Gradient, DropShadow, StandardEffects, MatrixEffects };
+
+/** The adjustment dialog a command of the "Effects" menu opens; none for the other commands. */
+std::optional<TImgAdjustment> ActionAdjustment(TImgAction action);
 
 /** The paint-tool buttons: hint and tool number, in the order of the tool bar. */
 struct TPaintToolButton {

@@ -215,9 +215,16 @@ void TImageEditorDocument::Run(TImgAction Action)
             settings->ShowHelpContext(1);
         return;
     case TImgAction::About: return FHost.ShowAbout(AboutText());
-    default:
-        // The adjustment dialogs are not part of the program yet; their actions stay disabled.
-        return NothingDone();
+    case TImgAction::AdjustRGB:
+    case TImgAction::AdjustHSL:
+    case TImgAction::AdjustCMYK:
+    case TImgAction::AdjustContrast:
+    case TImgAction::AdjustCurves:
+    case TImgAction::Gradient:
+    case TImgAction::DropShadow:
+        if (!RunAdjustment(*ActionAdjustment(Action), 0))
+            NothingDone();
+        return;
     }
 }
 

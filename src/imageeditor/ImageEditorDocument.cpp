@@ -47,9 +47,6 @@ TImageEditorDocument::TImageEditorDocument(TImgView32& View, TImageEditorHost& H
     FStatus[2] = QStringLiteral("Zoom 100%");
     FCaption = FHost.GetEditorCaption();
     FEnabled.fill(true);
-    for (const TImgActionInfo& info : ImgActionTable)
-        if (IsUnbuiltEffect(info.Action))
-            FEnabled[size_t(info.Action)] = false;
     FOpenImageDialog.DefaultExt = QStringLiteral("NVIx");
     FOpenImageDialog.Filter = QStringLiteral("Norvale Image File (*.NVIx)|*.NVIx");
     FOpenImageDialog.Title = QStringLiteral("Load Norvale Image File");
@@ -124,6 +121,8 @@ void TImageEditorDocument::ResetEditor()
     CreateSelectionLayers();
     SelectLayer(SelectedLayer());
     ApplyEditorSettings();
+    BuildEffectsMenu();
+    BuildMatrixEffectsMenu();
     FModified = false;
 }
 
@@ -351,7 +350,10 @@ void TImageEditorDocument::mnArrangeClick()
         SetEnabled(a, s && i > 1);
     SetEnabled(TImgAction::FlipHorizontally, s);
     SetEnabled(TImgAction::FlipVertically, s);
-    FEffectsEnabled = FHost.ToolBitmap() != nullptr;
+    FEffectsEnabled = EffectBitmap() != nullptr;
+    for (const TImgActionInfo& info : ImgActionTable)
+        if (ActionAdjustment(info.Action))
+            SetEnabled(info.Action, FEffectsEnabled);
     if (OnActionsChanged)
         OnActionsChanged();
 }

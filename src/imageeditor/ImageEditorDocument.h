@@ -63,6 +63,10 @@ public:
     /** The colour-and-alpha loader; when confirmed with a colour image, Dest becomes the layer
      *  bitmap it makes and the answer is true. */
     virtual bool RunAlphaLayerDialog(TBitmap32& Dest) = 0;
+    /** The adjustment dialog of Kind on Bitmap, live in the view; Index is the submenus' entry
+     *  for the effect dialogs. True when confirmed with OK (the bitmap keeps the result); any
+     *  other close leaves the bitmap as it was. */
+    virtual bool RunAdjustmentDialog(TImgAdjustment Kind, TBitmap32& Bitmap, int Index) = 0;
     /** The settings dialog on its image editor page; true when confirmed. */
     virtual bool EditSettings() = 0;
     virtual void PrintImage(const TBitmap32& Image, const QString& Title) = 0;
@@ -81,6 +85,13 @@ public:
     virtual void SetEditedBitmap(TBitmap32* Bitmap) = 0;
     /** Always on top while editing a handed-in bitmap; off for the time of a file dialog. */
     virtual void SetStayOnTop(bool OnTop) = 0;
+};
+
+/** One item of an effect submenu: a separator, or a caption and the tag its click hands on. */
+struct TEffectMenuItem {
+    QString Caption;
+    int Tag = -1;
+    bool Separator = false;
 };
 
 /** One row of the layer list: the top layer is row 0. */
@@ -162,8 +173,11 @@ public:
     bool Enabled(TImgAction Action) const { return FEnabled[size_t(Action)]; }
     bool Visible(TImgAction Action) const;
     bool Checked(TImgAction Action) const;
-    /** The "Effects" menu: while the paint tools have a bitmap. */
+    /** The "Effects" menu and its commands: while the paint tools have a bitmap. */
     bool EffectsMenuEnabled() const { return FEffectsEnabled; }
+    /** What the effects work on: the paint tools' bitmap (the selected layer's, else the
+     *  background); none when the tools have none. */
+    TBitmap32* EffectBitmap() const;
     /** Runs the command when it is enabled; answers whether it ran. */
     bool Execute(TImgAction Action);
     /** mnArrangeClick and mnLayersClick. */
@@ -177,6 +191,21 @@ public:
     void FlattenedImage(TBitmap32& Result);
     /** The About box's text. */
     QString AboutText() const;
+
+    // --- the effect submenus -------------------------------------------------------------
+    /** "Standard Effects": "Open Standard Effects Dialog..." (tag 0), a separator, then the
+     *  standard effects 1 to 27 (tags 1 to 27); empty until built. */
+    const std::vector<TEffectMenuItem>& StandardEffectsMenu() const { return FStandardEffectsMenu; }
+    /** "Custom Matrix Effects": "Open Matrix Effects Dialog..." (tag 0), a separator, then the
+     *  matrix presets 1 to 27. */
+    const std::vector<TEffectMenuItem>& MatrixEffectsMenu() const { return FMatrixEffectsMenu; }
+    /** Build their submenu when it is empty; once built it stays. */
+    void BuildEffectsMenu();
+    void BuildMatrixEffectsMenu();
+    /** An item's click: the standard-effects (matrix) dialog on the effect's bitmap, opened on
+     *  entry Tag (0 the first); a sender that is no item (tag -1) does nothing. */
+    void EffectsMenuClick(int Tag);
+    void MatrixEffectsMenuClick(int Tag);
 
     // --- tools, mouse, zoom, settings -------------------------------------------------
     void SetTool(int Tool);
@@ -198,6 +227,8 @@ public:
     std::function<void()> OnLayerListSelection;
     std::function<void()> OnActionsChanged;
     std::function<void()> OnCaptionChanged;
+    /** A submenu of "Effects" was built. */
+    std::function<void()> OnEffectMenusChanged;
     /** The tool changed by the document (the tool bar shows it). */
     std::function<void(int Tool)> OnToolChanged;
 
@@ -253,6 +284,17 @@ private:
     void ActionPasteToLayer();
     void ActionCopyLayer();
     void ActionEditorSettings();
+    /** The adjustment dialog on the effect bitmap; answers whether it closed with OK (the image
+     *  then counts as changed). A change of the bitmap's size is followed by the selection
+     *  frame, the layer panel and the status line while the dialog previews, and by the layer
+     *  list once it closes. */
+    bool RunAdjustment(TImgAdjustment Kind, int Index);
+    /** The selection frame and the layer panel take the selected layer's new size. */
+    void FollowEffectBitmapSize();
+    /** Menu := Make () when it is empty. */
+    void BuildEffectMenu(std::vector<TEffectMenuItem>& Menu, const std::function<std::vector<TEffectMenuItem>()>& Make);
+    /** A submenu item's click: nothing for tag -1; OK counts as a change of the image. */
+    void EffectMenuClick(TImgAdjustment Kind, int Tag);
     /** A command that found nothing to do: the image does not count as changed. */
     void NothingDone();
     void WriteLayeredFile();
@@ -275,10 +317,13 @@ private:
     bool FApplyVisible = false;
     bool FInterpolated = false;
     bool FEffectsEnabled = false;
+    bool FFollowingSize = false;
     int FTool = 0;
     QString FCaption;
     std::array<QString, 4> FStatus;
     std::vector<TLayerListRow> FRows;
+    std::vector<TEffectMenuItem> FStandardEffectsMenu;
+    std::vector<TEffectMenuItem> FMatrixEffectsMenu;
     int FSelectedRow = -1;
     std::array<bool, ImgActionCount> FEnabled{};
     /** Start folders and names of the editor's file dialogs, kept between uses. */

@@ -259,6 +259,23 @@ void TAdjustmentForm::RunPreview()
     });
 }
 
+void TAdjustmentForm::ApplyPreview()
+{
+    // The user applies what the dialog shows, even when its preview has not run yet.
+    FlushPreview();
+    FProtocol.Apply();
+}
+
+QPushButton* TAdjustmentForm::MakeApplyButton(const QString& objectName)
+{
+    auto* button = new QPushButton(u"Apply"_s, this);
+    button->setObjectName(objectName);
+    button->setToolTip(u"Apply Current Effect"_s);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this] { ApplyPreview(); });
+    return button;
+}
+
 bool TAdjustmentForm::ExecuteOn(TBitmap32* bitmap, const std::function<void()>& firstPreview)
 {
     if (!FProtocol.Begin(bitmap))

@@ -123,6 +123,10 @@ public:
     void RunPreview();
     bool PreviewPending() const { return FPreviewPending; }
 
+    /** Apply: what the target shows (a pending preview run first) becomes what Cancel
+     *  restores. */
+    void ApplyPreview();
+
 protected:
     /** The dialog's operation with the current control values. */
     virtual void ApplyOperation(TBitmap32& target) = 0;
@@ -138,6 +142,9 @@ protected:
     /** Adds a row to the grid (caption, slider, edit, labels in columns 0..4) and connects its
      *  controls to the change handler. */
     TAdjustmentRow& AddRow(QGridLayout& grid, const TAdjustmentRowSpec& spec, QAbstractSlider* slider = nullptr);
+
+    /** An "Apply" button (hint "Apply Current Effect") that runs ApplyPreview. */
+    QPushButton* MakeApplyButton(const QString& objectName);
 
     /** Runs previews under the hourglass cursor (the long ones). */
     bool HourGlassPreviews = false;

@@ -5,6 +5,8 @@
 #include "imageeditor/FVelmoranImageEditor.h"
 
 #include "../common/QtPrinters.h"
+#include "imageeditor/support/EditorWindowTest.h"
+#include "imageeditor/support/ImgEditorTestSupport.h"
 #include "imageeditor/APIForImagesReg.h"
 #include "imageeditor/ImageEditorFrames.h"
 #include "imageeditor/XImgDlgNewImage.h"
@@ -40,27 +42,16 @@
 
 namespace {
 
-void SaveGrab(const QImage& image, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("VELMORAN_GRAB_DIR");
-    if (!dir.isEmpty())
-        image.save(QDir(dir).filePath(name));
-}
-
-class ImageEditorWindow : public ::testing::Test {
+class ImageEditorWindow : public TEditorWindowTest {
 protected:
     void SetUp() override
     {
-        LoadCursorSet();
-        RegisterImageFormats();
         ResetImageEditorSettings(GetImgDataModule());
-        Editor = std::make_unique<TVelmoranImageEditor>();
-        Editor->resize(900, 640);
+        TEditorWindowTest::SetUp();
     }
     void TearDown() override
     {
-        Editor.reset();
-        UnregisterImageFormats();
+        TEditorWindowTest::TearDown();
         QGuiApplication::clipboard()->clear();
     }
 
@@ -69,7 +60,6 @@ protected:
         Editor->ExecuteFor(nullptr, 0, -1, 0);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Editor.get()));
     }
-    TImageEditorDocument& Doc() { return Editor->Document(); }
     QWidget* Viewport() { return Editor->PanelForImage()->viewport(); }
     QPoint ViewPoint(double x, double y)
     {
@@ -86,7 +76,6 @@ protected:
             Move(from + (to - from) * i / steps);
         QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, to);
     }
-    void Trigger(TImgAction a) { Editor->Action(a)->trigger(); }
     QString WritePicture(const QString& name, int w, int h)
     {
         QImage image(w, h, QImage::Format_ARGB32);
@@ -99,7 +88,6 @@ protected:
     }
 
     QTemporaryDir Dir;
-    std::unique_ptr<TVelmoranImageEditor> Editor;
 };
 
 TEST_F(ImageEditorWindow, StrokeLayerFromFileMovedTurnedSavedAndOpenedAgain)
@@ -411,8 +399,17 @@ TEST_F(ImageEditorWindow, GrabsOfTabsAndMenus)
     EXPECT_TRUE(effects->isEnabled());
     for (QAction* item : effects->actions()) {
         if (!item->isSeparator()) {
-            EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
+            EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
         }
+    }
+    ASSERT_EQ(effects->actions().size(), 11);
+    EXPECT_EQ(effects->actions()[9]->menu(), Editor->StandardEffectsMenu());
+    EXPECT_EQ(effects->actions()[10]->menu(), Editor->MatrixEffectsMenu());
+    for (QMenu* submenu : {Editor->StandardEffectsMenu(), Editor->MatrixEffectsMenu()}) {
+        submenu->popup(Editor->mapToGlobal(QPoint(20, 20)));
+        QTest::qWait(1);
+        SaveGrab(submenu->grab().toImage(), QStringLiteral("imageeditor-menu-%1.png").arg(submenu->objectName().toLower()));
+        submenu->hide();
     }
     EXPECT_EQ(Editor->Menu(QStringLiteral("Image"))->actions().size(), 21);
     EXPECT_EQ(Editor->PopupMenuForSelected()->actions().size(), 12);

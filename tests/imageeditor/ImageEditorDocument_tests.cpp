@@ -3,7 +3,7 @@
 // the places where the editor keeps the user's work or pixels safe.
 #include "imageeditor/ImageEditorDocument.h"
 
-#include "support/FakeImageEditorHost.h"
+#include "imageeditor/support/DocumentTest.h"
 
 #include "../common/QtPrinters.h"
 #include "common/Fixtures.h"
@@ -21,14 +21,8 @@
 
 namespace {
 
-class ImageEditorDocument : public ::testing::Test {
+class ImageEditorDocument : public TDocumentTest {
 protected:
-    ImageEditorDocument() : Doc(View, Host, Settings)
-    {
-        Host.Doc = &Doc;
-        View.SetSize(400, 300);
-        Doc.ExecuteFor(nullptr);
-    }
 
     /** Every operation leaves the grid at 0, the bitmap layers between and the frame on top;
      *  the list shows the bitmap layers top first. */
@@ -52,17 +46,6 @@ protected:
         else
             EXPECT_EQ(Doc.SelectedRow(), -1);
     }
-
-    TExtBitmapLayer* AddLayer()
-    {
-        EXPECT_TRUE(Doc.Execute(TImgAction::NewEmptyLayer));
-        return Doc.SelectedLayer();
-    }
-
-    TImgView32 View;
-    TFakeImageEditorHost Host;
-    TImgDataModule Settings;
-    TImageEditorDocument Doc;
 };
 
 TEST_F(ImageEditorDocument, OpeningGivesAnEmptyDocumentAndItsStatusLine)
@@ -158,9 +141,8 @@ TEST_F(ImageEditorDocument, OrderingCommandsFollowThePlaceOfTheSelectedLayer)
         EXPECT_FALSE(Doc.Enabled(a)) << ImgActionCaption(a).toStdString();
     // A disabled command does not run.
     EXPECT_FALSE(Doc.Execute(TImgAction::FlattenToSelectedLayer));
-    // The adjustment dialogs are not there: their commands never run.
-    EXPECT_FALSE(Doc.Enabled(TImgAction::AdjustRGB));
-    EXPECT_FALSE(Doc.Execute(TImgAction::DropShadow));
+    // The effects work on the background while no layer is selected.
+    EXPECT_TRUE(Doc.Enabled(TImgAction::AdjustRGB));
     EXPECT_TRUE(Doc.EffectsMenuEnabled());
 }
 

@@ -1,8 +1,10 @@
 #include "imaging/XGR32_AdjustmentForm.h"
 
+#include "imaging/XGR32_AdjustmentListBox.h"
 #include "imaging/XGR32_DialogsVariables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/widgets/ModalRunner.h"
+#include "support/AdjustmentDialogs.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -37,6 +39,7 @@ public:
     {
         return ExecuteOn(bitmap, [this] { ChangeHandler(0); });
     }
+    QPushButton* Apply = MakeApplyButton(u"cApplyEffect"_s);
     void Reset()
     {
         ResetTo([this] {
@@ -70,21 +73,6 @@ struct TPicture : TBitmap32 {
         SetMasterAlpha(200);
     }
 };
-
-// Runs the next modal window through `steps`, which must close it.
-void OnModal(std::function<void(TSampleForm&)> steps)
-{
-    SetModalHook([steps](QDialog& dialog) {
-        SetModalHook({});
-        auto* form = dynamic_cast<TSampleForm*>(&dialog);
-        ASSERT_NE(form, nullptr);
-        steps(*form);
-        if (dialog.isVisible()) {
-            ADD_FAILURE() << "the steps left the dialog open";
-            dialog.done(mrCancel);
-        }
-    });
-}
 
 TEST(AdjustmentForm, NoBitmapAnswersFalseAndShowsNothing)
 {
@@ -125,7 +113,7 @@ TEST(AdjustmentForm, CancelAfterPreviewsPutsThePictureBackAndThePositionIsKept)
 {
     TSampleForm form;
     TPicture picture;
-    OnModal([&](TSampleForm& f) {
+    OnModal<TSampleForm>([&](TSampleForm& f) {
         EXPECT_EQ(f.Previews, 1) << "execute previews the current values once";
         f.Row(1).Slider->setValue(100);
         f.FlushPreview();
@@ -146,7 +134,7 @@ TEST(AdjustmentForm, OkKeepsTheLatestValueEvenBeforeItsPreviewRan)
 {
     TSampleForm form;
     TPicture picture;
-    OnModal([&](TSampleForm& f) {
+    OnModal<TSampleForm>([&](TSampleForm& f) {
         f.Row(1).Slider->setValue(16);
         f.OKButton->click();
     });
@@ -154,7 +142,7 @@ TEST(AdjustmentForm, OkKeepsTheLatestValueEvenBeforeItsPreviewRan)
     EXPECT_EQ(picture.Pixel(1, 1), 0x8050404Au) << "red +16, blue +1 x 10";
     // Values stay with the form: the next execute previews them at once.
     TPicture next;
-    OnModal([&](TSampleForm& f) {
+    OnModal<TSampleForm>([&](TSampleForm& f) {
         EXPECT_EQ(next.Pixel(0, 0), 0x8050404Au);
         f.CancelButton->click();
     });
@@ -166,7 +154,7 @@ TEST(AdjustmentForm, ABurstOfMovesPreviewsOnlyTheLatestValue)
 {
     TSampleForm form;
     TPicture picture;
-    OnModal([&](TSampleForm& f) {
+    OnModal<TSampleForm>([&](TSampleForm& f) {
         const int before = f.Previews;
         for (int v = 1; v <= 50; ++v)
             f.Row(1).Slider->setValue(v);
@@ -183,7 +171,7 @@ TEST(AdjustmentForm, ResetPreviewsTheResetValuesEvenWhenNoControlChanges)
 {
     TSampleForm form;
     TPicture picture;
-    OnModal([&](TSampleForm& f) {
+    OnModal<TSampleForm>([&](TSampleForm& f) {
         f.Row(2).Slider->setValue(0); // blue +0: the reset values leave the picture as it was
         f.Row(1).Slider->setValue(0);
         f.FlushPreview();
@@ -197,6 +185,60 @@ TEST(AdjustmentForm, ResetPreviewsTheResetValuesEvenWhenNoControlChanges)
     form.Execute(&picture);
     EXPECT_EQ(picture.Pixel(0, 0), 0x80404040u);
     LastFormsPosX = LastFormsPosY = 0;
+}
+
+TEST(AdjustmentForm, ApplyTakesTheLatestValueEvenBeforeItsPreviewRanAndCancelReturnsToIt)
+{
+    TSampleForm form;
+    TPicture picture;
+    OnModal<TSampleForm>([&](TSampleForm& f) {
+        EXPECT_EQ(f.Apply->text(), u"Apply"_s);
+        EXPECT_EQ(f.Apply->toolTip(), u"Apply Current Effect"_s);
+        f.Row(1).Slider->setValue(16);
+        ASSERT_TRUE(f.PreviewPending());
+        f.Apply->click();
+        EXPECT_EQ(picture.Pixel(0, 0), 0x8050404Au);
+        EXPECT_EQ(f.Protocol().RestoreCopy()->Pixel(0, 0), 0x8050404Au) << "the value moved last is applied";
+        f.CancelButton->click();
+    });
+    EXPECT_FALSE(form.Execute(&picture));
+    EXPECT_EQ(picture.Pixel(0, 0), 0x8050404Au);
+    LastFormsPosX = LastFormsPosY = 0;
+}
+
+// The toolkit's list click: every pick by the user, the entry already selected included, and
+// nothing for a selection made in code.
+TEST(AdjustmentListBox, ClicksOfTheUserRunOnClickAndSelectionsInCodeDoNot)
+{
+    TAdjustmentListBox list;
+    list.addItems({u"one"_s, u"two"_s, u"three"_s});
+    list.resize(120, 100);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    int clicks = 0;
+    list.OnClick = [&] { ++clicks; };
+    const auto click = [&](int row) {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(row)).center());
+    };
+
+    list.SetItemIndex(1);
+    EXPECT_EQ(list.ItemIndex(), 1);
+    EXPECT_EQ(clicks, 0);
+    click(2);
+    EXPECT_EQ(list.ItemIndex(), 2);
+    EXPECT_EQ(clicks, 1);
+    click(2);
+    EXPECT_EQ(clicks, 2) << "the entry already selected, clicked again";
+    QTest::keyClick(&list, Qt::Key_Up);
+    EXPECT_EQ(list.ItemIndex(), 1);
+    EXPECT_EQ(clicks, 3);
+    list.SetItemIndex(-1);
+    EXPECT_EQ(list.ItemIndex(), -1);
+    EXPECT_EQ(clicks, 3);
+    list.SetItemIndex(28);
+    EXPECT_EQ(list.ItemIndex(), -1);
+    click(0);
+    EXPECT_EQ(clicks, 4);
 }
 
 } // namespace

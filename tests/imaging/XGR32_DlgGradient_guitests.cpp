@@ -7,9 +7,9 @@
 #include "platform/core/Dialogs.h"
 #include "platform/gfx/Color32.h"
 #include "platform/widgets/ModalRunner.h"
+#include "support/AdjustmentDialogs.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -25,13 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void SaveGrab(const QImage& image, const char* name)
-{
-    const QString dir = qEnvironmentVariable("VELMORAN_GRAB_DIR");
-    if (!dir.isEmpty())
-        image.save(QDir(dir).filePath(QString::fromLatin1(name)));
-}
 
 // A picture the gradient must replace whole: translucent, with drawing properties of its own.
 struct TPicture : TBitmap32 {
@@ -52,14 +45,6 @@ TPixels Union(TPixels a, const TPixels& b)
     return a;
 }
 
-bool SameAs(const TBitmap32& a, const TBitmap32& b)
-{
-    if (a.Width() != b.Width() || a.Height() != b.Height() || a.DrawMode() != b.DrawMode() ||
-        a.MasterAlpha() != b.MasterAlpha() || a.OuterColor() != b.OuterColor())
-        return false;
-    return std::equal(a.Bits(), a.Bits() + size_t(a.Width()) * size_t(a.Height()), b.Bits());
-}
-
 struct TGradientDialog : testing::Test {
     TGradientCtrlForm form;
     TPicture picture;
@@ -74,16 +59,7 @@ struct TGradientDialog : testing::Test {
     // Executes on the picture; steps run while the dialog is shown and must close it.
     bool Run(const std::function<void(TGradientCtrlForm&)>& steps, TBitmap32* bitmap = nullptr)
     {
-        SetModalHook([steps](QDialog& dialog) {
-            SetModalHook({});
-            auto* f = dynamic_cast<TGradientCtrlForm*>(&dialog);
-            ASSERT_NE(f, nullptr);
-            steps(*f);
-            if (dialog.isVisible()) {
-                ADD_FAILURE() << "the steps left the dialog open";
-                dialog.done(mrCancel);
-            }
-        });
+        OnModal<TGradientCtrlForm>(steps);
         return form.Execute(bitmap ? bitmap : &picture);
     }
     // The user's ways of changing the controls, each followed by its preview.
@@ -184,7 +160,7 @@ TEST_F(TGradientDialog, FirstOpeningShowsTheFourQuadrantPatternAndCancelRestores
         f.CancelButton->click();
     });
     EXPECT_FALSE(ok);
-    EXPECT_TRUE(SameAs(picture, before));
+    EXPECT_TRUE(SameBitmap(picture, before));
     EXPECT_EQ(form.Gradient(), nullptr) << "the painter lives for one execute";
     EXPECT_EQ(LastFormsPosX, form.x());
     EXPECT_EQ(LastFormsPosY, form.y());

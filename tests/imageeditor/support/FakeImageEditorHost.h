@@ -30,6 +30,15 @@ public:
     QSize PrintedSize;
     QString PrintedTitle;
     QString AboutShown;
+    /** Every adjustment dialog run: what it was asked to open, on which bitmap. */
+    struct TAdjustmentRun {
+        TImgAdjustment Kind;
+        TBitmap32* Bitmap;
+        int Index;
+    };
+    std::vector<TAdjustmentRun> AdjustmentRuns;
+    /** Plays the dialog on the bitmap and answers whether it closed with OK; none: Cancel. */
+    std::function<bool(TBitmap32&)> Adjustment;
 
     // Window.
     bool Visible = false;
@@ -91,6 +100,11 @@ public:
             return false;
         AlphaLayer(Dest);
         return true;
+    }
+    bool RunAdjustmentDialog(TImgAdjustment Kind, TBitmap32& B, int Index) override
+    {
+        AdjustmentRuns.push_back({Kind, &B, Index});
+        return Adjustment && Adjustment(B);
     }
     bool EditSettings() override
     {

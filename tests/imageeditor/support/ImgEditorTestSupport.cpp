@@ -43,11 +43,16 @@ void TFreshEditorRun::Reset()
     UnUsedRectColorGlobal = 0xFF00FF00u;
 }
 
-void SaveGrab(QWidget& widget, const char* name)
+void SaveGrab(const QImage& image, const QString& name)
 {
     const QString dir = qEnvironmentVariable("VELMORAN_GRAB_DIR");
     if (!dir.isEmpty())
-        widget.grab().toImage().save(QDir(dir).filePath(QString::fromLatin1(name)));
+        image.save(QDir(dir).filePath(name));
+}
+
+void SaveGrab(QWidget& widget, const char* name)
+{
+    SaveGrab(widget.grab().toImage(), QString::fromLatin1(name));
 }
 
 void GrabAndCheckLaidOut(QWidget& widget, const char* name)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+class QImage;
 class QWidget;
 
 /** A temporary program folder, an empty settings INI, the editor settings at their defaults,
@@ -39,6 +40,8 @@ private:
     TModalHook FPrevious;
 };
 
+/** Saves the picture as name in $VELMORAN_GRAB_DIR, when that is set. */
+void SaveGrab(const QImage& image, const QString& name);
 /** Saves widget's grab as name in $VELMORAN_GRAB_DIR, when that is set. */
 void SaveGrab(QWidget& widget, const char* name);
 /** SaveGrab, and a failure for each shown child that the layout left without a size. */

@@ -8,12 +8,15 @@
 #include "platform/widgets/ModalRunner.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QDir>
 #include <QImage>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <random>
+#include <vector>
 
 /** Runs the next modal window, which must be a TForm, through steps, which must close it. */
 template <class TForm>
@@ -94,3 +97,26 @@ inline void SaveGrab(const QImage& image, const char* name)
     if (!dir.isEmpty())
         image.save(QDir(dir).filePath(QString::fromLatin1(name)));
 }
+
+/** A copy by full assignment (pixels and drawing properties). */
+inline std::unique_ptr<TBitmap32> CopyOf(const TBitmap32& b)
+{
+    auto copy = std::make_unique<TBitmap32>();
+    copy->Assign(b);
+    return copy;
+}
+
+/** A dialog whose operation notes the cursor each preview runs under. */
+template <class TForm>
+class TCursorWatchedForm : public TForm {
+public:
+    std::vector<Qt::CursorShape> Cursors;
+
+protected:
+    void ApplyOperation(TBitmap32& target) override
+    {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        Cursors.push_back(cursor ? cursor->shape() : Qt::ArrowCursor);
+        TForm::ApplyOperation(target);
+    }
+};
