@@ -135,7 +135,7 @@ void ApplyConvolution(TBitmap32& Bitmap, const TKernelRecord& Kernel, int Size)
 {
     if ((Size != 3 && Size != 5 && Size != 7) || Bitmap.Width() < Size || Bitmap.Height() < Size)
         return;
-    ScalarPath::ApplyConvolution(Bitmap, Kernel, Size);
+    ConvolveWith(BestEffectKernels(), Bitmap, Kernel, Size);
     Bitmap.Changed();
 }
 
@@ -143,7 +143,7 @@ void KuwaharaFilter(TBitmap32& Bitmap)
 {
     if (Bitmap.Width() < 5 || Bitmap.Height() < 5)
         return;
-    ScalarPath::KuwaharaFilter(Bitmap);
+    KuwaharaWith(BestEffectKernels(), Bitmap);
     Bitmap.Changed();
 }
 

@@ -252,10 +252,12 @@ TEST(XGR32_Basic, LookupTableOnBandsGivesTheBytesOfThePlainLoop)
             TBitmap32 dest;
             ApplyLookupTable(dest, source, table);
             EXPECT_EQ(PixelsOf(dest), PixelsOf(expected)) << w << " x " << h << " from " << from;
-            TBitmap32 inPlace;
-            inPlace.Assign(source);
-            ApplyLookupTable(inPlace, inPlace, table);
-            EXPECT_EQ(PixelsOf(inPlace), PixelsOf(expected)) << w << " x " << h << " in place";
+            for (const TEffectKernels& set : SupportedEffectKernels()) {
+                TBitmap32 inPlace;
+                inPlace.Assign(source);
+                RunLookupTable(inPlace.Bits(), inPlace.Bits(), int64_t(w) * h, h, table, set);
+                EXPECT_EQ(PixelsOf(inPlace), PixelsOf(expected)) << w << " x " << h << " in place, " << set.Name;
+            }
         }
     }
     SetDrawThreadsFrom(threadsFrom);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,6 +30,21 @@ void FillRandom(TBitmap32& b, int width, int height, std::mt19937& random)
 }
 
 void CopyInto(TBitmap32& dest, const TBitmap32& source) { dest.Assign(source); }
+
+// Same size and pixels; on a difference, where the first one lies.
+::testing::AssertionResult SamePixels(const TBitmap32& a, const TBitmap32& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return ::testing::AssertionFailure() << "sizes differ";
+    if (std::memcmp(a.Bits(), b.Bits(), size_t(a.Width()) * size_t(a.Height()) * 4) == 0)
+        return ::testing::AssertionSuccess();
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y))
+                return ::testing::AssertionFailure() << "pixel " << x << "," << y << ": " << std::hex << a.Pixel(x, y)
+                                                     << " against " << b.Pixel(x, y);
+    return ::testing::AssertionSuccess();
+}
 
 // The sizes the fast paths must agree with their twins on: a single pixel, thin and odd ones,
 // the phone screen, one longer than a vector row.
@@ -315,20 +331,69 @@ TEST(XGR32_Convolution, FastPathsGiveTheBytesOfThePlainDefinition)
         TBitmap32 source;
         FillRandom(source, w, h, random);
         const bool small = w * h <= 1000;
+        const bool large = w * h > 10000;
+        TBitmap32 b, expected;
         for (size_t n = 0; n < kernels.size(); ++n) {
             // Large pictures: of each divisor's 15 kernels one, a different span and size each time.
+            // The phone screen: the presets and one kernel of each width of sum.
             if (!small && n >= presets && (n - presets) % 15 != ((n - presets) / 15) % 15)
                 continue;
+            if (large && n >= presets && (n - presets) / 15 % 3 != 0)
+                continue;
             const TSizedKernel& k = kernels[n];
-            TBitmap32 expected;
             CopyInto(expected, source);
             ScalarPath::ApplyConvolution(expected, k.Kernel, k.Size);
             OnOneAndManyBands([&](const char* bands) {
-                TBitmap32 b;
-                CopyInto(b, source);
-                ApplyConvolution(b, k.Kernel, k.Size);
-                ASSERT_EQ(PixelsOf(b), PixelsOf(expected)) << w << " x " << h << ", kernel " << n << ", " << bands;
+                for (const TEffectKernels& set : SupportedEffectKernels()) {
+                    CopyInto(b, source);
+                    ConvolveWith(set, b, k.Kernel, k.Size);
+                    ASSERT_TRUE(SamePixels(b, expected))
+                        << w << " x " << h << ", kernel " << n << ", " << bands << ", " << set.Name;
+                }
             });
+        }
+    }
+}
+
+TEST(XGR32_Convolution, TheReciprocalIsExactOnEverySumThatCanOccur)
+{
+    // (n x m) >> s rises with n; so it equals floor (n / d) on all of 0..Limit when it does at
+    // 0, at Limit and on both sides of every multiple of d up to Limit.
+    std::mt19937 random(99);
+    std::vector<TKernelRecord> kernels;
+    const int32_t divisors[] = {1, 2, 3, 5, 7, 9, 10, 16, 255, 641, 999, 1000, 4096, 6700417, 99999989, INT32_MAX, INT32_MIN, -1, -999};
+    for (int32_t divisor : divisors)
+        for (int32_t span : {1, 16, 999, 65535, 8000000})
+            for (int rep = 0; rep < 3; ++rep) {
+                TKernelRecord k{};
+                std::uniform_int_distribution<int32_t> weight(rep == 0 ? 0 : -span, span);
+                for (int i = 0; i < 49; ++i)
+                    k[size_t(i)] = weight(random);
+                k[KernelDivisorIndex] = divisor;
+                kernels.push_back(k);
+            }
+    for (int d = 1; d <= 2000; ++d) {
+        TKernelRecord k{};
+        k[0] = 255; // a sum of up to 65025: every quotient 0..255 occurs
+        k[KernelDivisorIndex] = d;
+        kernels.push_back(k);
+    }
+    for (const TKernelRecord& k : kernels) {
+        const TConvolutionPlan plan = PlanConvolution(k, 7);
+        if (plan.LaneBits == 64)
+            continue;
+        ASSERT_LE(plan.Limit, 256 * plan.Divisor - 1);
+        ASSERT_LT(plan.Multiplier, uint64_t(1) << 32);
+        if (!plan.Wide) {
+            ASSERT_LT(plan.Shift, 32);
+            ASSERT_LE(uint64_t(plan.Limit) * plan.Multiplier, UINT32_MAX);
+        }
+        const auto quotient = [&](int64_t n) { return int64_t((uint64_t(n) * plan.Multiplier) >> plan.Shift); };
+        ASSERT_EQ(quotient(0), 0);
+        ASSERT_EQ(quotient(plan.Limit), plan.Limit / plan.Divisor) << plan.Divisor;
+        for (int64_t multiple = plan.Divisor; multiple <= plan.Limit; multiple += plan.Divisor) {
+            ASSERT_EQ(quotient(multiple - 1), multiple / plan.Divisor - 1) << plan.Divisor;
+            ASSERT_EQ(quotient(multiple), multiple / plan.Divisor) << plan.Divisor;
         }
     }
 }
@@ -402,10 +467,13 @@ TEST(XGR32_Convolution, KuwaharaFastPathGivesTheBytesOfThePlainDefinition)
             CopyInto(expected, source);
             ScalarPath::KuwaharaFilter(expected);
             OnOneAndManyBands([&](const char* bands) {
-                TBitmap32 b;
-                CopyInto(b, source);
-                KuwaharaFilter(b);
-                ASSERT_EQ(PixelsOf(b), PixelsOf(expected)) << w << " x " << h << ", range " << range << ", " << bands;
+                for (const TEffectKernels& set : SupportedEffectKernels()) {
+                    TBitmap32 b;
+                    CopyInto(b, source);
+                    KuwaharaWith(set, b);
+                    ASSERT_TRUE(SamePixels(b, expected))
+                        << w << " x " << h << ", range " << range << ", " << bands << ", " << set.Name;
+                }
             });
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The instruction sets the hot pixel loops are compiled for, picked once at run time. Each loop
 // is written once, as plain code for the vectoriser, and instantiated under every target below;
-// the plain x86-64 instance runs anywhere. Internal to platform_gfx.
+// the plain x86-64 instance runs anywhere. Used by the bitmap library and the imaging
+// library's effect loops.
 
 #include <vector>
 

@@ -32,8 +32,9 @@ TEST(LoadBudget, ChargesUntilFullAndRefusesWithoutCharging)
     for (const auto& p : pictures) {
         const QString error = BudgetError([&] { budget.ChargePixels(p.Width, p.Height); });
         EXPECT_EQ(error.isEmpty(), p.Fits) << p.Width << " x " << p.Height;
-        if (!p.Fits)
+        if (!p.Fits) {
             EXPECT_EQ(error, QStringLiteral("Too many pixels: the pictures of one file may hold at most 100 pixels."));
+        }
         EXPECT_EQ(budget.PixelsUsed(), p.UsedAfter);
     }
     budget.ChargeObjects(2);

@@ -1,0 +1,356 @@
+// The distortions: twist, fish eye and the three waves.
+
+#include "imaging/XGR32_EffectsCommon.h"
+
+#include "platform/core/Rounding.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+namespace StandardEffects {
+namespace {
+
+// --- twist and fish eye ------------------------------------------------------------------
+
+// Positions and distances are 32-bit floats; angles, sines, cosines and arctangents are worked
+// out in long double and stored into floats only at the steps that hold them.
+constexpr long double Pi = std::numbers::pi_v<long double>;
+
+/** Wraps a column or row index into 0..n - 1 as the sampler does. */
+int64_t Wrap(int64_t i, int64_t n)
+{
+    if (i < 0)
+        return (n - 1) - ((-i) % n);
+    if (i > n - 1)
+        return i % n;
+    return i;
+}
+
+/** Where the wrap-around sampler reads for a source position: the rows and columns of its
+ *  four samples and their weights. */
+struct TSamplePoint {
+    int64_t Row0, Row1; // offsets of rows iy and iy + 1 (wrapped) into the pixels
+    int64_t X0, X1;     // columns ix and ix + 1 (wrapped)
+    float Weights[4];   // (ix, iy), (ix + 1, iy), (ix, iy + 1), (ix + 1, iy + 1)
+};
+
+TSamplePoint LocateSample(int w, int h, float sx, float sy)
+{
+    // Sources lie within a few picture sizes of it (Fish Eye reaches R² / 2d); the bound only
+    // keeps the conversion defined for any float (a NaN reads the first column or row).
+    constexpr float Far = 4.0e18f;
+    sx = std::isnan(sx) ? 0.0f : std::clamp(sx, -Far, Far);
+    sy = std::isnan(sy) ? 0.0f : std::clamp(sy, -Far, Far);
+    const int64_t ix = int64_t(sx), iy = int64_t(sy);
+    const float fx = float(ix), fy = float(iy);
+    const float wx0 = sx >= 0 ? 1.0f - (sx - fx) : fx - sx;
+    const float wx1 = sx >= 0 ? sx - fx : 1.0f - (fx - sx);
+    const float wy0 = sy >= 0 ? 1.0f - (sy - fy) : fy - sy;
+    const float wy1 = sy >= 0 ? sy - fy : 1.0f - (fy - sy);
+    const int64_t x0 = Wrap(ix, w), y0 = Wrap(iy, h);
+    const int64_t y1 = y0 + 1 == h ? 0 : y0 + 1;
+    return {y0 * w, y1 * w, x0, x0 + 1 == w ? 0 : x0 + 1, {wx0 * wy0, wx1 * wy0, wx0 * wy1, wx1 * wy1}};
+}
+
+/** The wrap-around sampler's mix: red, green and blue only, the weight products added in float
+ *  in the order of the samples, rounded half to even. */
+TColor32 MixSample(const TColor32* src, const TSamplePoint& at)
+{
+    const TColor32 p[4] = {src[at.Row0 + at.X0], src[at.Row0 + at.X1], src[at.Row1 + at.X0], src[at.Row1 + at.X1]};
+    TColor32 out = 0;
+    for (const int shift : {16, 8, 0}) {
+        float sum = 0.0f;
+        for (int k = 0; k < 4; ++k)
+            sum += float(uint8_t(p[k] >> shift)) * at.Weights[k];
+        out |= TColor32(Clamp255(int(Round(double(sum))))) << shift;
+    }
+    return out;
+}
+
+/** The source of a pixel, as a twist or a fish eye sees it. */
+struct TSource {
+    float X, Y;
+};
+
+/** Resamples every pixel from the picture as it was into a second picture that then replaces
+ *  the pixels; each pixel keeps its own alpha. Rows are independent, so they go in bands. The
+ *  fast form finds a row's samples first and asks for their memory ahead of mixing them: the
+ *  fish eye's sources scatter over the whole picture. */
+template <class TSourceOf>
+void Resample(TBitmap32& bitmap, const TSourceOf& sourceOf, bool fast)
+{
+    const int w = bitmap.Width(), h = bitmap.Height();
+    const std::vector<TColor32> copy(bitmap.Bits(), bitmap.Bits() + size_t(w) * size_t(h));
+    const TColor32* src = copy.data();
+    auto plainRows = [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            TColor32* out = bitmap.ScanLine(y);
+            for (int x = 0; x < w; ++x) {
+                const TSource s = sourceOf(x, y);
+                out[x] = (src[size_t(y) * size_t(w) + size_t(x)] & AlphaMask) | MixSample(src, LocateSample(w, h, s.X, s.Y));
+            }
+        }
+    };
+    auto fastRows = [&](int first, int end) {
+        constexpr int Ahead = 16;
+        std::vector<TSamplePoint> points(static_cast<size_t>(w));
+        for (int y = first; y < end; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const TSource s = sourceOf(x, y);
+                points[size_t(x)] = LocateSample(w, h, s.X, s.Y);
+                if (x >= Ahead) {
+                    const TSamplePoint& p = points[size_t(x - Ahead)];
+                    __builtin_prefetch(src + p.Row0 + p.X0);
+                    __builtin_prefetch(src + p.Row1 + p.X0);
+                }
+            }
+            TColor32* out = bitmap.ScanLine(y);
+            for (int x = 0; x < w; ++x)
+                out[x] = (src[size_t(y) * size_t(w) + size_t(x)] & AlphaMask) | MixSample(src, points[size_t(x)]);
+        }
+    };
+    if (fast)
+        ForRowBands(h, int64_t(w) * h, fastRows);
+    else
+        plainRows(0, h);
+}
+
+/** The distance from the centre, held as a float. */
+float Distance(float dx, float dy)
+{
+    return float(std::sqrt((long double)dx * dx + (long double)dy * dy));
+}
+
+/** Resample with the source of each pixel from its offset (dx, dy) from the centre (cx, cy) and
+ *  its distance d from it; the centre itself (d = 0) reads the centre. */
+template <class TSourceAt>
+void ResampleAround(TBitmap32& bitmap, float cx, float cy, bool bands, const TSourceAt& sourceAt)
+{
+    Resample(
+        bitmap,
+        [&](int x, int y) -> TSource {
+            const float dx = float(x) - cx, dy = float(y) - cy;
+            const float d = Distance(dx, dy);
+            if (d == 0)
+                return {cx, cy};
+            return sourceAt(dx, dy, d);
+        },
+        bands);
+}
+
+/** v rounded to a float when that is sure to be what v ± error rounds to (no float midpoint
+ *  lies within error of v). */
+bool SafelyRounded(long double v, long double error, float& out)
+{
+    const float f = float(v);
+    if (!std::isfinite(f) || f == 0)
+        return false;
+    // The floats either side of a finite non-zero f are its bit pattern plus and minus one.
+    const uint32_t bits = std::bit_cast<uint32_t>(f);
+    const long double below = ((long double)f + std::bit_cast<float>(f > 0 ? bits - 1 : bits + 1)) / 2;
+    const long double above = ((long double)f + std::bit_cast<float>(f > 0 ? bits + 1 : bits - 1)) / 2;
+    if (std::fabs(v - below) <= error || std::fabs(v - above) <= error)
+        return false;
+    out = f;
+    return true;
+}
+
+/** The twist's source of a pixel d > 0 from the centre, as defined: θ, φ (held), cos φ and
+ *  sin φ in long double. */
+TSource TwistSource(float cx, float cy, float dx, float dy, float d, long double amount)
+{
+    long double theta;
+    if (dx == 0)
+        theta = dy > 0 ? Pi / 2 : -Pi / 2;
+    else
+        theta = std::atan((long double)dy / dx) + (dx < 0 ? Pi : 0.0L);
+    const float phi = float(theta - (long double)d / amount + Pi / 2);
+    return {float(cx + (long double)d * std::cos((long double)phi)), float(cy + (long double)d * std::sin((long double)phi))};
+}
+
+/** The same source by way of the double functions (an atan and a sine and cosine several times
+ *  faster than the long double ones): each step whose double result lies close enough to a
+ *  float's rounding midpoint that the long double result might round elsewhere is taken the
+ *  defined way instead, so the floats are the defined ones. The double functions err by at
+ *  most an ulp or two (only that bound matters, not which routine); the margins allow a
+ *  thousand times that. */
+TSource TwistSourceQuick(float cx, float cy, float dx, float dy, float d, long double amount)
+{
+    constexpr long double Margin = 0x1p-42L;
+    if (dx == 0)
+        return TwistSource(cx, cy, dx, dy, d, amount);
+    const double theta = std::atan(double(dy) / double(dx)) + (dx < 0 ? std::numbers::pi : 0.0);
+    const long double phiWide = (long double)theta - (long double)d / amount + Pi / 2;
+    float phi;
+    if (!SafelyRounded(phiWide, Margin * 8, phi))
+        return TwistSource(cx, cy, dx, dy, d, amount);
+    const long double error = Margin * ((long double)d + std::fabs(cx) + std::fabs(cy) + 1);
+    TSource s;
+    double sine, cosine;
+    ::sincos(double(phi), &sine, &cosine);
+    if (!SafelyRounded(cx + (long double)d * cosine, error, s.X) || !SafelyRounded(cy + (long double)d * sine, error, s.Y))
+        return TwistSource(cx, cy, dx, dy, d, amount);
+    return s;
+}
+
+class TTwist : public TTwoPathEffect {
+    bool Run(TBitmap32& bitmap, bool fast) const override
+    {
+        if (bitmap.Empty())
+            return false;
+        const float cx = float((bitmap.Width() - 1) / 2.0), cy = float((bitmap.Height() - 1) / 2.0);
+        const long double amount = FValues[0];
+        auto source = fast ? &TwistSourceQuick : &TwistSource;
+        ResampleAround(bitmap, cx, cy, fast,
+                       [&](float dx, float dy, float d) { return source(cx, cy, dx, dy, d, amount); });
+        return true;
+    }
+};
+
+class TFishEye : public TTwoPathEffect {
+    bool Run(TBitmap32& bitmap, bool bands) const override
+    {
+        const long double f = FValues[0] / 10.0L;
+        if (f == 0 || bitmap.Empty())
+            return false;
+        const float cx = float(bitmap.Width() / 2.0), cy = float(bitmap.Height() / 2.0);
+        float r = float(bitmap.Width() * f);
+        if (r == 0)
+            r = 1;
+        ResampleAround(bitmap, cx, cy, bands, [&](float dx, float dy, float d) -> TSource {
+            long double q = (1 - (long double)d / r) - 1;
+            if (q == 0)
+                q = 1;
+            const float s = float((1 / q) * ((long double)r / 2));
+            return {float((long double)dx * s / d + cx), float((long double)dy * s / d + cy)};
+        });
+        return true;
+    }
+};
+
+// --- waves -------------------------------------------------------------------------------
+
+// Sines and cosines in double, rounded half to even.
+constexpr double HalfPi = std::numbers::pi / 2;
+
+/** "Wave Horizonal": rows H - 1 - 2A down to A of a copy go down by A + d, d depending on the
+ *  column only; each pixel of the bitmap is reached at most once. */
+class TWaveHorizontal : public TStandardEffect {
+public:
+    void SetValues(const TEffectValues& values, int width, int height) override
+    {
+        TStandardEffect::SetValues(values, width, height);
+        const int a = values[0], p = values[1], mode = values[2];
+        const double k = HalfPi / a;
+        // The shift of column x is worked out after column x - 1 was copied, from x - 1.
+        FShift.assign(size_t(std::max(width, 0)), 0);
+        for (int x = 1; x < width; ++x) {
+            const double at = double(x - 1);
+            double d = 0;
+            if (mode == 0)
+                d = a * std::sin(at * k);
+            else if (mode == 1)
+                d = a * std::sin(at * k) * std::cos(at * k);
+            else
+                d = a * std::sin(at * k) * std::sin(p * k * at);
+            FShift[size_t(x)] = int(Round(d));
+        }
+    }
+
+    bool Apply(TBitmap32& bitmap) const override
+    {
+        const int w = bitmap.Width(), h = bitmap.Height(), a = FValues[0];
+        if (h - 1 - 2 * a < a)
+            return false;
+        TBitmap32 copy;
+        copy.Assign(bitmap);
+        for (int r = h - 1 - 2 * a; r >= a; --r) {
+            const TColor32* src = copy.ScanLine(r);
+            for (int x = 0; x < w; ++x)
+                bitmap.SetPixel(x, r + a + FShift[size_t(x)], src[x]);
+        }
+        return true;
+    }
+
+private:
+    std::vector<int> FShift;
+};
+
+/** "Wave Vertical": columns 2A .. W - A - 1 of every row take the whole pixels D further on. */
+class TWaveVertical : public TStandardEffect {
+public:
+    bool Apply(TBitmap32& bitmap) const override
+    {
+        const int w = bitmap.Width(), h = bitmap.Height(), a = FValues[0], p = FValues[1];
+        if (w < 3 * a + 1)
+            return false;
+        const int d = int(Round(a * std::sin(p * HalfPi / a)));
+        // Moving within one row reads the row as it was: memmove copies as if through a copy.
+        for (int y = h - 1; y >= 0; --y) {
+            TColor32* row = bitmap.ScanLine(y);
+            std::memmove(row + 2 * a, row + 2 * a + d, size_t(w - 3 * a) * sizeof(TColor32));
+        }
+        return h > 0;
+    }
+
+    bool ApplyScalar(TBitmap32& bitmap) const override
+    {
+        const int w = bitmap.Width(), h = bitmap.Height(), a = FValues[0], p = FValues[1];
+        if (w < 3 * a + 1)
+            return false;
+        TBitmap32 copy;
+        copy.Assign(bitmap);
+        const int d = int(Round(a * std::sin(p * HalfPi / a)));
+        for (int y = h - 1; y >= 0; --y)
+            for (int x = 2 * a; x <= w - a - 1; ++x)
+                bitmap.SetPixel(x, y, copy.Pixel(x + d, y));
+        return h > 0;
+    }
+};
+
+/** "Wave2": pixels move by amounts that depend on their row; later pixels overwrite earlier
+ *  ones, so it runs in the order the effect is defined in. */
+class TWave2 : public TStandardEffect {
+public:
+    bool Apply(TBitmap32& bitmap) const override
+    {
+        const int w = bitmap.Width(), h = bitmap.Height(), a = FValues[0], mode = FValues[2];
+        const int period = FValues[1] <= 0 ? 1 : FValues[1];
+        if (bitmap.Empty())
+            return false;
+        TBitmap32 copy;
+        copy.Assign(bitmap);
+        for (int y = 0; y < h; ++y) {
+            const double angle = double(y) / period;
+            const int sx = mode == 0 || mode == 2 ? int(Round(a * std::sin(angle))) : 0;
+            int ny = mode == 1 || mode == 2 ? y + int(Round(a * std::cos(angle))) : y;
+            if (ny > h - 1)
+                ny -= h - 1;
+            ny = std::clamp(ny, 0, h - 1);
+            const TColor32* src = copy.ScanLine(y);
+            TColor32* out = bitmap.ScanLine(ny);
+            for (int x = 0; x < w; ++x) {
+                int nx = x + sx;
+                if (nx > w - 1)
+                    nx -= w - 1;
+                nx = std::clamp(nx, 0, w - 1);
+                out[nx] = WithAlphaOf(src[x], out[nx]);
+            }
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<TStandardEffect> MakeTwist() { return std::make_unique<TTwist>(); }
+std::unique_ptr<TStandardEffect> MakeFishEye() { return std::make_unique<TFishEye>(); }
+std::unique_ptr<TStandardEffect> MakeWaveHorizontal() { return std::make_unique<TWaveHorizontal>(); }
+std::unique_ptr<TStandardEffect> MakeWaveVertical() { return std::make_unique<TWaveVertical>(); }
+std::unique_ptr<TStandardEffect> MakeWave2() { return std::make_unique<TWave2>(); }
+
+} // namespace StandardEffects
