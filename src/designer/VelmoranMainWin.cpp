@@ -575,7 +575,9 @@ bool TVLMMainWindow::FormCloseQuery()
 {
     TProgramSettings& settings = Settings();
     FExplorer->StoreEditorLayout();
-    const bool canClose = AskSaveChanges(askBeforeClose);
+    // The open tool windows' unsaved work first (the image editor's), then the project's;
+    // Cancel to either keeps the program running and asks nothing further.
+    const bool canClose = CloseQueryIDEForms() && AskSaveChanges(askBeforeClose);
     // A settings file that cannot be written is reported and does not keep the program open.
     RunGuarded([&settings] { settings.SaveSettings(); });
     if (canClose) {

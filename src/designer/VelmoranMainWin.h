@@ -79,7 +79,9 @@ public:
     void ActionAboutExecute();
     void ActionHelpExecute();
     void ActionCloseExecute();
-    /** The close query; on True the program settings, the skin and the clipboard are freed. */
+    /** The close query: the open tool windows are asked about their unsaved work (the image
+     *  editor's), then the project; on True the program settings, the skin and the clipboard
+     *  are freed. */
     bool FormCloseQuery();
     /** Enables the tool-window actions whose window is registered. */
     void UpdateToolWindowActions();

@@ -473,11 +473,17 @@ void TCommonImageEditor::done(int Result)
 
 void TCommonImageEditor::reject() { done(mrCancel); }
 
+bool TCommonImageEditor::CloseQuery()
+{
+    // A save that fails keeps the window open with its work.
+    bool canClose = false;
+    RunGuarded([&] { canClose = FDoc->CloseQuery(); });
+    return canClose;
+}
+
 void TCommonImageEditor::closeEvent(QCloseEvent* event)
 {
-    bool canClose = true;
-    RunGuarded([&] { canClose = FDoc->CloseQuery(); });
-    if (!canClose) {
+    if (!CloseQuery()) {
         event->ignore();
         return;
     }

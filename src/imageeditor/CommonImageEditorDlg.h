@@ -43,6 +43,9 @@ public:
     int ExecuteFor(TBitmap32* Bitmap);
     void SaveFormPosition(TSuperMemINI* Ini, const TIDEFormClassRec& Rec) override;
     void LoadFormPosition(TSuperMemINI* Ini, TIDEFormClassRec& Rec) override;
+    /** Unsaved standalone work is asked about (Yes saves, No drops it, Cancel keeps it and
+     *  answers false); a save that fails is shown and answers false. */
+    bool CloseQuery() override;
     /** The settings dialog: false here. */
     virtual bool EditSettings() override;
     virtual bool ShowAbout();

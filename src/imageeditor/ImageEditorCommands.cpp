@@ -262,8 +262,16 @@ TFileDialogOptions& TImageEditorDocument::PictureDialog()
 
 // --- "Image" ------------------------------------------------------------------------------
 
+// "New Image", "Image Load from File", "Import New Image from File" and "Paste" put a new
+// image in place of the whole document: unsaved work is asked about before anything of it
+// goes, before their dialogs too (the new-image dialog empties the view as it closes). Also
+// while a handed-in bitmap is edited: the command is no Cancel of that edit, and what it drops
+// would be lost to the next Apply as well.
+
 void TImageEditorDocument::ActionNewImage()
 {
+    if (!AskSaveChanges())
+        return NothingDone();
     const std::optional<TNewImageChoice> choice =
         FHost.RunNewImageDialog(FView, FSettings.Width, FSettings.Height, FSettings.BackgroundColor);
     if (!choice)
@@ -279,6 +287,8 @@ void TImageEditorDocument::ActionNewImage()
 
 void TImageEditorDocument::ActionImageLoadFromFile()
 {
+    if (!AskSaveChanges())
+        return NothingDone();
     StartInTextures(FOpenImageDialog);
     const std::optional<QString> name = RunFileDialog(false, FOpenImageDialog);
     if (!name)
@@ -353,6 +363,8 @@ bool TImageEditorDocument::ActionImageSaveAs()
 
 void TImageEditorDocument::ActionImportNewImage()
 {
+    if (!AskSaveChanges())
+        return NothingDone();
     TFileDialogOptions& dialog = PictureDialog();
     StartInTextures(dialog);
     const std::optional<QString> name = RunFileDialog(false, dialog);
@@ -419,6 +431,8 @@ void TImageEditorDocument::ActionPaste()
         ShowMessage(kNoClipboardImage);
         return NothingDone();
     }
+    if (!AskSaveChanges())
+        return NothingDone();
     // Into a copy first: a clipboard whose alpha block does not fit fails, and the editor keeps
     // what the user had.
     TBitmap32 pasted;

@@ -94,7 +94,14 @@ bool TImageEditorDocument::AskSaveBeforeReplacing()
 {
     // Only an open standalone editor holds work of its own: a hidden one was cleared when it
     // closed, and one that edits a handed-in bitmap hands its work on through Apply.
-    if (!FHost.WindowVisible() || FTarget.Watching() || !FModified)
+    if (!FHost.WindowVisible() || FTarget.Watching())
+        return true;
+    return AskSaveChanges();
+}
+
+bool TImageEditorDocument::AskSaveChanges()
+{
+    if (!FModified)
         return true;
     const QString message = QStringLiteral("\"Image\" has Changed \rSave to file before next action?");
     switch (MessageDlg(message, TMsgDlgType::mtConfirmation, mbYesNoCancel)) {

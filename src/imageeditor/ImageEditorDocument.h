@@ -139,7 +139,8 @@ public:
     int ExecuteFor(TBitmap32* Bitmap);
     /** Whether the window may close: unsaved standalone work is asked about first (Yes saves,
      *  No drops it, Cancel keeps the window open). Editing a handed-in bitmap never asks: its
-     *  close box is the Cancel of that edit. */
+     *  close box is the Cancel of that edit. A save that fails raises its error and keeps the
+     *  work. */
     bool CloseQuery();
     void ResetEditor();
     int OpenForBitmap(TBitmap32* Bitmap);
@@ -251,7 +252,13 @@ private:
     void ToolStep(int X, int Y, const std::function<void(QPoint)>& Step);
     /** Runs a file dialog, the window off always-on-top meanwhile when editing a bitmap. */
     std::optional<QString> RunFileDialog(bool Save, TFileDialogOptions& Options);
+    /** Opening again and closing: only an open standalone editor asks (AskSaveChanges). */
     bool AskSaveBeforeReplacing();
+    /** Before unsaved work is dropped: "\"Image\" has Changed \rSave to file before next
+     *  action?" with Yes, No and Cancel. Yes saves and answers whether the file was written (a
+     *  failed save raises its error), No answers true, Cancel false. Unchanged work: true at
+     *  once. */
+    bool AskSaveChanges();
     void Run(TImgAction Action);
 
     // The commands (see Run).

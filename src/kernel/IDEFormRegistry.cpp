@@ -220,6 +220,14 @@ void CloseEditorsForObject(TPersistent* obj)
             form->CloseIfEditing(obj);
 }
 
+bool CloseQueryIDEForms()
+{
+    for (const QPointer<TCommonIDEForm>& form : GuardedScreenForms())
+        if (form && form->isVisible() && !form->CloseQuery())
+            return false;
+    return true;
+}
+
 void FreeHiddenObjectEditors()
 {
     const std::vector<QPointer<TCommonIDEForm>> forms = GuardedScreenForms();

@@ -89,6 +89,10 @@ void ShowStartupIDEForms();
 void CloseAllEditorForms();
 /** Every visible editor window gets CloseIfEditing(obj). */
 void CloseEditorsForObject(TPersistent* obj);
+/** Before the program ends: asks every visible window, in creation order, whether it may close
+ *  (CloseQuery) and answers False at the first that keeps its work, asking no further. Closes
+ *  none, so the layout saved afterwards still names the windows that were open. */
+bool CloseQueryIDEForms();
 /** Frees every hidden window that belongs to an object, last first. Such windows are made
  *  by the registry (or owned by a Qt parent), never held by a caller's unique_ptr. */
 void FreeHiddenObjectEditors();

@@ -102,6 +102,8 @@ void TCommonIDEForm::CloseIfEditing(TPersistent* obj)
 
 void TCommonIDEForm::CloseAllEditedObjects() {}
 
+bool TCommonIDEForm::CloseQuery() { return true; }
+
 void TCommonIDEForm::SetEditedObject(TPersistent* obj)
 {
     FEditedObject = obj;

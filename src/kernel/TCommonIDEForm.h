@@ -62,6 +62,9 @@ public:
     virtual void CloseIfEditing(TPersistent* obj);
     /** For multi-editors: let go of every edited object. Nothing here. */
     virtual void CloseAllEditedObjects();
+    /** Whether the window may close now; a window that holds unsaved work asks about it first
+     *  and answers False when the user keeps it. Closes nothing. True here. */
+    virtual bool CloseQuery();
     /** Into the section rec.Name: Visible, PosX, PosY (not for a shared tool position),
      *  then PosW and PosH. Nothing when ini is null. */
     virtual void SaveFormPosition(TSuperMemINI* ini, const TIDEFormClassRec& rec);

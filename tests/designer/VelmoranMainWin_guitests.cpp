@@ -14,6 +14,9 @@
 #include "document/XSkin.h"
 #include "document/XSkinPage.h"
 #include "document/XSkinPageObjects.h"
+#include "imageeditor/FVelmoranImageEditor.h"
+#include "imageeditor/xImgModule.h"
+#include "imaging/XGR32_LayerCursors.h"
 #include "kernel/IDEFormRegistry.h"
 #include "kernel/MBaseSuperMemINI.h"
 #include "platform/core/Dialogs.h"
@@ -901,6 +904,66 @@ TEST_F(MainWindowTest, CloseWithNoFreesTheSettingsAndWritesTheSettingsFile)
     EXPECT_EQ(GetProgramSettings(), nullptr);
     EXPECT_EQ(window.Explorer()->Skin(), nullptr);
     EXPECT_TRUE(QFileInfo::exists(FFolder.File(QStringLiteral("VelmoranSettings.log"))));
+}
+
+TEST_F(MainWindowTest, QuittingAsksTheImageEditorAboutItsUnsavedWorkThenTheProject)
+{
+    // The standalone image editor holds unsaved work: quitting dropped it without a question.
+    // Its own question comes first, then the project's; Cancel to either (or a save that is
+    // cancelled) keeps the program, the project and the editor's work, and asks nothing more.
+    RegisterIDEForms();
+    LoadCursorSet();
+    ResetImageEditorSettings(GetImgDataModule());
+    TVLMMainWindow& window = Start();
+    window.ActionDlgImageEditor->trigger();
+    auto* editor = dynamic_cast<TVelmoranImageEditor*>(GetIDEForm(QStringLiteral("VelmoranImageEditor"), nullptr));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isVisible());
+    editor->Action(TImgAction::NewEmptyLayer)->trigger();
+    ASSERT_TRUE(editor->Document().Modified());
+    Skin().SetHasChange(true);
+    const QString imageQuestion = QStringLiteral("\"Image\" has Changed \rSave to file before next action?");
+    const auto expectRunningWithTheWork = [&] {
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_NE(GetProgramSettings(), nullptr);
+        EXPECT_TRUE(Skin().HasChange());
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->ImgView().Layers().Count(), 3);
+        EXPECT_TRUE(editor->Document().Modified());
+    };
+
+    struct Row {
+        const char* What;
+        std::vector<int> Answers;   // each Yes is followed by a save dialog that is cancelled
+        QStringList Asked;
+    };
+    const Row rows[] = {
+        {"Cancel to the image", {mrCancel}, {imageQuestion}},
+        {"Yes to the image, its save cancelled", {mrYes}, {imageQuestion, QStringLiteral("Save Norvale Image File")}},
+        {"No to the image, Cancel to the project", {mrNo, mrCancel}, {imageQuestion, kQuestionClose}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.What);
+        FDialogs->ClearCalls();
+        for (int answer : row.Answers) {
+            FDialogs->QueueResult(answer);
+            if (answer == mrYes)
+                FDialogs->QueueFileName(std::nullopt);
+        }
+        // File > Close and the window's own close box go the same way.
+        window.ActionClose->trigger();
+        EXPECT_EQ(FDialogs->Texts(), row.Asked);
+        EXPECT_FALSE(FDialogs->AnswersLeft());
+        expectRunningWithTheWork();
+    }
+
+    // No to both: the program ends.
+    FDialogs->ClearCalls();
+    FDialogs->QueueResult(mrNo);
+    FDialogs->QueueResult(mrNo);
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(FDialogs->Texts(), (QStringList{imageQuestion, kQuestionClose}));
+    EXPECT_EQ(GetProgramSettings(), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

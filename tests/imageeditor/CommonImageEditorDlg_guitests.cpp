@@ -248,7 +248,12 @@ TEST_F(ImageEditorWindow, CopyThenPasteGivesTheFlattenedImageWithAlpha)
     Trigger(TImgAction::Copy);
     TBitmap32 expected;
     Doc().FlattenedImage(expected);
-    Editor->close();
+    {
+        TScriptedDialogsGuard dialogs;
+        dialogs->QueueResult(mrNo);   // the work was copied, not saved
+        Editor->close();
+        ASSERT_FALSE(Editor->isVisible());
+    }
     OpenStandalone();
     Trigger(TImgAction::Paste);
     const TBitmap32& pasted = Doc().Background();
@@ -323,6 +328,94 @@ TEST_F(ImageEditorWindow, ALayerPanelEditMarksTheImageAndClosingAsks)
     Editor->close();
     EXPECT_FALSE(Editor->isVisible());
     EXPECT_EQ(Editor->ImgView().Layers().Count(), 2);
+}
+
+TEST_F(ImageEditorWindow, TheCommandsThatReplaceTheImageAskAsClosingDoes)
+{
+    // "New Image", "Image Load from File", "Import New Image from File" and "Paste" put their
+    // image in place of unsaved work without a question. Through the window's actions each
+    // asks as the close box does: Cancel keeps the work and the command does nothing more, No
+    // goes ahead.
+    OpenStandalone();
+    TScriptedDialogsGuard dialogs;
+    const QString question = QStringLiteral("\"Image\" has Changed \rSave to file before next action?");
+    const QString picture = WritePicture(QStringLiteral("picture.png"), 6, 4);
+    const QString layered = Dir.filePath(QStringLiteral("other.NVIx"));
+    {
+        TImgView32 other;
+        other.Bitmap().SetSize(7, 5, 0xFF0000FFu);
+        other.Layers().Add<TExtBitmapLayer>()->Bitmap().SetSize(3, 3, 0xFF00FF00u);
+        SaveLayeredImageToFile(&other, layered);
+    }
+    TBitmap32 clip(5, 3);
+    clip.Clear(0x80402010u);
+    int newImageDialogs = 0;
+    const TModalHook previous = SetModalHook([&](QDialog& dialog) {
+        auto* newImage = dynamic_cast<TDlgNewImage*>(&dialog);
+        ASSERT_NE(newImage, nullptr);
+        ++newImageDialogs;
+        newImage->cEdit_Width->setValue(30);
+        newImage->cEdit_Height->setValue(20);
+        newImage->OKButton->click();
+    });
+    struct Row {
+        TImgAction Action;
+        QString File;
+        int Width;
+    };
+    const Row rows[] = {
+        {TImgAction::ImageLoadFromFile, layered, 7},
+        {TImgAction::ImportNewImage, picture, 6},
+        {TImgAction::Paste, QString(), 5},
+        {TImgAction::NewImage, QString(), 30},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(ImgActionCaption(row.Action).toStdString());
+        CopyBitmap32ToClipboard(&clip);
+        Trigger(TImgAction::NewEmptyLayer);
+        const int width = Doc().Background().Width();
+        const int layers = Editor->LayerList()->rowCount();
+        ASSERT_TRUE(Doc().Modified());
+        dialogs->ClearCalls();
+        dialogs->QueueResult(mrCancel);
+        Trigger(row.Action);
+        EXPECT_EQ(dialogs->Texts(), QStringList{question});
+        EXPECT_EQ(Doc().Background().Width(), width);
+        EXPECT_EQ(Editor->ImgView().Layers().Count(), layers + 2);
+        EXPECT_EQ(Editor->LayerList()->rowCount(), layers);
+        EXPECT_EQ(newImageDialogs, 0);
+        EXPECT_TRUE(Doc().Modified());
+
+        dialogs->QueueResult(mrNo);
+        if (!row.File.isEmpty())
+            dialogs->QueueFileName(row.File);
+        Trigger(row.Action);
+        EXPECT_FALSE(dialogs->AnswersLeft());
+        EXPECT_EQ(Doc().Background().Width(), row.Width);
+        EXPECT_EQ(Editor->StatusPanel(0)->text().section(QLatin1Char(' '), 2, 2), QString::number(row.Width));
+    }
+    EXPECT_EQ(newImageDialogs, 1);
+    SetModalHook(previous);
+    Editor->hide();
+}
+
+TEST_F(ImageEditorWindow, ASaveThatFailsWhileClosingKeepsTheWindowAndItsWork)
+{
+    // Yes to the close box's question and a save that fails (its folder is gone): the error is
+    // shown and the window stays open with its work; it closed and dropped it.
+    OpenStandalone();
+    TScriptedDialogsGuard dialogs;
+    Trigger(TImgAction::NewEmptyLayer);
+    Doc().FileName = Dir.filePath(QStringLiteral("gone/work.NVIx"));
+    dialogs->QueueResult(mrYes);
+    EXPECT_FALSE(Editor->close());
+    ASSERT_EQ(dialogs->Calls().size(), 2u);
+    EXPECT_EQ(dialogs->Calls()[1].Type, TMsgDlgType::mtError);
+    EXPECT_TRUE(Editor->isVisible());
+    EXPECT_EQ(Editor->ImgView().Layers().Count(), 3);
+    EXPECT_TRUE(Doc().Modified());
+    dialogs->QueueResult(mrNo);
+    EXPECT_TRUE(Editor->close());
 }
 
 TEST_F(ImageEditorWindow, F1ShowsTheEditorsHelpTopic)

@@ -15,6 +15,7 @@
 #include "platform/gfx/Blend.h"
 #include "platform/gfx/DrawThreads.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -269,10 +270,13 @@ TEST_F(ImageEditorDocument, ExportImageStartsFromTheBackgroundAsItIs)
 
 TEST_F(ImageEditorDocument, NewImageStartsAgainWithFrameAndGrid)
 {
+    TScriptedDialogsGuard dialogs;
     AddLayer();
     View.SetScale(2);
     Host.NewImage = TNewImageChoice{320, 200, 0x00FFFFFFu};
+    dialogs->QueueResult(mrNo);   // the unsaved layer goes
     ASSERT_TRUE(Doc.Execute(TImgAction::NewImage));
+    EXPECT_EQ(dialogs->Calls().size(), 1u);
     EXPECT_EQ(View.Layers().Count(), 2);
     ExpectOrder();
     EXPECT_EQ(Settings.Width, 320);
@@ -287,6 +291,7 @@ TEST_F(ImageEditorDocument, NewImageStartsAgainWithFrameAndGrid)
 
     // Cancelled: nothing changes.
     Host.NewImage.reset();
+    dialogs->QueueResult(mrNo);
     ASSERT_TRUE(Doc.Execute(TImgAction::NewImage));
     EXPECT_EQ(View.Layers().Count(), 3);
 }
@@ -479,13 +484,167 @@ TEST_F(ImageEditorDocument, NewLayerFromFileIsNamedAfterTheFile)
     ExpectOrder();
     EXPECT_EQ(dialogs->Calls()[0].Kind, QStringLiteral("OpenFileName"));
 
-    // A picture file other than *.NVIx becomes the background.
+    // A picture file other than *.NVIx becomes the background (the unsaved layer goes).
+    dialogs->QueueResult(mrNo);
     dialogs->QueueFileName(name);
     ASSERT_TRUE(Doc.Execute(TImgAction::ImportNewImage));
     EXPECT_EQ(View.Layers().Count(), 2);
     EXPECT_EQ(View.Bitmap().Width(), 12);
     EXPECT_EQ(Doc.StatusPanels()[0], QStringLiteral("Image Size: 12 x 8"));
     EXPECT_EQ(Doc.FileName, QStringLiteral("Untilted"));
+    UnregisterImageFormats();
+}
+
+TEST_F(ImageEditorDocument, CommandsThatReplaceTheWholeImageAskBeforeDroppingUnsavedWork)
+{
+    // "New Image", "Image Load from File" (here a multi-layer file) and "Import New Image from
+    // File" (a picture) put a new image in place of unsaved work without a question. Each asks
+    // as closing does, before its own dialog: Cancel, and Yes whose save is cancelled or
+    // fails, keep everything and do nothing more; Yes that saves and No go ahead. ("Paste"
+    // asks the same way; the window's test has it, as the clipboard needs a GUI application.)
+    RegisterImageFormats();
+    TScriptedDialogsGuard dialogs;
+    QTemporaryDir dir;
+    const QString layered = dir.filePath(QStringLiteral("other.NVIx"));
+    {
+        TImgView32 other;
+        other.Bitmap().SetSize(7, 5, 0xFF0000FFu);
+        other.Layers().Add<TExtBitmapLayer>()->Bitmap().SetSize(3, 3, 0xFF00FF00u);
+        SaveLayeredImageToFile(&other, layered);
+    }
+    const QString picture = dir.filePath(QStringLiteral("picture.png"));
+    QImage png(6, 4, QImage::Format_ARGB32);
+    png.fill(QColor(1, 2, 3, 200));
+    ASSERT_TRUE(png.save(picture));
+    Host.NewImage = TNewImageChoice{32, 16, 0xFF00FF00u};
+
+    struct Row {
+        TImgAction Action;
+        QString File;   // the file its dialog answers when it goes ahead; none for New Image
+        int Width;      // the background's width once it went ahead
+        size_t Layers;
+    };
+    const Row rows[] = {
+        {TImgAction::ImageLoadFromFile, layered, 7, 1},
+        {TImgAction::ImportNewImage, picture, 6, 0},
+        {TImgAction::NewImage, QString(), 32, 0},
+    };
+    constexpr TColor32 kMark = 0xFF123456u;
+    const QString question = QStringLiteral("\"Image\" has Changed \rSave to file before next action?");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(ImgActionCaption(row.Action).toStdString());
+        const auto makeWork = [&] {
+            Host.CloseWindow();
+            Doc.ExecuteFor(nullptr);
+            View.Bitmap().FillRect(0, 0, 10, 10, kMark);
+            AddLayer();
+            ASSERT_TRUE(Doc.Modified());
+        };
+        const auto goAhead = [&] {
+            if (!row.File.isEmpty())
+                dialogs->QueueFileName(row.File);
+            ASSERT_TRUE(Doc.Execute(row.Action));
+        };
+        makeWork();
+        const int width = View.Bitmap().Width();
+        const auto expectKept = [&](const char* after) {
+            SCOPED_TRACE(after);
+            EXPECT_EQ(View.Bitmap().Width(), width);
+            EXPECT_EQ(View.Bitmap().Pixel(5, 5), kMark);
+            EXPECT_EQ(Doc.BitmapLayers().size(), 1u);
+            EXPECT_TRUE(Doc.Modified());
+            EXPECT_EQ(Doc.FileName, QStringLiteral("Untilted"));
+            EXPECT_FALSE(dialogs->AnswersLeft());
+            ExpectOrder();
+        };
+
+        // Cancel: the question alone, not the command's own dialog.
+        dialogs->ClearCalls();
+        dialogs->QueueResult(mrCancel);
+        ASSERT_TRUE(Doc.Execute(row.Action));
+        ASSERT_EQ(dialogs->Calls().size(), 1u);
+        EXPECT_EQ(dialogs->Calls()[0].Kind, QStringLiteral("MessageDlg"));
+        EXPECT_EQ(dialogs->Calls()[0].Text, question);
+        EXPECT_EQ(dialogs->Calls()[0].Type, TMsgDlgType::mtConfirmation);
+        EXPECT_EQ(dialogs->Calls()[0].Buttons, mbYesNoCancel);
+        expectKept("Cancel");
+
+        // Yes, the save dialog cancelled.
+        dialogs->ClearCalls();
+        dialogs->QueueResult(mrYes);
+        dialogs->QueueFileName(std::nullopt);
+        ASSERT_TRUE(Doc.Execute(row.Action));
+        EXPECT_EQ(dialogs->Texts(), (QStringList{question, QStringLiteral("Save Norvale Image File")}));
+        expectKept("Yes, save cancelled");
+
+        // Yes, the save failing (its folder is gone): the error, and nothing more.
+        Doc.FileName = dir.filePath(QStringLiteral("gone/work.NVIx"));
+        dialogs->ClearCalls();
+        dialogs->QueueResult(mrYes);
+        EXPECT_ANY_THROW(Doc.Execute(row.Action));
+        EXPECT_EQ(dialogs->Calls().size(), 1u);
+        Doc.FileName = QStringLiteral("Untilted");
+        expectKept("Yes, save failed");
+
+        // Yes that saves: the work is in its file, then the command goes ahead.
+        const QString saved = dir.filePath(ImgActionCaption(row.Action) + QStringLiteral(".NVIx"));
+        dialogs->QueueResult(mrYes);
+        dialogs->QueueFileName(saved);
+        goAhead();
+        EXPECT_TRUE(QFileInfo::exists(saved));
+        EXPECT_EQ(View.Bitmap().Width(), row.Width);
+        EXPECT_EQ(Doc.BitmapLayers().size(), row.Layers);
+
+        // No: the work goes, the command goes ahead.
+        makeWork();
+        dialogs->QueueResult(mrNo);
+        goAhead();
+        EXPECT_EQ(View.Bitmap().Width(), row.Width);
+        EXPECT_EQ(Doc.BitmapLayers().size(), row.Layers);
+        EXPECT_FALSE(Doc.Modified());
+        // Nothing unsaved: no question.
+        dialogs->ClearCalls();
+        goAhead();
+        EXPECT_TRUE(dialogs->Calls().empty() || dialogs->Calls()[0].Kind != QStringLiteral("MessageDlg"));
+        EXPECT_FALSE(dialogs->AnswersLeft());
+    }
+
+    // Editing a handed-in bitmap: the commands ask too (they are no Cancel of that edit).
+    Host.CloseWindow();
+    TBitmap32 target(8, 8);
+    Host.WhileModal = [&] {
+        AddLayer();
+        dialogs->ClearCalls();
+        dialogs->QueueResult(mrCancel);
+        Doc.Execute(TImgAction::NewImage);
+        EXPECT_EQ(dialogs->Texts(), QStringList{question});
+        EXPECT_EQ(Doc.BitmapLayers().size(), 1u);
+        EXPECT_EQ(View.Bitmap().Width(), 8);
+    };
+    Doc.ExecuteFor(&target);
+    UnregisterImageFormats();
+}
+
+TEST_F(ImageEditorDocument, CommandsThatAddALayerDoNotAsk)
+{
+    RegisterImageFormats();
+    TScriptedDialogsGuard dialogs;
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("logo.png"));
+    QImage png(6, 4, QImage::Format_ARGB32);
+    png.fill(QColor(1, 2, 3, 200));
+    ASSERT_TRUE(png.save(picture));
+    Host.AlphaLayer = [](TBitmap32& made) { made.SetSize(4, 4, 0xFF00FF00u); };
+    AddLayer();
+    ASSERT_TRUE(Doc.Modified());
+    dialogs->QueueFileName(picture);
+    for (TImgAction a : {TImgAction::NewEmptyLayer, TImgAction::NewLayerFromFile, TImgAction::NewLayerFromBackground,
+                         TImgAction::NewLayerClone, TImgAction::NewLayerWithAlpha, TImgAction::NewLayerFromAllLayers})
+        EXPECT_TRUE(Doc.Execute(a)) << ImgActionCaption(a).toStdString();
+    EXPECT_EQ(Doc.BitmapLayers().size(), 7u);
+    // The file dialog of "New Layer From File" alone.
+    ASSERT_EQ(dialogs->Calls().size(), 1u);
+    EXPECT_EQ(dialogs->Calls()[0].Kind, QStringLiteral("OpenFileName"));
     UnregisterImageFormats();
 }
 

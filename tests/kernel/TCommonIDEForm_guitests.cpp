@@ -65,6 +65,11 @@ public:
         return Answer;
     }
     void CloseAllEditedObjects() override { ++LetGoCount; }
+    bool CloseQuery() override
+    {
+        ++CloseQueries;
+        return MayClose;
+    }
 
     void BecomeEditor(TCommonIDEFormType type, TPersistent* edited)
     {
@@ -75,6 +80,8 @@ public:
     std::vector<TExecuteCall> Calls;
     int Answer = 42;
     int LetGoCount = 0;
+    int CloseQueries = 0;
+    bool MayClose = true;
 };
 
 class TOtherProbeForm : public TProbeForm {
@@ -328,6 +335,32 @@ TEST_F(IDEFormRegistryTest, CloseAllEditorFormsClosesVisibleEditorsOnly)
     multi->hide();
     CloseAllEditorForms();
     EXPECT_EQ(multi->LetGoCount, 1);
+}
+
+TEST_F(IDEFormRegistryTest, CloseQueryIDEFormsAsksTheVisibleWindowsUntilOneKeepsItsWork)
+{
+    // Before the program ends every open window may keep its unsaved work; none is closed, so
+    // the layout saved afterwards still names the windows that were open.
+    std::vector<TProbeForm*> forms;
+    for (int i = 0; i < 4; ++i) {
+        forms.push_back(new TProbeForm);
+        forms.back()->show();
+    }
+    forms[0]->hide();
+    EXPECT_TRUE(CloseQueryIDEForms());
+    EXPECT_EQ(forms[0]->CloseQueries, 0) << "a hidden window holds nothing";
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(forms[size_t(i)]->CloseQueries, 1);
+
+    forms[2]->MayClose = false;
+    EXPECT_FALSE(CloseQueryIDEForms());
+    EXPECT_EQ(forms[1]->CloseQueries, 2);
+    EXPECT_EQ(forms[2]->CloseQueries, 2);
+    EXPECT_EQ(forms[3]->CloseQueries, 1) << "asked no further";
+    for (int i = 1; i < 4; ++i)
+        EXPECT_TRUE(forms[size_t(i)]->isVisible());
+    for (TProbeForm* form : forms)
+        delete form;
 }
 
 TEST_F(IDEFormRegistryTest, CloseEditorsForObjectSparesOnlyEditorsOfAnotherComponent)
