@@ -4,6 +4,7 @@
 // of the dialog is saved there as a PNG file to be looked at.
 #include "imaging/XGR32_DlgCurvesAdj.h"
 
+#include "common/ModalSteps.h"
 #include "imaging/XGR32_DialogsVariables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/widgets/ImageControl.h"
@@ -23,6 +24,8 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
+
+using VelmoranTests::OnModal;
 
 namespace {
 
@@ -44,21 +47,6 @@ struct TPhoto : TBitmap32 {
 
 // Size and every pixel alike (QImage compares both).
 bool SamePixels(const TBitmap32& a, const TBitmap32& b) { return a.AsQImage() == b.AsQImage(); }
-
-// Runs the next modal window through `steps`, which must close it.
-void OnModal(std::function<void(TfrmGimpCurves&)> steps)
-{
-    SetModalHook([steps](QDialog& dialog) {
-        SetModalHook({});
-        auto* form = dynamic_cast<TfrmGimpCurves*>(&dialog);
-        ASSERT_NE(form, nullptr);
-        steps(*form);
-        if (dialog.isVisible()) {
-            ADD_FAILURE() << "the steps left the dialog open";
-            dialog.done(mrCancel);
-        }
-    });
-}
 
 // A stroke on the graph control, pointer positions in its pixels; the same stroke replayed on
 // a tool of our own through the same mapping.
@@ -168,7 +156,7 @@ TEST_F(CurvesDialogTest, StrokesOnTheGraphPreviewWhatTheToolMakesOfThem)
     const TStroke far{{{200, 120}, {230, 60}}};                 // another, further right
     const TStroke freehand{{{13, 240}, {60, 200}, {120, 40}, {250, 30}}};
     TGimpCurvesTool32 expected(Original);
-    OnModal([&](TfrmGimpCurves& f) {
+    OnModal<TfrmGimpCurves>([&](TfrmGimpCurves& f) {
         ASSERT_NE(f.Tool(), nullptr);
         EXPECT_TRUE(SamePixels(Picture, Original)) << "nothing is previewed at execute";
 
@@ -214,7 +202,7 @@ TEST_F(CurvesDialogTest, StrokesOnTheGraphPreviewWhatTheToolMakesOfThem)
 
 TEST_F(CurvesDialogTest, ResetButtonsPreviewTheResetCurves)
 {
-    OnModal([&](TfrmGimpCurves& f) {
+    OnModal<TfrmGimpCurves>([&](TfrmGimpCurves& f) {
         TStroke{{{128, 128}, {128, 40}}}.DrawOn(f); // value raised
         f.cmbbxCurvesChannel->setCurrentIndex(3);
         TStroke{{{128, 128}, {128, 230}}}.DrawOn(f); // blue lowered
@@ -245,7 +233,7 @@ TEST_F(CurvesDialogTest, CancelAndTheCloseBoxPutThePictureBack)
 {
     // The close box counts as Cancel, so a preview never stays behind a closed window.
     for (const bool closeBox : {false, true}) {
-        OnModal([&](TfrmGimpCurves& f) {
+        OnModal<TfrmGimpCurves>([&](TfrmGimpCurves& f) {
             TStroke{{{60, 200}, {90, 30}}}.DrawOn(f);
             QTest::mouseClick(f.btnCurveChannelRest, Qt::LeftButton);
             TStroke{{{100, 150}, {100, 20}}}.DrawOn(f);
@@ -274,7 +262,7 @@ TEST_F(CurvesDialogTest, CancelAndTheCloseBoxPutThePictureBack)
 TEST_F(CurvesDialogTest, TheScreenCursorGoesBackWhenThePointerLeavesTheGraph)
 {
     ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    OnModal([&](TfrmGimpCurves& f) {
+    OnModal<TfrmGimpCurves>([&](TfrmGimpCurves& f) {
         // Over an empty slot the size-all cursor says a click makes a point there.
         QTest::mouseMove(f.img32Graph, QPoint(130, 100));
         ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
@@ -301,7 +289,7 @@ TEST_F(CurvesDialogTest, TheScreenCursorGoesBackWhenThePointerLeavesTheGraph)
 
 TEST_F(CurvesDialogTest, EveryShowingStartsAfreshFromThePictureAtExecute)
 {
-    OnModal([&](TfrmGimpCurves& f) {
+    OnModal<TfrmGimpCurves>([&](TfrmGimpCurves& f) {
         EXPECT_TRUE(f.lblXCoord->text().isEmpty());
         f.cmbbxCurvesChannel->setCurrentIndex(2);
         QTest::mouseClick(f.spdbtnLogHistogram, Qt::LeftButton);
@@ -316,7 +304,7 @@ TEST_F(CurvesDialogTest, EveryShowingStartsAfreshFromThePictureAtExecute)
     TBitmap32 kept;
     kept.Assign(Picture);
 
-    OnModal([&](TfrmGimpCurves& f) {
+    OnModal<TfrmGimpCurves>([&](TfrmGimpCurves& f) {
         const TGimpCurvesTool32* tool = f.Tool();
         ASSERT_NE(tool, nullptr);
         EXPECT_TRUE(SamePixels(tool->Source(), kept)) << "made from the picture as it is now";
@@ -341,7 +329,7 @@ TEST_F(CurvesDialogTest, EveryShowingStartsAfreshFromThePictureAtExecute)
 
 TEST_F(CurvesDialogTest, ChannelAndHistogramButtonsRedrawGraphAndBars)
 {
-    OnModal([&](TfrmGimpCurves& f) {
+    OnModal<TfrmGimpCurves>([&](TfrmGimpCurves& f) {
         const TGimpHistogram32& histogram = f.Tool()->Histogram();
         const auto barPixels = [&] {
             int n = 0;
@@ -372,7 +360,7 @@ TEST_F(CurvesDialogTest, ChannelAndHistogramButtonsRedrawGraphAndBars)
 
 TEST_F(CurvesDialogTest, GrabWithAHistogram)
 {
-    OnModal([&](TfrmGimpCurves& f) {
+    OnModal<TfrmGimpCurves>([&](TfrmGimpCurves& f) {
         TStroke{{{70, 180}, {72, 150}}}.DrawOn(f);
         TStroke{{{190, 70}, {188, 40}}}.DrawOn(f);
         QTest::mouseMove(f.img32Graph, QPoint(128, 128));

@@ -2,6 +2,7 @@
 // What the tests of the adjustment dialogs share: running the next modal dialog through a few
 // steps, test pictures, comparing bitmaps whole, and saving grabs when asked to.
 
+#include "common/ModalSteps.h"
 #include "imaging/XGR32_DialogsVariables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/gfx/Bitmap32.h"
@@ -18,21 +19,7 @@
 #include <random>
 #include <vector>
 
-/** Runs the next modal window, which must be a TForm, through steps, which must close it. */
-template <class TForm>
-void OnModal(std::function<void(TForm&)> steps)
-{
-    SetModalHook([steps](QDialog& dialog) {
-        SetModalHook({});
-        auto* form = dynamic_cast<TForm*>(&dialog);
-        ASSERT_NE(form, nullptr);
-        steps(*form);
-        if (dialog.isVisible()) {
-            ADD_FAILURE() << "the steps left the dialog open";
-            dialog.done(mrCancel);
-        }
-    });
-}
+using VelmoranTests::OnModal;
 
 /** The shared position memory back to unset when a test that closed a dialog ends. */
 struct TDialogPositionScope {
