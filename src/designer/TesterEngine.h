@@ -184,6 +184,8 @@ private:
     bool IsPopUpOfSkin(const TSkinPopUp* popup) const;
     /** Runs a command whose UID names a page or popup; its error is logged. */
     void RunNumberedCommand(const std::function<void()>& command);
+    /** No layer or object counts as pressed any longer. */
+    void ForgetPressed();
     void ShowPressedImage(TPageObjectLayer& layer);
     void ShowNormalImage(TPageObjectLayer& layer);
     void LogSkinAction(int command, const QString& uid);
