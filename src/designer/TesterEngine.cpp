@@ -338,6 +338,13 @@ void TTesterEngine::CloseFocusLostPopUp()
                     + QStringLiteral(" because has Check_CLOSE_FOCUSLOST; property"));
 }
 
+void TTesterEngine::LetGoOfScene()
+{
+    const std::vector<TSkinPopUp*> open = FPopUpStack;
+    ClearTester();
+    FPopUpStack = open;
+}
+
 void TTesterEngine::ClearPage()
 {
     FPopUpStack.clear();
