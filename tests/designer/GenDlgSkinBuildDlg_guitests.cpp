@@ -518,6 +518,8 @@ TEST_F(SkinBuildTest, TwoDifferentPicturesUnderOneFileNameAreWarnedOf)
     ExpectLog(log, Head(1) + QStringList{warning, QStringLiteral("Saving Skin Source files...")} + kSuccess);
     EXPECT_TRUE(Build->IsErrorLine(int(log.indexOf(warning))));
     EXPECT_FALSE(Build->IsErrorLine(int(log.indexOf(kSuccess[0]))));
+    Build->show();
+    Build->grab().save(QStringLiteral("/tmp/builder-picture-clash.png"));
 }
 
 // A long line wraps inside the log instead of running out of sight to the right.
