@@ -219,3 +219,15 @@ void RefreshEditors(int code)
     RefreshPageEditor(code);
     RefreshPopUpEditor(code);
 }
+
+void TesterLetsGoOfSkinItems()
+{
+    if (TesterLetGoHook)
+        TesterLetGoHook();
+}
+
+void RebuildTesterFromSkin()
+{
+    if (TesterRebuildHook)
+        TesterRebuildHook();
+}

@@ -108,3 +108,12 @@ void RefreshPopUpEditor(int code = 0);
 /** The page editor's, then the popup editor's. */
 void StoreEditorLayers(int code = 0);
 void RefreshEditors(int code = 0);
+
+/** Bound while a skin tester exists. Before pages, popups or their objects are freed or
+ *  overwritten, the tester lets go of them (its scene is freed at once, so no layer keeps a
+ *  pointer to a freed object); after the change it shows the model again. */
+inline std::function<void()> TesterLetGoHook;
+inline std::function<void()> TesterRebuildHook;
+/** Each calls its hook when it is bound, else does nothing. */
+void TesterLetsGoOfSkinItems();
+void RebuildTesterFromSkin();

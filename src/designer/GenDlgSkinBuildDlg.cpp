@@ -327,6 +327,18 @@ void TSkinBuild::ReadBuildOption()
         FBuildOption = 3;
 }
 
+namespace {
+QString SizeText(const QSize& size) { return QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()); }
+
+QString PictureNameClashLine(const TPictureNameClash& clash)
+{
+    return QStringLiteral("Warning: Two different pictures are written as \"") + clash.FileName
+        + QStringLiteral("\": ") + SizeText(clash.EarlierSize)
+        + QStringLiteral(" of ") + clash.Earlier + QStringLiteral(", then ") + SizeText(clash.LaterSize)
+        + QStringLiteral(" of ") + clash.Later + QStringLiteral(", which is kept");
+}
+} // namespace
+
 void TSkinBuild::PrepareBuild()
 {
     FError = false;
@@ -359,6 +371,9 @@ void TSkinBuild::PrepareBuild()
         return;
     }
     FFiles = SkinBuildFileNames(*skin);
+    // A warning, not an error: the build goes on with the later picture, as it is written.
+    for (const TPictureNameClash& clash : FindPictureNameClashes(*skin))
+        AddLine(PictureNameClashLine(clash), TLogKind::Error);
     AddLine(QStringLiteral("Saving Skin Source files..."));
     // The cause itself is reported, not the missing batch file that would follow from it.
     if (!QFileInfo(FOutputDir).isDir()) {

@@ -19,6 +19,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const QString kNoPages = QStringLiteral("Sorry..Skin has no Pages!...");
@@ -26,6 +29,13 @@ const QString kCaption = QStringLiteral("Skin Tester");
 
 /** The view shows the whole screen with a small margin around it. */
 constexpr int ViewMargin = 8;
+
+/** Every tester window that exists: the explorer's hooks reach each of them. */
+std::vector<TDlgSkinTester*>& LiveTesters()
+{
+    static std::vector<TDlgSkinTester*> testers;
+    return testers;
+}
 
 QIcon ToolIcon(int index)
 {
@@ -88,6 +98,17 @@ TDlgSkinTester::TDlgSkinTester(QWidget* parent) : TCommonIDEForm(parent)
     BindEngine();
     FEngine->ClearMemo();
 
+    // Hidden testers too: a closed tester keeps its scene until it is shown again.
+    LiveTesters().push_back(this);
+    TesterLetGoHook = [] {
+        for (TDlgSkinTester* tester : LiveTesters())
+            tester->Engine().LetGoOfScene();
+    };
+    TesterRebuildHook = [] {
+        for (TDlgSkinTester* tester : LiveTesters())
+            tester->Engine().RebuildTester();
+    };
+
     // F1 shows the tester's help topic.
     auto* contextHelp = new QAction(this);
     contextHelp->setShortcut(QKeySequence::HelpContents);
@@ -97,6 +118,12 @@ TDlgSkinTester::TDlgSkinTester(QWidget* parent) : TCommonIDEForm(parent)
 
 TDlgSkinTester::~TDlgSkinTester()
 {
+    std::vector<TDlgSkinTester*>& testers = LiveTesters();
+    testers.erase(std::remove(testers.begin(), testers.end(), this), testers.end());
+    if (testers.empty()) {
+        TesterLetGoHook = nullptr;
+        TesterRebuildHook = nullptr;
+    }
     // The engine frees its layers while the view they live in still exists.
     FEngine.reset();
 }

@@ -4,10 +4,14 @@
 #include "designer/UnitSkinToTextFileAPI.h"
 #include "document/XSkin.h"
 #include "platform/core/Paths.h"
+#include "platform/gfx/Bitmap32.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 const QString kBatchExt = QStringLiteral(".bat");
@@ -29,12 +33,32 @@ void ForEachItem(const TSkinComponent& skin, TVisit visit)
 }
 
 template <class TVisit>
-void ForEachPictureName(const TSkinCollectionItem& item, TVisit visit)
+void ForEachPicture(const TSkinCollectionItem& item, TVisit visit)
 {
     const TPageObjectsList& objects = item.Objects();
     for (int i = 0; i < objects.Count(); ++i)
         for (const TPictureFile& picture : PictureFiles(*objects.Items(i)))
-            visit(picture.Name);
+            visit(picture);
+}
+
+template <class TVisit>
+void ForEachPictureName(const TSkinCollectionItem& item, TVisit visit)
+{
+    ForEachPicture(item, [&](const TPictureFile& picture) { visit(picture.Name); });
+}
+
+bool SamePixels(const TBitmap32& a, const TBitmap32& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return false;
+    const size_t n = size_t(a.Width()) * size_t(a.Height());
+    return n == 0 || std::equal(a.Bits(), a.Bits() + n, b.Bits());
+}
+
+QString ItemText(const TSkinCollectionItem& item)
+{
+    const bool page = dynamic_cast<const TSkinPage*>(&item) != nullptr;
+    return (page ? QStringLiteral("page \"") : QStringLiteral("popup \"")) + item.FILENAME() + QLatin1Char('"');
 }
 }
 
@@ -48,6 +72,29 @@ TSkinBuildFiles SkinBuildFileNames(const TSkinComponent& skin)
         ForEachPictureName(item, [&](const QString& name) { AddOnce(files.Bitmaps, name + SkinSource::BitmapExtension); });
     });
     return files;
+}
+
+std::vector<TPictureNameClash> FindPictureNameClashes(const TSkinComponent& skin)
+{
+    struct TWritten {
+        const TBitmap32* Bitmap;
+        QString Item;
+    };
+    // The picture each file holds so far, as the writer goes through them.
+    QHash<QString, TWritten> written;
+    std::vector<TPictureNameClash> clashes;
+    ForEachItem(skin, [&](const TSkinCollectionItem& item) {
+        const QString itemText = ItemText(item);
+        ForEachPicture(item, [&](const TPictureFile& picture) {
+            const QString fileName = picture.Name + SkinSource::BitmapExtension;
+            const auto it = written.find(fileName);
+            if (it != written.end() && !SamePixels(*it->Bitmap, *picture.Bitmap))
+                clashes.push_back({fileName, it->Item, QSize(it->Bitmap->Width(), it->Bitmap->Height()), itemText,
+                                   QSize(picture.Bitmap->Width(), picture.Bitmap->Height())});
+            written.insert(fileName, TWritten{picture.Bitmap, itemText});
+        });
+    });
+    return clashes;
 }
 
 std::optional<QString> FindUnsafeBuildName(const TSkinComponent& skin)

@@ -5,9 +5,11 @@
 // Also the builder's own reading of the batch file: its one line names the program and its
 // arguments, which are started directly, never through a shell.
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 class TSkinComponent;
 
@@ -22,6 +24,23 @@ struct TSkinBuildFiles {
 
 /** The files a build of skin writes. */
 TSkinBuildFiles SkinBuildFileNames(const TSkinComponent& skin);
+
+/** Two different pictures that a build writes under one file name of the bitmap folder: the
+ *  later file replaces the earlier one, so only the later picture reaches the built skin. */
+struct TPictureNameClash {
+    /** The file's name inside the bitmap folder (name + ".bmp"). */
+    QString FileName;
+    /** The page or popup of each picture, as 'page "Home"' or 'popup "Popup_1"'. */
+    QString Earlier;
+    QSize EarlierSize;
+    QString Later;
+    QSize LaterSize;
+};
+
+/** Each picture that replaces a different one (other size or pixels) written before it under
+ *  the same file name, in the order the build writes them. The same picture written twice is
+ *  no clash. */
+std::vector<TPictureNameClash> FindPictureNameClashes(const TSkinComponent& skin);
 
 /** The first name of the skin that cannot be used as one file name inside the build folder:
  *  TITLE (which also must not begin with "-", or the tool would take it for an option), each

@@ -286,6 +286,7 @@ void TSkinExplorerController::ChangedThenSelect(const TExplorerNode& node)
 {
     RebuildTree();
     FSkin->SetHasChange(true);
+    RebuildTesterFromSkin();
     SelectNode(node);
 }
 
@@ -295,6 +296,12 @@ void TSkinExplorerController::StoreEditorOf(int kind)
         StorePageEditorLayers(0);
     else if (kind == nkPopUp)
         StorePopUpEditorLayers(0);
+}
+
+void TSkinExplorerController::LetGoBeforeFreeing(int kind)
+{
+    EditorOfKindShowsNothing(kind);
+    TesterLetsGoOfSkinItems();
 }
 
 void TSkinExplorerController::EditorOfKindShowsNothing(int kind)
@@ -332,7 +339,7 @@ void TSkinExplorerController::ActionDeleteExecute()
     if (!node.IsItem() || kind == nkNone)
         return;
     CloseEditorsForObject(NodeObject(node));
-    EditorOfKindShowsNothing(kind);
+    LetGoBeforeFreeing(kind);
     int remaining = 0;
     if (kind == nkPage) {
         FSkin->SkinPagesList().Delete(node.Index);
@@ -444,9 +451,10 @@ void TSkinExplorerController::PasteOnSelected()
     if (page ? !clipboard.HasPage() : !clipboard.HasPopUp())
         return;
     CloseEditorsForObject(NodeObject(node));
-    EditorOfKindShowsNothing(node.Kind);
+    LetGoBeforeFreeing(node.Kind);
     const bool pasted = page ? clipboard.PasteIntoPage(SelectedPage()) : clipboard.PasteIntoPopUp(SelectedPopUp());
     if (!pasted) {
+        RebuildTesterFromSkin();
         ShowSelected();
         return;
     }
@@ -462,19 +470,19 @@ void TSkinExplorerController::ActionClearExecute()
     case nkSkin:
         CloseAllEditorForms();
         EditorOfKindShowsNothing(nkPage);
-        EditorOfKindShowsNothing(nkPopUp);
+        LetGoBeforeFreeing(nkPopUp);
         FSkin->Reset();
         then = RootNode();
         break;
     case nkPagesList:
         CloseAllEditorForms();
-        EditorOfKindShowsNothing(nkPage);
+        LetGoBeforeFreeing(nkPage);
         FSkin->SkinPagesList().Clear();
         then = PagesNode();
         break;
     case nkPopUpsList:
         CloseAllEditorForms();
-        EditorOfKindShowsNothing(nkPopUp);
+        LetGoBeforeFreeing(nkPopUp);
         FSkin->SkinPopUpsList().Clear();
         then = PopUpsNode();
         break;
@@ -482,7 +490,7 @@ void TSkinExplorerController::ActionClearExecute()
     case nkPopUp: {
         auto* item = static_cast<TSkinCollectionItem*>(NodeObject(node));
         CloseEditorsForObject(item);
-        EditorOfKindShowsNothing(node.Kind);
+        LetGoBeforeFreeing(node.Kind);
         item->Reset();
         then = ListNodeOf(node);
         break;

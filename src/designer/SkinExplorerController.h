@@ -23,7 +23,8 @@
 // The editors and the property frames are reached through the callbacks below. Before an
 // action frees or overwrites a page, a popup or the skin's content, the editor of that kind
 // is made to show nothing (its layers stored into objects that still exist); the selection
-// that follows shows the selected item again. The editors' layers are stored into the model
+// that follows shows the selected item again. The skin tester lets go of its scene at the same
+// point and is rebuilt after the change. The editors' layers are stored into the model
 // (the hooks of FVelmoranProgramVars.h) before a save, copy, move or addition from files.
 
 #include <QString>
@@ -203,6 +204,9 @@ private:
     void AddFromFiles(int kind);
     void StoreEditorOf(int kind);
     void EditorOfKindShowsNothing(int kind);
+    /** The editor of that kind shows nothing and the tester lets go of the skin's items:
+     *  nothing keeps a pointer to what the action then frees. */
+    void LetGoBeforeFreeing(int kind);
 
     TSkinComponent* FSkin = nullptr;
     /** The counts of pages and popups at the last rebuild, so the tree holds what it showed. */

@@ -124,10 +124,15 @@ TTesterEngine::TTesterEngine(TImgView32& view) : FView(view)
     PaintPhoneScreen(FView.Bitmap());
     // The view delivers its own events after the layer's handler has returned: only then are
     // the layers retired by that handler freed.
-    FView.OnMouseDown = [this](TCustomImage32&, TMouseButton, TShiftState, int, int, TCustomLayer*) {
+    FView.OnMouseDown = [this](TCustomImage32&, TMouseButton, TShiftState, int, int, TCustomLayer* layer) {
+        // a press on no object presses nothing
+        if (!layer)
+            ForgetPressed();
         FreeRetiredLayers();
     };
     FView.OnMouseUp = [this](TCustomImage32&, TMouseButton, TShiftState, int, int, TCustomLayer*) {
+        // every release ends the press, also one that no layer received
+        ForgetPressed();
         FreeRetiredLayers();
     };
     FView.OnMouseMove = [this](TCustomImage32&, TShiftState, int x, int y, TCustomLayer*) {
@@ -333,6 +338,13 @@ void TTesterEngine::CloseFocusLostPopUp()
                     + QStringLiteral(" because has Check_CLOSE_FOCUSLOST; property"));
 }
 
+void TTesterEngine::LetGoOfScene()
+{
+    const std::vector<TSkinPopUp*> open = FPopUpStack;
+    ClearTester();
+    FPopUpStack = open;
+}
+
 void TTesterEngine::ClearPage()
 {
     FPopUpStack.clear();
@@ -401,11 +413,14 @@ void TTesterEngine::TesterMouseUp(TCustomLayer* sender, TMouseButton, TShiftStat
         return;
     }
     TPageObjectLayer* layer = PressedLayer();
+    TPageObject* pressed = FPressedObject;
+    // This release ends the press: a later release (after a press on no object) runs nothing.
+    ForgetPressed();
     // the object is taken from the live layer: a rebuild since the press may have freed both
-    if (!layer || !FPressedObject || layer->Obj() != FPressedObject)
+    if (!layer || !pressed || layer->Obj() != pressed)
         return;
-    if (IsButton(FPressedObject)) {
-        auto* button = static_cast<TPageCustomButton*>(FPressedObject);
+    if (IsButton(pressed)) {
+        auto* button = static_cast<TPageCustomButton*>(pressed);
         ShowNormalImage(*layer);
         const int command = button->Command();
         const QString uid = button->CommandUID();
@@ -414,6 +429,12 @@ void TTesterEngine::TesterMouseUp(TCustomLayer* sender, TMouseButton, TShiftStat
     } else {
         CloseFocusLostPopUp();
     }
+}
+
+void TTesterEngine::ForgetPressed()
+{
+    FPressedLayer.reset();
+    FPressedObject = nullptr;
 }
 
 void TTesterEngine::ShowPressedImage(TPageObjectLayer& layer)

@@ -90,6 +90,11 @@ public:
     /** The last opened popup closes when it is not the one that holds the pressed object and
      *  has CLOSE_FOCUSLOST 1 (logged). */
     void CloseFocusLostPopUp();
+    /** The skin is about to free or overwrite pages, popups or objects: every layer goes at
+     *  once (none keeps an object), the pressed object and the page are forgotten; the page
+     *  index and the open popups are kept (never read) for RebuildTester, which then shows
+     *  what the skin holds. */
+    void LetGoOfScene();
     /** "Clear Page": every popup closes, the page is shown again. */
     void ClearPage();
     /** The page actions: the previous or next page with a fresh log; nothing at either end. */
@@ -184,6 +189,8 @@ private:
     bool IsPopUpOfSkin(const TSkinPopUp* popup) const;
     /** Runs a command whose UID names a page or popup; its error is logged. */
     void RunNumberedCommand(const std::function<void()>& command);
+    /** No layer or object counts as pressed any longer. */
+    void ForgetPressed();
     void ShowPressedImage(TPageObjectLayer& layer);
     void ShowNormalImage(TPageObjectLayer& layer);
     void LogSkinAction(int command, const QString& uid);

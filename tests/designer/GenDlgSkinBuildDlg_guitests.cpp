@@ -497,6 +497,31 @@ TEST_F(SkinBuildTest, ErrorLinesHaveAColourOfTheirOwn)
     EXPECT_TRUE(lime);
 }
 
+// Two different pictures for one bitmap file: the log warns, in the error colour, and the
+// build goes on (the later picture is the one written, as before).
+TEST_F(SkinBuildTest, TwoDifferentPicturesUnderOneFileNameAreWarnedOf)
+{
+    TSkinPage* page = Skin->SkinPagesList().Items(0);
+    auto* same = static_cast<TPagePicture*>(page->Objects().Add(TPagePicture::StaticClass()));
+    same->SetImageName(QStringLiteral("pic"));
+    same->Bitmap.SetSize(4, 3, 0xFF336699);   // the same picture again: no warning
+    TSkinPopUp* popup = Skin->SkinPopUpsList().Add();
+    popup->SetFILENAME(QStringLiteral("Popup_1"));
+    auto* other = static_cast<TPagePicture*>(popup->Objects().Add(TPagePicture::StaticClass()));
+    other->SetImageName(QStringLiteral("pic"));
+    other->Bitmap.SetSize(2, 2, 0xFF000000);
+    SelectOption(1);
+    RunBuild();
+    const QStringList log = Build->LogLines();
+    const QString warning = QStringLiteral("Warning: Two different pictures are written as \"pic.bmp\": "
+                                           "4 x 3 of page \"Home\", then 2 x 2 of popup \"Popup_1\", which is kept");
+    ExpectLog(log, Head(1) + QStringList{warning, QStringLiteral("Saving Skin Source files...")} + kSuccess);
+    EXPECT_TRUE(Build->IsErrorLine(int(log.indexOf(warning))));
+    EXPECT_FALSE(Build->IsErrorLine(int(log.indexOf(kSuccess[0]))));
+    Build->show();
+    Build->grab().save(QStringLiteral("/tmp/builder-picture-clash.png"));
+}
+
 // A long line wraps inside the log instead of running out of sight to the right.
 TEST_F(SkinBuildTest, LongLinesWrapInsideTheLog)
 {

@@ -3,7 +3,9 @@
 #include "designer/FFrameSkinExplorer.h"
 #include "designer/FVelmoranProgramVars.h"
 #include "designer/ProgramModule.h"
+#include "designer/SkinExplorerController.h"
 #include "designer/TesterEngine.h"
+#include "designer/UnitEditorLayers.h"
 #include "designer/UnitIDEForms.h"
 #include "designer/VelmoranMainWin.h"
 #include "document/XSkin.h"
@@ -12,6 +14,7 @@
 #include "kernel/IDEFormRegistry.h"
 #include "platform/core/Dialogs.h"
 #include "platform/gfx/BmpCodec.h"
+#include "platform/widgets/ImageView.h"
 #include "platform/widgets/ImageViewWidget.h"
 #include "support/DesignerTestSupport.h"
 #include "support/TestSkinBuilder.h"
@@ -26,6 +29,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace DesignerTest;
 
@@ -277,4 +281,80 @@ TEST_F(SkinTesterWindowTest, TheMainWindowsTestSkinOpensTheTesterOnTheSkin)
     EXPECT_EQ(tester->Engine().CurrentPageIndex(), 0);
     EXPECT_EQ(tester->windowTitle(), QStringLiteral("Skin Tester   (Visible Page 1 \"Start\")"));
     tester->close();
+}
+
+namespace {
+
+/** Every page object of the skin, in its pages and popups. */
+std::set<const TPageObject*> ObjectsOfSkin(TSkinComponent& skin)
+{
+    std::set<const TPageObject*> objects;
+    auto add = [&objects](TPageObjectsList& list) {
+        for (int i = 0; i < list.Count(); ++i)
+            objects.insert(list.Items(i));
+    };
+    for (int i = 0; i < skin.SkinPagesList().Count(); ++i)
+        add(skin.SkinPagesList().Items(i)->Objects());
+    for (int i = 0; i < skin.SkinPopUpsList().Count(); ++i)
+        add(skin.SkinPopUpsList().Items(i)->Objects());
+    return objects;
+}
+
+} // namespace
+
+TEST_F(SkinTesterWindowTest, DeletingOrClearingInTheExplorerNeverLeavesTheTesterOnFreedObjects)
+{
+    // The explorer works while the tester stays open behind it without being activated again;
+    // the presses after each action go to the view straight away (no activation between), on
+    // the page's button and on the popup's, where freed objects' layers would lie.
+    using C = TSkinExplorerController;
+    struct TCase {
+        const char* Name;
+        TExplorerNode Node;
+        void (C::*Action)();
+        int PageIndex;        // the tester's page afterwards
+        size_t OpenPopUps;    // popups still open afterwards
+        bool Empty;           // the view holds no object
+    };
+    const TCase cases[] = {
+        {"delete the shown page", C::Child(C::PagesNode(), 1), &C::ActionDeleteExecute, 1, 0, true},
+        {"clear the shown page", C::Child(C::PagesNode(), 1), &C::ActionClearExecute, 1, 1, false},
+        {"delete the open popup", C::Child(C::PopUpsNode(), 0), &C::ActionDeleteExecute, 1, 0, false},
+        {"clear the open popup", C::Child(C::PopUpsNode(), 0), &C::ActionClearExecute, 1, 0, false},
+        {"clear the page list", C::PagesNode(), &C::ActionClearExecute, 1, 0, true},
+        {"clear the popup list", C::PopUpsNode(), &C::ActionClearExecute, 1, 0, false},
+        {"clear the skin", C::RootNode(), &C::ActionClearExecute, 1, 0, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSkinComponent skin;
+        MakeTwoPageSkin(skin);
+        TDlgSkinTester& w = Open(skin, 1);
+        Click(20, 45);   // the second page's button opens the popup
+        ASSERT_EQ(w.Engine().PopUpStack().size(), 1u);
+
+        TSkinExplorerController explorer;
+        explorer.SetSkin(&skin);
+        explorer.SelectNode(c.Node);
+        (explorer.*c.Action)();
+
+        EXPECT_EQ(w.Engine().CurrentPageIndex(), c.PageIndex);
+        EXPECT_EQ(w.Engine().PopUpStack().size(), c.OpenPopUps);
+        const std::set<const TPageObject*> objects = ObjectsOfSkin(skin);
+        TLayerCollection& layers = w.Engine().View().Layers();
+        int shown = 0;
+        for (int i = 0; i < layers.Count(); ++i)
+            if (auto* layer = dynamic_cast<TPageObjectLayer*>(layers.Items(i))) {
+                EXPECT_TRUE(objects.count(layer->Obj())) << "a layer shows a freed object";
+                ++shown;
+            }
+        EXPECT_EQ(shown == 0, c.Empty);
+        for (const QPoint p : {QPoint(20, 45), QPoint(50, 190)}) {
+            const QPoint at = At(p.x(), p.y());
+            w.Engine().View().MouseDown(TMouseButton::mbLeft, ssLeft, at.x(), at.y());
+            w.Engine().View().MouseUp(TMouseButton::mbLeft, 0, at.x(), at.y());
+        }
+        explorer.SetSkin(nullptr);
+        FWindow.reset();
+    }
 }

@@ -52,6 +52,54 @@ TEST(SkinBuildFiles, EmptyPictureNameStillNamesOneFile)
     EXPECT_EQ(SkinBuildFileNames(skin).Bitmaps, QStringList{".bmp"});
 }
 
+TEST(SkinBuildFiles, DifferentPicturesUnderOneFileNameAreFound)
+{
+    // An icon of 60 x 40 on the page and its mask of 50 x 24 in the popup, both called "icon":
+    // the popup's is written later and replaces the page's file.
+    struct TCase {
+        const char* Name;
+        QSize PopUpSize;
+        TColor32 PopUpColour;
+        const char* PopUpName;
+        bool Clash;
+    };
+    const TCase cases[] = {
+        {"another size", QSize(50, 24), 0xFF336699u, "icon", true},
+        {"the same size, other pixels", QSize(60, 40), 0xFF000000u, "icon", true},
+        {"the same picture again", QSize(60, 40), 0xFF336699u, "icon", false},
+        {"another name", QSize(50, 24), 0xFF336699u, "icon_mask", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSkinComponent skin;
+        skin.SetTITLE(QStringLiteral("Demo"));
+        TSkinPage* page = skin.SkinPagesList().Add();
+        page->SetFILENAME(QStringLiteral("Home"));
+        auto* icon = static_cast<TPagePicture*>(page->Objects().Add(TPagePicture::StaticClass()));
+        icon->SetImageName(QStringLiteral("icon"));
+        icon->Bitmap.SetSize(60, 40, 0xFF336699u);
+        TSkinPopUp* popup = skin.SkinPopUpsList().Add();
+        popup->SetFILENAME(QStringLiteral("Popup_1"));
+        auto* masked = static_cast<TPageMaskedPicture*>(popup->Objects().Add(TPageMaskedPicture::StaticClass()));
+        masked->SetImageName(QStringLiteral("frame"));
+        masked->Bitmap.SetSize(8, 8, 0xFF000000u);
+        masked->SetMaskedName(QString::fromLatin1(c.PopUpName));
+        masked->MaskBitmap.SetSize(c.PopUpSize.width(), c.PopUpSize.height(), c.PopUpColour);
+
+        const std::vector<TPictureNameClash> clashes = FindPictureNameClashes(skin);
+        if (!c.Clash) {
+            EXPECT_TRUE(clashes.empty());
+            continue;
+        }
+        ASSERT_EQ(clashes.size(), 1u);
+        EXPECT_EQ(clashes[0].FileName, QStringLiteral("icon.bmp"));
+        EXPECT_EQ(clashes[0].Earlier, QStringLiteral("page \"Home\""));
+        EXPECT_EQ(clashes[0].EarlierSize, QSize(60, 40));
+        EXPECT_EQ(clashes[0].Later, QStringLiteral("popup \"Popup_1\""));
+        EXPECT_EQ(clashes[0].LaterSize, c.PopUpSize);
+    }
+}
+
 struct TBatchCase {
     const char* Line;
     bool Runs;

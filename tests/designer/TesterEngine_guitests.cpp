@@ -465,6 +465,28 @@ TEST_F(TesterEngineTest, AButtonShowsItsPressedImageWhileTheMouseIsDown)
     }
 }
 
+TEST_F(TesterEngineTest, AReleaseRunsOnlyTheButtonPressedSinceTheLastRelease)
+{
+    // A press on no object captures nothing, so its release is delivered to the object under
+    // the pointer: that object was never pressed, and the button clicked before it is done.
+    TSkinPage* page = AddPage(Skin, QStringLiteral("P"), 2);
+    AddButton(*page, 0, 0, 30, 20, 204, QString(), Green);
+    AddButton(*page, 100, 100, 30, 20, 101, QStringLiteral("1"), Blue);
+    ShowAndClear();
+    Click(10, 10);
+    ASSERT_EQ(NewLines(), QStringList{QStringLiteral("Skin Action -> at x=10 y=10,  Command:204   <<Compact memory>>")});
+
+    Press(60, 60);
+    Release(110, 110);
+    EXPECT_EQ(NewLines().size(), 1);
+    EXPECT_EQ(Engine->PressedLayer(), nullptr);
+    EXPECT_EQ(Snapshot(110, 110), Blue);
+
+    // the next press and release on a button still run it
+    Click(110, 110);
+    EXPECT_EQ(NewLines().size(), 2);
+}
+
 TEST_F(TesterEngineTest, APageLabelLetsClicksThroughAPopUpLabelTakesThem)
 {
     TSkinPage* page = AddPage(Skin, QStringLiteral("P"));

@@ -6,6 +6,8 @@
 #include "platform/core/Dialogs.h"
 #include "platform/core/Exceptions.h"
 
+#include "common/HostileFixtures.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -190,6 +192,12 @@ TEST_F(ImgSettingsTest, AFileLackingKeysChangesOnlyTheKeysItHolds)
     EXPECT_EQ(Settings.BackgroundColor, 0x80112233u);
     EXPECT_EQ(LastFormsPosX, 120);
     EXPECT_EQ(LastFormsPosY, -5);
+}
+
+TEST_F(ImgSettingsTest, AFileWithFortyThousandSectionsBeforeItsOwnIsRead)
+{
+    LoadImageEditorSettingsFile(Settings, HostileFixtures::Folder("cie_settings") + u"/ini_many_sections.CIE"_s);
+    EXPECT_EQ(Settings.Width, 301);
 }
 
 TEST_F(ImgSettingsTest, AFileOfAnotherKindOrNoneChangesNothing)

@@ -6,7 +6,7 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
+#include <utility>
 
 namespace {
 // INI files are small text files; anything larger is not one of ours.
@@ -25,7 +25,24 @@ QString ToolkitTrim(const QString& text)
     return text.mid(first, last - first);
 }
 
-bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+/** The name as the hash indexes find it: each character case-folded as the comparison without
+ *  regard to case folds it (a surrogate pair as one character, a lone surrogate as itself). */
+QString FoldedName(const QString& name)
+{
+    QString folded;
+    folded.reserve(name.size());
+    const qsizetype n = name.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = name[i];
+        if (c.isHighSurrogate() && i + 1 < n && name[i + 1].isLowSurrogate()) {
+            folded += QChar::fromUcs4(QChar::toCaseFolded(QChar::surrogateToUcs4(c, name[i + 1])));
+            ++i;
+        } else {
+            folded += QChar(char16_t(QChar::toCaseFolded(char32_t(c.unicode()))));
+        }
+    }
+    return folded;
+}
 
 QStringList SplitLines(const QString& text)
 {
@@ -56,12 +73,43 @@ TMemIniFile::TMemIniFile(const QString& fileName)
     LoadFromFile(fileName);
 }
 
+const TMemIniFile::Key* TMemIniFile::Section::FindKey(const QString& ident) const
+{
+    const auto it = KeyIndex.constFind(FoldedName(ident));
+    return it == KeyIndex.cend() ? nullptr : &Keys[*it];
+}
+
+TMemIniFile::Key* TMemIniFile::Section::FindKey(const QString& ident)
+{
+    return const_cast<Key*>(std::as_const(*this).FindKey(ident));
+}
+
+void TMemIniFile::Section::AddKey(Key key)
+{
+    // A later key of a name already there keeps its place but is never the one found.
+    if (!key.PlainLine) {
+        const QString folded = FoldedName(key.Name);
+        if (!KeyIndex.contains(folded))
+            KeyIndex.insert(folded, Keys.size());
+    }
+    Keys.push_back(std::move(key));
+}
+
+void TMemIniFile::Section::IndexKeys()
+{
+    KeyIndex.clear();
+    for (size_t i = 0; i < Keys.size(); ++i)
+        if (!Keys[i].PlainLine) {
+            const QString folded = FoldedName(Keys[i].Name);
+            if (!KeyIndex.contains(folded))
+                KeyIndex.insert(folded, i);
+        }
+}
+
 const TMemIniFile::Section* TMemIniFile::FindSection(const QString& name) const
 {
-    for (const Section& section : FSections)
-        if (SameText(section.Name, name))
-            return &section;
-    return nullptr;
+    const auto it = FSectionIndex.constFind(FoldedName(name));
+    return it == FSectionIndex.cend() ? nullptr : &FSections[*it];
 }
 
 TMemIniFile::Section* TMemIniFile::FindSection(const QString& name)
@@ -71,25 +119,22 @@ TMemIniFile::Section* TMemIniFile::FindSection(const QString& name)
 
 TMemIniFile::Section& TMemIniFile::AddSection(const QString& name)
 {
-    FSections.push_back(Section{name, {}});
+    FSectionIndex.insert(FoldedName(name), FSections.size());
+    FSections.push_back(Section{name, {}, {}});
     return FSections.back();
 }
 
-namespace {
-template <typename SectionT>
-auto FindKey(SectionT& section, const QString& ident) -> decltype(&section.Keys.front())
+void TMemIniFile::IndexSections()
 {
-    for (auto& key : section.Keys)
-        if (!key.PlainLine && SameText(key.Name, ident))
-            return &key;
-    return nullptr;
-}
+    FSectionIndex.clear();
+    for (size_t i = 0; i < FSections.size(); ++i)
+        FSectionIndex.insert(FoldedName(FSections[i].Name), i);
 }
 
 QString TMemIniFile::ReadString(const QString& section, const QString& ident, const QString& fallback) const
 {
     if (const Section* s = FindSection(section))
-        if (const Key* key = FindKey(*s, ident))
+        if (const Key* key = s->FindKey(ident))
             return key->Value;
     return fallback;
 }
@@ -100,11 +145,11 @@ void TMemIniFile::WriteString(const QString& section, const QString& ident, cons
     if (!s)
         s = &AddSection(section);
     // As the toolkit does, a rewritten key takes the letter case of the new write.
-    if (Key* key = FindKey(*s, ident)) {
+    if (Key* key = s->FindKey(ident)) {
         key->Name = ident;
         key->Value = value;
     } else {
-        s->Keys.push_back(Key{ident, value});
+        s->AddKey(Key{ident, value});
     }
 }
 
@@ -137,7 +182,7 @@ bool TMemIniFile::SectionExists(const QString& section) const
 bool TMemIniFile::ValueExists(const QString& section, const QString& ident) const
 {
     const Section* s = FindSection(section);
-    return s && FindKey(*s, ident);
+    return s && s->FindKey(ident);
 }
 
 QStringList TMemIniFile::ReadSections() const
@@ -169,10 +214,11 @@ QStringList TMemIniFile::ReadSectionValues(const QString& section) const
 
 void TMemIniFile::EraseSection(const QString& section)
 {
-    const auto it = std::find_if(FSections.begin(), FSections.end(),
-                                 [&](const Section& s) { return SameText(s.Name, section); });
-    if (it != FSections.end())
-        FSections.erase(it);
+    const Section* s = FindSection(section);
+    if (!s)
+        return;
+    FSections.erase(FSections.begin() + (s - FSections.data()));
+    IndexSections();
 }
 
 void TMemIniFile::DeleteKey(const QString& section, const QString& ident)
@@ -180,13 +226,18 @@ void TMemIniFile::DeleteKey(const QString& section, const QString& ident)
     Section* s = FindSection(section);
     if (!s)
         return;
-    const auto it = std::find_if(s->Keys.begin(), s->Keys.end(),
-                                 [&](const Key& k) { return !k.PlainLine && SameText(k.Name, ident); });
-    if (it != s->Keys.end())
-        s->Keys.erase(it);
+    const Key* key = s->FindKey(ident);
+    if (!key)
+        return;
+    s->Keys.erase(s->Keys.begin() + (key - s->Keys.data()));
+    s->IndexKeys();
 }
 
-void TMemIniFile::Clear() { FSections.clear(); }
+void TMemIniFile::Clear()
+{
+    FSections.clear();
+    FSectionIndex.clear();
+}
 
 QStringList TMemIniFile::GetStrings() const
 {
@@ -204,6 +255,7 @@ void TMemIniFile::SetStrings(const QStringList& lines)
 {
     // Parsed into a fresh list first, so the content changes only as a whole.
     std::vector<Section> sections;
+    QHash<QString, size_t> index;
     Section* current = nullptr;
     for (const QString& raw : lines) {
         const QString line = ToolkitTrim(raw);
@@ -212,14 +264,13 @@ void TMemIniFile::SetStrings(const QStringList& lines)
         if (line.front() == QLatin1Char('[') && line.back() == QLatin1Char(']')) {
             const QString name = ToolkitTrim(line.mid(1, line.size() - 2));
             // A section that appears again continues the first one of that name.
-            const auto it = std::find_if(sections.begin(), sections.end(),
-                                         [&](const Section& s) { return SameText(s.Name, name); });
-            if (it != sections.end()) {
-                current = &*it;
-            } else {
-                sections.push_back(Section{name, {}});
-                current = &sections.back();
+            const QString folded = FoldedName(name);
+            size_t at = index.value(folded, sections.size());
+            if (at == sections.size()) {
+                index.insert(folded, at);
+                sections.push_back(Section{name, {}, {}});
             }
+            current = &sections[at];
             continue;
         }
         // Lines before the first section belong to none and are dropped, as the toolkit does.
@@ -227,11 +278,12 @@ void TMemIniFile::SetStrings(const QStringList& lines)
             continue;
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq < 0)
-            current->Keys.push_back(Key{line, QString(), true});
+            current->AddKey(Key{line, QString(), true});
         else
-            current->Keys.push_back(Key{ToolkitTrim(line.left(eq)), ToolkitTrim(line.mid(eq + 1))});
+            current->AddKey(Key{ToolkitTrim(line.left(eq)), ToolkitTrim(line.mid(eq + 1))});
     }
     FSections = std::move(sections);
+    FSectionIndex = std::move(index);
 }
 
 QString TMemIniFile::Text() const

@@ -2,6 +2,7 @@
 // INI files with the toolkit's behaviour: sections and keys found without regard to case,
 // their order kept, values held as text. Files are Windows-1252 with CR LF.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -63,13 +64,27 @@ protected:
     struct Section {
         QString Name;
         std::vector<Key> Keys;
+        /** The place of the first key of each name, by its case-folded name, so that finding
+         *  a key does not walk the section (lines without "=" are not in it). */
+        QHash<QString, size_t> KeyIndex;
+
+        const Key* FindKey(const QString& ident) const;
+        Key* FindKey(const QString& ident);
+        void AddKey(Key key);
+        /** KeyIndex anew after keys were removed. */
+        void IndexKeys();
     };
     static QString LineOf(const Key& key);
     const Section* FindSection(const QString& name) const;
     Section* FindSection(const QString& name);
     Section& AddSection(const QString& name);
+    /** FSectionIndex anew after sections were removed. */
+    void IndexSections();
 
     std::vector<Section> FSections;
+    /** The place of each section in FSections, by its case-folded name: files with many
+     *  sections are read and searched in time linear in their size. */
+    QHash<QString, size_t> FSectionIndex;
     QString FFileName;
 };
 

@@ -2,6 +2,8 @@
 
 #include "platform/core/Exceptions.h"
 
+#include "common/HostileFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -60,6 +62,54 @@ TEST(MemIniFile, ParsesTheToolkitTextForm)
     // The line without "=" is kept and written back in its place.
     EXPECT_EQ(ini.Text(), QStringLiteral("[One]\r\nkey=spaced value\r\nformula=a=b\r\nplain line\r\nlater=2\r\n\r\n"
                                          "[two]\r\nx=1\r\n\r\n"));
+}
+
+TEST(MemIniFile, DuplicateKeysKeepTheirOrderAndTheFirstIsTheOneFound)
+{
+    TMemIniFile ini;
+    ini.SetText(QStringLiteral("[A]\nk=1\nplain\nK=2\n[a]\nk=3\n"));
+    EXPECT_EQ(ini.ReadSection(QStringLiteral("A")), (QStringList{"k", "K", "k"}));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("a"), QStringLiteral("K"), {}), QStringLiteral("1"));
+    // a write changes the first of them only, and takes the case of the write
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("4"));
+    EXPECT_EQ(ini.ReadSectionValues(QStringLiteral("A")), (QStringList{"K=4", "plain", "K=2", "k=3"}));
+    // deleting removes the first; the next of that name is then the one found
+    ini.DeleteKey(QStringLiteral("a"), QStringLiteral("k"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("k"), {}), QStringLiteral("2"));
+    ini.DeleteKey(QStringLiteral("a"), QStringLiteral("k"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("k"), {}), QStringLiteral("3"));
+    ini.DeleteKey(QStringLiteral("a"), QStringLiteral("k"));
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("A"), QStringLiteral("k")));
+    ini.WriteString(QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("5"));
+    EXPECT_EQ(ini.Text(), QStringLiteral("[A]\r\nplain\r\nk=5\r\n\r\n"));
+
+    // an erased section leaves the others findable, and comes back at the end
+    ini.SetText(QStringLiteral("[One]\nx=1\n[Two]\ny=2\n[Three]\nz=3\n"));
+    ini.EraseSection(QStringLiteral("ONE"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("three"), QStringLiteral("z"), {}), QStringLiteral("3"));
+    ini.WriteString(QStringLiteral("one"), QStringLiteral("x"), QStringLiteral("9"));
+    EXPECT_EQ(ini.ReadSections(), (QStringList{"Two", "Three", "one"}));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("TWO"), QStringLiteral("y"), {}), QStringLiteral("2"));
+}
+
+TEST(MemIniFile, AFileOfFortyThousandEmptySectionsIsReadWhole)
+{
+    // An image editor settings file with 40,000 empty sections before its own one.
+    const QString name = HostileFixtures::Folder("cie_settings") + QStringLiteral("/ini_many_sections.CIE");
+    TMemIniFile ini;
+    ini.LoadFromFile(name);
+    const QStringList sections = ini.ReadSections();
+    ASSERT_EQ(sections.size(), 40001);
+    for (int i = 0; i < 40000; ++i)
+        ASSERT_EQ(sections[i], QStringLiteral("s") + QString::number(i));
+    EXPECT_EQ(sections.back(), QStringLiteral("ImageEditor"));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("imageeditor"), QStringLiteral("WIDTH"), 0), 301);
+    // each section is found by its own name, and holds nothing
+    for (const QString& section : sections.mid(0, 40000))
+        ASSERT_TRUE(ini.ReadSectionValues(section.toUpper()).isEmpty());
+    ini.WriteString(QStringLiteral("S39999"), QStringLiteral("k"), QStringLiteral("v"));
+    EXPECT_EQ(ini.ReadSections().size(), 40001);
+    EXPECT_EQ(ini.ReadSection(QStringLiteral("s39999")), QStringList{QStringLiteral("k")});
 }
 
 TEST(MemIniFile, IntegersAndBooleans)
