@@ -231,3 +231,9 @@ void RebuildTesterFromSkin()
     if (TesterRebuildHook)
         TesterRebuildHook();
 }
+
+void TesterForgetsSkin()
+{
+    if (TesterForgetHook)
+        TesterForgetHook();
+}

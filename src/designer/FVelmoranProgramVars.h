@@ -114,6 +114,10 @@ void RefreshEditors(int code = 0);
  *  pointer to a freed object); after the change it shows the model again. */
 inline std::function<void()> TesterLetGoHook;
 inline std::function<void()> TesterRebuildHook;
+/** Bound with them: the whole skin is about to be replaced (New, Open), so the tester forgets
+ *  its scene and its open popups too (the new skin's popups may take the freed addresses). */
+inline std::function<void()> TesterForgetHook;
 /** Each calls its hook when it is bound, else does nothing. */
 void TesterLetsGoOfSkinItems();
 void RebuildTesterFromSkin();
+void TesterForgetsSkin();

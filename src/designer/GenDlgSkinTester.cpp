@@ -108,6 +108,10 @@ TDlgSkinTester::TDlgSkinTester(QWidget* parent) : TCommonIDEForm(parent)
         for (TDlgSkinTester* tester : LiveTesters())
             tester->Engine().RebuildTester();
     };
+    TesterForgetHook = [] {
+        for (TDlgSkinTester* tester : LiveTesters())
+            tester->Engine().ClearTester();
+    };
 
     // F1 shows the tester's help topic.
     auto* contextHelp = new QAction(this);
@@ -123,6 +127,7 @@ TDlgSkinTester::~TDlgSkinTester()
     if (testers.empty()) {
         TesterLetGoHook = nullptr;
         TesterRebuildHook = nullptr;
+        TesterForgetHook = nullptr;
     }
     // The engine frees its layers while the view they live in still exists.
     FEngine.reset();

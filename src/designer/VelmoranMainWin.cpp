@@ -340,6 +340,7 @@ void TVLMMainWindow::ResetProject()
     CloseAllEditorForms();
     FExplorer->EditorsShowNothing();
     TProgramSettings& settings = Settings();
+    TesterForgetsSkin();
     settings.Skin->Reset();
     // Until new content is in, the project has no file: a failed load must not leave the
     // emptied skin under the name of the project it replaced, where Save would overwrite it.

@@ -358,3 +358,54 @@ TEST_F(SkinTesterWindowTest, DeletingOrClearingInTheExplorerNeverLeavesTheTester
         FWindow.reset();
     }
 }
+
+TEST_F(SkinTesterWindowTest, NewAndOpenInTheMainWindowNeverLeaveTheTesterOnTheFreedSkin)
+{
+    // New and Open free every page, popup and object of the project before the new one is in;
+    // the tester stays open behind the main window and gets presses without being activated.
+    TProgramFolderScope folder;
+    RegisterIDEForms();
+    TVLMMainWindow main(QStringList{QStringLiteral("velmoran")});
+    main.show();
+    TSkinComponent& skin = *GetProgramSettings()->Skin;
+    const QString project = folder.File(QStringLiteral("Other.Qvx"));
+    {
+        auto writer = TProgramSettings::Create();
+        MakeTwoPageSkin(*writer->Skin);
+        writer->SaveProject(project);
+    }
+    const struct {
+        const char* Name;
+        std::function<void()> Replace;
+    } cases[] = {
+        {"New", [&] { main.ActionNew->trigger(); }},
+        {"Open", [&] { main.OpenProjectFile(project); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        MakeTwoPageSkin(skin);
+        skin.SetHasChange(false);
+        main.ActionDlgSkinTester->trigger();
+        auto* tester = dynamic_cast<TDlgSkinTester*>(GetIDEForm(QStringLiteral("DlgSkinTester"), nullptr));
+        ASSERT_NE(tester, nullptr);
+        const QPoint button = tester->ImgView->Image().BitmapToControl(QPoint(20, 45));
+        QTest::mouseClick(tester->ImgView->viewport(), Qt::LeftButton, {}, button);   // to "Second"
+        QTest::mouseClick(tester->ImgView->viewport(), Qt::LeftButton, {}, button);   // its popup
+        ASSERT_EQ(tester->Engine().PopUpStack().size(), 1u);
+
+        c.Replace();
+
+        EXPECT_TRUE(tester->Engine().PopUpStack().empty()) << "a popup of the freed skin is still open";
+        const std::set<const TPageObject*> objects = ObjectsOfSkin(skin);
+        TLayerCollection& layers = tester->Engine().View().Layers();
+        for (int i = 0; i < layers.Count(); ++i)
+            if (auto* layer = dynamic_cast<TPageObjectLayer*>(layers.Items(i)))
+                EXPECT_TRUE(objects.count(layer->Obj())) << "a layer shows a freed object";
+        for (const QPoint p : {QPoint(20, 45), QPoint(50, 190)}) {
+            const QPoint at = tester->ImgView->Image().BitmapToControl(p);
+            tester->Engine().View().MouseDown(TMouseButton::mbLeft, ssLeft, at.x(), at.y());
+            tester->Engine().View().MouseUp(TMouseButton::mbLeft, 0, at.x(), at.y());
+        }
+        tester->close();
+    }
+}
