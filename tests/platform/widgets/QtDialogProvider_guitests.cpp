@@ -227,6 +227,18 @@ void ShowActive(QWidget& window)
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 }
+
+// The main window, shown and active, and a tool window that stays on top of it, not yet shown.
+struct TMainAndToolWindow {
+    TMainAndToolWindow()
+    {
+        Main.resize(400, 300);
+        ShowActive(Main);
+        Tool.resize(200, 150);
+    }
+    QWidget Main;
+    QDialog Tool{nullptr, Qt::Tool | Qt::WindowStaysOnTopHint};
+};
 }
 
 // A message raised while a window that stays on top is open belongs to that window and stays
@@ -246,11 +258,9 @@ TEST(QtDialogProvider, MessageRaisedWhileAWindowStaysOnTopBelongsToThatWindow)
     };
     TQtDialogProvider provider;
     for (const TCase& c : cases) {
-        QWidget main;
-        main.resize(400, 300);
-        ShowActive(main);
-        QDialog onTop(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
-        onTop.resize(200, 150);
+        TMainAndToolWindow windows;
+        QWidget& main = windows.Main;
+        QDialog& onTop = windows.Tool;
         QWidget* owner = nullptr;
         bool boxOnTop = false;
         int boxes = 0;
@@ -317,11 +327,9 @@ TEST(QtDialogProvider, OpenerIsActiveAgainAfterTheDialogCloses)
     };
     TQtDialogProvider provider;
     for (const TCase& c : cases) {
-        QWidget main;
-        main.resize(400, 300);
-        ShowActive(main);
-        QDialog tool(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
-        tool.resize(200, 150);
+        TMainAndToolWindow windows;
+        QWidget& main = windows.Main;
+        QDialog& tool = windows.Tool;
         ShowActive(tool);
         ModalHookScope scope([&](QDialog& dialog) {
             // The window system's choice once the dialog is gone: the main window.
