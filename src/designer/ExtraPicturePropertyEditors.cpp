@@ -165,7 +165,7 @@ void TPicEditForm::ToolOpenClick()
     if (OpenPictureDialog1.InitialDir.isEmpty())
         OpenPictureDialog1.InitialDir = PictureEditorFolder();
     if (const std::optional<QString> file = OpenFileName(OpenPictureDialog1)) {
-        FPicture.LoadFromFile(*file);
+        LoadPictureFile(FPicture, *file);
         PictureChanged();
     }
 }

@@ -94,7 +94,7 @@ void LoadBitmap32FromFile(TBitmap32* Bitmap, const QString& FileName)
     if (!Bitmap || FileName.isEmpty() || !QFileInfo(FileName).isFile())
         return;
     TPicture picture;
-    picture.LoadFromFile(FileName);
+    LoadPictureFile(picture, FileName);
     // The picture is ours alone: its pixels are moved, not copied (a 4096 x 4096 image is 64 MiB).
     picture.Graphic()->MovePixelsTo(*Bitmap);
 }

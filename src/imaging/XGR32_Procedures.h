@@ -29,7 +29,8 @@ constexpr TColor32 CheckerboardColors[2] = {0xFFFFFFFFu, 0xFFB0B0B0u};
 // --- files -------------------------------------------------------------------------------
 
 /** Loads any registered picture format; a missing file (or no bitmap) leaves Bitmap as it
- *  is. The file's size and pixels replace Bitmap's; decoder errors reach the caller. */
+ *  is. The file's size and pixels replace Bitmap's; a file that cannot be read raises
+ *  "Cannot open "<file>": <reason>" (LoadPictureFile) and leaves Bitmap as it is. */
 void LoadBitmap32FromFile(TBitmap32* Bitmap, const QString& FileName);
 /** Writes a Windows bitmap file of the pixel format, whatever extension FileName has. */
 void SaveBitmapWithPixelFormat(const TBitmap32* Bitmap, const QString& FileName, TPixelFormat PixelFormat,

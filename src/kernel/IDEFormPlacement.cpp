@@ -2,10 +2,27 @@
 
 #include "platform/core/Rounding.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 int Centred(int screenExtent, int windowExtent)
 {
     return int(Round(screenExtent / 2.0 - windowExtent / 2.0));
+}
+
+// The length of [start, start + length) that lies within [areaStart, areaStart + areaLength).
+int64_t Overlap(int64_t start, int64_t length, int64_t areaStart, int64_t areaLength)
+{
+    return std::max<int64_t>(0, std::min(start + length, areaStart + areaLength) - std::max(start, areaStart));
+}
+
+// The least move along one axis that puts [start, start + length) inside the area, its start
+// kept inside when it is longer than the area.
+int Clamped(int start, int length, int areaStart, int areaLength)
+{
+    const int64_t last = int64_t(areaStart) + areaLength - length;
+    return int(std::max<int64_t>(areaStart, std::min<int64_t>(start, last)));
 }
 }
 
@@ -27,5 +44,21 @@ TFormRect PlaceIDEForm(TFormRect r, int currentWidth, int currentHeight, int scr
         r.X = Centred(screenWidth, currentWidth);
     if (r.Y < 0)
         r.Y = Centred(screenHeight, currentHeight);
+    return r;
+}
+
+TFormRect KeepOnWorkArea(TFormRect r, TFormRect area, int titleHeight)
+{
+    if (r.W < 1 || r.H < 1 || area.W < 1 || area.H < 1)
+        return r;
+    const int64_t title = std::clamp(titleHeight, 1, r.H);
+    // Across, the quarter rule keeps at least three quarters of the title bar on the area.
+    const bool titleOnArea = Overlap(r.Y, title, area.Y, area.H) == title && Overlap(r.X, r.W, area.X, area.W) > 0;
+    const int64_t whole = int64_t(r.W) * r.H;
+    const int64_t shown = Overlap(r.X, r.W, area.X, area.W) * Overlap(r.Y, r.H, area.Y, area.H);
+    if (titleOnArea && (whole - shown) * 4 <= whole)
+        return r;
+    r.X = Clamped(r.X, r.W, area.X, area.W);
+    r.Y = Clamped(r.Y, r.H, area.Y, area.H);
     return r;
 }

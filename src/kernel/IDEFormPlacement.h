@@ -19,3 +19,10 @@ struct TFormRect {
  *  - a negative X or Y centres that axis with the current size.
  *  Centring rounds to the nearest integer with halves to even (361.5 gives 362). */
 TFormRect PlaceIDEForm(TFormRect stored, int currentWidth, int currentHeight, int screenWidth, int screenHeight);
+
+/** Brings a main window's place back onto the screen's work area when its title bar (the top
+ *  titleHeight pixels of the window) does not lie on it from top to bottom, or when more than
+ *  a quarter of the window lies off it: the window is moved by the least that puts it on the work area, keeping
+ *  its size (one larger than the work area keeps its top-left corner on it). A place that
+ *  passes both tests is kept as it is. */
+TFormRect KeepOnWorkArea(TFormRect place, TFormRect workArea, int titleHeight);

@@ -5,8 +5,10 @@
 #include "kernel/MBaseSuperMemINI.h"
 #include "platform/core/ClassRef.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
@@ -19,6 +21,7 @@ const QString kPosX = QStringLiteral("PosX");
 const QString kPosY = QStringLiteral("PosY");
 const QString kPosW = QStringLiteral("PosW");
 const QString kPosH = QStringLiteral("PosH");
+const QString kMaximized = QStringLiteral("Maximized");
 
 std::vector<TCommonIDEForm*>& LiveForms()
 {
@@ -36,6 +39,18 @@ QSize ScreenSize()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().size() : QSize(1024, 768);
+}
+
+// The work area of the screen the place is mostly on, else of the primary screen.
+TFormRect WorkAreaFor(const TFormRect& place)
+{
+    const QScreen* screen = QGuiApplication::screenAt(QPoint(place.X + place.W / 2, place.Y + place.H / 2));
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return TFormRect{0, 0, 1024, 768};
+    const QRect area = screen->availableGeometry();
+    return TFormRect{area.x(), area.y(), area.width(), area.height()};
 }
 }
 
@@ -110,17 +125,34 @@ void TCommonIDEForm::SetEditedObject(TPersistent* obj)
     FEditedIsComponent = IsComponentObject(obj);
 }
 
+QRect TCommonIDEForm::NormalPlace() const
+{
+    if (!isMaximized() && !isFullScreen())
+        return QRect(pos(), size());
+    if (FRestoredNormal.isValid())
+        return FRestoredNormal;
+    // The toolkit keeps the client area's normal place; the frame lies around it as it did.
+    const QRect normal = normalGeometry();
+    return QRect(normal.topLeft() - QPoint(FNormalMargins.left(), FNormalMargins.top()), normal.size());
+}
+
 void TCommonIDEForm::SaveFormPosition(TSuperMemINI* ini, const TIDEFormClassRec& rec)
 {
     if (!ini)
         return;
+    const QRect place = NormalPlace();
     if (!rec.SharedToolPosition) {
         ini->WriteBool(rec.Name, kVisible, isVisible());
-        ini->WriteInteger(rec.Name, kPosX, x());
-        ini->WriteInteger(rec.Name, kPosY, y());
+        ini->WriteInteger(rec.Name, kPosX, place.x());
+        ini->WriteInteger(rec.Name, kPosY, place.y());
     }
-    ini->WriteInteger(rec.Name, kPosW, width());
-    ini->WriteInteger(rec.Name, kPosH, height());
+    ini->WriteInteger(rec.Name, kPosW, place.width());
+    ini->WriteInteger(rec.Name, kPosH, place.height());
+    // Only a maximised main window adds a key: the section of any other stays as it was.
+    if (this == ApplicationMainForm() && isMaximized())
+        ini->WriteBool(rec.Name, kMaximized, true);
+    else if (ini->ValueExists(rec.Name, kMaximized))
+        ini->DeleteKey(rec.Name, kMaximized);
 }
 
 void TCommonIDEForm::LoadFormPosition(TSuperMemINI* ini, TIDEFormClassRec& rec)
@@ -153,15 +185,26 @@ void TCommonIDEForm::LoadFormPosition(TSuperMemINI* ini, TIDEFormClassRec& rec)
         storedPlace = true;
     }
     const QSize screen = ScreenSize();
-    const TFormRect placed = PlaceIDEForm(stored, width(), height(), screen.width(), screen.height());
+    TFormRect placed = PlaceIDEForm(stored, width(), height(), screen.width(), screen.height());
+    if (mainForm && storedPlace) {
+        // The frame's top is not known before the window is shown: the style's title bar.
+        const int titleHeight = std::max(1, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+        placed = KeepOnWorkArea(placed, WorkAreaFor(placed), titleHeight);
+    }
     // Nothing stored, nothing to correct and no main window to open over: the window system
     // chooses the place (the toolkit's default position).
     const bool systemPlace = !storedPlace && !placedBefore && !overMain && placed.X == current.x()
         && placed.Y == current.y();
-    if (!systemPlace)
-        MoveFrameTo(QPoint(placed.X, placed.Y));
+    // The size first: a resize after the frame was placed would take that place for the client
+    // area's, and the window would creep up by its title bar at every start.
     if (IsSizeable())
         resize(placed.W, placed.H);
+    if (!systemPlace)
+        MoveFrameTo(QPoint(placed.X, placed.Y));
+    if (mainForm && ini->ReadBool(rec.Name, kMaximized, false)) {
+        FRestoredNormal = QRect(systemPlace ? pos() : QPoint(placed.X, placed.Y), size());
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
     if (rec.SharedToolPosition)
         SetToolsFormsPosition(placed.X, placed.Y);
     rec.Positioned = true;
@@ -192,6 +235,36 @@ void TCommonIDEForm::showEvent(QShowEvent* event)
         const QSize screen = ScreenSize();
         move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
     }
+}
+
+void TCommonIDEForm::NoteFrameMargins()
+{
+    // Asked of the window system, which knows the frame before the widget does; the state is
+    // reported before a maximised window's new place, so the margins are the normal frame's.
+    if (isVisible() && windowHandle() && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        FNormalMargins = windowHandle()->frameMargins();
+}
+
+void TCommonIDEForm::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    NoteFrameMargins();
+}
+
+void TCommonIDEForm::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    NoteFrameMargins();
+}
+
+void TCommonIDEForm::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowStateChange)
+        NoteFrameMargins();
+    // Once normal, the window's own place is its normal place again.
+    if (event->type() == QEvent::WindowStateChange && !isMaximized() && !isFullScreen())
+        FRestoredNormal = QRect();
 }
 
 void TCommonIDEForm::keyPressEvent(QKeyEvent* event)

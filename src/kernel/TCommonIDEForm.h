@@ -3,6 +3,7 @@
 // object, closed with it and placed where it was at the last exit.
 
 #include <QDialog>
+#include <QMargins>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -66,12 +67,15 @@ public:
      *  and answers False when the user keeps it. Closes nothing. True here. */
     virtual bool CloseQuery();
     /** Into the section rec.Name: Visible, PosX, PosY (not for a shared tool position),
-     *  then PosW and PosH. Nothing when ini is null. */
+     *  then PosW and PosH, of the window's normal place (NormalPlace); a maximised main window
+     *  adds Maximized=1 (otherwise the key is removed). Nothing when ini is null. */
     virtual void SaveFormPosition(TSuperMemINI* ini, const TIDEFormClassRec& rec);
     /** Places the window from the section rec.Name once per run (a shared tool position
      *  every time); see PlaceIDEForm. The place stored is the frame's. Without a stored place
      *  a window never placed before opens over the main window, and the main window where the
-     *  window system puts it. Nothing when ini is null. */
+     *  window system puts it. The main window's place is also kept on the work area
+     *  (KeepOnWorkArea), and a main window stored maximised opens maximised over that normal
+     *  place. Nothing when ini is null. */
     virtual void LoadFormPosition(TSuperMemINI* ini, TIDEFormClassRec& rec);
 
 protected:
@@ -85,8 +89,15 @@ protected:
      *  stores it, also before the window has been shown once. */
     void MoveFrameTo(QPoint topLeft);
 
+    /** Where the window is when neither maximised nor minimised: its frame's top-left corner
+     *  with the window's size, also while it is maximised. */
+    QRect NormalPlace() const;
+
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     TCommonIDEFormType FIDEFormType = TCommonIDEFormType::CFTNone;
@@ -96,6 +107,11 @@ private:
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
     TPosition FPosition = TPosition::poDesigned;
     bool FShownOnce = false;
+    void NoteFrameMargins();
+    // The frame around the client area, as last seen in normal state.
+    QMargins FNormalMargins;
+    // The normal place of a window opened maximised, until it is normal once.
+    QRect FRestoredNormal;
 };
 
 using TCommonIDEFormType = TCommonIDEForm::TCommonIDEFormType;

@@ -204,6 +204,12 @@ TEST(ImageFiles, LoadThroughTheRegistryAndMissingFilesChangeNothing)
     WriteFile(dir.filePath(u"bad.png"_s), "\x89PNG\r\n\x1A\n broken");
     EXPECT_THROW(LoadBitmap32FromFile(&bitmap, dir.filePath(u"bad.png"_s)), Exception);
     EXPECT_EQ(bitmap.Width(), 3);
+    // The message names the file and says why.
+    try {
+        LoadBitmap32FromFile(&bitmap, dir.filePath(u"bad.png"_s));
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), u"Cannot open \""_s + dir.filePath(u"bad.png"_s) + u"\": PNG image is not valid"_s);
+    }
     TPicture::UnregisterGraphicClass(TImagingPNG::StaticClass());
 }
 

@@ -42,3 +42,29 @@ TEST(PlaceIDEForm, FollowsTheStoredValuesAndTheScreen)
 }
 
 } // namespace
+
+// A main window's stored place on a work area of 1280 x 1000 below a 24-pixel panel: its title
+// bar (20 pixels) must lie on the area and at most a quarter of the window off it.
+TEST(KeepOnWorkArea, BringsTheTitleBarAndThreeQuartersOfTheWindowBack)
+{
+    const TFormRect area{0, 24, 1280, 1000};
+    struct TCase {
+        const char* What;
+        TFormRect Stored;
+        TFormRect Expected;
+    };
+    const TCase cases[] = {
+        {"on the area stays", {100, 60, 641, 500}, {100, 60, 641, 500}},
+        {"a quarter off to the right stays", {800, 60, 640, 500}, {800, 60, 640, 500}},
+        {"more than a quarter off to the right comes back", {801, 60, 640, 500}, {640, 60, 640, 500}},
+        {"a quarter off below stays", {100, 649, 640, 500}, {100, 649, 640, 500}},
+        {"more than a quarter off below comes back", {100, 650, 640, 500}, {100, 524, 640, 500}},
+        {"title bar under the panel comes back", {100, 10, 640, 500}, {100, 24, 640, 500}},
+        {"a little off to the left stays", {-20, 60, 640, 500}, {-20, 60, 640, 500}},
+        {"title bar partly below the area comes back", {100, 1010, 640, 20}, {100, 1004, 640, 20}},
+        {"far off on a screen no longer there comes back", {3000, -2000, 640, 500}, {640, 24, 640, 500}},
+        {"larger than the area keeps its top-left corner on it", {-50, -50, 1400, 1100}, {0, 24, 1400, 1100}},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(KeepOnWorkArea(c.Stored, area, 20), c.Expected) << c.What;
+}

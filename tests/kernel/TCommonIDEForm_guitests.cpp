@@ -6,6 +6,7 @@
 #include "platform/core/ClassRef.h"
 #include "kernel/support/KernelTestSupport.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMetaProperty>
 #include <QScreen>
@@ -533,6 +534,107 @@ TEST_F(IDEFormRegistryTest, CentredWindowsAreCentredAtTheirFirstShowingOnly)
     form.move(5, 6);
     form.show();
     EXPECT_EQ(form.pos(), QPoint(5, 6));
+}
+
+// The main window of one run: placed from the layout file as the program places it at start,
+// shown, then its layout written back at the end of the run.
+class MainWindowPlaceTest : public IDEFormRegistryTest {
+protected:
+    static constexpr const char* kSection = "VLMMainWindow";
+    static QString Section() { return QString::fromLatin1(kSection); }
+
+    QString LayoutFile() const { return Folder.File(QStringLiteral("layout.log")); }
+    void WriteStored(const QStringList& values)
+    {
+        TSuperMemINI ini;
+        for (const QString& value : values)
+            ini.WriteString(Section(), value.section(QLatin1Char('='), 0, 0), value.section(QLatin1Char('='), 1));
+        ini.SaveToFile(LayoutFile());
+    }
+    // A run starts with the layout file the last one wrote.
+    std::unique_ptr<TMainProbeForm> StartRun()
+    {
+        SetApplicationMainForm(nullptr);
+        FreeIDEGlobals();
+        CreateIDEGlobals();
+        GetSettingsIni()->LoadFromFile(LayoutFile());
+        auto main = std::make_unique<TMainProbeForm>(0);
+        SetApplicationMainForm(main.get());
+        RegisterIDEForm(Section(), IDEFormClass<TMainProbeForm>(), 0, 0, 1);
+        ShowIDEForm(Section(), nullptr, 0, -1, 0);
+        QApplication::processEvents();
+        return main;
+    }
+    QStringList EndRun()
+    {
+        SaveIDELayout(LayoutFile());
+        return GetSettingsIni()->ReadSectionValues(Section());
+    }
+};
+
+// A placed window comes back where it was and goes into the layout as it came out, run after
+// run; the layout gains no key.
+TEST_F(MainWindowPlaceTest, APlacedWindowComesBackWhereItWas)
+{
+    const QStringList stored{u"Visible=1"_qs, u"PosX=120"_qs, u"PosY=90"_qs, u"PosW=333"_qs, u"PosH=222"_qs};
+    WriteStored(stored);
+    for (int run = 0; run < 3; ++run) {
+        auto main = StartRun();
+        EXPECT_EQ(Placement(main.get()), QRect(120, 90, 333, 222)) << run;
+        EXPECT_FALSE(main->isMaximized());
+        EXPECT_EQ(EndRun(), stored) << run;
+    }
+}
+
+// Maximised at the end of a run: maximised at the next start, its normal place and size kept in
+// the layout and taken again once the user makes it normal.
+TEST_F(MainWindowPlaceTest, AMaximisedWindowComesBackMaximisedWithItsNormalSizeKept)
+{
+    WriteStored({u"Visible=1"_qs, u"PosX=120"_qs, u"PosY=90"_qs, u"PosW=333"_qs, u"PosH=222"_qs});
+    {
+        auto main = StartRun();
+        main->showMaximized();
+        QApplication::processEvents();
+        ASSERT_TRUE(main->isMaximized());
+        EXPECT_EQ(EndRun(), (QStringList{u"Visible=1"_qs, u"PosX=120"_qs, u"PosY=90"_qs, u"PosW=333"_qs, u"PosH=222"_qs,
+                                          u"Maximized=1"_qs}));
+    }
+    for (int run = 0; run < 2; ++run) {
+        auto main = StartRun();
+        EXPECT_TRUE(main->isMaximized()) << run;
+        EXPECT_GT(main->width(), 333) << run;
+        EXPECT_EQ(EndRun(), (QStringList{u"Visible=1"_qs, u"PosX=120"_qs, u"PosY=90"_qs, u"PosW=333"_qs, u"PosH=222"_qs,
+                                          u"Maximized=1"_qs})) << run;
+    }
+    auto main = StartRun();
+    main->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(Placement(main.get()), QRect(120, 90, 333, 222));
+    EXPECT_EQ(EndRun(), (QStringList{u"Visible=1"_qs, u"PosX=120"_qs, u"PosY=90"_qs, u"PosW=333"_qs, u"PosH=222"_qs}));
+}
+
+// A stored place that would leave more than a quarter of the main window off the screen (a
+// screen that is gone, a smaller one) is brought back onto it by the least move.
+TEST_F(MainWindowPlaceTest, AStoredPlaceOffTheScreenIsBroughtBack)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct TCase {
+        const char* What;
+        QPoint Stored;
+        QPoint Expected;
+    };
+    const TCase cases[] = {
+        {"on the screen", {100, 60}, {100, 60}},
+        {"a quarter off to the right", {area.right() + 1 - 300, 60}, {area.right() + 1 - 300, 60}},
+        {"more than a quarter off to the right", {area.right() + 1 - 200, 60}, {area.right() + 1 - 400, 60}},
+        {"more than a quarter off below", {100, area.bottom() + 1 - 100}, {100, area.bottom() + 1 - 300}},
+    };
+    for (const TCase& c : cases) {
+        WriteStored({u"PosX="_qs + QString::number(c.Stored.x()), u"PosY="_qs + QString::number(c.Stored.y()),
+                     u"PosW=400"_qs, u"PosH=300"_qs});
+        auto main = StartRun();
+        EXPECT_EQ(Placement(main.get()), QRect(c.Expected, QSize(400, 300))) << c.What;
+    }
 }
 
 } // namespace

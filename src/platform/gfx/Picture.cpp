@@ -1,5 +1,6 @@
 #include "platform/gfx/Picture.h"
 
+#include "platform/core/InputText.h"
 #include "platform/core/Paths.h"
 #include "platform/gfx/BmpCodec.h"
 #include "platform/gfx/IcoCodec.h"
@@ -213,6 +214,23 @@ void TPicture::LoadFromFile(const QString& fileName)
     graphic->LoadFromFile(fileName);
     instance.release();
     FGraphic.reset(graphic);
+}
+
+void LoadPictureFile(TPicture& picture, const QString& fileName)
+{
+    try {
+        picture.LoadFromFile(fileName);
+    } catch (const EFOpenError&) {
+        throw;
+    } catch (const EInvalidGraphic& e) {
+        throw EInvalidGraphic(CannotOpenText(fileName, e.Message()));
+    } catch (const EReadError& e) {
+        throw EReadError(CannotOpenText(fileName, e.Message()));
+    } catch (const EInvalidOperation& e) {
+        throw EInvalidOperation(CannotOpenText(fileName, e.Message()));
+    } catch (const Exception& e) {
+        throw Exception(CannotOpenText(fileName, e.Message()));
+    }
 }
 
 void TPicture::SaveToFile(const QString& fileName) const

@@ -122,3 +122,9 @@ protected:
 private:
     std::unique_ptr<TGraphic> FGraphic;
 };
+
+/** TPicture::LoadFromFile for a file the user chose: a file that cannot be read raises a
+ *  message that names it and says why, "Cannot open "<file>": <reason>", and keeps its kind
+ *  (EInvalidGraphic, EReadError, EInvalidOperation); an error that names the file already, one
+ *  of opening it, passes as it is. A failed load keeps the old graphic. */
+void LoadPictureFile(TPicture& picture, const QString& fileName);

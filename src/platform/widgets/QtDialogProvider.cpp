@@ -7,7 +7,9 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 struct ButtonMap {
@@ -52,6 +54,103 @@ QString DisplayText(const QString& message)
     return text;
 }
 
+bool StaysOnTop(const QWidget* window)
+{
+    return window && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// Windows that can own a dialog: shown, not minimised, and no pop-up, tool tip or splash.
+bool CanOwnDialogs(const QWidget* window)
+{
+    if (!window || !window->isWindow() || !window->isVisible() || window->isMinimized())
+        return false;
+    const Qt::WindowType type = window->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen;
+}
+
+// The windows in the order they were last active, the latest first; a window that stays on
+// top and was active last is the one most likely to be above the others.
+QList<QPointer<QWidget>>& ActivationOrder()
+{
+    static QList<QPointer<QWidget>> order;
+    return order;
+}
+
+void NoteActivation(QWindow* focusWindow)
+{
+    QWidget* widget = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() && w->windowHandle() == focusWindow)
+            widget = w;
+    if (!widget)
+        return;
+    auto& order = ActivationOrder();
+    order.removeIf([widget](const QPointer<QWidget>& w) { return !w || w == widget; });
+    order.prepend(widget);
+}
+
+void TrackActivation()
+{
+    static bool tracking = false;
+    if (tracking || !qApp)
+        return;
+    tracking = true;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, &NoteActivation);
+    NoteActivation(QGuiApplication::focusWindow());
+}
+
+// A window that stays on top, the one active most recently first.
+QWidget* StayOnTopWindow()
+{
+    for (const QPointer<QWidget>& w : std::as_const(ActivationOrder()))
+        if (CanOwnDialogs(w) && StaysOnTop(w))
+            return w;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (CanOwnDialogs(w) && StaysOnTop(w))
+            return w;
+    return nullptr;
+}
+
+/** Gives the dialog the owner the dialog service chose and keeps it above that owner even where
+ *  the window manager keeps windows that stay on top in a layer of their own; when the dialog
+ *  closes, the window that was active before it becomes active again (the window manager
+ *  would otherwise hand the focus to the main window behind a tool window). */
+class TDialogOwnership {
+public:
+    explicit TDialogOwnership(QWidget& dialog)
+        : FDialog(dialog)
+        , FOpener(QApplication::activeWindow())
+    {
+        QWidget* owner = DialogParent();
+        if (dialog.parentWidget() != owner)
+            dialog.setParent(owner, dialog.windowFlags());
+        if (StaysOnTop(owner))
+            dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        if (!FOpener)
+            FOpener = owner;
+    }
+    ~TDialogOwnership()
+    {
+        FDialog.hide();
+        if (CanOwnDialogs(FOpener) && FOpener != &FDialog) {
+            FOpener->raise();
+            FOpener->activateWindow();
+        }
+    }
+    TDialogOwnership(const TDialogOwnership&) = delete;
+    TDialogOwnership& operator=(const TDialogOwnership&) = delete;
+
+private:
+    QWidget& FDialog;
+    QPointer<QWidget> FOpener;
+};
+
+int RunOwnedModal(QDialog& dialog)
+{
+    TDialogOwnership ownership(dialog);
+    return RunModal(dialog);
+}
+
 /** The files chosen and the file type left selected (counted from 1, as the toolkit counts;
  *  a dialog without filters keeps the index it was given). */
 struct TFileDialogResult {
@@ -62,7 +161,7 @@ struct TFileDialogResult {
 std::optional<TFileDialogResult> RunFileDialog(const TFileDialogOptions& options, QFileDialog::AcceptMode mode,
                                                QFileDialog::FileMode fileMode)
 {
-    QFileDialog dialog(DialogParent(), options.Title, options.InitialDir);
+    QFileDialog dialog(nullptr, options.Title, options.InitialDir);
     // Qt's own dialog: its name filters match without regard to case, as the toolkit's did.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
@@ -82,14 +181,30 @@ std::optional<TFileDialogResult> RunFileDialog(const TFileDialogOptions& options
     }
     if (!options.FileName.isEmpty())
         dialog.selectFile(options.FileName);
-    if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (RunOwnedModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const qsizetype chosen = list.indexOf(dialog.selectedNameFilter());
     return TFileDialogResult{dialog.selectedFiles(), chosen >= 0 ? int(chosen) + 1 : options.FilterIndex};
 }
 }
 
-QWidget* DialogParent() { return QApplication::activeWindow(); }
+TQtDialogProvider::TQtDialogProvider() { TrackActivation(); }
+
+QWidget* DialogParent()
+{
+    TrackActivation();
+    // A modal window blocks all others: what it raises belongs to it.
+    if (QWidget* modal = QApplication::activeModalWidget(); CanOwnDialogs(modal))
+        return modal;
+    QWidget* active = QApplication::activeWindow();
+    if (CanOwnDialogs(active) && StaysOnTop(active))
+        return active;
+    // A window that stays on top would cover a box owned by any other window, and the program
+    // would look frozen behind it.
+    if (QWidget* onTop = StayOnTopWindow())
+        return onTop;
+    return CanOwnDialogs(active) ? active : nullptr;
+}
 
 QString MessageDlgCaption(TMsgDlgType type)
 {
@@ -122,14 +237,14 @@ int TQtDialogProvider::MessageDlg(const QString& message, TMsgDlgType type, TMsg
                                   const QString& caption)
 {
     QMessageBox box(IconFor(type), caption.isEmpty() ? MessageDlgCaption(type) : caption, DisplayText(message),
-                    QMessageBox::NoButton, DialogParent());
+                    QMessageBox::NoButton);
     std::vector<std::pair<QAbstractButton*, int>> results;
     for (const ButtonMap& b : kButtons)
         if (buttons & b.Button)
             results.emplace_back(box.addButton(b.Qt), b.Result);
     if (results.empty())
         results.emplace_back(box.addButton(QMessageBox::Ok), mrOk);
-    RunModal(box);
+    RunOwnedModal(box);
     for (const auto& [button, result] : results)
         if (box.clickedButton() == button)
             return result;
@@ -139,8 +254,8 @@ int TQtDialogProvider::MessageDlg(const QString& message, TMsgDlgType type, TMsg
 
 void TQtDialogProvider::ShowMessage(const QString& message)
 {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), DisplayText(message), QMessageBox::Ok, DialogParent());
-    RunModal(box);
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), DisplayText(message), QMessageBox::Ok);
+    RunOwnedModal(box);
 }
 
 std::optional<QString> TQtDialogProvider::OpenFileName(const TFileDialogOptions& options)
@@ -169,11 +284,11 @@ std::optional<TFileDialogChoice> TQtDialogProvider::SaveFileChoice(const TFileDi
 
 std::optional<QString> TQtDialogProvider::PickFolder(const QString& title, const QString& initialDir)
 {
-    QFileDialog dialog(DialogParent(), title, initialDir);
+    QFileDialog dialog(nullptr, title, initialDir);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (RunOwnedModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return IncludeTrailingPathDelimiter(dialog.selectedFiles().constFirst());
 }
@@ -181,9 +296,9 @@ std::optional<QString> TQtDialogProvider::PickFolder(const QString& title, const
 std::optional<TColor> TQtDialogProvider::PickColor(TColor initial)
 {
     const TColor rgb = ColorToRGB(initial);
-    QColorDialog dialog(QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF), DialogParent());
+    QColorDialog dialog(QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
     dialog.setOption(QColorDialog::DontUseNativeDialog);
-    if (RunModal(dialog) != QDialog::Accepted)
+    if (RunOwnedModal(dialog) != QDialog::Accepted)
         return std::nullopt;
     const QColor c = dialog.selectedColor();
     return TColor(c.red() | (c.green() << 8) | (c.blue() << 16));

@@ -10,6 +10,7 @@ class QWidget;
 
 class TQtDialogProvider : public IDialogProvider {
 public:
+    TQtDialogProvider();
     int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext,
                    const QString& caption = QString()) override;
     void ShowMessage(const QString& message) override;
@@ -24,5 +25,7 @@ public:
 QString MessageDlgCaption(TMsgDlgType type);
 /** A toolkit filter "A (*.a)|*.a|B (*.b)|*.b;*.c" in Qt's form: "A (*.a);;B (*.b *.c)". */
 QString ToQtNameFilters(const QString& toolkitFilter);
-/** The window dialogs are parented to: the active window, else none. */
+/** The window dialogs are parented to: the modal window that is open, else the active window
+ *  when it stays on top, else a shown window that stays on top (the one active last), else the
+ *  active window, else none. */
 QWidget* DialogParent();

@@ -6,6 +6,7 @@
 #include "platform/widgets/UiBoundary.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGuiApplication>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 // Installs a modal hook for one test and removes it afterwards.
@@ -214,6 +217,129 @@ TEST(QtDialogProvider, CancelledFileDialogAnswersNothing)
     EXPECT_FALSE(provider.OpenFileNames(TFileDialogOptions{}).has_value());
     EXPECT_FALSE(provider.PickFolder(QStringLiteral("Folder"), QString()).has_value());
     EXPECT_FALSE(provider.PickColor(clRed).has_value());
+}
+
+namespace {
+// A window shown and made active, as the user would leave it.
+void ShowActive(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+// The main window, shown and active, and a tool window that stays on top of it, not yet shown.
+struct TMainAndToolWindow {
+    TMainAndToolWindow()
+    {
+        Main.resize(400, 300);
+        ShowActive(Main);
+        Tool.resize(200, 150);
+    }
+    QWidget Main;
+    QDialog Tool{nullptr, Qt::Tool | Qt::WindowStaysOnTopHint};
+};
+}
+
+// A message raised while a window that stays on top is open belongs to that window and stays
+// on top itself, so that it can never open below it: whether that window is active, a window
+// below it is (the main window), or it runs modally (the image editor working on a picture).
+TEST(QtDialogProvider, MessageRaisedWhileAWindowStaysOnTopBelongsToThatWindow)
+{
+    enum class TActive { OnTopWindow, MainWindow, OnTopModal };
+    struct TCase {
+        const char* Name;
+        TActive Active;
+    };
+    const TCase cases[] = {
+        {"tool window active", TActive::OnTopWindow},
+        {"main window active below a tool window", TActive::MainWindow},
+        {"modal window that stays on top", TActive::OnTopModal},
+    };
+    TQtDialogProvider provider;
+    for (const TCase& c : cases) {
+        TMainAndToolWindow windows;
+        QWidget& main = windows.Main;
+        QDialog& onTop = windows.Tool;
+        QWidget* owner = nullptr;
+        bool boxOnTop = false;
+        int boxes = 0;
+        ModalHookScope scope([&](QDialog& dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+                ++boxes;
+                owner = box->parentWidget();
+                boxOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                box->reject();
+                return;
+            }
+            // The modal window: it raises the message, then closes.
+            provider.MessageDlg(QStringLiteral("PNG image is not valid"), TMsgDlgType::mtError, mbOK, 0);
+            dialog.reject();
+        });
+        if (c.Active == TActive::OnTopModal) {
+            RunModal(onTop);
+        } else {
+            ShowActive(onTop);
+            if (c.Active == TActive::MainWindow)
+                ShowActive(main);
+            provider.MessageDlg(QStringLiteral("PNG image is not valid"), TMsgDlgType::mtError, mbOK, 0);
+        }
+        EXPECT_EQ(boxes, 1) << c.Name;
+        EXPECT_EQ(owner, &onTop) << c.Name;
+        EXPECT_TRUE(boxOnTop) << c.Name;
+    }
+}
+
+// Without a window that stays on top the message belongs to the active window and is an
+// ordinary one.
+TEST(QtDialogProvider, MessageBelongsToTheActiveWindowWhenNoneStaysOnTop)
+{
+    QWidget main;
+    main.resize(400, 300);
+    ShowActive(main);
+    QWidget* owner = nullptr;
+    bool boxOnTop = true;
+    ModalHookScope scope([&](QDialog& dialog) {
+        owner = dialog.parentWidget();
+        boxOnTop = dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        dialog.reject();
+    });
+    TQtDialogProvider provider;
+    provider.ShowMessage(QStringLiteral("Done"));
+    EXPECT_EQ(owner, &main);
+    EXPECT_FALSE(boxOnTop);
+}
+
+// When a dialog of the service closes, the window that opened it is the active one again, even
+// where the window system hands the focus to another window (the main window behind a tool
+// window) as the dialog goes.
+TEST(QtDialogProvider, OpenerIsActiveAgainAfterTheDialogCloses)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(TQtDialogProvider&)> Run;
+    };
+    const TCase cases[] = {
+        {"open file", [](TQtDialogProvider& p) { p.OpenFileName(TFileDialogOptions{}); }},
+        {"save file", [](TQtDialogProvider& p) { p.SaveFileChoice(TFileDialogOptions{}); }},
+        {"folder", [](TQtDialogProvider& p) { p.PickFolder(QStringLiteral("Folder"), QString()); }},
+        {"message", [](TQtDialogProvider& p) { p.MessageDlg(QStringLiteral("Sure?"), TMsgDlgType::mtConfirmation, mbYes | mbNo, 0); }},
+    };
+    TQtDialogProvider provider;
+    for (const TCase& c : cases) {
+        TMainAndToolWindow windows;
+        QWidget& main = windows.Main;
+        QDialog& tool = windows.Tool;
+        ShowActive(tool);
+        ModalHookScope scope([&](QDialog& dialog) {
+            // The window system's choice once the dialog is gone: the main window.
+            QObject::connect(&dialog, &QDialog::finished, &main, [&main] { main.activateWindow(); });
+            dialog.reject();
+        });
+        c.Run(provider);
+        QTest::qWait(20);
+        EXPECT_EQ(QApplication::activeWindow(), &tool) << c.Name;
+    }
 }
 
 TEST(QtDialogProvider, ToolkitFiltersBecomeQtFilters)
