@@ -257,7 +257,16 @@ void TFrameSkinExplorer::BindController()
     PopUpProperties->OnNameChanged = nameChanged;
 }
 
-void TFrameSkinExplorer::ShowPropertyPage(int index) { PageControl1->setCurrentIndex(index); }
+void TFrameSkinExplorer::ShowPropertyPage(int index)
+{
+    // The scroller gives the page control the room its shown page needs: the pages it hides
+    // (the page and popup editors are the widest) do not widen it.
+    for (int i = 0; i < PageControl1->count(); ++i)
+        PageControl1->widget(i)->setSizePolicy(i == index ? QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred)
+                                                          : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored));
+    PageControl1->setCurrentIndex(index);
+    PageControl1->updateGeometry();
+}
 
 TExplorerNode TFrameSkinExplorer::NodeOf(const QTreeWidgetItem* item)
 {

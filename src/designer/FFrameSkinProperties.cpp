@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QToolBar>
@@ -190,7 +192,13 @@ QWidget* TFrameSkinProperties::MakeColorsPage()
     const TSkinModule* module = SkinModule();
     auto icon = [module](int index) { return module ? module->ImageList1.Icon(index) : QIcon(); };
 
+    // The tool bar stands under the colours it acts on, one command a row: beside each other
+    // the three captions need more room than the explorer gives at the main window's first size.
     ColorsToolBar = new QToolBar(page);
+    ColorsToolBar->setOrientation(Qt::Vertical);
+    ColorsToolBar->setMovable(false);
+    // All three rows always: the page scrolls rather than fold them behind an overflow button.
+    ColorsToolBar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     ColorsToolBar->setIconSize(QSize(16, 16));
     ColorsToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     ActionLoad = ColorsToolBar->addAction(icon(LoadColorsIcon), QStringLiteral("Load Colors from file"));
@@ -254,18 +262,49 @@ QWidget* TFrameSkinProperties::MakeColorsPage()
     left->addLayout(versions);
     left->addSpacing(6);
     left->addLayout(colors);
+    left->addSpacing(6);
+    left->addWidget(ColorsToolBar, 0, Qt::AlignLeft);
     left->addSpacing(10);
     left->addWidget(ImgView2, 0, Qt::AlignLeft);
     left->addStretch(1);
-    auto* body = new QHBoxLayout;
-    body->addLayout(left);
-    body->addSpacing(10);
-    body->addWidget(ImgView, 0, Qt::AlignTop);
-    body->addStretch(1);
+    FColorsLeft = left;
+    FColorsBody = new QBoxLayout(QBoxLayout::LeftToRight);
+    FColorsBody->addLayout(left);
+    FColorsBody->addSpacing(10);
+    FColorsBody->addWidget(ImgView, 0, Qt::AlignTop | Qt::AlignLeft);
+    FColorsBody->addStretch(1);
+
+    // The page scrolls up and down in what room there is; the menu preview goes beside the
+    // colours where the room is wide enough for both, else below them (ArrangeColorsPage).
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("ColorsBody"));
+    body->setLayout(FColorsBody);
+    ColorsScroller = new QScrollArea(page);
+    ColorsScroller->setObjectName(QStringLiteral("ColorsScroller"));
+    ColorsScroller->setFrameShape(QFrame::NoFrame);
+    ColorsScroller->setWidgetResizable(true);
+    ColorsScroller->setWidget(body);
+    ColorsScroller->viewport()->installEventFilter(this);
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(ColorsToolBar);
-    layout->addLayout(body, 1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ColorsScroller, 1);
     return page;
+}
+
+bool TFrameSkinProperties::eventFilter(QObject* watched, QEvent* event)
+{
+    if (ColorsScroller && watched == ColorsScroller->viewport() && event->type() == QEvent::Resize)
+        ArrangeColorsPage(static_cast<QResizeEvent*>(event)->size().width());
+    return QFrame::eventFilter(watched, event);
+}
+
+void TFrameSkinProperties::ArrangeColorsPage(int width)
+{
+    const QMargins margins = FColorsBody->contentsMargins();
+    const int sideBySide = margins.left() + FColorsLeft->minimumSize().width() + 10 + ImgView->width() + margins.right();
+    const auto direction = width >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (FColorsBody->direction() != direction)
+        FColorsBody->setDirection(direction);
 }
 
 QWidget* TFrameSkinProperties::MakeOtherPage()

@@ -27,10 +27,13 @@
 #include <functional>
 
 class QAction;
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QScrollArea;
+class QVBoxLayout;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
@@ -120,6 +123,8 @@ public:
     /** Why the last typed or pasted text was refused; hidden until then. */
     QLabel* EntryWarning = nullptr;
     // "Menu/Dialogs Colors Editor"
+    /** The colours page's body scrolls in what room the page has. */
+    QScrollArea* ColorsScroller = nullptr;
     QToolBar* ColorsToolBar = nullptr;
     QAction* ActionLoad = nullptr;
     QAction* ActionSave = nullptr;
@@ -142,16 +147,23 @@ public:
     TBitmapLayer* MenuLayer() const { return FMenuLayer.get(); }
     TBitmapLayer* DialogLayer() const { return FDialogLayer.get(); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* MakePropertiesPage();
     QWidget* MakeColorsPage();
     QWidget* MakeOtherPage();
+    /** The menu preview beside the colours when width holds both, else below them. */
+    void ArrangeColorsPage(int width);
     void RefreshColorEdit(int tag);
     void ShowEntryRefused(const QString& message);
     QString LibrariesFolder() const;
 
     TSkinComponent* FSkin = nullptr;
     bool FRefreshing = false;
+    QBoxLayout* FColorsBody = nullptr;
+    QVBoxLayout* FColorsLeft = nullptr;
     TLayerRef<TBitmapLayer> FMenuLayer;
     TLayerRef<TBitmapLayer> FDialogLayer;
     /** The 4.xx menu artwork and its mask, from the data module's store. */

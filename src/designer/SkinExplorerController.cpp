@@ -8,6 +8,7 @@
 #include "document/XSkinPage.h"
 #include "kernel/IDEFormRegistry.h"
 #include "platform/core/Dialogs.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/Paths.h"
 
 #include <algorithm>
@@ -46,18 +47,50 @@ void NameAddedPopUp(TSkinPopUp& popup, int position)
     popup.SetFILENAME(QStringLiteral("Popup_") + QString::number(position));
 }
 
-/** Adds one item per file at the end of list, each named before and after its file is read,
- *  so that an item whose file fails keeps its new name. A file of the wrong kind leaves its
- *  item empty; a damaged one raises its error and stops the loop. */
+/** Adds one item per file that reads whole at the end of list, named by its new position.
+ *  A file that cannot be taken (damaged, of the other kind, missing) adds nothing and the
+ *  files after it are still read; answers the messages of the refused ones, in order. */
 template <class TList, class TName>
-void AddItemsFromFiles(TList& list, const QStringList& fileNames, TName name)
+QStringList AddItemsFromFiles(TList& list, const QStringList& fileNames, TName name)
 {
+    QStringList refused;
     for (const QString& fileName : fileNames) {
         auto* item = list.Add();
-        name(*item, list.Count());
-        item->LoadFromFile(fileName);
+        try {
+            item->ReadFromFile(fileName);
+        } catch (const Exception& e) {
+            list.Delete(list.Count() - 1);
+            refused.append(e.Message());
+            continue;
+        } catch (...) {
+            list.Delete(list.Count() - 1);
+            throw;
+        }
         name(*item, list.Count());
     }
+    return refused;
+}
+
+/** "1 Object", "3 Objects". */
+QString Counted(int count, const char* noun)
+{
+    return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(noun)).arg(count == 1 ? QString() : QStringLiteral("s"));
+}
+
+template <class TList>
+int ObjectsIn(const TList& list)
+{
+    int count = 0;
+    for (int i = 0; i < list.Count(); ++i)
+        count += list.Items(i)->Objects().Count();
+    return count;
+}
+
+QString ItemTitle(const TSkinCollectionItem& item)
+{
+    if (const auto* page = ClassCast<TSkinPage>(&item))
+        return QStringLiteral("Page \"%1\"").arg(page->NAME().isEmpty() ? page->FILENAME() : page->NAME());
+    return QStringLiteral("PopUp \"%1\"").arg(item.FILENAME());
 }
 
 } // namespace
@@ -312,6 +345,46 @@ void TSkinExplorerController::EditorOfKindShowsNothing(int kind)
         OnPopUpEditorShowNothing();
 }
 
+QString TSkinExplorerController::RemovalQuestion(const TExplorerNode& node, bool deleting) const
+{
+    switch (GetNodeKind(&node)) {
+    case nkSkin: {
+        const int objects = ObjectsIn(FSkin->SkinPagesList()) + ObjectsIn(FSkin->SkinPopUpsList());
+        if (objects == 0)
+            return QString();
+        return QStringLiteral("Clear the whole Skin with its %1, %2 and %3 ?")
+            .arg(Counted(FSkin->SkinPagesList().Count(), "Page"), Counted(FSkin->SkinPopUpsList().Count(), "PopUp"),
+                 Counted(objects, "Object"));
+    }
+    case nkPagesList:
+    case nkPopUpsList: {
+        const bool pages = node.Kind == nkPagesList;
+        const int objects = pages ? ObjectsIn(FSkin->SkinPagesList()) : ObjectsIn(FSkin->SkinPopUpsList());
+        if (objects == 0)
+            return QString();
+        const int items = pages ? FSkin->SkinPagesList().Count() : FSkin->SkinPopUpsList().Count();
+        return QStringLiteral("Delete All %1 with their %2 ?").arg(Counted(items, pages ? "Page" : "PopUp"), Counted(objects, "Object"));
+    }
+    case nkPage:
+    case nkPopUp: {
+        const auto& item = static_cast<const TSkinCollectionItem&>(*NodeObject(node));
+        const int objects = item.Objects().Count();
+        if (objects == 0)
+            return QString();
+        if (deleting)
+            return QStringLiteral("Delete %1 and its %2 ?").arg(ItemTitle(item), Counted(objects, "Object"));
+        return QStringLiteral("Clear the %1 of %2 ?").arg(Counted(objects, "Object"), ItemTitle(item));
+    }
+    default: return QString();
+    }
+}
+
+bool TSkinExplorerController::ConfirmRemoval(const TExplorerNode& node, bool deleting) const
+{
+    const QString question = RemovalQuestion(node, deleting);
+    return question.isEmpty() || MessageDlg(question, TMsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes;
+}
+
 void TSkinExplorerController::ActionPageAddExecute()
 {
     if (!FSkin)
@@ -337,6 +410,8 @@ void TSkinExplorerController::ActionDeleteExecute()
     const TExplorerNode node = FSelected;
     const int kind = GetNodeKind(&node);
     if (!node.IsItem() || kind == nkNone)
+        return;
+    if (!ConfirmRemoval(node, true))
         return;
     CloseEditorsForObject(NodeObject(node));
     LetGoBeforeFreeing(kind);
@@ -465,6 +540,8 @@ void TSkinExplorerController::PasteOnSelected()
 void TSkinExplorerController::ActionClearExecute()
 {
     const TExplorerNode node = FSelected;
+    if (GetNodeKind(&node) == nkNone || !ConfirmRemoval(node, false))
+        return;
     TExplorerNode then;
     switch (GetNodeKind(&node)) {
     case nkSkin:
@@ -509,17 +586,27 @@ void TSkinExplorerController::AddFromFiles(int kind)
         return;
     StoreEditorOf(kind);
     const TExplorerNode list = kind == nkPage ? PagesNode() : PopUpsNode();
+    const auto count = [this, kind] {
+        return kind == nkPage ? FSkin->SkinPagesList().Count() : FSkin->SkinPopUpsList().Count();
+    };
+    const int before = count();
+    QStringList refused;
     try {
-        if (kind == nkPage)
-            AddItemsFromFiles(FSkin->SkinPagesList(), *fileNames, NameAddedPage);
-        else
-            AddItemsFromFiles(FSkin->SkinPopUpsList(), *fileNames, NameAddedPopUp);
+        refused = kind == nkPage ? AddItemsFromFiles(FSkin->SkinPagesList(), *fileNames, NameAddedPage)
+                                 : AddItemsFromFiles(FSkin->SkinPopUpsList(), *fileNames, NameAddedPopUp);
     } catch (...) {
-        // The items added so far stay, as the one whose file failed does.
-        ChangedThenSelect(list);
+        // The items added so far stay.
+        if (count() != before)
+            ChangedThenSelect(list);
         throw;
     }
-    ChangedThenSelect(list);
+    // A choice of which no file could be taken changes nothing.
+    if (count() != before)
+        ChangedThenSelect(list);
+    // The box comes over the tree that already shows the files that were taken.
+    if (!refused.isEmpty())
+        MessageDlg(refused.join(QLatin1Char('\r')), TMsgDlgType::mtError, mbOK, 0,
+                   kind == nkPage ? AddPagesFromFilesCaption : AddPopUpsFromFilesCaption);
 }
 
 void TSkinExplorerController::ActionPageAddFromFileExecute() { AddFromFiles(nkPage); }

@@ -145,7 +145,8 @@ public:
     /** FILENAME "Popup_" + the new count, at the end; it is selected. */
     void ActionPopUpAddExecute();
     /** The selected page or popup freed; the one before it (or the first, or the list node
-     *  when the list is empty) selected. */
+     *  when the list is empty) selected. A page or popup that holds objects goes only when
+     *  the user answers Yes to RemovalQuestion. */
     void ActionDeleteExecute();
     /** The selected node's text source into the skin's folder: the skin index source named
      *  after TITLE, a page's or popup's named after its FILENAME. */
@@ -159,14 +160,24 @@ public:
      *  held one's content over it. A refused paste changes nothing in the model and shows the
      *  selected item again. */
     void ActionPasteExecute();
-    /** The skin reset, a list emptied, a page's or popup's objects gone (its names kept);
-     *  nothing is asked. */
+    /** The skin reset, a list emptied, a page's or popup's objects gone (its names kept).
+     *  Where objects would go, only when the user answers Yes to RemovalQuestion: there is no
+     *  undo. */
     void ActionClearExecute();
+    /** The question Delete (deleting) or Clear asks on node before objects go; empty when the
+     *  node's pages and popups hold none, so nothing is asked. */
+    QString RemovalQuestion(const TExplorerNode& node, bool deleting) const;
     /** Pages from page files chosen in the open dialog (several at once), each at the end
-     *  with NAME "Page" and FILENAME "File_Page" followed by its new position. */
+     *  with NAME "Page" and FILENAME "File_Page" followed by its new position. A file that
+     *  cannot be taken adds nothing; the others are still added, and one error box (captioned
+     *  as the action) then names each refused file and why. */
     void ActionPageAddFromFileExecute();
-    /** Popups from popup files, each FILENAME "Popup_" followed by its new position. */
+    /** Popups from popup files, each FILENAME "Popup_" followed by its new position; refused
+     *  files as for pages. */
     void ActionPopUpAddFromFileExecute();
+    /** The captions of the error box of refused files: the actions' own. */
+    static inline const QString AddPagesFromFilesCaption = QStringLiteral("Add Page(s) to Skin From file(s)");
+    static inline const QString AddPopUpsFromFilesCaption = QStringLiteral("Add PopUp(s) to Skin From file(s)");
     /** The help topic of the selected object's class ("TSkinPage.htm"). */
     void ActionObjectHelpExecute();
 
@@ -194,6 +205,8 @@ public:
 
 private:
     TVelmoranClipboard* CurrentClipboard() const;
+    /** True when nothing is to be asked or the user answered Yes. */
+    bool ConfirmRemoval(const TExplorerNode& node, bool deleting) const;
     void SetActionStates(const TExplorerActionStates& states);
     /** RebuildTree, the skin marked changed, then node selected. */
     void ChangedThenSelect(const TExplorerNode& node);

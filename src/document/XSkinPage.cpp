@@ -333,6 +333,59 @@ bool TSkinCollectionItem::LoadFromFile(const QString& fileName)
     return LoadFromBytes(ReadWholeFile(fileName, MaxFileSize()));
 }
 
+namespace {
+/** The two kinds of item file, by the kind number at offset 72. */
+struct TItemFileKind {
+    int32_t Number;
+    const char* Name;
+};
+const TItemFileKind ItemFileKinds[] = {
+    {TSkinPage::FileKindNumber, "page file"},
+    {TSkinPopUp::FileKindNumber, "popup file"},
+};
+
+const char* ItemFileKindName(int32_t number)
+{
+    for (const TItemFileKind& kind : ItemFileKinds)
+        if (kind.Number == number)
+            return kind.Name;
+    return nullptr;
+}
+
+/** A reason that ends with its own full stop loses it inside the parentheses. */
+QString InnerReason(const QString& reason)
+{
+    return reason.endsWith(QLatin1Char('.')) ? reason.chopped(1) : reason;
+}
+} // namespace
+
+void TSkinCollectionItem::ReadFromFile(const QString& fileName)
+{
+    const QString own = QLatin1String(ItemFileKindName(FileKind()));
+    const auto refuse = [&fileName](const QString& reason) { throw EReadError(CannotOpenText(fileName, reason)); };
+    if (!QFileInfo(fileName).isFile())
+        refuse(QStringLiteral("there is no such file."));
+    const QByteArray bytes = ReadWholeFile(fileName, MaxFileSize());
+    if (bytes.size() < FileHeaderSize) {
+        // A file that begins as this kind's does but ends inside the header was cut short.
+        const QByteArray header = FileHeader(FileSignature(), FileKind());
+        if (bytes.size() > 1 && bytes.startsWith(header.left(1 + uint8_t(header.at(0)))))
+            refuse(QStringLiteral("the %1 is damaged (it ends inside its header).").arg(own));
+        refuse(QStringLiteral("it is not a %1.").arg(own));
+    }
+    const int32_t kind = int32_t(LE::U32(reinterpret_cast<const uint8_t*>(bytes.constData()) + FileKindOffset));
+    if (kind != FileKind()) {
+        if (const char* other = ItemFileKindName(kind))
+            refuse(QStringLiteral("it is a %1, not a %2.").arg(QLatin1String(other), own));
+        refuse(QStringLiteral("it is not a %1.").arg(own));
+    }
+    try {
+        LoadFromBytes(bytes);
+    } catch (const Exception& e) {
+        refuse(QStringLiteral("the %1 is damaged (%2).").arg(own, InnerReason(e.Message())));
+    }
+}
+
 qint64 TSkinCollectionItem::MaxFileSize() { return FileHeaderSize + MaxDeflatedSize(InflateCap()); }
 
 bool TSkinCollectionItem::LoadFromBytes(const QByteArray& bytes)

@@ -142,6 +142,10 @@ public:
     bool SaveToFile(const QString& fileName) const;
     /** False for an empty name or a missing file; otherwise LoadFromStream of its bytes. */
     bool LoadFromFile(const QString& fileName);
+    /** LoadFromFile for a file the user chose: one that cannot be taken raises EReadError
+     *  "Cannot open "<file>": <reason>" (no such file, a file of the other kind, no file of
+     *  this kind at all, or a damaged one) and changes nothing. */
+    void ReadFromFile(const QString& fileName);
     /** LoadFromStream of bytes held in memory. */
     bool LoadFromBytes(const QByteArray& bytes);
 

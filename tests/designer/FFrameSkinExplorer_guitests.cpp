@@ -21,13 +21,17 @@
 #include "document/XSkin.h"
 #include "document/XSkinPageObjects.h"
 #include "kernel/IDEFormRegistry.h"
+#include "common/ModalSteps.h"
 #include "platform/core/Dialogs.h"
+#include "platform/widgets/QtDialogProvider.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -40,7 +44,38 @@ using namespace DesignerTest;
 
 namespace {
 
+/** The program's own message boxes for one test; file dialogs answer the files given. */
+class TQtBoxesScope : public TQtDialogProvider {
+public:
+    static TQtBoxesScope* Install()
+    {
+        auto provider = std::make_unique<TQtBoxesScope>();
+        TQtBoxesScope* installed = provider.get();
+        installed->FPrevious = SetDialogProvider(std::move(provider));
+        return installed;
+    }
+    /** Puts the provider that was there before back (and with it frees this one). */
+    static void Uninstall(TQtBoxesScope* installed) { SetDialogProvider(std::move(installed->FPrevious)); }
 
+    std::optional<QStringList> OpenFileNames(const TFileDialogOptions&) override { return Files; }
+    QStringList Files;
+
+private:
+    std::unique_ptr<IDialogProvider> FPrevious;
+};
+
+struct TQtBoxes {
+    TQtBoxes() : Provider(TQtBoxesScope::Install()) {}
+    ~TQtBoxes() { TQtBoxesScope::Uninstall(Provider); }
+    TQtBoxesScope* Provider;
+};
+
+QAbstractButton* BoxButton(QMessageBox& box, QMessageBox::StandardButton which)
+{
+    QAbstractButton* button = box.button(which);
+    EXPECT_NE(button, nullptr);
+    return button;
+}
 
 class FrameSkinExplorerTest : public ::testing::Test {
 protected:
@@ -279,6 +314,7 @@ TEST_F(FrameSkinExplorerTest, DeletingTheShownPageLetsTheEditorGoFirst)
     TFrameSkinPageEditor& editor = *Explorer->PageProperties->PageEditor;
     editor.Canvas().SelectLayer(editor.Canvas().ObjectLayerOfItem(0));
     editor.Canvas().PositionControlsChanged(7, 8, 60, 14);
+    Dialogs->QueueResult(mrYes); // the page holds an object
     Explorer->ActionDelete->trigger();
     ASSERT_EQ(Skin().SkinPagesList().Count(), 1);
     EXPECT_EQ(editor.Page(), Skin().SkinPagesList().Items(0));
@@ -286,6 +322,134 @@ TEST_F(FrameSkinExplorerTest, DeletingTheShownPageLetsTheEditorGoFirst)
     // A later store reaches only the page that is shown.
     StoreEditorLayers();
     EXPECT_EQ(Skin().SkinPagesList().Items(0)->Objects().Items(0)->X(), 0);
+}
+
+// Delete and Clear on a page or popup that holds objects ask in the program's question box;
+// No keeps the item, its objects and its editor; an empty page goes without a question.
+TEST_F(FrameSkinExplorerTest, DeleteAndClearAskInAQuestionBoxBeforeObjectsGo)
+{
+    TQtBoxes boxes;
+    struct TCase {
+        const char* Label;
+        TExplorerNode Node;
+        bool Delete;
+        const char* Question; // null: nothing asked
+    };
+    const TCase cases[] = {
+        {"delete a page with objects", {nkPage, 0}, true, "Delete Page \"Full\" and its 2 Objects ?"},
+        {"clear a page with objects", {nkPage, 0}, false, "Clear the 2 Objects of Page \"Full\" ?"},
+        {"delete an empty page", {nkPage, 1}, true, nullptr},
+        {"clear an empty page", {nkPage, 1}, false, nullptr},
+        {"delete a popup with objects", {nkPopUp, 0}, true, "Delete PopUp \"Menu\" and its 1 Object ?"},
+        {"clear a popup with objects", {nkPopUp, 0}, false, "Clear the 1 Object of PopUp \"Menu\" ?"},
+    };
+    for (const TCase& c : cases) {
+        const std::vector<QMessageBox::StandardButton> answers =
+            c.Question ? std::vector{QMessageBox::No, QMessageBox::Yes} : std::vector{QMessageBox::NoButton};
+        for (const QMessageBox::StandardButton answer : answers) {
+            SCOPED_TRACE(std::string(c.Label) + (answer == QMessageBox::Yes ? " / Yes" : answer == QMessageBox::No ? " / No" : ""));
+            Explorer->SetSkin(nullptr);
+            Skin().Reset();
+            TSkinPage* full = Skin().SkinPagesList().Add();
+            full->SetNAME(QStringLiteral("Full"));
+            full->Objects().Add(TPageLABEL::StaticClass());
+            full->Objects().Add(TPageLABEL::StaticClass());
+            Skin().SkinPagesList().Add()->SetNAME(QStringLiteral("Empty"));
+            TSkinPopUp* popup = Skin().SkinPopUpsList().Add();
+            popup->SetFILENAME(QStringLiteral("Menu"));
+            popup->Objects().Add(TPageLABEL::StaticClass());
+            Explorer->SetSkin(&Skin());
+            Skin().SetHasChange(false);
+            Click(c.Node);
+            auto* item = static_cast<TSkinCollectionItem*>(Explorer->Controller().NodeObject(c.Node));
+            const int objects = item->Objects().Count();
+            const int items = c.Node.Kind == nkPage ? Skin().SkinPagesList().Count() : Skin().SkinPopUpsList().Count();
+            QString asked, caption;
+            VelmoranTests::OnModal<QMessageBox>([&](QMessageBox& box) {
+                asked = box.text();
+                caption = box.windowTitle();
+                if (!c.Question) {
+                    ADD_FAILURE() << "asked: " << asked.toStdString();
+                    box.reject();
+                    return;
+                }
+                EXPECT_EQ(box.icon(), QMessageBox::Question);
+                EXPECT_EQ(box.buttons().size(), 2);
+                box.grab().save(QStringLiteral("/tmp/explorer-question.png"));
+                BoxButton(box, answer)->click();
+            });
+            (c.Delete ? Explorer->ActionDelete : Explorer->ActionClear)->trigger();
+            SetModalHook({});
+            const int itemsAfter = c.Node.Kind == nkPage ? Skin().SkinPagesList().Count() : Skin().SkinPopUpsList().Count();
+            if (!c.Question) {
+                EXPECT_EQ(asked, QString());
+                EXPECT_EQ(itemsAfter, c.Delete ? items - 1 : items);
+                EXPECT_TRUE(Skin().HasChange());
+                continue;
+            }
+            EXPECT_EQ(asked, QLatin1String(c.Question));
+            EXPECT_EQ(caption, QStringLiteral("Confirm"));
+            if (answer == QMessageBox::No) {
+                ASSERT_EQ(itemsAfter, items);
+                EXPECT_EQ(item->Objects().Count(), objects);
+                EXPECT_EQ(Explorer->Controller().Selected(), c.Node);
+                // The editor still shows the item: it was not made to let go.
+                if (c.Node.Kind == nkPage)
+                    EXPECT_EQ(Explorer->PageProperties->PageEditor->Page(), item);
+                else
+                    EXPECT_EQ(Explorer->PopUpProperties->PopUpEditor->PopUp(), item);
+                EXPECT_FALSE(Skin().HasChange());
+            } else if (c.Delete) {
+                EXPECT_EQ(itemsAfter, items - 1);
+                EXPECT_TRUE(Skin().HasChange());
+            } else {
+                EXPECT_EQ(itemsAfter, items);
+                EXPECT_EQ(item->Objects().Count(), 0);
+                EXPECT_TRUE(Skin().HasChange());
+            }
+        }
+    }
+}
+
+// Several files chosen, one of the wrong kind: the good ones are added and then one error box,
+// captioned as the action and wide enough for that caption, names the refused file and why.
+TEST_F(FrameSkinExplorerTest, ARefusedFileIsNamedInABoxWideEnoughForItsCaption)
+{
+    TSkinPage page;
+    page.Objects().Add(TPageLABEL::StaticClass());
+    const QString pageFile = Folder.File(QStringLiteral("page.Spf"));
+    ASSERT_TRUE(page.SaveToFile(pageFile));
+    TSkinPopUp popup;
+    popup.SetWidth(50);
+    const QString popupFile = Folder.File(QStringLiteral("popup.Suf"));
+    ASSERT_TRUE(popup.SaveToFile(popupFile));
+
+    TQtBoxes boxes;
+    boxes.Provider->Files = {popupFile, pageFile};
+    QString text, caption;
+    int boxWidth = 0;
+    int popupsWhenShown = -1;
+    VelmoranTests::OnModal<QMessageBox>([&](QMessageBox& box) {
+        text = box.text();
+        caption = box.windowTitle();
+        boxWidth = box.width();
+        popupsWhenShown = Explorer->TreeView1->topLevelItem(0)->child(1)->childCount();
+        EXPECT_EQ(box.icon(), QMessageBox::Critical);
+        box.grab().save(QStringLiteral("/tmp/explorer-refused-file.png"));
+        BoxButton(box, QMessageBox::Ok)->click();
+    });
+    Explorer->ActionPopUpAddFromFile->trigger();
+    SetModalHook({});
+    EXPECT_EQ(text, QStringLiteral("Cannot open \"%1\": it is a page file, not a popup file.").arg(pageFile));
+    EXPECT_EQ(caption, QStringLiteral("Add PopUp(s) to Skin From file(s)"));
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    EXPECT_GE(boxWidth, QFontMetrics(titleFont).horizontalAdvance(caption) + 4 * 24);
+    // The good popup was added before the box came up; the page file added nothing.
+    EXPECT_EQ(popupsWhenShown, 1);
+    ASSERT_EQ(Skin().SkinPopUpsList().Count(), 1);
+    EXPECT_EQ(Skin().SkinPopUpsList().Items(0)->Width(), 50);
+    EXPECT_EQ(Skin().SkinPopUpsList().Items(0)->FILENAME(), QStringLiteral("Popup_1"));
 }
 
 // A paste that finds nothing of the page's kind held keeps the page in its editor; a moved

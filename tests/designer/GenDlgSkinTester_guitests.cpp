@@ -336,6 +336,7 @@ TEST_F(SkinTesterWindowTest, DeletingOrClearingInTheExplorerNeverLeavesTheTester
         TSkinExplorerController explorer;
         explorer.SetSkin(&skin);
         explorer.SelectNode(c.Node);
+        FDialogs->QueueResult(mrYes);   // every item here holds objects, so the explorer asks
         (explorer.*c.Action)();
 
         EXPECT_EQ(w.Engine().CurrentPageIndex(), c.PageIndex);

@@ -875,6 +875,7 @@ TEST_F(ImageEditorsInTheExplorer, ADoubleClickInTheHostedPageEditorOpensThePictu
     Explorer->grab().save(QStringLiteral("/tmp/pageimg-explorer-page.png"));
 
     // Deleting the page in the explorer frees the object: the window closes and lets go.
+    Dialogs->QueueResult(mrYes); // the page holds a picture: Delete asks first
     Explorer->ActionDelete->trigger();
     EXPECT_EQ(Skin().SkinPagesList().Count(), 0);
     EXPECT_FALSE(window->isVisible());

@@ -345,6 +345,7 @@ TEST_F(SkinExplorerTest, DeleteSelectsTheItemBeforeTheDeletedOneOrTheList)
         MakePages(c.Pages);
         SelectPage(c.Deleted);
         Seen.clear();
+        Dialogs->QueueResult(mrYes);
         Explorer.ActionDeleteExecute();
         EXPECT_EQ(PageNames(), c.Left) << c.Deleted;
         EXPECT_EQ(Explorer.Selected(), c.Selected) << c.Deleted;
@@ -504,6 +505,7 @@ TEST_F(SkinExplorerTest, ClearByNodeKind)
     Skin().SetTITLE(QStringLiteral("Demo"));
     SelectPage(1);
     Seen.clear();
+    Dialogs->QueueResult(mrYes);
     Explorer.ActionClearExecute();
     EXPECT_EQ(Events(), QStringLiteral("page editor off (2) | rebuilt | no editor"));
     EXPECT_EQ(Explorer.Selected(), TSkinExplorerController::PagesNode());
@@ -521,11 +523,89 @@ TEST_F(SkinExplorerTest, ClearByNodeKind)
 
     Explorer.SelectNode(TSkinExplorerController::RootNode());
     Seen.clear();
+    Dialogs->QueueResult(mrYes);
     Explorer.ActionClearExecute();
     EXPECT_EQ(Events(), QStringLiteral("page editor off (2) | popup editor off (0) | rebuilt | show skin"));
     EXPECT_EQ(TreeText(), QStringLiteral("NoNameSkin\n  Pages (0)\n  PopUps (0)"));
     EXPECT_EQ(Explorer.Selected(), TSkinExplorerController::RootNode());
     EXPECT_TRUE(Skin().HasChange());
+}
+
+// Delete and Clear ask before objects go (there is no undo), by node; an answer other than Yes
+// changes nothing and lets no editor go; where no object would go nothing is asked.
+TEST_F(SkinExplorerTest, DeleteAndClearAskBeforeObjectsGo)
+{
+    struct TCase {
+        const char* Label;
+        TExplorerNode Node;
+        bool Delete;
+        const char* Question; // null: nothing asked
+    };
+    const TCase cases[] = {
+        {"delete a page with an object", {nkPage, 0}, true, "Delete Page \"A\" and its 1 Object ?"},
+        {"delete a page with two", {nkPage, 1}, true, "Delete Page \"B\" and its 2 Objects ?"},
+        {"delete an empty page", {nkPage, 2}, true, nullptr},
+        {"delete a popup with objects", {nkPopUp, 0}, true, "Delete PopUp \"P1\" and its 3 Objects ?"},
+        {"delete an empty popup", {nkPopUp, 1}, true, nullptr},
+        {"clear a page", {nkPage, 0}, false, "Clear the 1 Object of Page \"A\" ?"},
+        {"clear an empty page", {nkPage, 2}, false, nullptr},
+        {"clear a popup", {nkPopUp, 0}, false, "Clear the 3 Objects of PopUp \"P1\" ?"},
+        {"clear the pages", TSkinExplorerController::PagesNode(), false, "Delete All 3 Pages with their 3 Objects ?"},
+        {"clear the popups", TSkinExplorerController::PopUpsNode(), false, "Delete All 2 PopUps with their 3 Objects ?"},
+        {"clear the skin", TSkinExplorerController::RootNode(), false,
+         "Clear the whole Skin with its 3 Pages, 2 PopUps and 6 Objects ?"},
+    };
+    const auto objectsInSkin = [this] {
+        int count = 0;
+        for (int i = 0; i < Skin().SkinPagesList().Count(); ++i)
+            count += Skin().SkinPagesList().Items(i)->Objects().Count();
+        for (int i = 0; i < Skin().SkinPopUpsList().Count(); ++i)
+            count += Skin().SkinPopUpsList().Items(i)->Objects().Count();
+        return count;
+    };
+    for (const TCase& c : cases) {
+        const std::vector<int> answers = c.Question ? std::vector<int>{mrNo, mrYes} : std::vector<int>{mrNone};
+        for (const int answer : answers) {
+            SCOPED_TRACE(std::string(c.Label) + (answer == mrYes ? " / Yes" : answer == mrNo ? " / No" : ""));
+            Skin().Reset();
+            MakePages(3); // A, B, C with a label each; B gets a second, C loses its own
+            AddLabel(*Skin().SkinPagesList().Items(1), 0, 0, 5, 5, QStringLiteral("b2"));
+            Skin().SkinPagesList().Items(2)->Objects().Clear();
+            MakePopUps(2);
+            for (int i = 0; i < 3; ++i)
+                AddLabel(*Skin().SkinPopUpsList().Items(0), i, 0, 5, 5, QStringLiteral("p"));
+            ASSERT_EQ(objectsInSkin(), 6);
+            Explorer.SelectNode(c.Node);
+            Seen.clear();
+            Dialogs->ClearCalls();
+            if (c.Question)
+                Dialogs->QueueResult(answer);
+            const QString before = TreeText();
+            c.Delete ? Explorer.ActionDeleteExecute() : Explorer.ActionClearExecute();
+            if (!c.Question) {
+                EXPECT_TRUE(Dialogs->Calls().empty());
+                EXPECT_NE(TreeText() + Events(), before);
+                EXPECT_TRUE(Skin().HasChange());
+                continue;
+            }
+            ASSERT_EQ(Dialogs->Calls().size(), 1u);
+            const TScriptedDialogs::Call& call = Dialogs->Calls()[0];
+            EXPECT_EQ(call.Kind, QStringLiteral("MessageDlg"));
+            EXPECT_EQ(call.Text, QLatin1String(c.Question));
+            EXPECT_EQ(call.Type, TMsgDlgType::mtConfirmation);
+            EXPECT_EQ(call.Buttons, TMsgDlgButtons(mbYes | mbNo));
+            if (answer == mrNo) {
+                EXPECT_EQ(Events(), QString()); // no editor let go, nothing rebuilt
+                EXPECT_EQ(TreeText(), before);
+                EXPECT_EQ(objectsInSkin(), 6);
+                EXPECT_EQ(Explorer.Selected(), c.Node);
+                EXPECT_FALSE(Skin().HasChange());
+            } else {
+                EXPECT_LT(objectsInSkin(), 6);
+                EXPECT_TRUE(Skin().HasChange());
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -544,23 +624,28 @@ TEST_F(SkinExplorerTest, ThreePageFilesAtOnceAppendThreePagesNamedByPosition)
     const QString wrongKind = WriteItemFile(QStringLiteral("popup.Suf"), popup);
     Dialogs->QueueFileNames(QStringList{one, wrongKind, two});
     Explorer.ActionPageAddFromFileExecute();
-    ASSERT_EQ(Dialogs->Calls().size(), 1u);
+    ASSERT_GE(Dialogs->Calls().size(), 1u);
     EXPECT_EQ(Dialogs->Calls()[0].Kind, QStringLiteral("OpenFileNames"));
     EXPECT_EQ(Dialogs->Calls()[0].Text, QStringLiteral("Open Skin Page File"));
     EXPECT_EQ(Dialogs->Calls()[0].Options.Filter, QStringLiteral("Skin  Page File (*.Spf)|*.Spf"));
     EXPECT_EQ(Events(), QStringLiteral("store page | rebuilt | no editor"));
-    EXPECT_EQ(PageNames(), (QStringList{QStringLiteral("A"), QStringLiteral("Page2"), QStringLiteral("Page3"),
-                                         QStringLiteral("Page4")}));
+    // The popup file adds no page: the two page files take the next two places.
+    EXPECT_EQ(PageNames(), (QStringList{QStringLiteral("A"), QStringLiteral("Page2"), QStringLiteral("Page3")}));
     const TSkinPagesList& pages = Skin().SkinPagesList();
-    EXPECT_EQ(pages.Items(1)->FILENAME(), QStringLiteral("File_Page2"));
-    EXPECT_EQ(pages.Items(1)->SCREENTYPE(), 2);
-    EXPECT_EQ(pages.Items(1)->Objects().Count(), 1);
-    // The popup file leaves its page empty.
-    EXPECT_EQ(pages.Items(2)->Objects().Count(), 0);
-    EXPECT_EQ(pages.Items(2)->FILENAME(), QStringLiteral("File_Page3"));
-    EXPECT_EQ(pages.Items(3)->FILENAME(), QStringLiteral("File_Page4"));
+    for (int i : {1, 2}) {
+        EXPECT_EQ(pages.Items(i)->FILENAME(), QStringLiteral("File_Page%1").arg(i + 1));
+        EXPECT_EQ(pages.Items(i)->SCREENTYPE(), 2);
+        EXPECT_EQ(pages.Items(i)->Objects().Count(), 1);
+    }
     EXPECT_EQ(Explorer.Selected(), TSkinExplorerController::PagesNode());
     EXPECT_TRUE(Skin().HasChange());
+    // Then one error box names the refused file and says why, captioned as the action.
+    ASSERT_EQ(Dialogs->Calls().size(), 2u);
+    const TScriptedDialogs::Call& box = Dialogs->Calls()[1];
+    EXPECT_EQ(box.Kind, QStringLiteral("MessageDlg"));
+    EXPECT_EQ(box.Type, TMsgDlgType::mtError);
+    EXPECT_EQ(box.Text, QStringLiteral("Cannot open \"%1\": it is a popup file, not a page file.").arg(wrongKind));
+    EXPECT_EQ(box.Caption, QStringLiteral("Add Page(s) to Skin From file(s)"));
 }
 
 TEST_F(SkinExplorerTest, ACancelledFileDialogAddsNothingAndStoresNothing)
@@ -571,30 +656,80 @@ TEST_F(SkinExplorerTest, ACancelledFileDialogAddsNothingAndStoresNothing)
     EXPECT_FALSE(Skin().HasChange());
 }
 
-// A damaged file stops the loop with its error; the pages before it and its own empty page
-// stay, named, in the tree.
-TEST_F(SkinExplorerTest, ADamagedPageFileStopsTheLoopAndKeepsWhatWasAdded)
+// Files that cannot be taken add nothing, and the files after them are still read: the good
+// ones take the places in the order chosen, and one box names each refused file. A choice of
+// which nothing could be taken leaves the skin as it was.
+TEST_F(SkinExplorerTest, RefusedFilesAddNothingAndTheOthersAreStillAdded)
 {
-    TSkinPage source;
-    AddLabel(source, 1, 2, 30, 12, QStringLiteral("x"));
-    const QString good = WriteItemFile(QStringLiteral("good.Spf"), source);
-    QFile file(good);
+    TSkinPage pageSource;
+    AddLabel(pageSource, 1, 2, 30, 12, QStringLiteral("x"));
+    const QString goodPage = WriteItemFile(QStringLiteral("good.Spf"), pageSource);
+    TSkinPopUp popupSource;
+    popupSource.SetTop(33);
+    AddLabel(popupSource, 1, 2, 30, 12, QStringLiteral("y"));
+    const QString goodPopUp = WriteItemFile(QStringLiteral("good.Suf"), popupSource);
+    QFile file(goodPage);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QByteArray damaged = file.readAll().left(88);
-    damaged.append("not zlib data at all");
-    const QString bad = Folder.File(QStringLiteral("bad.Spf"));
-    QFile out(bad);
+    QByteArray damagedBytes = file.readAll().left(88);
+    damagedBytes.append("not zlib data at all");
+    const QString damaged = Folder.File(QStringLiteral("bad.Spf"));
+    QFile out(damaged);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(damaged);
+    out.write(damagedBytes);
     out.close();
-    Dialogs->QueueFileNames(QStringList{good, bad, good});
-    EXPECT_THROW(Explorer.ActionPageAddFromFileExecute(), Exception);
-    EXPECT_EQ(PageNames(), (QStringList{QStringLiteral("Page1"), QStringLiteral("Page2")}));
-    EXPECT_EQ(Skin().SkinPagesList().Items(1)->FILENAME(), QStringLiteral("File_Page2"));
-    EXPECT_EQ(Skin().SkinPagesList().Items(1)->Objects().Count(), 0);
-    EXPECT_EQ(Explorer.ChildCount(TSkinExplorerController::PagesNode()), 2);
-    EXPECT_EQ(Explorer.Selected(), TSkinExplorerController::PagesNode());
-    EXPECT_TRUE(Skin().HasChange());
+    const QString missing = Folder.File(QStringLiteral("gone.Spf"));
+    const QString damagedText = QStringLiteral("Cannot open \"%1\": the page file is damaged (data error).").arg(damaged);
+
+    struct TCase {
+        const char* Label;
+        bool Pages;
+        QStringList Files;
+        int Added;
+        QStringList Messages;
+    };
+    const TCase cases[] = {
+        {"good, damaged, good", true, {goodPage, damaged, goodPage}, 2, {damagedText}},
+        {"a page file as popup among popups", false, {goodPopUp, goodPage, goodPopUp}, 2,
+         {QStringLiteral("Cannot open \"%1\": it is a page file, not a popup file.").arg(goodPage)}},
+        {"only bad ones", true, {damaged, goodPopUp, missing}, 0,
+         {damagedText, QStringLiteral("Cannot open \"%1\": it is a popup file, not a page file.").arg(goodPopUp),
+          QStringLiteral("Cannot open \"%1\": there is no such file.").arg(missing)}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        Skin().Reset();
+        MakePages(1);
+        MakePopUps(1);
+        Dialogs->ClearCalls();
+        Dialogs->QueueFileNames(c.Files);
+        c.Pages ? Explorer.ActionPageAddFromFileExecute() : Explorer.ActionPopUpAddFromFileExecute();
+        const int count = c.Pages ? Skin().SkinPagesList().Count() : Skin().SkinPopUpsList().Count();
+        EXPECT_EQ(count, 1 + c.Added);
+        EXPECT_EQ(Explorer.ChildCount(c.Pages ? TSkinExplorerController::PagesNode() : TSkinExplorerController::PopUpsNode()),
+                  1 + c.Added);
+        for (int i = 1; i <= c.Added; ++i) {
+            if (c.Pages) {
+                const TSkinPage& page = *Skin().SkinPagesList().Items(i);
+                EXPECT_EQ(page.NAME(), QStringLiteral("Page%1").arg(i + 1));
+                EXPECT_EQ(page.FILENAME(), QStringLiteral("File_Page%1").arg(i + 1));
+                EXPECT_EQ(page.Objects().Count(), 1);
+            } else {
+                const TSkinPopUp& popup = *Skin().SkinPopUpsList().Items(i);
+                EXPECT_EQ(popup.FILENAME(), QStringLiteral("Popup_%1").arg(i + 1));
+                EXPECT_EQ(popup.Top(), 33);
+                EXPECT_EQ(popup.Objects().Count(), 1);
+            }
+        }
+        // What the user had is there as it was.
+        EXPECT_EQ(Skin().SkinPagesList().Items(0)->NAME(), QStringLiteral("A"));
+        EXPECT_EQ(Skin().SkinPagesList().Items(0)->Objects().Count(), 1);
+        EXPECT_EQ(Skin().HasChange(), c.Added > 0);
+        ASSERT_EQ(Dialogs->Calls().size(), 2u);
+        EXPECT_EQ(Dialogs->Calls()[1].Type, TMsgDlgType::mtError);
+        EXPECT_EQ(Dialogs->Calls()[1].Text, c.Messages.join(QLatin1Char('\r')));
+        EXPECT_EQ(Dialogs->Calls()[1].Caption, c.Pages ? QStringLiteral("Add Page(s) to Skin From file(s)")
+                                                       : QStringLiteral("Add PopUp(s) to Skin From file(s)"));
+    }
 }
 
 TEST_F(SkinExplorerTest, PopUpFilesKeepTheirContentButTakeANameByPosition)

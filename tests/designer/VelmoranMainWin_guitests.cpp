@@ -16,16 +16,23 @@
 #include "document/XSkinPageObjects.h"
 #include "imageeditor/FVelmoranImageEditor.h"
 #include "imageeditor/xImgModule.h"
+#include "imaging/Shapes.h"
 #include "imaging/XGR32_LayerCursors.h"
 #include "kernel/IDEFormRegistry.h"
 #include "kernel/MBaseSuperMemINI.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Exceptions.h"
+#include "platform/widgets/ImageViewWidget.h"
 #include "platform/widgets/ModalRunner.h"
 #include "support/DesignerTestSupport.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -241,6 +248,88 @@ TEST_F(MainWindowTest, ScreenshotOfTheMainWindow)
     TDlgAbout about(&window);
     about.adjustSize();
     about.grab().toImage().save(QDir::current().filePath(QStringLiteral("About_screenshot.png")));
+}
+
+/** True when no widget between w and its window cuts any of it off (a scroll area's viewport
+ *  shows only the part of its content inside it). */
+bool WhollyShown(const QWidget* w)
+{
+    QRect rect(QPoint(0, 0), w->size());
+    for (const QWidget* child = w; !child->isWindow() && child->parentWidget(); child = child->parentWidget()) {
+        rect.translate(child->pos());
+        if (!child->parentWidget()->rect().contains(rect))
+            return false;
+    }
+    return true;
+}
+
+// At the main window's first size every page of the skin properties fits the room the explorer
+// gives it: nothing scrolls sideways, and every button, field and colour swatch lies in the
+// visible part, "Reset All Colors" of the colours page's tool bar too.
+TEST_F(MainWindowTest, TheSkinPropertyPagesFitTheFirstSize)
+{
+    TVLMMainWindow& window = Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(window.width(), 641);
+    TFrameSkinExplorer& explorer = *window.Explorer();
+    auto* scroller = explorer.findChild<QScrollArea*>(QStringLiteral("PageControlScroller"));
+    ASSERT_NE(scroller, nullptr);
+    TFrameSkinProperties& frame = *explorer.SkinProperties;
+    ASSERT_EQ(explorer.PageControl1->currentWidget(), &frame);
+    const QStringList tabs{QStringLiteral("properties"), QStringLiteral("colors"), QStringLiteral("other")};
+    for (int tab = 0; tab < frame.FlatPageControl1->count(); ++tab) {
+        SCOPED_TRACE(tabs[tab].toStdString());
+        frame.FlatPageControl1->setCurrentIndex(tab);
+        QApplication::processEvents();
+        window.grab().save(QStringLiteral("/tmp/first-size-skin-%1.png").arg(tabs[tab]));
+        // No scroll area on the way sideways, the explorer's or one of the page's own.
+        for (QScrollArea* area : QList<QScrollArea*>{scroller} + frame.findChildren<QScrollArea*>())
+            EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << area->objectName().toStdString();
+        QWidget* page = frame.FlatPageControl1->currentWidget();
+        QList<QWidget*> controls;
+        for (QWidget* w : page->findChildren<QWidget*>())
+            if (w->isVisible() && (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                                   qobject_cast<QComboBox*>(w) || dynamic_cast<TShapeControl*>(w)))
+                controls << w;
+        EXPECT_FALSE(controls.isEmpty());
+        for (QWidget* w : controls) {
+            EXPECT_TRUE(WhollyShown(w)) << w->metaObject()->className() << " "
+                                                 << w->objectName().toStdString() << " "
+                                                 << (qobject_cast<QAbstractButton*>(w)
+                                                         ? qobject_cast<QAbstractButton*>(w)->text().toStdString()
+                                                         : std::string());
+        }
+        if (tab == 1) {
+            // Scrolled down, the menu preview is below the colours, its end and its whole width
+            // in sight (it is a little taller than the room at this size).
+            frame.ColorsScroller->verticalScrollBar()->setValue(frame.ColorsScroller->verticalScrollBar()->maximum());
+            QApplication::processEvents();
+            window.grab().save(QStringLiteral("/tmp/first-size-skin-colors-bottom.png"));
+            const QRect menu(frame.ImgView->mapTo(frame.ColorsScroller->viewport(), QPoint(0, 0)), frame.ImgView->size());
+            const QRect room = frame.ColorsScroller->viewport()->rect();
+            EXPECT_GE(menu.left(), room.left());
+            EXPECT_LE(menu.right(), room.right());
+            EXPECT_LE(menu.bottom(), room.bottom());
+            frame.ColorsScroller->verticalScrollBar()->setValue(0);
+            QApplication::processEvents();
+            // The tool bar shows each of its actions itself, none behind an overflow button.
+            for (QAction* action : {frame.ActionLoad, frame.ActionSave, frame.ActionResetColors}) {
+                QWidget* button = frame.ColorsToolBar->widgetForAction(action);
+                ASSERT_NE(button, nullptr);
+                EXPECT_TRUE(button->isVisible()) << action->text().toStdString();
+                EXPECT_TRUE(WhollyShown(button)) << action->text().toStdString();
+            }
+        }
+    }
+    // The page and popup editors at the same size, for a look.
+    explorer.ActionPageAdd->trigger();
+    explorer.PageProperties->PageControl1->setCurrentIndex(TFrameSkinPageProperties::EditorTab);
+    QApplication::processEvents();
+    window.grab().save(QStringLiteral("/tmp/first-size-page-editor.png"));
+    explorer.ActionPopUpAdd->trigger();
+    explorer.PopUpProperties->PageControl1->setCurrentIndex(TFrameSkinPopUpProperties::EditorTab);
+    QApplication::processEvents();
+    window.grab().save(QStringLiteral("/tmp/first-size-popup-editor.png"));
 }
 
 TEST_F(MainWindowTest, StartWithAProjectAsFirstParameterOpensItAndNamesItInTheCaption)

@@ -254,6 +254,81 @@ TEST_F(SkinPageFileTest, ShortOrForeignFilesAnswerFalseAndChangeNothing)
     EXPECT_NE(ClassCast<TPagePicture>(page.Objects().Items(0)), nullptr);
 }
 
+// A file the user chose that cannot be taken is refused with its name and why: the other
+// kind's file, no item file at all, one cut inside its header, a damaged one, a missing one.
+// The item keeps what it had.
+TEST_F(SkinPageFileTest, ReadFromFileNamesTheFileAndSaysWhyItIsRefused)
+{
+    TSkinPage pageSource;
+    pageSource.SetNAME(QStringLiteral("FromFile"));
+    pageSource.Objects().Add(TPageLABEL::StaticClass());
+    TSkinPopUp popupSource;
+    popupSource.SetLeft(7);
+    popupSource.Objects().Add(TPageLABEL::StaticClass());
+    const QByteArray pageFile = Saved(pageSource);
+    const QByteArray popupFile = Saved(popupSource);
+    const auto write = [this](const char* name, const QByteArray& bytes) {
+        QFile file(PathOf(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    struct TCase {
+        const char* Label;
+        bool AsPage;
+        QString File;
+        QString Reason; // empty: it reads
+    };
+    const TCase cases[] = {
+        {"a page file as page", true, write("good.Spf", pageFile), QString()},
+        {"a popup file as popup", false, write("good.Suf", popupFile), QString()},
+        {"a popup file as page", true, write("popup.Suf", popupFile), QStringLiteral("it is a popup file, not a page file.")},
+        {"a page file as popup", false, write("page.Spf", pageFile), QStringLiteral("it is a page file, not a popup file.")},
+        {"no item file", true, write("text.Spf", QByteArray("Just some text, not a page at all; long enough for a header.").repeated(2)),
+         QStringLiteral("it is not a page file.")},
+        {"a short foreign file", false, write("short.Suf", QByteArray("BM")), QStringLiteral("it is not a popup file.")},
+        {"an empty file", true, write("empty.Spf", QByteArray()), QStringLiteral("it is not a page file.")},
+        {"cut inside the header", true, write("cut.Spf", pageFile.left(40)),
+         QStringLiteral("the page file is damaged (it ends inside its header).")},
+        {"damaged zlib data", true, write("damaged.Spf", pageFile.left(88) + QByteArray(40, '\x55')),
+         QStringLiteral("the page file is damaged (data error).")},
+        {"payload cut short", false, write("trailer.Suf", popupFile.left(88) + Deflated(Hex("02 00"))),
+         QStringLiteral("the popup file is damaged (Stream read error).")},
+        {"a missing file", true, PathOf("missing.Spf"), QStringLiteral("there is no such file.")},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        std::unique_ptr<TSkinCollectionItem> item;
+        if (c.AsPage) {
+            auto page = std::make_unique<TSkinPage>();
+            page->SetNAME(QStringLiteral("Keep"));
+            item = std::move(page);
+        } else {
+            item = std::make_unique<TSkinPopUp>();
+        }
+        auto* kept = item->Objects().Add(TPageTODAY::StaticClass());
+        QString message;
+        try {
+            item->ReadFromFile(c.File);
+        } catch (const EReadError& e) {
+            message = e.Message();
+        }
+        if (c.Reason.isEmpty()) {
+            EXPECT_EQ(message, QString());
+            ASSERT_EQ(item->Objects().Count(), 1);
+            EXPECT_NE(ClassCast<TPageLABEL>(item->Objects().Items(0)), nullptr);
+            continue;
+        }
+        EXPECT_EQ(message, CannotOpenText(c.File, c.Reason));
+        ASSERT_EQ(item->Objects().Count(), 1);
+        EXPECT_EQ(item->Objects().Items(0), kept);
+        if (auto* page = ClassCast<TSkinPage>(item.get()))
+            EXPECT_EQ(page->NAME(), QStringLiteral("Keep"));
+        else
+            EXPECT_EQ(static_cast<TSkinPopUp&>(*item).Left(), 0);
+    }
+}
+
 TEST_F(SkinPageFileTest, DamagedPayloadRaisesAndLeavesThePageWhole)
 {
     TSkinPage source;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -151,6 +152,25 @@ int RunOwnedModal(QDialog& dialog)
     return RunModal(dialog);
 }
 
+// What a window manager's title bar takes beside the caption: the window's icon, the
+// minimise, maximise and close buttons and the margins between them.
+constexpr int TitleBarDecorationWidth = 160;
+
+/** A box never narrower than its caption in the title bar: Qt sizes a message box by its text
+ *  and leaves only a little room for the caption, so a short message cut the caption off. The
+ *  width goes in as a spacer under the box's own rows, since the box fixes its own size. */
+void KeepCaptionWhole(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + TitleBarDecorationWidth;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 /** The files chosen and the file type left selected (counted from 1, as the toolkit counts;
  *  a dialog without filters keeps the index it was given). */
 struct TFileDialogResult {
@@ -244,6 +264,7 @@ int TQtDialogProvider::MessageDlg(const QString& message, TMsgDlgType type, TMsg
             results.emplace_back(box.addButton(b.Qt), b.Result);
     if (results.empty())
         results.emplace_back(box.addButton(QMessageBox::Ok), mrOk);
+    KeepCaptionWhole(box);
     RunOwnedModal(box);
     for (const auto& [button, result] : results)
         if (box.clickedButton() == button)
@@ -255,6 +276,7 @@ int TQtDialogProvider::MessageDlg(const QString& message, TMsgDlgType type, TMsg
 void TQtDialogProvider::ShowMessage(const QString& message)
 {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), DisplayText(message), QMessageBox::Ok);
+    KeepCaptionWhole(box);
     RunOwnedModal(box);
 }
 

@@ -110,6 +110,42 @@ TEST(QtDialogProvider, MessageDlgShowsTheCaptionAskedFor)
     EXPECT_EQ(seenCaption, QStringLiteral("Warning"));
 }
 
+// A short message under a long caption: the box is as wide as the caption in a title bar
+// that also holds the window's icon and three buttons, so the caption is never cut off.
+TEST(QtDialogProvider, AMessageBoxIsWideEnoughForItsCaption)
+{
+    TQtDialogProvider provider;
+    struct TCase {
+        QString Caption;
+        QString Message;
+    };
+    const TCase cases[] = {
+        {QStringLiteral("Add PopUp(s) to Skin From file(s)"), QStringLiteral("data error")},
+        {QString(), QStringLiteral("data error")}, // "Error"
+        {QStringLiteral("Confirm"), QStringLiteral("A message much longer than its caption, as most of them are.")},
+    };
+    for (const TCase& c : cases) {
+        int boxWidth = 0;
+        QString title;
+        int textWidth = 0;
+        ModalHookScope scope([&](QDialog& dialog) {
+            boxWidth = dialog.width();
+            title = dialog.windowTitle();
+            textWidth = dialog.fontMetrics().horizontalAdvance(c.Message);
+            dialog.grab().save(QStringLiteral("/tmp/messagebox-caption.png"));
+            dialog.reject();
+        });
+        provider.MessageDlg(c.Message, TMsgDlgType::mtError, mbOK, 0, c.Caption);
+        QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+        titleFont.setBold(true);
+        // Icon and three buttons of a title bar take at least 4 x 24 pixels beside the caption.
+        EXPECT_GE(boxWidth, QFontMetrics(titleFont).horizontalAdvance(title) + 4 * 24) << title.toStdString();
+        EXPECT_GT(boxWidth, textWidth);
+        // Not wider than it needs: the long message alone decides its box.
+        EXPECT_LT(boxWidth, std::max(QFontMetrics(titleFont).horizontalAdvance(title) + 200, textWidth + 200));
+    }
+}
+
 // The user types a bare name and picks the third file type: the answer carries both.
 TEST(QtDialogProvider, SaveDialogAnswersTheFileTypeTheUserPicked)
 {
