@@ -119,11 +119,10 @@ void TPageEditorController::ActionPageLoadFromFileExecute()
         [page](const QString& fileName) {
             const QString name = page->NAME();
             const QString file = page->FILENAME();
-            if (page->LoadFromFile(fileName)) {
-                page->SetNAME(name);
-                page->SetFILENAME(file);
-                page->SetHasChange(true);
-            }
+            page->ReadFromFile(fileName);   // a file it cannot take is named and changes nothing
+            page->SetNAME(name);
+            page->SetFILENAME(file);
+            page->SetHasChange(true);
         });
 }
 

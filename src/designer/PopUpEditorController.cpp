@@ -188,10 +188,9 @@ void TPopUpEditorController::ActionPopUpLoadFromFileExecute()
         &TSkinModule::PopUpOpenDialog, [this, popup](bool shown) { ShowPopUp(shown ? popup : nullptr); },
         [popup](const QString& fileName) {
             const QString file = popup->FILENAME();
-            if (popup->LoadFromFile(fileName)) {
-                popup->SetFILENAME(file);
-                popup->SetHasChange(true);
-            }
+            popup->ReadFromFile(fileName);   // a file it cannot take is named and changes nothing
+            popup->SetFILENAME(file);
+            popup->SetHasChange(true);
         });
 }
 

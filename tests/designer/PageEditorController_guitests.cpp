@@ -744,7 +744,7 @@ TEST_F(PageCanvas, LoadingAPageFileKeepsTheNameAndTakesObjectsAndType)
     EXPECT_EQ(Canvas->TopBarLayer(), nullptr);
 }
 
-TEST_F(PageCanvas, APageFileThatFailsLeavesThePageAsItWas)
+TEST_F(PageCanvas, APageFileThatFailsIsNamedAndLeavesThePageAsItWas)
 {
     TSkinPopUp popup;
     AddPicture(popup, 0, 0, 10, 10, Blue);
@@ -775,13 +775,14 @@ TEST_F(PageCanvas, APageFileThatFailsLeavesThePageAsItWas)
         Canvas->SelectLayer(Layer(0));
         Canvas->PositionControlsChanged(50, 60, 30, 40);   // moved, not yet stored
         Dialogs->QueueFileName(file);
-        bool raised = false;
+        QString message;
         try {
             Canvas->ActionPageLoadFromFileExecute();
-        } catch (const Exception&) {
-            raised = true;
+        } catch (const Exception& e) {
+            message = e.Message();
         }
-        EXPECT_EQ(raised, file == damagedFile);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot open \"%1\": ").arg(file))) << message.toStdString();
+        EXPECT_EQ(message.contains(QStringLiteral("popup file")), file == popupFile) << message.toStdString();
         ASSERT_EQ(Page->Objects().Count(), 1);
         EXPECT_EQ(Page->Objects().Items(0)->X(), 50);   // the move the user made is kept
         EXPECT_EQ(Page->NAME(), QStringLiteral("Start"));

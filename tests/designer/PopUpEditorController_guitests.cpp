@@ -12,6 +12,7 @@
 #include "designer/support/ViewMouse.h"
 #include "document/XSkin.h"
 #include "document/XSkinPageObjects.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/Dialogs.h"
 #include "platform/widgets/ImageView.h"
 
@@ -311,8 +312,14 @@ TEST_F(PopUpCanvas, LoadingAPopUpFileKeepsTheFileNameAndTakesTheRest)
     AddPicture(*PopUp, 5, 5, 20, 10, Grey);
     Show(PopUp);
     PopUp->SetHasChange(false);
-    Dialogs->QueueFileName(pageFile);   // not a popup file: nothing changes
-    Canvas->ActionPopUpLoadFromFileExecute();
+    Dialogs->QueueFileName(pageFile);   // not a popup file: named, and nothing changes
+    QString message;
+    try {
+        Canvas->ActionPopUpLoadFromFileExecute();
+    } catch (const Exception& e) {
+        message = e.Message();
+    }
+    EXPECT_EQ(message, QStringLiteral("Cannot open \"%1\": it is a page file, not a popup file.").arg(pageFile));
     EXPECT_EQ(PopUp->Left(), 0);
     EXPECT_FALSE(PopUp->HasChange());
     ASSERT_EQ(PopUp->Objects().Count(), 1);
