@@ -1,7 +1,16 @@
-# velmoran_layer(<target> LINKS ...): a library of every .cpp in the calling folder.
+# velmoran_layer(<target> [SUBFOLDERS <dir>...] [EXCLUDE <file>...] LINKS ...): a library of
+# every .cpp in the calling folder and in the subfolders named (relative to the folder), but for
+# the files excluded (a program's own main, say).
 function(velmoran_layer name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  cmake_parse_arguments(ARG "" "" "SUBFOLDERS;EXCLUDE;LINKS" ${ARGN})
+  set(patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(dir IN LISTS ARG_SUBFOLDERS)
+    list(APPEND patterns "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+  foreach(file IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+  endforeach()
   if(sources)
     velmoran_library(${name} SOURCES ${sources} LINKS ${ARG_LINKS})
   else()
@@ -13,11 +22,12 @@ function(velmoran_layer name)
 endfunction()
 
 # velmoran_layer_tests(<target> LINKS ...): <target>_tests from *_tests.cpp (label unit) and
-# <target>_guitests from *_guitests.cpp (label gui), each only when such files exist.
+# <target>_guitests from *_guitests.cpp (label gui) in the calling folder and its subfolders,
+# each only when such files exist.
 function(velmoran_layer_tests name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB unit CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_tests.cpp")
-  file(GLOB gui CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_guitests.cpp")
+  file(GLOB_RECURSE unit CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_tests.cpp")
+  file(GLOB_RECURSE gui CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_guitests.cpp")
   file(GLOB support CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp")
   if(unit)
     velmoran_tests(${name}_tests SOURCES ${unit} ${support} LINKS ${name} ${ARG_LINKS})
@@ -27,10 +37,11 @@ function(velmoran_layer_tests name)
   endif()
 endfunction()
 
-# velmoran_layer_bench(<target> LINKS ...): <target>_bench from every *_benchmark.cpp.
+# velmoran_layer_bench(<target> LINKS ...): <target>_bench from every *_benchmark.cpp in the
+# calling folder and its subfolders.
 function(velmoran_layer_bench name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_benchmark.cpp")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_benchmark.cpp")
   if(sources)
     velmoran_benchmark(${name}_bench SOURCES ${sources} LINKS ${name} ${ARG_LINKS})
   endif()

@@ -6,11 +6,11 @@
 // no view at all (the drawing library's own cost).
 #include "common/BenchApplication.h"
 #include "imageeditor/xImgFrameForTools.h"
-#include "imaging/XGR32_DrawProcedures.h"
-#include "imaging/XGR32_ExtLayers.h"
-#include "imaging/XGR32_ExtRubberBandLayer.h"
-#include "imaging/XGR32_GridLayer.h"
-#include "imaging/XGR32_Procedures.h"
+#include "imaging/files/XGR32_Procedures.h"
+#include "imaging/layers/XGR32_DrawProcedures.h"
+#include "imaging/layers/XGR32_ExtLayers.h"
+#include "imaging/layers/XGR32_ExtRubberBandLayer.h"
+#include "imaging/layers/XGR32_GridLayer.h"
 #include "platform/widgets/ImageView.h"
 
 #include <QSlider>

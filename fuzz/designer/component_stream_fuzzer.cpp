@@ -1,7 +1,7 @@
 // Fuzz harness of the skin's component stream (the inflated body of a project file).
 #include "fuzz/FuzzHarness.h"
 #include "fuzz/document/DocumentFuzzing.h"
-#include "designer/SkinProjectFile.h"
+#include "designer/app/SkinProjectFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,7 +1,7 @@
 // Fuzz harness of the skin project file (*.Qvx): header, zlib stream, component stream.
 #include "fuzz/FuzzHarness.h"
 #include "fuzz/document/DocumentFuzzing.h"
-#include "designer/SkinProjectFile.h"
+#include "designer/app/SkinProjectFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

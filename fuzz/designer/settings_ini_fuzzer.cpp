@@ -1,7 +1,7 @@
 // Fuzz harness of the settings file ("VelmoranSettings.log"): INI text read into the program
 // settings, every key with the current value as its default.
 #include "fuzz/FuzzHarness.h"
-#include "designer/FVelmoranProgramVars.h"
+#include "designer/app/FVelmoranProgramVars.h"
 #include "kernel/MBaseSuperMemINI.h"
 #include "platform/core/Win1252.h"
 

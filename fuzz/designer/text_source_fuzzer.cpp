@@ -4,7 +4,7 @@
 // service, which answers nothing without a provider.
 #include "fuzz/FuzzHarness.h"
 #include "fuzz/document/DocumentFuzzing.h"
-#include "designer/UnitTextFileToSkinAPI.h"
+#include "designer/sources/UnitTextFileToSkinAPI.h"
 #include "document/XSkin.h"
 
 #include <QFile>

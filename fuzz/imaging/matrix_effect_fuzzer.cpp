@@ -2,7 +2,7 @@
 // turned into a kernel by the dialog's rule and applied to a small picture, so that whatever
 // numbers a file hands the convolution are run as well as parsed.
 #include "fuzz/FuzzHarness.h"
-#include "imaging/XGR32_Convolution.h"
+#include "imaging/effects/XGR32_Convolution.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

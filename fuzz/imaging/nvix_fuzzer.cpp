@@ -4,9 +4,9 @@
 // with each layer, the layer is selected (the frame bound to it and drawn), copied on its own
 // ("Copy to Clipboard") and the whole view flattened ("Copy").
 #include "fuzz/FuzzHarness.h"
-#include "imaging/XGR32_ExtRubberBandLayer.h"
-#include "imaging/XGR32_GridLayer.h"
-#include "imaging/XGR32_LayeredImageFile.h"
+#include "imaging/files/XGR32_LayeredImageFile.h"
+#include "imaging/layers/XGR32_ExtRubberBandLayer.h"
+#include "imaging/layers/XGR32_GridLayer.h"
 #include "platform/widgets/ImageView.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "imageeditor/ImageEditorFrames.h"
 #include "imageeditor/ImageEditorGlyphs.h"
-#include "imaging/XGR32_Procedures.h"
+#include "imaging/files/XGR32_Procedures.h"
 #include "kernel/WHtmlHelp.h"
 #include "platform/widgets/ImageViewWidget.h"
 #include "platform/widgets/ModalRunner.h"

@@ -12,7 +12,7 @@
 // stay above it, also while it stays above every other window.
 
 #include "imageeditor/ImageEditorDocument.h"
-#include "imaging/XGR32_AdjustmentComponents.h"
+#include "imaging/effects/dialogs/XGR32_AdjustmentComponents.h"
 #include "kernel/TCommonIDEForm.h"
 
 #include <QPointer>

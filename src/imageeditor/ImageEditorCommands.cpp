@@ -1,8 +1,8 @@
 // The image editor's commands: what each action of the document does once it is enabled.
 #include "imageeditor/ImageEditorDocument.h"
 
-#include "imaging/XGR32_LayeredImageFile.h"
-#include "imaging/XGR32_Procedures.h"
+#include "imaging/files/XGR32_LayeredImageFile.h"
+#include "imaging/files/XGR32_Procedures.h"
 #include "kernel/FCommonProgramVars.h"
 #include "platform/core/Paths.h"
 #include "platform/gfx/Picture.h"

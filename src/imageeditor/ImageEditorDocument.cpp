@@ -1,6 +1,6 @@
 #include "imageeditor/ImageEditorDocument.h"
 
-#include "imaging/XGR32_Procedures.h"
+#include "imaging/files/XGR32_Procedures.h"
 #include "platform/core/Rounding.h"
 
 #include <QCursor>

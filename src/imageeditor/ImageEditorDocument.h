@@ -14,8 +14,8 @@
 
 #include "imageeditor/ImageEditorActions.h"
 #include "imageeditor/xImgModule.h"
-#include "imaging/XGR32_ExtRubberBandLayer.h"
-#include "imaging/XGR32_GridLayer.h"
+#include "imaging/layers/XGR32_ExtRubberBandLayer.h"
+#include "imaging/layers/XGR32_GridLayer.h"
 #include "platform/core/Dialogs.h"
 #include "platform/widgets/ImageView.h"
 

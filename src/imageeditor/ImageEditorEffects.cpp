@@ -2,8 +2,8 @@
 // submenus of the standard and the matrix effects.
 #include "imageeditor/ImageEditorDocument.h"
 
-#include "imaging/XGR32_Convolution.h"
-#include "imaging/XGR32_Effects.h"
+#include "imaging/effects/XGR32_Convolution.h"
+#include "imaging/effects/XGR32_Effects.h"
 #include "platform/core/FlagScope.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // last adjustment dialog was closed), and the base of the resize and new-image dialogs with
 // their width and height edits and the list of square size presets.
 
-#include "imaging/XGR32_AdjustmentForm.h"
+#include "imaging/effects/dialogs/XGR32_AdjustmentForm.h"
 
 #include <QCoreApplication>
 #include <QDialog>

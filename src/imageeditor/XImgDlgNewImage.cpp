@@ -1,6 +1,6 @@
 #include "imageeditor/XImgDlgNewImage.h"
 
-#include "imaging/XGR32_G32ColorPickerPanel.h"
+#include "imaging/colour/XGR32_G32ColorPickerPanel.h"
 #include "platform/core/Dialogs.h"
 #include "platform/widgets/ImageView.h"
 

@@ -1,6 +1,6 @@
 #include "imageeditor/XImgDlgSetSize.h"
 
-#include "imaging/XGR32_Procedures.h"
+#include "imaging/files/XGR32_Procedures.h"
 #include "platform/core/Dialogs.h"
 #include "platform/gfx/Bitmap32.h"
 

@@ -2,8 +2,8 @@
 
 #include "imageeditor/XImgDialogControls.h"
 #include "imageeditor/xImgModule.h"
-#include "imaging/XGR32_G32ColorPickerPanel.h"
-#include "imaging/XGR32_Procedures.h"
+#include "imaging/colour/XGR32_G32ColorPickerPanel.h"
+#include "imaging/files/XGR32_Procedures.h"
 #include "kernel/FCommonProgramVars.h"
 
 #include <QCheckBox>

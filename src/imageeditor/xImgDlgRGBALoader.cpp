@@ -1,6 +1,6 @@
 #include "imageeditor/xImgDlgRGBALoader.h"
 
-#include "imaging/XGR32_Procedures.h"
+#include "imaging/files/XGR32_Procedures.h"
 #include "kernel/FCommonProgramVars.h"
 #include "platform/gfx/Bitmap32.h"
 #include "platform/gfx/Picture.h"

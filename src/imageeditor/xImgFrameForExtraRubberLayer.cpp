@@ -2,7 +2,7 @@
 
 #include "imageeditor/xImgFrameControls.h"
 #include "imageeditor/XImgDlgSetSize.h"
-#include "imaging/XGR32_ExtRubberBandLayer.h"
+#include "imaging/layers/XGR32_ExtRubberBandLayer.h"
 #include "platform/core/FlagScope.h"
 #include "platform/widgets/UiBoundary.h"
 

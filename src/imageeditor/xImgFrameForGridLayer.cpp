@@ -1,8 +1,8 @@
 #include "imageeditor/xImgFrameForGridLayer.h"
 
 #include "imageeditor/xImgFrameControls.h"
-#include "imaging/XGR32_G32ColorPickerPanel.h"
-#include "imaging/XGR32_GridLayer.h"
+#include "imaging/colour/XGR32_G32ColorPickerPanel.h"
+#include "imaging/layers/XGR32_GridLayer.h"
 #include "platform/widgets/UiBoundary.h"
 
 #include <QCheckBox>

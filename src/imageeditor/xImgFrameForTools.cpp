@@ -2,8 +2,8 @@
 
 #include "imageeditor/xImgFrameControls.h"
 #include "imageeditor/xImgModule.h"
-#include "imaging/XGR32_Panel32.h"
-#include "imaging/xHSL_RingPickerControls.h"
+#include "imaging/colour/XGR32_Panel32.h"
+#include "imaging/colour/xHSL_RingPickerControls.h"
 #include "platform/core/FlagScope.h"
 #include "platform/widgets/UiBoundary.h"
 

@@ -14,7 +14,7 @@
 //   itself (the view repaints the whole layer).
 
 #include "imageeditor/xImgPaintTools.h"
-#include "imaging/xHSL_ColorChannelRows.h"
+#include "imaging/colour/xHSL_ColorChannelRows.h"
 
 #include <QFrame>
 #include <array>

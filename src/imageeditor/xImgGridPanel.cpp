@@ -1,6 +1,6 @@
 #include "imageeditor/xImgGridPanel.h"
 
-#include "imaging/XGR32_GridLayer.h"
+#include "imaging/layers/XGR32_GridLayer.h"
 #include "platform/widgets/ImageView.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "imageeditor/xImgLayerPanel.h"
 
-#include "imaging/XGR32_ExtRubberBandLayer.h"
-#include "imaging/XGR32_Procedures.h"
+#include "imaging/files/XGR32_Procedures.h"
+#include "imaging/layers/XGR32_ExtRubberBandLayer.h"
 
 #include <algorithm>
 

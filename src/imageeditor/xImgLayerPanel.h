@@ -9,7 +9,7 @@
 // freed; the panel is then told (OnRefresh) and shows nothing, so deleting a layer, deleting
 // all layers or "New Image" never leaves it pointing at a freed layer.
 
-#include "imaging/XGR32_ExtLayers.h"
+#include "imaging/layers/XGR32_ExtLayers.h"
 
 #include <QString>
 #include <functional>

@@ -5,8 +5,8 @@
 
 #include "imageeditor/support/DocumentTest.h"
 
-#include "imaging/XGR32_Convolution.h"
-#include "imaging/XGR32_Effects.h"
+#include "imaging/effects/XGR32_Convolution.h"
+#include "imaging/effects/XGR32_Effects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "imageeditor/XImgDlgNewImage.h"
 
 #include "imageeditor/support/ImgEditorTestSupport.h"
-#include "imaging/XGR32_DialogsVariables.h"
-#include "imaging/XGR32_ExtLayers.h"
-#include "imaging/XGR32_ExtRubberBandLayer.h"
-#include "imaging/XGR32_G32ColorPickerPanel.h"
-#include "imaging/XGR32_GridLayer.h"
+#include "imaging/colour/XGR32_G32ColorPickerPanel.h"
+#include "imaging/effects/dialogs/XGR32_DialogsVariables.h"
+#include "imaging/layers/XGR32_ExtLayers.h"
+#include "imaging/layers/XGR32_ExtRubberBandLayer.h"
+#include "imaging/layers/XGR32_GridLayer.h"
 #include "platform/core/Dialogs.h"
 #include "platform/widgets/ImageView.h"
 

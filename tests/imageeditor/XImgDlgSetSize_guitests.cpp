@@ -2,7 +2,7 @@
 
 #include "common/MarkedPicture.h"
 #include "imageeditor/support/ImgEditorTestSupport.h"
-#include "imaging/XGR32_DialogsVariables.h"
+#include "imaging/effects/dialogs/XGR32_DialogsVariables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/gfx/Bitmap32.h"
 

@@ -2,9 +2,9 @@
 
 #include "imageeditor/support/ImgEditorTestSupport.h"
 #include "imageeditor/xImgModule.h"
-#include "imaging/XGR32_DialogsVariables.h"
-#include "imaging/XGR32_G32ColorPickerPanel.h"
-#include "imaging/XGR32_Procedures.h"
+#include "imaging/colour/XGR32_G32ColorPickerPanel.h"
+#include "imaging/effects/dialogs/XGR32_DialogsVariables.h"
+#include "imaging/files/XGR32_Procedures.h"
 #include "kernel/FCommonProgramVars.h"
 #include "kernel/IDEFormRegistry.h"
 #include "kernel/MBaseSuperMemINI.h"

@@ -2,7 +2,7 @@
 
 #include "imageeditor/APIForImagesReg.h"
 #include "imageeditor/support/ImgEditorTestSupport.h"
-#include "imaging/XGR32_DialogsVariables.h"
+#include "imaging/effects/dialogs/XGR32_DialogsVariables.h"
 #include "kernel/FCommonProgramVars.h"
 #include "platform/core/Dialogs.h"
 #include "platform/formats/PngCodec.h"

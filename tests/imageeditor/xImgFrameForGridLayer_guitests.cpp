@@ -1,8 +1,8 @@
 #include "imageeditor/xImgFrameForGridLayer.h"
 
 #include "imageeditor/support/ImgEditorTestSupport.h"
-#include "imaging/XGR32_G32ColorPickerPanel.h"
-#include "imaging/XGR32_GridLayer.h"
+#include "imaging/colour/XGR32_G32ColorPickerPanel.h"
+#include "imaging/layers/XGR32_GridLayer.h"
 #include "platform/widgets/ImageView.h"
 
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 
 #include "imageeditor/support/ImgEditorTestSupport.h"
 #include "imageeditor/xImgModule.h"
-#include "imaging/XGR32_Panel32.h"
-#include "imaging/xHSL_RingPickerControls.h"
+#include "imaging/colour/XGR32_Panel32.h"
+#include "imaging/colour/xHSL_RingPickerControls.h"
 #include "platform/core/Dialogs.h"
 
 #include <QCheckBox>

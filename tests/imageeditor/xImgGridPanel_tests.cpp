@@ -1,7 +1,7 @@
 #include "imageeditor/xImgGridPanel.h"
 
-#include "imaging/XGR32_ExtRubberBandLayer.h"
-#include "imaging/XGR32_GridLayer.h"
+#include "imaging/layers/XGR32_ExtRubberBandLayer.h"
+#include "imaging/layers/XGR32_GridLayer.h"
 #include "platform/widgets/ImageView.h"
 
 #include <gtest/gtest.h>

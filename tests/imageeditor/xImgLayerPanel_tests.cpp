@@ -1,6 +1,6 @@
 #include "imageeditor/xImgLayerPanel.h"
 
-#include "imaging/XGR32_GridLayer.h"
+#include "imaging/layers/XGR32_GridLayer.h"
 
 #include "common/MarkedPicture.h"
 #include "imageeditor/support/LayerScene.h"

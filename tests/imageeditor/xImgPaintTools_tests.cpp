@@ -1,8 +1,8 @@
 #include "imageeditor/xImgPaintTools.h"
 
-#include "imaging/XGR32_DrawProcedures.h"
-#include "imaging/XGR32_ExtLayers.h"
-#include "imaging/XGR32_ExtRubberBandLayer.h"
+#include "imaging/layers/XGR32_DrawProcedures.h"
+#include "imaging/layers/XGR32_ExtLayers.h"
+#include "imaging/layers/XGR32_ExtRubberBandLayer.h"
 #include "platform/widgets/ImageView.h"
 
 #include "common/PixelSets.h"

@@ -6,7 +6,7 @@
 //
 // Counters: MBps of raw stream, and for the open the peak memory it adds, over the stream size.
 
-#include "designer/SkinProjectFile.h"
+#include "designer/app/SkinProjectFile.h"
 #include "document/XSkin.h"
 #include "document/XSkinPageObjects.h"
 #include "platform/core/Streams.h"

@@ -4,9 +4,9 @@
 // files it writes. The counter "syncs" is the build's waits for the disk, per build.
 
 #include "common/BenchApplication.h"
-#include "designer/FVelmoranProgramVars.h"
-#include "designer/GenDlgSkinBuildDlg.h"
-#include "designer/UnitSkinToTextFileAPI.h"
+#include "designer/app/FVelmoranProgramVars.h"
+#include "designer/build/GenDlgSkinBuildDlg.h"
+#include "designer/sources/UnitSkinToTextFileAPI.h"
 #include "document/XSkin.h"
 #include "document/XSkinPageObjects.h"
 #include "platform/gfx/BmpCodec.h"

@@ -5,8 +5,8 @@
 
 #include "common/BenchApplication.h"
 #include "designer/BenchPage.h"
-#include "designer/ProgramModule.h"
-#include "designer/UnitEditorLayers.h"
+#include "designer/app/ProgramModule.h"
+#include "designer/canvas/UnitEditorLayers.h"
 #include "platform/widgets/ImageView.h"
 
 #include <QImage>

@@ -2,7 +2,7 @@
 // them many times over; the aim is a 10 MB source in under 5 s). The yardstick in the same run
 // is reading the same file and cutting it into lines, the least any reader does.
 
-#include "designer/UnitTextFileToSkinAPI.h"
+#include "designer/sources/UnitTextFileToSkinAPI.h"
 #include "document/XSkinPage.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Paths.h"

@@ -1,7 +1,7 @@
-#include "imaging/xHSL_RingPicker.h"
+#include "imaging/colour/xHSL_RingPicker.h"
 
-#include "imaging/xHSL_RGBHSLUtils.h"
-#include "imaging/xHSL_RGBHSVUtils.h"
+#include "imaging/colour/xHSL_RGBHSLUtils.h"
+#include "imaging/colour/xHSL_RGBHSVUtils.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // Yardstick of the same run: PlainTableLoop, the three lookups of every pixel in a plain loop
 // compiled -O3, on one thread; the peer is libvips' maplut with a 256-entry table
 // (/work/shared/bench-anchors/vips_anchor.c, same size, same session).
-#include "imaging/XGR32_Basic.h"
+#include "imaging/effects/XGR32_Basic.h"
 
 #include "imaging/EffectsBench.h"
 #include "imaging/SkinPicture.h"

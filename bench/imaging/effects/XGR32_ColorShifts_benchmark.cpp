@@ -3,11 +3,11 @@
 // cores: RGB, CMYK and the contrast chain at least 500 MP/s. Yardsticks of the same run: a plain
 // per-pixel loop of the same arithmetic (`Plain*`, as one would write it, compiled -O3 here),
 // on the same threads; for the chain also the three adjustments called one after the other.
-#include "imaging/XGR32_ColorShifts.h"
-#include "imaging/XGR32_Basic.h"
-#include "imaging/XGR32_ContrastChain.h"
+#include "imaging/effects/XGR32_ColorShifts.h"
+#include "imaging/effects/XGR32_Basic.h"
+#include "imaging/effects/XGR32_ContrastChain.h"
 #include "platform/gfx/DrawThreads.h"
-#include "SkinPicture.h"
+#include "imaging/SkinPicture.h"
 
 #include <benchmark/benchmark.h>
 

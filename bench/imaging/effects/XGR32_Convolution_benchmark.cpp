@@ -7,11 +7,11 @@
 //
 // Presets2048: every matrix effect on a 2048 x 2048 picture on every core, in milliseconds;
 // the aim is at most 100 ms each.
-#include "imaging/XGR32_Convolution.h"
+#include "imaging/effects/XGR32_Convolution.h"
 
 #include "imaging/EffectsBench.h"
 #include "imaging/SkinPicture.h"
-#include "imaging/XGR32_PixelPaths.h"
+#include "imaging/effects/XGR32_PixelPaths.h"
 
 #include <benchmark/benchmark.h>
 

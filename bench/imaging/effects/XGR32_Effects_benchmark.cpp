@@ -8,7 +8,7 @@
 //   they cost more) on 2048 x 2048 on all cores, wall time per run in ms; the aim is at most
 //   100 ms. PlainCopy2048, the yardstick, copies the picture once. Effect2048OneThread runs
 //   the costliest on one thread.
-#include "imaging/XGR32_Effects.h"
+#include "imaging/effects/XGR32_Effects.h"
 
 #include "imaging/EffectsBench.h"
 #include "imaging/SkinPicture.h"

@@ -4,7 +4,7 @@
 // radial distances with their table look-ups, then a nearest-neighbour copy through a
 // precomputed column map. The picture is stretched in bands on threads above the library's
 // threshold; the one-thread line shows what that costs or saves here.
-#include "imaging/XGR32_Gradient.h"
+#include "imaging/effects/XGR32_Gradient.h"
 
 #include "platform/gfx/Color32.h"
 #include "platform/gfx/DrawThreads.h"

@@ -2,7 +2,7 @@
 // 1024, in memory (the file is assembled and read whole; the disk write is left out, it is the
 // platform's atomic write). Aims: save at most 1.2 x the time of zlib level 9 on the same raw
 // pixels (RawDeflateLevel9), open at most 1.5 x the time of inflating them (RawInflate).
-#include "imaging/XGR32_LayeredImageFile.h"
+#include "imaging/files/XGR32_LayeredImageFile.h"
 #include "platform/widgets/ImageView.h"
 
 #include <benchmark/benchmark.h>

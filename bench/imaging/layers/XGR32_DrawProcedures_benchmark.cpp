@@ -2,7 +2,7 @@
 // shaped by the soft brush, stamped at every walked pixel of a line across a 2048 x 2048
 // picture, in stamps per second. The yardstick of the same run is a plain loop blending the
 // same stamp at the same points pixel by pixel.
-#include "imaging/XGR32_DrawProcedures.h"
+#include "imaging/layers/XGR32_DrawProcedures.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // layers of 512 x 512 (varying alpha, blended; every other one turned and scaled) and the
 // selection frame, in redraws per second. The aim is at least 60. The yardstick of the same
 // run: the same view with the platform's unturned bitmap layers and neither grid nor frame.
-#include "imaging/XGR32_ExtRubberBandLayer.h"
-#include "imaging/XGR32_GridLayer.h"
+#include "imaging/layers/XGR32_ExtRubberBandLayer.h"
+#include "imaging/layers/XGR32_GridLayer.h"
 #include "platform/widgets/ImageView.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 // linear at least 150, nearest at least 400. Yardsticks of the same run: the platform's
 // resampler stretching the same picture by 1.5 without turning it, and a plain loop that
 // copies as many pixels.
-#include "imaging/XGR32_ExtLayers.h"
+#include "imaging/layers/XGR32_ExtLayers.h"
 #include "platform/gfx/DrawThreads.h"
 #include "platform/gfx/Resamplers.h"
 

@@ -2,7 +2,7 @@
 // plain buffer (the reference), the decoder alone, the picture class (TPicture::LoadFromFile)
 // and the image editor's LoadBitmap32FromFile; for saving the bare library encoding from a
 // buffer, the encoder and the picture's graphic. Compare each path with its reference.
-#include "imaging/XGR32_Procedures.h"
+#include "imaging/files/XGR32_Procedures.h"
 #include "platform/formats/ImagingGraphics.h"
 #include "platform/formats/JpegCodec.h"
 #include "platform/formats/PngCodec.h"

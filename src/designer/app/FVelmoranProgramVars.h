@@ -5,7 +5,7 @@
 // four hooks through which the page and popup editors store their layers into the model or
 // rebuild themselves.
 
-#include "designer/SkinProjectFile.h"
+#include "designer/app/SkinProjectFile.h"
 #include "kernel/FCommonProgramVars.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
-#include "designer/FrameInspectorsSettings.h"
+#include "designer/app/FrameInspectorsSettings.h"
 
-#include "designer/FrameGenInspector.h"
+#include "designer/inspector/FrameGenInspector.h"
 #include "imageeditor/XImgDialogControls.h"
-#include "imaging/Shapes.h"
+#include "imaging/colour/Shapes.h"
 #include "kernel/FCommonProgramVars.h"
 #include "platform/widgets/PropertyInspector.h"
 #include "platform/widgets/UiBoundary.h"

@@ -16,7 +16,7 @@
 // result; the swatches and boxes reach it only through StoreSettings. The object inspectors of
 // the page and popup editors take the settings object's values each time it changes here.
 
-#include "designer/InspectorSettingsSlots.h"
+#include "designer/inspector/InspectorSettingsSlots.h"
 #include "imageeditor/xImgModule.h"
 #include "platform/core/Dialogs.h"
 

@@ -1,4 +1,4 @@
-#include "designer/InspectedPageControl.h"
+#include "designer/app/InspectedPageControl.h"
 
 #include "platform/core/PublishedProperties.h"
 #include "platform/widgets/PropertyEditorRegistry.h"

@@ -1,4 +1,4 @@
-#include "designer/ProgramAbout.h"
+#include "designer/app/ProgramAbout.h"
 
 #include "kernel/FCommonProgramVars.h"
 #include "platform/core/Dialogs.h"

@@ -1,4 +1,4 @@
-#include "designer/ProgramModule.h"
+#include "designer/app/ProgramModule.h"
 
 #include "SkinModuleImageStore.h"
 #include "platform/core/Exceptions.h"

@@ -1,4 +1,4 @@
-#include "designer/SkinProjectFile.h"
+#include "designer/app/SkinProjectFile.h"
 
 #include "document/MBaseZIP.h"
 #include "document/XSkin.h"

@@ -1,9 +1,9 @@
-#include "designer/UnitIDEForms.h"
+#include "designer/app/UnitIDEForms.h"
 
-#include "designer/GenDlgIDESettings.h"
-#include "designer/GenDlgSkinBuildDlg.h"
-#include "designer/GenDlgSkinTester.h"
-#include "designer/PageObjectImageEditors.h"
+#include "designer/app/GenDlgIDESettings.h"
+#include "designer/build/GenDlgSkinBuildDlg.h"
+#include "designer/objecteditors/PageObjectImageEditors.h"
+#include "designer/tester/GenDlgSkinTester.h"
 #include "imageeditor/FVelmoranImageEditor.h"
 #include "kernel/IDEFormRegistry.h"
 

@@ -6,7 +6,7 @@
 // is logged. The tool runs while the window keeps processing events; BuildFinished tells
 // when a build has ended.
 
-#include "designer/SkinBuildFiles.h"
+#include "designer/build/SkinBuildFiles.h"
 #include "kernel/RessourceStore.h"
 #include "kernel/TCommonIDEForm.h"
 

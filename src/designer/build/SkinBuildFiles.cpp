@@ -1,7 +1,7 @@
-#include "designer/SkinBuildFiles.h"
+#include "designer/build/SkinBuildFiles.h"
 
-#include "designer/SkinSourceFormat.h"
-#include "designer/UnitSkinToTextFileAPI.h"
+#include "designer/sources/SkinSourceFormat.h"
+#include "designer/sources/UnitSkinToTextFileAPI.h"
 #include "document/XSkin.h"
 #include "platform/core/Paths.h"
 #include "platform/gfx/Bitmap32.h"

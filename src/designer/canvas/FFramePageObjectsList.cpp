@@ -1,7 +1,7 @@
-#include "designer/FFramePageObjectsList.h"
+#include "designer/canvas/FFramePageObjectsList.h"
 
-#include "designer/FrameGenInspector.h"
-#include "designer/ProgramModule.h"
+#include "designer/app/ProgramModule.h"
+#include "designer/inspector/FrameGenInspector.h"
 #include "platform/widgets/PropertyInspector.h"
 #include "platform/widgets/UiBoundary.h"
 

@@ -11,7 +11,7 @@
 // - TreeHeight / SetTreeHeight: the splitter between the tree and the inspector, which the
 //   editors keep in the program settings.
 
-#include "designer/ObjectsListController.h"
+#include "designer/canvas/ObjectsListController.h"
 
 #include <QFrame>
 

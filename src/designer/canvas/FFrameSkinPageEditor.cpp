@@ -1,9 +1,9 @@
-#include "designer/FFrameSkinPageEditor.h"
+#include "designer/canvas/FFrameSkinPageEditor.h"
 
-#include "designer/FFramePageObjectsList.h"
-#include "designer/FVelmoranProgramVars.h"
-#include "designer/PageEditorController.h"
-#include "designer/ProgramModule.h"
+#include "designer/app/FVelmoranProgramVars.h"
+#include "designer/app/ProgramModule.h"
+#include "designer/canvas/FFramePageObjectsList.h"
+#include "designer/canvas/PageEditorController.h"
 #include "platform/widgets/UiBoundary.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 // the page-type combo and "Load Page From File" / "Save Page to File". The explorer's page
 // properties frame (FFrameSkinPageProperties.h) holds it on its "Editor" tab.
 
-#include "designer/ObjectsCanvasFrame.h"
+#include "designer/canvas/ObjectsCanvasFrame.h"
 
 #include <memory>
 

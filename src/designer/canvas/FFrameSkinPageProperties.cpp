@@ -1,8 +1,8 @@
-#include "designer/FFrameSkinPageProperties.h"
+#include "designer/canvas/FFrameSkinPageProperties.h"
 
-#include "designer/FFrameSkinPageEditor.h"
-#include "designer/ItemNameEdits.h"
-#include "designer/ObjectsCanvasController.h"
+#include "designer/canvas/FFrameSkinPageEditor.h"
+#include "designer/canvas/ItemNameEdits.h"
+#include "designer/canvas/ObjectsCanvasController.h"
 #include "document/XSkinPage.h"
 #include "platform/widgets/UiBoundary.h"
 

@@ -1,9 +1,9 @@
-#include "designer/FFrameSkinPopUpEditor.h"
+#include "designer/canvas/FFrameSkinPopUpEditor.h"
 
-#include "designer/FFramePageObjectsList.h"
-#include "designer/FVelmoranProgramVars.h"
-#include "designer/PopUpEditorController.h"
-#include "designer/ProgramModule.h"
+#include "designer/app/FVelmoranProgramVars.h"
+#include "designer/app/ProgramModule.h"
+#include "designer/canvas/FFramePageObjectsList.h"
+#include "designer/canvas/PopUpEditorController.h"
 
 #include <QAction>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // fields while the popup area itself is selected. The explorer's popup properties frame
 // (FFrameSkinPopUpProperties.h) holds it on its "Editor" tab.
 
-#include "designer/ObjectsCanvasFrame.h"
+#include "designer/canvas/ObjectsCanvasFrame.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "designer/FFrameSkinPopUpProperties.h"
+#include "designer/canvas/FFrameSkinPopUpProperties.h"
 
-#include "designer/FFrameSkinPopUpEditor.h"
-#include "designer/ItemNameEdits.h"
-#include "designer/ObjectsCanvasController.h"
+#include "designer/canvas/FFrameSkinPopUpEditor.h"
+#include "designer/canvas/ItemNameEdits.h"
+#include "designer/canvas/ObjectsCanvasController.h"
 #include "document/XSkinPage.h"
 #include "platform/widgets/UiBoundary.h"
 

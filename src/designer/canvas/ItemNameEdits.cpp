@@ -1,4 +1,4 @@
-#include "designer/ItemNameEdits.h"
+#include "designer/canvas/ItemNameEdits.h"
 
 #include <QLineEdit>
 

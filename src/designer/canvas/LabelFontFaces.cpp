@@ -1,4 +1,4 @@
-#include "designer/LabelFontFaces.h"
+#include "designer/canvas/LabelFontFaces.h"
 
 #include "document/XSkinXLabelFonts.h"
 

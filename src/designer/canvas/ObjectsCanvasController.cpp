@@ -1,8 +1,8 @@
-#include "designer/ObjectsCanvasController.h"
+#include "designer/canvas/ObjectsCanvasController.h"
 
-#include "designer/PhoneScreenGeometry.h"
-#include "designer/ProgramModule.h"
-#include "designer/UnitEditorLayers.h"
+#include "designer/app/ProgramModule.h"
+#include "designer/canvas/PhoneScreenGeometry.h"
+#include "designer/canvas/UnitEditorLayers.h"
 #include "document/XSkinPage.h"
 #include "document/XSkinPageObjects.h"
 #include "platform/core/Dialogs.h"

@@ -16,8 +16,8 @@
 // editors' ShowPage (nullptr) / ShowPopUp (nullptr)); that stores the modified layers into the
 // objects that still exist and lets go of the objects, the object list and the inspector.
 
-#include "designer/FVelmoranProgramVars.h"
-#include "designer/ObjectsListController.h"
+#include "designer/app/FVelmoranProgramVars.h"
+#include "designer/canvas/ObjectsListController.h"
 #include "platform/core/FlagScope.h"
 #include "platform/gfx/Bitmap32.h"
 #include "platform/widgets/Layers.h"

@@ -1,9 +1,9 @@
-#include "designer/ObjectsCanvasFrame.h"
+#include "designer/canvas/ObjectsCanvasFrame.h"
 
-#include "designer/FFramePageObjectsList.h"
-#include "designer/ObjectsCanvasController.h"
-#include "designer/PhoneScreenGeometry.h"
-#include "designer/ProgramModule.h"
+#include "designer/app/ProgramModule.h"
+#include "designer/canvas/FFramePageObjectsList.h"
+#include "designer/canvas/ObjectsCanvasController.h"
+#include "designer/canvas/PhoneScreenGeometry.h"
 #include "platform/widgets/ImageViewWidget.h"
 #include "platform/widgets/UiBoundary.h"
 

@@ -1,8 +1,8 @@
-#include "designer/ObjectsListController.h"
+#include "designer/canvas/ObjectsListController.h"
 
-#include "designer/FVelmoranProgramVars.h"
-#include "designer/PageObjectEditorForm.h"
-#include "designer/XVirtualTreesUtils.h"
+#include "designer/app/FVelmoranProgramVars.h"
+#include "designer/canvas/XVirtualTreesUtils.h"
+#include "designer/objecteditors/PageObjectEditorForm.h"
 #include "document/UnitClipboard.h"
 #include "document/XSkinPage.h"
 #include "document/XSkinPageObjects.h"

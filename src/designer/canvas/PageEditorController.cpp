@@ -1,8 +1,8 @@
-#include "designer/PageEditorController.h"
+#include "designer/canvas/PageEditorController.h"
 
-#include "designer/FVelmoranProgramVars.h"
-#include "designer/ProgramModule.h"
-#include "designer/UnitEditorLayers.h"
+#include "designer/app/FVelmoranProgramVars.h"
+#include "designer/app/ProgramModule.h"
+#include "designer/canvas/UnitEditorLayers.h"
 #include "document/XSkinPage.h"
 #include "platform/widgets/ImageView.h"
 

@@ -18,8 +18,8 @@
 // Layer order on the view: the object layers in list order (layer i shows object i), then the
 // top and bottom bar, then the selection frame.
 
-#include "designer/ObjectsCanvasController.h"
-#include "designer/PhoneScreenGeometry.h"
+#include "designer/canvas/ObjectsCanvasController.h"
+#include "designer/canvas/PhoneScreenGeometry.h"
 
 class TSkinPage;
 

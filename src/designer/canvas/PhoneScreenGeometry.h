@@ -1,5 +1,6 @@
 #pragma once
-// The phone screen as the page editor, the popup editor and the tester show it.
+// The phone screen as the page editor, the popup editor and the tester show it. It lives with
+// the canvas, its first user; the tester takes it from here.
 //
 // - The view's bitmap is the screen picture (PaintPhoneScreen), 208 x 320 pixels, the whole
 //   screen of the phone.

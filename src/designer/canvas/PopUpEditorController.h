@@ -16,7 +16,7 @@
 // Layer order on the view: the area, then the object layers in list order (the object of list
 // item i on layer i + 1), then the selection frame.
 
-#include "designer/ObjectsCanvasController.h"
+#include "designer/canvas/ObjectsCanvasController.h"
 
 class TBitmapLayer;
 class TSkinPopUp;

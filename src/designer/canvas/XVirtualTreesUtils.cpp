@@ -1,4 +1,4 @@
-#include "designer/XVirtualTreesUtils.h"
+#include "designer/canvas/XVirtualTreesUtils.h"
 
 int FindVSTNodeByIndex(int nodeCount, int index)
 {

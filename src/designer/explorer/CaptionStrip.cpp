@@ -1,4 +1,4 @@
-#include "designer/CaptionStrip.h"
+#include "designer/explorer/CaptionStrip.h"
 
 #include <QLabel>
 

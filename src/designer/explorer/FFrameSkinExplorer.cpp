@@ -1,10 +1,10 @@
-#include "designer/FFrameSkinExplorer.h"
+#include "designer/explorer/FFrameSkinExplorer.h"
 
-#include "designer/CaptionStrip.h"
-#include "designer/FFrameSkinPageProperties.h"
-#include "designer/FFrameSkinPopUpProperties.h"
-#include "designer/FFrameSkinProperties.h"
-#include "designer/ProgramModule.h"
+#include "designer/app/ProgramModule.h"
+#include "designer/canvas/FFrameSkinPageProperties.h"
+#include "designer/canvas/FFrameSkinPopUpProperties.h"
+#include "designer/explorer/CaptionStrip.h"
+#include "designer/explorer/FFrameSkinProperties.h"
 #include "platform/widgets/UiBoundary.h"
 
 #include <QAction>

@@ -13,7 +13,7 @@
 // - LoadEditorLayout () / StoreEditorLayout (): the editors' splitter positions;
 // - SelectedPage (): the page the tester opens on.
 
-#include "designer/SkinExplorerController.h"
+#include "designer/explorer/SkinExplorerController.h"
 
 #include <QFrame>
 

@@ -1,8 +1,8 @@
-#include "designer/SkinExplorerController.h"
+#include "designer/explorer/SkinExplorerController.h"
 
-#include "designer/FVelmoranProgramVars.h"
-#include "designer/ProgramModule.h"
-#include "designer/UnitSkinToTextFileAPI.h"
+#include "designer/app/FVelmoranProgramVars.h"
+#include "designer/app/ProgramModule.h"
+#include "designer/sources/UnitSkinToTextFileAPI.h"
 #include "document/UnitClipboard.h"
 #include "document/XSkin.h"
 #include "document/XSkinPage.h"

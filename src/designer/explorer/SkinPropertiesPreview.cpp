@@ -1,8 +1,8 @@
-#include "designer/SkinPropertiesPreview.h"
+#include "designer/explorer/SkinPropertiesPreview.h"
 
-#include "designer/UnitEditorLayers.h"
+#include "designer/canvas/UnitEditorLayers.h"
 #include "document/XSkin.h"
-#include "imaging/XGR32_Procedures.h"
+#include "imaging/files/XGR32_Procedures.h"
 #include "platform/gfx/Bitmap32.h"
 
 #include <span>

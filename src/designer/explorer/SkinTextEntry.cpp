@@ -1,6 +1,6 @@
-#include "designer/SkinTextEntry.h"
+#include "designer/explorer/SkinTextEntry.h"
 
-#include "designer/SkinSourceFormat.h"
+#include "designer/sources/SkinSourceFormat.h"
 
 bool HoldsLineBreak(const QString& text)
 {

@@ -1,6 +1,6 @@
-#include "designer/SourceTextMemo.h"
+#include "designer/explorer/SourceTextMemo.h"
 
-#include "designer/SkinTextEntry.h"
+#include "designer/explorer/SkinTextEntry.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
-#include "designer/ExtraPicturePropertyEditors.h"
+#include "designer/inspector/ExtraPicturePropertyEditors.h"
 
-#include "designer/PropertyEditorForms.h"
-#include "imaging/XGR32_Procedures.h"
+#include "designer/inspector/PropertyEditorForms.h"
+#include "imaging/files/XGR32_Procedures.h"
 #include "platform/gfx/Bitmap32.h"
 #include "platform/widgets/PropertyEditorRegistry.h"
 #include "platform/widgets/PropertyInspector.h"

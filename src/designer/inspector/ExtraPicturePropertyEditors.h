@@ -9,7 +9,7 @@
 // inspector has dropped the editor, Apply does nothing. The window edits no object of its own,
 // so the closing routines close it whatever object goes away.
 
-#include "designer/PropertyEditorForms.h"
+#include "designer/inspector/PropertyEditorForms.h"
 #include "platform/core/Dialogs.h"
 #include "platform/gfx/Picture.h"
 #include "platform/widgets/PropertyEditors.h"

@@ -1,8 +1,8 @@
-#include "designer/ExtraTBitMap32PropertyEditor.h"
+#include "designer/inspector/ExtraTBitMap32PropertyEditor.h"
 
-#include "designer/ProgramModule.h"
-#include "designer/PropertyEditorForms.h"
-#include "imaging/XGR32_Procedures.h"
+#include "designer/app/ProgramModule.h"
+#include "designer/inspector/PropertyEditorForms.h"
+#include "imaging/files/XGR32_Procedures.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Rounding.h"
 #include "platform/gfx/Bitmap32.h"

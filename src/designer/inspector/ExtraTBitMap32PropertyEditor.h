@@ -10,7 +10,7 @@
 // once the inspector has dropped the editor (another object inspected, the rows built again),
 // Apply does nothing.
 
-#include "designer/PropertyEditorForms.h"
+#include "designer/inspector/PropertyEditorForms.h"
 #include "platform/core/Dialogs.h"
 #include "platform/widgets/PropertyEditors.h"
 

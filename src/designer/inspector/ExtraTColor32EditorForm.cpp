@@ -1,9 +1,9 @@
-#include "designer/ExtraTColor32EditorForm.h"
+#include "designer/inspector/ExtraTColor32EditorForm.h"
 
-#include "designer/ExtraTColor32PropertyEditor.h"
-#include "designer/PropertyEditorForms.h"
-#include "imaging/XGR32_Panel32.h"
-#include "imaging/xHSL_RingPickerFrame.h"
+#include "designer/inspector/ExtraTColor32PropertyEditor.h"
+#include "designer/inspector/PropertyEditorForms.h"
+#include "imaging/colour/XGR32_Panel32.h"
+#include "imaging/colour/xHSL_RingPickerFrame.h"
 #include "platform/core/Convert.h"
 #include "platform/widgets/UiBoundary.h"
 

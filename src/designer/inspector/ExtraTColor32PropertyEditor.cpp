@@ -1,6 +1,6 @@
-#include "designer/ExtraTColor32PropertyEditor.h"
+#include "designer/inspector/ExtraTColor32PropertyEditor.h"
 
-#include "designer/ExtraTColor32EditorForm.h"
+#include "designer/inspector/ExtraTColor32EditorForm.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Exceptions.h"
 #include "platform/gfx/Bitmap32.h"

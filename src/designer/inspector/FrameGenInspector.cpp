@@ -1,6 +1,6 @@
-#include "designer/FrameGenInspector.h"
+#include "designer/inspector/FrameGenInspector.h"
 
-#include "designer/InspectorSettingsSlots.h"
+#include "designer/inspector/InspectorSettingsSlots.h"
 #include "document/UnitWCollection.h"
 #include "kernel/FCommonProgramVars.h"
 #include "platform/widgets/PropertyInspector.h"

@@ -1,4 +1,4 @@
-#include "designer/InspectorSettingsSlots.h"
+#include "designer/inspector/InspectorSettingsSlots.h"
 
 #include "platform/widgets/PropertyInspector.h"
 

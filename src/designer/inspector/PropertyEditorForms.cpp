@@ -1,6 +1,6 @@
-#include "designer/PropertyEditorForms.h"
+#include "designer/inspector/PropertyEditorForms.h"
 
-#include "designer/ProgramModule.h"
+#include "designer/app/ProgramModule.h"
 #include "platform/core/ClassRef.h"
 #include "platform/widgets/UiBoundary.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the inspector's colour, bitmap and picture windows share: the text that names the
-// edited property, their tool bars, and the frame of the two picture windows.
+// edited property, their tool bars, and the frame of the two picture windows. It lives with the
+// inspector, its first user; the page-object image editors take it from here too.
 
 #include "kernel/TCommonIDEForm.h"
 

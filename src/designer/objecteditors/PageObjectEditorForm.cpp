@@ -1,6 +1,6 @@
-#include "designer/PageObjectEditorForm.h"
+#include "designer/objecteditors/PageObjectEditorForm.h"
 
-#include "designer/PageObjectImageSlots.h"
+#include "designer/objecteditors/PageObjectImageSlots.h"
 #include "document/XSkinPage.h"
 
 TPageObjectEditorForm::TPageObjectEditorForm(QWidget* parent) : TCommonIDEForm(parent) {}

@@ -14,8 +14,8 @@
 // never calls a callback an earlier caller left. A modal opening while the window is open
 // answers 0 and leaves the open work alone. The window closes the moment its object is freed.
 
-#include "designer/PageObjectEditorForm.h"
-#include "designer/PageObjectImagesModel.h"
+#include "designer/objecteditors/PageObjectEditorForm.h"
+#include "designer/objecteditors/PageObjectImagesModel.h"
 
 #include <QString>
 #include <vector>

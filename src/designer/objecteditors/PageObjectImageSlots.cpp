@@ -1,4 +1,4 @@
-#include "designer/PageObjectImageSlots.h"
+#include "designer/objecteditors/PageObjectImageSlots.h"
 
 #include "document/XSkinPageObjects.h"
 

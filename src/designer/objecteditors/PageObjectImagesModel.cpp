@@ -1,9 +1,9 @@
-#include "designer/PageObjectImagesModel.h"
+#include "designer/objecteditors/PageObjectImagesModel.h"
 
-#include "designer/ProgramModule.h"
+#include "designer/app/ProgramModule.h"
 #include "document/XSkinPageObjects.h"
 #include "imageeditor/xImgDlgRGBALoader.h"
-#include "imaging/XGR32_Procedures.h"
+#include "imaging/files/XGR32_Procedures.h"
 #include "kernel/IDEFormRegistry.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Exceptions.h"

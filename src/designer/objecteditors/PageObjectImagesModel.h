@@ -5,7 +5,7 @@
 // names, and Apply into the object. The object is reached only while it lives: the model
 // watches it and lets go of it (OnObjectGone) the moment it is freed.
 
-#include "designer/PageObjectImageSlots.h"
+#include "designer/objecteditors/PageObjectImageSlots.h"
 #include "document/XSkinPage.h"
 #include "platform/core/Colors.h"
 #include "platform/gfx/Bitmap32.h"

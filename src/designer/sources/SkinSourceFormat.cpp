@@ -1,4 +1,4 @@
-#include "designer/SkinSourceFormat.h"
+#include "designer/sources/SkinSourceFormat.h"
 
 #include "platform/core/InputText.h"
 #include "platform/core/Paths.h"

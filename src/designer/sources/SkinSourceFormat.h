@@ -1,6 +1,7 @@
 #pragma once
 // Rules that the text-source writer and reader share: how a source line splits into tokens,
-// which texts a quoted argument can carry, and which names may become file names.
+// which texts a quoted argument can carry, and which names may become file names. It lives
+// with the text sources; the builder takes it from here too.
 //
 // A quoted argument has no escape, so it cannot hold a quotation mark or a line break, and
 // the reader takes at most 100 tokens between its quotation marks; sources are Windows-1252,

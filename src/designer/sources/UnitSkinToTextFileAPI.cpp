@@ -1,9 +1,9 @@
-#include "designer/UnitSkinToTextFileAPI.h"
+#include "designer/sources/UnitSkinToTextFileAPI.h"
 
-#include "designer/SkinSourceFormat.h"
+#include "designer/sources/SkinSourceFormat.h"
 #include "document/XSkin.h"
 #include "document/XSkinPageObjects.h"
-#include "imaging/XGR32_Procedures.h"
+#include "imaging/files/XGR32_Procedures.h"
 #include "platform/core/Convert.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Paths.h"

@@ -14,7 +14,7 @@
 // a menu closed from inside a handler hides and disarms the old layers at once and frees them
 // when the view has finished delivering the mouse event.
 
-#include "designer/PhoneScreenGeometry.h"
+#include "designer/canvas/PhoneScreenGeometry.h"
 #include "platform/widgets/Layers.h"
 
 #include <QPoint>

@@ -1,4 +1,4 @@
-#include "imaging/Shapes.h"
+#include "imaging/colour/Shapes.h"
 
 #include "platform/widgets/ImageViewWidget.h"
 #include "platform/widgets/UiBoundary.h"

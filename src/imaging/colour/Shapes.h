@@ -2,7 +2,8 @@
 // Colour swatches: a filled rounded rectangle or rounded square with an optional drop shadow.
 // TCustomShape is the headless figure (it paints itself into a bitmap of its size);
 // TShapeControl is the windowless-looking widget that the forms place, showing the figure over
-// its parent's background and passing the mouse on.
+// its parent's background and passing the mouse on. It lives with the colour controls, its first
+// users; the designer's settings and editor frames take it from here too.
 //
 // Use: make a TShapeControl with a TRoundRectShape or TRoundSquareShape, set the colour with
 // Shape().SetBrushColor(c) and react to presses through Shape().OnMouseDown.

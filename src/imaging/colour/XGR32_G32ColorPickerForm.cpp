@@ -1,6 +1,6 @@
-#include "imaging/XGR32_G32ColorPickerForm.h"
+#include "imaging/colour/XGR32_G32ColorPickerForm.h"
 
-#include "imaging/XGR32_G32ColorPickerPanel.h"
+#include "imaging/colour/XGR32_G32ColorPickerPanel.h"
 #include "platform/widgets/UiBoundary.h"
 
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 // Every change is handed to the swatch at once; the pop-up hides when it loses the focus, on
 // Escape and on its close button, and keeps its values for the next showing.
 
-#include "imaging/xHSL_ColorChannelRows.h"
-#include "imaging/xHSL_RingPickerControls.h"
+#include "imaging/colour/xHSL_ColorChannelRows.h"
+#include "imaging/colour/xHSL_RingPickerControls.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "imaging/XGR32_G32ColorPickerPanel.h"
+#include "imaging/colour/XGR32_G32ColorPickerPanel.h"
 
-#include "imaging/XGR32_G32ColorPickerForm.h"
-#include "imaging/XGR32_Procedures.h"
+#include "imaging/colour/XGR32_G32ColorPickerForm.h"
+#include "imaging/files/XGR32_Procedures.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "imaging/xHSL_ColorChannelRows.h"
+#include "imaging/colour/xHSL_ColorChannelRows.h"
 
 #include <QLabel>
 #include <QSlider>

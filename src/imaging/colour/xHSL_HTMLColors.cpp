@@ -1,6 +1,6 @@
-#include "imaging/xHSL_HTMLColors.h"
+#include "imaging/colour/xHSL_HTMLColors.h"
 
-#include "imaging/xHSL_RGBHSLUtils.h"
+#include "imaging/colour/xHSL_RGBHSLUtils.h"
 
 namespace {
 

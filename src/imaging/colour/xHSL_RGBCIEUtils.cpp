@@ -1,6 +1,6 @@
-#include "imaging/xHSL_RGBCIEUtils.h"
+#include "imaging/colour/xHSL_RGBCIEUtils.h"
 
-#include "imaging/xHSL_RGBHSLUtils.h"
+#include "imaging/colour/xHSL_RGBHSLUtils.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "imaging/xHSL_RGBHSLUtils.h"
+#include "imaging/colour/xHSL_RGBHSLUtils.h"
 
 #include "platform/core/Rounding.h"
 

@@ -1,4 +1,4 @@
-#include "imaging/xHSL_RGBHSVUtils.h"
+#include "imaging/colour/xHSL_RGBHSVUtils.h"
 
 #include "platform/core/Rounding.h"
 

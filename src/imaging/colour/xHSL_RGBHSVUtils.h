@@ -1,7 +1,7 @@
 #pragma once
 // Hue/saturation/value: hue in degrees, saturation and value 0..255.
 
-#include "imaging/xHSL_RGBHSLUtils.h"
+#include "imaging/colour/xHSL_RGBHSLUtils.h"
 
 /** Integer form: H 0..359, S and V 0..255 (MulDiv rounding). */
 void RGBTripleToHSV(const TRGBTriple& triple, int& H, int& S, int& V);

@@ -1,9 +1,9 @@
-#include "imaging/xHSL_RingPicker.h"
+#include "imaging/colour/xHSL_RingPicker.h"
 
-#include "imaging/xHSL_HTMLColors.h"
-#include "imaging/xHSL_RGBCIEUtils.h"
-#include "imaging/xHSL_RGBHSLUtils.h"
-#include "imaging/xHSL_RGBHSVUtils.h"
+#include "imaging/colour/xHSL_HTMLColors.h"
+#include "imaging/colour/xHSL_RGBCIEUtils.h"
+#include "imaging/colour/xHSL_RGBHSLUtils.h"
+#include "imaging/colour/xHSL_RGBHSVUtils.h"
 #include "platform/core/Rounding.h"
 #include "platform/gfx/Resamplers.h"
 

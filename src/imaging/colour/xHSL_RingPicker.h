@@ -20,7 +20,7 @@
 #include "platform/core/Colors.h"
 #include "platform/gfx/Bitmap32.h"
 #include "platform/gfx/Canvas32.h"
-#include "imaging/XGR32_Panel32.h"
+#include "imaging/colour/XGR32_Panel32.h"
 #include "platform/widgets/MouseInput.h"
 
 #include <QRect>

@@ -1,4 +1,4 @@
-#include "imaging/xHSL_RingPickerControls.h"
+#include "imaging/colour/xHSL_RingPickerControls.h"
 
 #include "platform/widgets/Cursors.h"
 #include "platform/widgets/ImageViewWidget.h"

@@ -8,7 +8,7 @@
 //     picker->Picker().SetSelectedColor(0x80FF8000);
 //     picker->Picker().OnChange = [picker] { use(picker->Picker().SelectedColor()); };
 
-#include "imaging/xHSL_RingPicker.h"
+#include "imaging/colour/xHSL_RingPicker.h"
 #include "platform/widgets/CursorConfinement.h"
 #include "platform/widgets/ImageControl.h"
 

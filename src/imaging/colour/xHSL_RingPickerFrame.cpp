@@ -1,6 +1,6 @@
-#include "imaging/xHSL_RingPickerFrame.h"
+#include "imaging/colour/xHSL_RingPickerFrame.h"
 
-#include "imaging/xHSL_RingPickerControls.h"
+#include "imaging/colour/xHSL_RingPickerControls.h"
 
 #include <QVBoxLayout>
 

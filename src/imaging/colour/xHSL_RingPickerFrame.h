@@ -4,7 +4,7 @@
 // each) in the lower one. Moving any of them changes SelectedColor and raises OnColorChange;
 // setting SelectedColor in code shows it everywhere and raises nothing.
 
-#include "imaging/xHSL_ColorChannelRows.h"
+#include "imaging/colour/xHSL_ColorChannelRows.h"
 #include "platform/gfx/Color32.h"
 
 #include <QFrame>

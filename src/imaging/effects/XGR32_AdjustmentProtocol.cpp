@@ -1,4 +1,4 @@
-#include "imaging/XGR32_AdjustmentProtocol.h"
+#include "imaging/effects/XGR32_AdjustmentProtocol.h"
 
 TAdjustmentProtocol::TAdjustmentProtocol(TPreviewBase base, TCopies copies)
     : FBase(base), FCopies(copies)

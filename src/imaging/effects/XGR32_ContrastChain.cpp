@@ -1,6 +1,6 @@
-#include "imaging/XGR32_ContrastChain.h"
+#include "imaging/effects/XGR32_ContrastChain.h"
 
-#include "imaging/XGR32_Basic.h"
+#include "imaging/effects/XGR32_Basic.h"
 
 void ApplyContrastChain(TBitmap32& Bitmap, double Contrast, double Brightness, double Gamma)
 {

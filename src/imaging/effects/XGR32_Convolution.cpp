@@ -1,6 +1,6 @@
-#include "imaging/XGR32_Convolution.h"
+#include "imaging/effects/XGR32_Convolution.h"
 
-#include "imaging/XGR32_PixelPaths.h"
+#include "imaging/effects/XGR32_PixelPaths.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/InputText.h"
 #include "platform/core/Paths.h"

@@ -8,7 +8,7 @@
 // 188 and 192), the divisor (int32) at 196, and the 49 weights (int32) at 200 + 4 x (7r + c)
 // for row r and column c.
 
-#include "imaging/XGR32_LayeredImageFile.h"
+#include "imaging/files/XGR32_LayeredImageFile.h"
 #include "platform/gfx/Bitmap32.h"
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "imaging/XGR32_EffectKernels.h"
+#include "imaging/effects/XGR32_EffectKernels.h"
 
 #include "platform/gfx/VectorTargets.h"
 

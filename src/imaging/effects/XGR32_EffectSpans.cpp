@@ -1,4 +1,4 @@
-#include "imaging/XGR32_EffectSpans.h"
+#include "imaging/effects/XGR32_EffectSpans.h"
 
 #include "platform/core/Rounding.h"
 #include "platform/gfx/VectorTargets.h"

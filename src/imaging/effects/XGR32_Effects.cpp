@@ -1,6 +1,6 @@
-#include "imaging/XGR32_Effects.h"
+#include "imaging/effects/XGR32_Effects.h"
 
-#include "imaging/XGR32_EffectsCommon.h"
+#include "imaging/effects/XGR32_EffectsCommon.h"
 
 #include "platform/gfx/DrawThreads.h"
 

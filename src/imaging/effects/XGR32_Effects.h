@@ -6,7 +6,7 @@
 // are built from it. The colour-model shifts of the colour dialogs belong to the same unit and
 // come with it.
 
-#include "imaging/XGR32_ColorShifts.h"
+#include "imaging/effects/XGR32_ColorShifts.h"
 #include "platform/gfx/Bitmap32.h"
 
 #include <QString>

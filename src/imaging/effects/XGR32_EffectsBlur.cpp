@@ -1,8 +1,8 @@
 // The blurs and neighbourhood filters: split and Gaussian blur, emboss, average and median.
 
-#include "imaging/XGR32_Convolution.h"
-#include "imaging/XGR32_EffectSpans.h"
-#include "imaging/XGR32_EffectsCommon.h"
+#include "imaging/effects/XGR32_Convolution.h"
+#include "imaging/effects/XGR32_EffectSpans.h"
+#include "imaging/effects/XGR32_EffectsCommon.h"
 
 #include "platform/core/Rounding.h"
 

@@ -2,7 +2,7 @@
 // What the standard effects' units share: the makers of every effect, the band runner, the
 // drawing properties of a new bitmap and channel helpers. Internal to the effects.
 
-#include "imaging/XGR32_Effects.h"
+#include "imaging/effects/XGR32_Effects.h"
 
 #include "platform/gfx/Color32.h"
 

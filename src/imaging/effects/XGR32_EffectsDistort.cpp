@@ -1,6 +1,6 @@
 // The distortions: twist, fish eye and the three waves.
 
-#include "imaging/XGR32_EffectsCommon.h"
+#include "imaging/effects/XGR32_EffectsCommon.h"
 
 #include "platform/core/Rounding.h"
 

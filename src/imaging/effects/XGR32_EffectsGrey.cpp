@@ -4,9 +4,9 @@
 // appears); every pixel keeps its alpha. The result is a new bitmap that replaces the picture by
 // full assignment, so the picture ends with a new bitmap's drawing properties.
 
-#include "imaging/XGR32_EffectSpans.h"
-#include "imaging/XGR32_EffectsCommon.h"
-#include "imaging/XGR32_blending.h"
+#include "imaging/effects/XGR32_EffectSpans.h"
+#include "imaging/effects/XGR32_EffectsCommon.h"
+#include "imaging/effects/XGR32_blending.h"
 
 #include <algorithm>
 #include <vector>

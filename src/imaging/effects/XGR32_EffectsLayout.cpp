@@ -1,6 +1,6 @@
 // The layout effects: mosaic, add border, scroll and tile.
 
-#include "imaging/XGR32_EffectsCommon.h"
+#include "imaging/effects/XGR32_EffectsCommon.h"
 
 #include "platform/core/Rounding.h"
 

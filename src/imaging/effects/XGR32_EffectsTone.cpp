@@ -1,8 +1,8 @@
 // The tone effects: noise, posterize, solarize and the grey gradient.
 
-#include "imaging/XGR32_Basic.h"
-#include "imaging/XGR32_EffectsCommon.h"
-#include "imaging/XGR32_PixelPaths.h"
+#include "imaging/effects/XGR32_Basic.h"
+#include "imaging/effects/XGR32_EffectsCommon.h"
+#include "imaging/effects/XGR32_PixelPaths.h"
 
 #include "platform/core/Rounding.h"
 

@@ -1,4 +1,4 @@
-#include "imaging/XGR32_Gradient.h"
+#include "imaging/effects/XGR32_Gradient.h"
 
 #include "platform/core/Rounding.h"
 #include "platform/gfx/Color32.h"

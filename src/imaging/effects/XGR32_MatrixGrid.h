@@ -3,7 +3,7 @@
 // edit of a cell does, the weight a cell's text stands for, and the 45-degree turn of the
 // matrix on its three rings.
 
-#include "imaging/XGR32_Convolution.h"
+#include "imaging/effects/XGR32_Convolution.h"
 
 #include <QString>
 #include <cstdint>

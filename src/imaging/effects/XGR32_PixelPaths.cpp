@@ -1,6 +1,6 @@
-#include "imaging/XGR32_PixelPaths.h"
+#include "imaging/effects/XGR32_PixelPaths.h"
 
-#include "imaging/XGR32_RowWindow.h"
+#include "imaging/effects/XGR32_RowWindow.h"
 #include "platform/gfx/DrawThreads.h"
 
 #include <algorithm>

@@ -4,9 +4,9 @@
 // picture; the tests hold every fast path to them, byte for byte, and the benchmarks use them
 // as yardsticks. Internal to the imaging library.
 
-#include "imaging/XGR32_Basic.h"
-#include "imaging/XGR32_Convolution.h"
-#include "imaging/XGR32_EffectKernels.h"
+#include "imaging/effects/XGR32_Basic.h"
+#include "imaging/effects/XGR32_Convolution.h"
+#include "imaging/effects/XGR32_EffectKernels.h"
 
 #include <cstdint>
 

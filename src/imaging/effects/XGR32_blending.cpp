@@ -1,4 +1,4 @@
-#include "imaging/XGR32_blending.h"
+#include "imaging/effects/XGR32_blending.h"
 
 #include "platform/gfx/DrawThreads.h"
 

@@ -1,6 +1,6 @@
-#include "imaging/XGR32_LayeredImageFile.h"
+#include "imaging/files/XGR32_LayeredImageFile.h"
 
-#include "imaging/XGR32_ExtRubberBandLayer.h"
+#include "imaging/layers/XGR32_ExtRubberBandLayer.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/InputText.h"
 #include "platform/core/ValueStream.h"

@@ -13,7 +13,7 @@
 // Scaled, LayerTag, PositionX/Y, ScaleX/Y, SkewX/Y, PivotX/Y. Visibility, layer options and
 // stretch filters are not stored.
 
-#include "imaging/XGR32_ExtLayers.h"
+#include "imaging/layers/XGR32_ExtLayers.h"
 #include "platform/core/Streams.h"
 
 #include <QByteArray>

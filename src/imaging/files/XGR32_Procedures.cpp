@@ -1,4 +1,4 @@
-#include "imaging/XGR32_Procedures.h"
+#include "imaging/files/XGR32_Procedures.h"
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Paths.h"

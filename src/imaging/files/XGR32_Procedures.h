@@ -1,6 +1,7 @@
 #pragma once
 // Moving 32-bit images in and out of files and the system clipboard, the shared export
-// dialog, the image editor's three colour settings, and small bitmap operations.
+// dialog, the image editor's three colour settings, and small bitmap operations. It lives with
+// the image files; the colour controls, the effects and the editors take it from here too.
 
 #include "platform/core/Colors.h"
 #include "platform/core/Dialogs.h"

@@ -1,6 +1,6 @@
-#include "imaging/XGR32_DrawProcedures.h"
+#include "imaging/layers/XGR32_DrawProcedures.h"
 
-#include "imaging/XG32_Interface.h"
+#include "imaging/layers/XG32_Interface.h"
 #include "platform/core/Rounding.h"
 
 #include <algorithm>

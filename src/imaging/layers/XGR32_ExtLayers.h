@@ -5,7 +5,7 @@
 // scroll. The layers live in the view's TLayerCollection, which owns them, draws them and
 // hit-tests them.
 
-#include "imaging/XGR32_Transforms.h"
+#include "imaging/layers/XGR32_Transforms.h"
 #include "platform/widgets/Layers.h"
 
 #include <QSize>

@@ -1,7 +1,7 @@
-#include "imaging/XGR32_ExtRubberBandLayer.h"
+#include "imaging/layers/XGR32_ExtRubberBandLayer.h"
 
-#include "imaging/XGR32_GridLayer.h"
-#include "imaging/XGR32_LayerCursors.h"
+#include "imaging/layers/XGR32_GridLayer.h"
+#include "imaging/layers/XGR32_LayerCursors.h"
 #include "platform/core/Rounding.h"
 #include "platform/gfx/StippledLines.h"
 #include "platform/widgets/ImageView.h"

@@ -6,7 +6,7 @@
 // change; one step of undo restores the values of the last mouse-down on the child it is bound
 // to. With a snap grid a move snaps the child's corners and centre to it.
 
-#include "imaging/XGR32_ExtLayers.h"
+#include "imaging/layers/XGR32_ExtLayers.h"
 
 /** Option flags. */
 enum TFrameOption : uint8_t {

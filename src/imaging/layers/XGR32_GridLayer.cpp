@@ -1,6 +1,6 @@
-#include "imaging/XGR32_GridLayer.h"
+#include "imaging/layers/XGR32_GridLayer.h"
 
-#include "imaging/XGR32_GridLines.h"
+#include "imaging/layers/XGR32_GridLines.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Rounding.h"
 #include "platform/widgets/ImageView.h"

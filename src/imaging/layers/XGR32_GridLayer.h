@@ -3,7 +3,7 @@
 // image of a view, and the snapping of points to the image borders, the guides and the grid.
 // All grid values are in image pixels; a Scaled grid draws at the view's zoom and scroll.
 
-#include "imaging/XGR32_ExtLayers.h"
+#include "imaging/layers/XGR32_ExtLayers.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "imaging/XGR32_LayerCursors.h"
+#include "imaging/layers/XGR32_LayerCursors.h"
 
 #include "platform/gfx/Polygons.h"
 #include "platform/widgets/Cursors.h"

@@ -1,4 +1,4 @@
-#include "imaging/XGR32_TransformKernels.h"
+#include "imaging/layers/XGR32_TransformKernels.h"
 
 #include "platform/gfx/Transforms.h"
 

@@ -1,4 +1,4 @@
-#include "designer/FVelmoranProgramVars.h"
+#include "designer/app/FVelmoranProgramVars.h"
 
 #include "document/UnitClipboard.h"
 #include "document/XSkin.h"
@@ -6,7 +6,7 @@
 #include "kernel/MBaseSuperMemINI.h"
 #include "kernel/WHtmlHelp.h"
 #include "designer/support/DesignerTestSupport.h"
-#include "imaging/XGR32_DialogsVariables.h"
+#include "imaging/effects/dialogs/XGR32_DialogsVariables.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

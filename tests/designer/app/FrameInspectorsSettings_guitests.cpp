@@ -1,11 +1,11 @@
 // The settings dialog's object inspectors page on its own: its texts, the swatches and boxes
 // against the settings object and the sample inspector, and the *.COI files.
 
-#include "designer/FrameInspectorsSettings.h"
+#include "designer/app/FrameInspectorsSettings.h"
 
 #include "common/QtPrinters.h"
 #include "designer/support/DesignerTestSupport.h"
-#include "imaging/Shapes.h"
+#include "imaging/colour/Shapes.h"
 #include "kernel/FCommonProgramVars.h"
 #include "platform/core/Dialogs.h"
 #include "platform/widgets/PropertyInspector.h"

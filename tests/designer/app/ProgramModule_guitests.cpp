@@ -1,4 +1,4 @@
-#include "designer/ProgramModule.h"
+#include "designer/app/ProgramModule.h"
 
 #include "platform/core/Exceptions.h"
 #include "platform/widgets/QtDialogProvider.h"

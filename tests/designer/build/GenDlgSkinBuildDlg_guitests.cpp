@@ -1,8 +1,8 @@
-#include "designer/GenDlgSkinBuildDlg.h"
+#include "designer/build/GenDlgSkinBuildDlg.h"
 
-#include "designer/FVelmoranProgramVars.h"
-#include "designer/ProgramModule.h"
-#include "designer/UnitSkinToTextFileAPI.h"
+#include "designer/app/FVelmoranProgramVars.h"
+#include "designer/app/ProgramModule.h"
+#include "designer/sources/UnitSkinToTextFileAPI.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "document/XSkin.h"
 #include "kernel/IDEFormRegistry.h"

@@ -1,4 +1,4 @@
-#include "designer/SkinBuildFiles.h"
+#include "designer/build/SkinBuildFiles.h"
 
 #include "document/XSkin.h"
 #include "document/XSkinPageObjects.h"

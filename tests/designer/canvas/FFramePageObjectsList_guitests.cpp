@@ -2,11 +2,11 @@
 // tool bar, deleted with the Del key, a label's type changed in the inspector, and a look at
 // the frame and at the menus of a page and a popup.
 
-#include "designer/FFramePageObjectsList.h"
+#include "designer/canvas/FFramePageObjectsList.h"
 
-#include "designer/FVelmoranProgramVars.h"
-#include "designer/FrameGenInspector.h"
-#include "designer/ProgramModule.h"
+#include "designer/app/FVelmoranProgramVars.h"
+#include "designer/app/ProgramModule.h"
+#include "designer/inspector/FrameGenInspector.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "document/UnitClipboard.h"
 #include "document/XSkinPage.h"

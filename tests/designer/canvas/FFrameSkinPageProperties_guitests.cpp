@@ -2,14 +2,14 @@
 // the keyboard, the name edits, the splitter positions kept in the settings, the editor window
 // opened through the window registry, and a look at the editor with a rich page.
 
-#include "designer/FFrameSkinPageProperties.h"
+#include "designer/canvas/FFrameSkinPageProperties.h"
 
-#include "designer/FFramePageObjectsList.h"
-#include "designer/FFrameSkinPageEditor.h"
-#include "designer/FVelmoranProgramVars.h"
-#include "designer/PageEditorController.h"
-#include "designer/ProgramModule.h"
-#include "designer/UnitEditorLayers.h"
+#include "designer/app/FVelmoranProgramVars.h"
+#include "designer/app/ProgramModule.h"
+#include "designer/canvas/FFramePageObjectsList.h"
+#include "designer/canvas/FFrameSkinPageEditor.h"
+#include "designer/canvas/PageEditorController.h"
+#include "designer/canvas/UnitEditorLayers.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "designer/support/EditorTestFixture.h"
 #include "designer/support/TestSkinBuilder.h"

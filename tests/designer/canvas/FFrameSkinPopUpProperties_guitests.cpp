@@ -2,14 +2,14 @@
 // object framed in screen pixels, the closing rules' boxes, the file name, the splitter
 // positions, the editor window opened through the window registry, and a look at the editor.
 
-#include "designer/FFrameSkinPopUpProperties.h"
+#include "designer/canvas/FFrameSkinPopUpProperties.h"
 
-#include "designer/FFramePageObjectsList.h"
-#include "designer/FFrameSkinPopUpEditor.h"
-#include "designer/FVelmoranProgramVars.h"
-#include "designer/PopUpEditorController.h"
-#include "designer/ProgramModule.h"
-#include "designer/UnitEditorLayers.h"
+#include "designer/app/FVelmoranProgramVars.h"
+#include "designer/app/ProgramModule.h"
+#include "designer/canvas/FFramePageObjectsList.h"
+#include "designer/canvas/FFrameSkinPopUpEditor.h"
+#include "designer/canvas/PopUpEditorController.h"
+#include "designer/canvas/UnitEditorLayers.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "designer/support/EditorTestFixture.h"
 #include "designer/support/TestSkinBuilder.h"

@@ -3,11 +3,11 @@
 // action, recorded by a fake editor with a fake modal opener; copy and paste between a page
 // and a popup through the designer clipboard.
 
-#include "designer/ObjectsListController.h"
+#include "designer/canvas/ObjectsListController.h"
 
 #include "common/QtPrinters.h"
-#include "designer/FVelmoranProgramVars.h"
-#include "designer/XVirtualTreesUtils.h"
+#include "designer/app/FVelmoranProgramVars.h"
+#include "designer/canvas/XVirtualTreesUtils.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "document/UnitClipboard.h"
 #include "document/XSkinPage.h"

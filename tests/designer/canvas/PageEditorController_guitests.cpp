@@ -1,11 +1,11 @@
 // The page editor's canvas without its form: the view model driven with the mouse in screen
 // pixels (zoom 1, the view exactly the screen's size), the object list's logic beside it.
 
-#include "designer/PageEditorController.h"
+#include "designer/canvas/PageEditorController.h"
 
-#include "designer/FVelmoranProgramVars.h"
-#include "designer/ProgramModule.h"
-#include "designer/UnitEditorLayers.h"
+#include "designer/app/FVelmoranProgramVars.h"
+#include "designer/app/ProgramModule.h"
+#include "designer/canvas/UnitEditorLayers.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "designer/support/EditorTestFixture.h"
 #include "designer/support/TestSkinBuilder.h"

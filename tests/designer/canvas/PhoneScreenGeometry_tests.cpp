@@ -1,6 +1,6 @@
-#include "designer/PhoneScreenGeometry.h"
+#include "designer/canvas/PhoneScreenGeometry.h"
 
-#include "designer/ProgramModule.h"
+#include "designer/app/ProgramModule.h"
 #include "platform/widgets/ImageView.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The popup editor's canvas without its form: the popup's area, its objects in screen pixels
 // and the frame that moves and sizes the popup itself, driven with the mouse at zoom 1.
 
-#include "designer/PopUpEditorController.h"
+#include "designer/canvas/PopUpEditorController.h"
 
-#include "designer/FVelmoranProgramVars.h"
-#include "designer/ProgramModule.h"
-#include "designer/UnitEditorLayers.h"
+#include "designer/app/FVelmoranProgramVars.h"
+#include "designer/app/ProgramModule.h"
+#include "designer/canvas/UnitEditorLayers.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "designer/support/EditorTestFixture.h"
 #include "designer/support/TestSkinBuilder.h"

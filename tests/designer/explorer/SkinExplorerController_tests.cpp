@@ -3,9 +3,9 @@
 // which the editors let go before anything is freed and store their layers before a copy,
 // move or save, the pages and popups added from their files, and the single text sources.
 
-#include "designer/SkinExplorerController.h"
+#include "designer/explorer/SkinExplorerController.h"
 
-#include "designer/FVelmoranProgramVars.h"
+#include "designer/app/FVelmoranProgramVars.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "designer/support/TestSkinBuilder.h"
 #include "document/UnitClipboard.h"

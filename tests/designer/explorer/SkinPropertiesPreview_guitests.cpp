@@ -1,6 +1,6 @@
-#include "designer/SkinPropertiesPreview.h"
+#include "designer/explorer/SkinPropertiesPreview.h"
 
-#include "designer/ProgramModule.h"
+#include "designer/app/ProgramModule.h"
 #include "document/XSkin.h"
 #include "platform/gfx/Bitmap32.h"
 #include "platform/gfx/Blend.h"

@@ -2,11 +2,11 @@
 // publishes such properties): value texts, the window's caption, loading a PNG and applying it,
 // saving in the graphic's own format, and Apply once the inspector has dropped the editor.
 
-#include "designer/ExtraPicturePropertyEditors.h"
+#include "designer/inspector/ExtraPicturePropertyEditors.h"
 
 #include "common/QtPrinters.h"
-#include "designer/FVelmoranProgramVars.h"
-#include "designer/ProgramModule.h"
+#include "designer/app/FVelmoranProgramVars.h"
+#include "designer/app/ProgramModule.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "designer/support/InspectorTestHost.h"
 #include "designer/support/PropertyEditorTestObjects.h"

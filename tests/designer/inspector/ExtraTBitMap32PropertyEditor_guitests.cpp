@@ -2,11 +2,11 @@
 // one): its value text, its window on a copy of the bitmap (open, clear, zoom, background) and
 // Apply, which reaches the property only while the inspector still has the editor.
 
-#include "designer/ExtraTBitMap32PropertyEditor.h"
+#include "designer/inspector/ExtraTBitMap32PropertyEditor.h"
 
 #include "common/QtPrinters.h"
-#include "designer/FVelmoranProgramVars.h"
-#include "designer/ProgramModule.h"
+#include "designer/app/FVelmoranProgramVars.h"
+#include "designer/app/ProgramModule.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "designer/support/InspectorTestHost.h"
 #include "designer/support/PropertyEditorTestObjects.h"

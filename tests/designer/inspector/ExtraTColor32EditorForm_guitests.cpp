@@ -2,16 +2,16 @@
 // typed text and through the colour window, whose Apply reaches the property only while the
 // inspector still has the editor the window was opened from.
 
-#include "designer/ExtraTColor32EditorForm.h"
+#include "designer/inspector/ExtraTColor32EditorForm.h"
 
 #include "common/QtPrinters.h"
-#include "designer/ExtraTColor32PropertyEditor.h"
+#include "designer/inspector/ExtraTColor32PropertyEditor.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "designer/support/InspectorTestHost.h"
 #include "designer/support/PropertyEditorTestObjects.h"
-#include "imaging/XGR32_Panel32.h"
-#include "imaging/xHSL_RingPickerControls.h"
-#include "imaging/xHSL_RingPickerFrame.h"
+#include "imaging/colour/XGR32_Panel32.h"
+#include "imaging/colour/xHSL_RingPickerControls.h"
+#include "imaging/colour/xHSL_RingPickerFrame.h"
 #include "kernel/IDEFormRegistry.h"
 #include "platform/core/Dialogs.h"
 

@@ -1,10 +1,10 @@
 // The named 32-bit colours and their text forms, the TColor32 editor on a property of a test
 // component (no page object publishes one), and the pixels of its swatch.
 
-#include "designer/ExtraTColor32PropertyEditor.h"
+#include "designer/inspector/ExtraTColor32PropertyEditor.h"
 
 #include "common/QtPrinters.h"
-#include "designer/UnitObjectInpectorEditors.h"
+#include "designer/inspector/UnitObjectInpectorEditors.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "designer/support/PropertyEditorTestObjects.h"
 #include "platform/core/Exceptions.h"

@@ -1,12 +1,12 @@
 // The object inspector frame: its layout values and the settings' colours and flags, one object
 // at a time, editing a label through the cells, the colour swatch, and a look at a button.
 
-#include "designer/FrameGenInspector.h"
+#include "designer/inspector/FrameGenInspector.h"
 
 #include "common/QtPrinters.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "designer/support/InspectorTestHost.h"
-#include "designer/UnitObjectInpectorEditors.h"
+#include "designer/inspector/UnitObjectInpectorEditors.h"
 #include "document/UnitWCollection.h"
 #include "document/XSkinPageObjects.h"
 #include "kernel/FCommonProgramVars.h"

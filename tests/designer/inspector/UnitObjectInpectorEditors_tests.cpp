@@ -2,11 +2,11 @@
 // lists from the tables, the leading-number rule, the button command and parameter, the label's
 // date formats, the colour dialog and the folder picker.
 
-#include "designer/UnitObjectInpectorEditors.h"
+#include "designer/inspector/UnitObjectInpectorEditors.h"
 
 #include "common/QtPrinters.h"
 #include "designer/support/DesignerTestSupport.h"
-#include "designer/UnitSkinToTextFileAPI.h"
+#include "designer/sources/UnitSkinToTextFileAPI.h"
 #include "document/XSkin.h"
 #include "document/XSkinPageObjects.h"
 #include "document/XSkinXButtonCommands.h"

@@ -1,6 +1,6 @@
-#include "designer/PageObjectImagesModel.h"
+#include "designer/objecteditors/PageObjectImagesModel.h"
 
-#include "designer/PageObjectEditorForm.h"
+#include "designer/objecteditors/PageObjectEditorForm.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "designer/support/PictureTestSupport.h"
 #include "designer/support/TestSkinBuilder.h"
@@ -8,7 +8,7 @@
 #include "document/XSkinPageObjects.h"
 #include "imageeditor/APIForImagesReg.h"
 #include "imageeditor/xImgDlgRGBALoader.h"
-#include "imaging/XGR32_Procedures.h"
+#include "imaging/files/XGR32_Procedures.h"
 #include "kernel/IDEFormRegistry.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Exceptions.h"

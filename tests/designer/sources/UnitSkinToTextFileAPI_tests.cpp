@@ -1,10 +1,10 @@
 // The text-source writer: golden sources, the object lines, menu colours, colour texts, the
 // build folder, and the refusal of names and texts the format cannot carry.
 
-#include "designer/UnitSkinToTextFileAPI.h"
+#include "designer/sources/UnitSkinToTextFileAPI.h"
 
 #include "brixel/BrixelCompiler.h"
-#include "designer/SkinSourceFormat.h"
+#include "designer/sources/SkinSourceFormat.h"
 #include "designer/support/SkinSourceTestSupport.h"
 #include "document/XSkin.h"
 #include "document/XSkinPageObjects.h"

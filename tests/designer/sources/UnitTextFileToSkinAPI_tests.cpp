@@ -1,14 +1,14 @@
 // The text-source reader: the tokenizer, the line readers, writer-to-reader round trips, the
 // refusal texts, bad inputs, and imports that fail without changing the project.
 
-#include "designer/UnitTextFileToSkinAPI.h"
+#include "designer/sources/UnitTextFileToSkinAPI.h"
 
-#include "designer/SkinSourceFormat.h"
-#include "designer/UnitSkinToTextFileAPI.h"
+#include "designer/sources/SkinSourceFormat.h"
+#include "designer/sources/UnitSkinToTextFileAPI.h"
 #include "designer/support/SkinSourceTestSupport.h"
 #include "document/XSkin.h"
 #include "document/XSkinPageObjects.h"
-#include "imaging/XGR32_Procedures.h"
+#include "imaging/files/XGR32_Procedures.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Streams.h"

@@ -1,6 +1,6 @@
 #include "designer/support/DesignerTestSupport.h"
 
-#include "designer/UnitObjectInpectorEditors.h"
+#include "designer/inspector/UnitObjectInpectorEditors.h"
 #include "document/MBaseZIP.h"
 #include "document/XSkinXButtonCommands.h"
 #include "document/XSkinXLabelFonts.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Shared helpers of the designer tests: a temporary program folder, hand-written bytes.
 
-#include "designer/FVelmoranProgramVars.h"
+#include "designer/app/FVelmoranProgramVars.h"
 
 #include <QByteArray>
 #include <QList>

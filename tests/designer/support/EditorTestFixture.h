@@ -3,11 +3,11 @@
 // tables registered, a fresh program folder and settings, scripted dialogs, the data module
 // and a skin; and for the tests of the shown forms, the canvas' view seen through its control.
 
-#include "designer/FVelmoranProgramVars.h"
-#include "designer/ObjectsCanvasController.h"
-#include "designer/ObjectsCanvasFrame.h"
-#include "designer/ProgramModule.h"
-#include "designer/UnitEditorLayers.h"
+#include "designer/app/FVelmoranProgramVars.h"
+#include "designer/app/ProgramModule.h"
+#include "designer/canvas/ObjectsCanvasController.h"
+#include "designer/canvas/ObjectsCanvasFrame.h"
+#include "designer/canvas/UnitEditorLayers.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "document/XSkin.h"
 #include "document/XSkinPageObjects.h"

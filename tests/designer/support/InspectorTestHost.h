@@ -3,7 +3,7 @@
 // cells, its rows' editors and dialogs, and the names of the properties it reported changed.
 // Header only: the unit tests, which share this folder, have no test library of Qt's.
 
-#include "designer/FrameGenInspector.h"
+#include "designer/inspector/FrameGenInspector.h"
 #include "platform/widgets/InspectorDelegate.h"
 #include "platform/widgets/PropertyInspector.h"
 

@@ -2,8 +2,8 @@
 // A stand-in of the page editor for the layer and image-editor tests: a 208 x 320 screen with
 // one layer per object, serving the editor hooks as the page editor does.
 
-#include "designer/FVelmoranProgramVars.h"
-#include "designer/UnitEditorLayers.h"
+#include "designer/app/FVelmoranProgramVars.h"
+#include "designer/canvas/UnitEditorLayers.h"
 #include "document/XSkinPage.h"
 #include "platform/gfx/Color32.h"
 #include "platform/widgets/ImageView.h"

@@ -1,6 +1,6 @@
 #include "designer/support/PictureTestSupport.h"
 
-#include "imaging/XGR32_Procedures.h"
+#include "imaging/files/XGR32_Procedures.h"
 #include "platform/gfx/Color32.h"
 
 #include <QFile>

@@ -1,15 +1,15 @@
 // The tester's engine on an image view without any widget. It runs with the GUI tests only
 // because the menus and labels draw text, which needs the GUI application's fonts.
 
-#include "designer/TesterEngine.h"
+#include "designer/tester/TesterEngine.h"
 
-#include "designer/ProgramModule.h"
-#include "designer/UnitEditorLayers.h"
+#include "designer/app/ProgramModule.h"
+#include "designer/canvas/UnitEditorLayers.h"
 #include "document/XSkin.h"
 #include "document/XSkinPageObjects.h"
 #include "platform/widgets/ImageView.h"
-#include "support/DesignerTestSupport.h"
-#include "support/TestSkinBuilder.h"
+#include "designer/support/DesignerTestSupport.h"
+#include "designer/support/TestSkinBuilder.h"
 
 #include <gtest/gtest.h>
 #include <memory>

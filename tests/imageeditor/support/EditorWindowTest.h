@@ -4,7 +4,7 @@
 
 #include "imageeditor/APIForImagesReg.h"
 #include "imageeditor/FVelmoranImageEditor.h"
-#include "imaging/XGR32_LayerCursors.h"
+#include "imaging/layers/XGR32_LayerCursors.h"
 
 #include <QAction>
 #include <gtest/gtest.h>

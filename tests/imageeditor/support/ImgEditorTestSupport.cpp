@@ -1,8 +1,8 @@
 #include "imageeditor/support/ImgEditorTestSupport.h"
 
 #include "imageeditor/xImgModule.h"
-#include "imaging/XGR32_DialogsVariables.h"
-#include "imaging/XGR32_Procedures.h"
+#include "imaging/effects/dialogs/XGR32_DialogsVariables.h"
+#include "imaging/files/XGR32_Procedures.h"
 #include "kernel/FCommonProgramVars.h"
 #include "kernel/IDEFormRegistry.h"
 #include "platform/core/Paths.h"

@@ -2,7 +2,7 @@
 // A 300 x 300 control showing a 200 x 200 white image 1:1 at its top-left, a 40 x 30 red
 // bitmap layer "Layer1" at (50, 50) and the selection frame bound to it.
 
-#include "imaging/XGR32_ExtRubberBandLayer.h"
+#include "imaging/layers/XGR32_ExtRubberBandLayer.h"
 #include "platform/widgets/ImageView.h"
 
 #include <QPoint>

@@ -1,7 +1,7 @@
-#include "imaging/Shapes.h"
+#include "imaging/colour/Shapes.h"
 
-#include "imaging/XGR32_Panel32.h"
-#include "imaging/xHSL_RingPickerControls.h"
+#include "imaging/colour/XGR32_Panel32.h"
+#include "imaging/colour/xHSL_RingPickerControls.h"
 
 #include <QPainter>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "imaging/Shapes.h"
+#include "imaging/colour/Shapes.h"
 
 #include <gtest/gtest.h>
 #include <memory>

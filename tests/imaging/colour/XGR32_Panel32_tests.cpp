@@ -1,6 +1,6 @@
-#include "imaging/XGR32_Panel32.h"
+#include "imaging/colour/XGR32_Panel32.h"
 
-#include "imaging/XGR32_Procedures.h"
+#include "imaging/files/XGR32_Procedures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "imaging/xHSL_HTMLColors.h"
+#include "imaging/colour/xHSL_HTMLColors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "imaging/xHSL_RGBCIEUtils.h"
+#include "imaging/colour/xHSL_RGBCIEUtils.h"
 
-#include "support/ColourTable.h"
+#include "imaging/support/ColourTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "imaging/xHSL_RGBHSLUtils.h"
+#include "imaging/colour/xHSL_RGBHSLUtils.h"
 
-#include "support/ColourTable.h"
-#include "support/HslRanges.h"
+#include "imaging/support/ColourTable.h"
+#include "imaging/support/HslRanges.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "imaging/xHSL_RingPickerControls.h"
+#include "imaging/colour/xHSL_RingPickerControls.h"
 
-#include "support/HslRanges.h"
+#include "imaging/support/HslRanges.h"
 
 #include <QApplication>
 #include <QTest>

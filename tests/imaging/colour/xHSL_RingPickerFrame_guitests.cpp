@@ -1,9 +1,9 @@
 // The ring picker frame: the rows follow the colour set in code without a change event; each
 // user change in a row or the picker changes the colour, the other controls and raises one.
 
-#include "imaging/xHSL_RingPickerFrame.h"
+#include "imaging/colour/xHSL_RingPickerFrame.h"
 
-#include "imaging/xHSL_RingPickerControls.h"
+#include "imaging/colour/xHSL_RingPickerControls.h"
 
 #include <QSlider>
 #include <QSpinBox>

@@ -1,8 +1,8 @@
-#include "imaging/xHSL_RingPicker.h"
+#include "imaging/colour/xHSL_RingPicker.h"
 
-#include "imaging/xHSL_HTMLColors.h"
-#include "imaging/xHSL_RGBHSVUtils.h"
-#include "support/HslRanges.h"
+#include "imaging/colour/xHSL_HTMLColors.h"
+#include "imaging/colour/xHSL_RGBHSVUtils.h"
+#include "imaging/support/HslRanges.h"
 
 #include <gtest/gtest.h>
 

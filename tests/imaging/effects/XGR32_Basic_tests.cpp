@@ -1,6 +1,6 @@
-#include "imaging/XGR32_Basic.h"
+#include "imaging/effects/XGR32_Basic.h"
 
-#include "imaging/XGR32_PixelPaths.h"
+#include "imaging/effects/XGR32_PixelPaths.h"
 #include "platform/gfx/DrawThreads.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "imaging/XGR32_ColorShifts.h"
+#include "imaging/effects/XGR32_ColorShifts.h"
 
 #include "platform/gfx/DrawThreads.h"
 

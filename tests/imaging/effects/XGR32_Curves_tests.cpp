@@ -1,4 +1,4 @@
-#include "imaging/XGR32_Curves.h"
+#include "imaging/effects/XGR32_Curves.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "imaging/XGR32_Gradient.h"
+#include "imaging/effects/XGR32_Gradient.h"
 
 #include "common/PixelSets.h"
 #include "platform/gfx/Color32.h"

@@ -1,4 +1,4 @@
-#include "imaging/XGR32_MatrixGrid.h"
+#include "imaging/effects/XGR32_MatrixGrid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The system clipboard under the offscreen platform.
-#include "imaging/XGR32_Procedures.h"
+#include "imaging/files/XGR32_Procedures.h"
 
 #include "platform/core/Exceptions.h"
 #include "platform/system/SystemClipboard.h"

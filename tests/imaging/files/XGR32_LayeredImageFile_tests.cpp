@@ -1,7 +1,7 @@
-#include "imaging/XGR32_LayeredImageFile.h"
+#include "imaging/files/XGR32_LayeredImageFile.h"
 
-#include "imaging/XGR32_ExtRubberBandLayer.h"
-#include "imaging/XGR32_GridLayer.h"
+#include "imaging/layers/XGR32_ExtRubberBandLayer.h"
+#include "imaging/layers/XGR32_GridLayer.h"
 #include "platform/core/ValueStream.h"
 #include "platform/core/ZlibStreams.h"
 #include "platform/gfx/BmpCodec.h"

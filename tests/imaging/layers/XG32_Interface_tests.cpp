@@ -1,4 +1,4 @@
-#include "imaging/XG32_Interface.h"
+#include "imaging/layers/XG32_Interface.h"
 
 #include <gtest/gtest.h>
 

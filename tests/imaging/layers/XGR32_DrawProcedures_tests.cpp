@@ -1,4 +1,4 @@
-#include "imaging/XGR32_DrawProcedures.h"
+#include "imaging/layers/XGR32_DrawProcedures.h"
 
 #include "common/PixelSets.h"
 

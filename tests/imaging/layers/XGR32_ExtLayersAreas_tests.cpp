@@ -1,10 +1,10 @@
 // The picture layers of the image editor repaint only what changed: a turned layer that moves,
 // is resized or is drawn on repaints the areas it covered and covers, and the buffer is byte for
 // byte what a whole repaint gives.
-#include "imaging/XGR32_ExtLayers.h"
+#include "imaging/layers/XGR32_ExtLayers.h"
 
-#include "imaging/XGR32_ExtRubberBandLayer.h"
-#include "imaging/XGR32_Procedures.h"
+#include "imaging/files/XGR32_Procedures.h"
+#include "imaging/layers/XGR32_ExtRubberBandLayer.h"
 #include "platform/widgets/ImageView.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "imaging/XGR32_ExtLayers.h"
+#include "imaging/layers/XGR32_ExtLayers.h"
 
-#include "imaging/XGR32_GridLayer.h"
+#include "imaging/layers/XGR32_GridLayer.h"
 #include "platform/widgets/ImageView.h"
 
 #include <gtest/gtest.h>

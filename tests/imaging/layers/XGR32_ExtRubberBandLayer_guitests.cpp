@@ -1,10 +1,10 @@
 // The selection frame in a shown image view under the offscreen platform: dragging a layer
 // through its frame with the mouse, and the picture of a view with grid, layer and frame.
 // With VELMORAN_GRAB_DIR set, the grabs are saved there as PNG files to be looked at.
-#include "imaging/XGR32_ExtRubberBandLayer.h"
+#include "imaging/layers/XGR32_ExtRubberBandLayer.h"
 
-#include "imaging/XGR32_GridLayer.h"
-#include "imaging/XGR32_LayerCursors.h"
+#include "imaging/layers/XGR32_GridLayer.h"
+#include "imaging/layers/XGR32_LayerCursors.h"
 #include "platform/widgets/Cursors.h"
 #include "platform/widgets/ImageViewWidget.h"
 

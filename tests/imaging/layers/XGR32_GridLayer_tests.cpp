@@ -1,4 +1,4 @@
-#include "imaging/XGR32_GridLayer.h"
+#include "imaging/layers/XGR32_GridLayer.h"
 
 #include "platform/core/Exceptions.h"
 #include "platform/widgets/ImageView.h"

@@ -1,4 +1,4 @@
-#include "imaging/XGR32_GridLines.h"
+#include "imaging/layers/XGR32_GridLines.h"
 
 #include "platform/gfx/StippledLines.h"
 

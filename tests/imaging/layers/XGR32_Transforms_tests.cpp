@@ -1,6 +1,6 @@
-#include "imaging/XGR32_Transforms.h"
+#include "imaging/layers/XGR32_Transforms.h"
 
-#include "imaging/XGR32_TransformKernels.h"
+#include "imaging/layers/XGR32_TransformKernels.h"
 #include "platform/gfx/DrawThreads.h"
 #include "platform/gfx/Transforms.h"
 

@@ -3,7 +3,7 @@
 // steps, test pictures, comparing bitmaps whole, and saving grabs when asked to.
 
 #include "common/ModalSteps.h"
-#include "imaging/XGR32_DialogsVariables.h"
+#include "imaging/effects/dialogs/XGR32_DialogsVariables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/gfx/Bitmap32.h"
 #include "platform/widgets/ModalRunner.h"

@@ -2,7 +2,7 @@
 // The HSL ranges are program-wide state that a square picker switches: tests that depend on
 // them set them and put the previous ones back.
 
-#include "imaging/xHSL_RGBHSLUtils.h"
+#include "imaging/colour/xHSL_RGBHSLUtils.h"
 
 class THslRangesScope {
 public:

@@ -3,13 +3,13 @@
 // values, as a move of a slider does (the view's repaint not counted), on all the drawing
 // threads. Aim: at most 100 ms each. Yardstick of the same run: the restore alone (the floor of
 // every preview), and the shadow worked out step by step, as the pixel order writes it.
-#include "imaging/XGR32_DlgColorAdj.h"
-#include "imaging/XGR32_DlgContrastAdj.h"
-#include "imaging/XGR32_DlgMakeShadow.h"
-#include "imaging/XGR32_Procedures.h"
+#include "imaging/effects/dialogs/XGR32_DlgColorAdj.h"
+#include "imaging/effects/dialogs/XGR32_DlgContrastAdj.h"
+#include "imaging/effects/dialogs/XGR32_DlgMakeShadow.h"
+#include "imaging/files/XGR32_Procedures.h"
 
-#include "SkinPicture.h"
 #include "common/BenchApplication.h"
+#include "imaging/SkinPicture.h"
 
 #include <benchmark/benchmark.h>
 

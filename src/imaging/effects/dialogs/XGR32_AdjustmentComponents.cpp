@@ -1,12 +1,12 @@
-#include "imaging/XGR32_AdjustmentComponents.h"
+#include "imaging/effects/dialogs/XGR32_AdjustmentComponents.h"
 
-#include "imaging/XGR32_DlgColorAdj.h"
-#include "imaging/XGR32_DlgContrastAdj.h"
-#include "imaging/XGR32_DlgCurvesAdj.h"
-#include "imaging/XGR32_DlgEffectsAdj.h"
-#include "imaging/XGR32_DlgGradient.h"
-#include "imaging/XGR32_DlgMakeShadow.h"
-#include "imaging/XGR32_DlgMatrixEffectsAdj.h"
+#include "imaging/effects/dialogs/XGR32_DlgColorAdj.h"
+#include "imaging/effects/dialogs/XGR32_DlgContrastAdj.h"
+#include "imaging/effects/dialogs/XGR32_DlgCurvesAdj.h"
+#include "imaging/effects/dialogs/XGR32_DlgEffectsAdj.h"
+#include "imaging/effects/dialogs/XGR32_DlgGradient.h"
+#include "imaging/effects/dialogs/XGR32_DlgMakeShadow.h"
+#include "imaging/effects/dialogs/XGR32_DlgMatrixEffectsAdj.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "imaging/XGR32_AdjustmentForm.h"
+#include "imaging/effects/dialogs/XGR32_AdjustmentForm.h"
 
-#include "imaging/XGR32_DialogsVariables.h"
+#include "imaging/effects/dialogs/XGR32_DialogsVariables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/FlagScope.h"
 #include "platform/core/Rounding.h"

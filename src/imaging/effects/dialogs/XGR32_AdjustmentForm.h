@@ -4,7 +4,7 @@
 // caller's bitmap (see XGR32_AdjustmentProtocol.h), coalesced live previews, and the parameter
 // rows of a slider and a number edit paired by tag.
 
-#include "imaging/XGR32_AdjustmentProtocol.h"
+#include "imaging/effects/XGR32_AdjustmentProtocol.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "imaging/XGR32_AdjustmentListBox.h"
+#include "imaging/effects/dialogs/XGR32_AdjustmentListBox.h"
 
 #include "platform/core/FlagScope.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the adjustment dialogs share: where the last one was closed, so that the next one opens
-// there, and the folder of the last matrix effect file.
+// there, and the folder of the last matrix effect file. It lives with the dialogs; the program's
+// settings and the image editor's settings store it from here.
 
 #include <QPoint>
 #include <QSize>

@@ -1,6 +1,6 @@
-#include "imaging/XGR32_DlgColorAdj.h"
+#include "imaging/effects/dialogs/XGR32_DlgColorAdj.h"
 
-#include "imaging/XGR32_ColorShifts.h"
+#include "imaging/effects/XGR32_ColorShifts.h"
 
 using namespace Qt::StringLiterals;
 

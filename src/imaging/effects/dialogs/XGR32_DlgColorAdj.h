@@ -2,7 +2,7 @@
 // "Adjust RGB Color", "Adjust HSL Color" and "Adjust CMYK Color": every pixel's colour shifted
 // by offsets of -255..255 in one colour model (XGR32_ColorShifts.h), previewed live.
 
-#include "imaging/XGR32_ParameterRowsForm.h"
+#include "imaging/effects/dialogs/XGR32_ParameterRowsForm.h"
 
 /** Red, Green, Blue: AdjustRGBChannels. */
 class TColorCtrlFormRGB : public TParameterRowsForm {

@@ -1,6 +1,6 @@
-#include "imaging/XGR32_DlgContrastAdj.h"
+#include "imaging/effects/dialogs/XGR32_DlgContrastAdj.h"
 
-#include "imaging/XGR32_ContrastChain.h"
+#include "imaging/effects/XGR32_ContrastChain.h"
 
 using namespace Qt::StringLiterals;
 

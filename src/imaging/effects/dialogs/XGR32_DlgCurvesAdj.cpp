@@ -1,4 +1,4 @@
-#include "imaging/XGR32_DlgCurvesAdj.h"
+#include "imaging/effects/dialogs/XGR32_DlgCurvesAdj.h"
 
 #include "platform/core/FlagScope.h"
 #include "platform/widgets/Cursors.h"

@@ -10,8 +10,8 @@
 //     if (curves.Execute(&layerBitmap))      // modal; True on OK
 //         ...
 
-#include "imaging/XGR32_AdjustmentForm.h"
-#include "imaging/XGR32_Curves.h"
+#include "imaging/effects/XGR32_Curves.h"
+#include "imaging/effects/dialogs/XGR32_AdjustmentForm.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "imaging/XGR32_DlgEffectsAdj.h"
+#include "imaging/effects/dialogs/XGR32_DlgEffectsAdj.h"
 
-#include "imaging/XGR32_AdjustmentListBox.h"
-#include "imaging/XGR32_Effects.h"
+#include "imaging/effects/XGR32_Effects.h"
+#include "imaging/effects/dialogs/XGR32_AdjustmentListBox.h"
 #include "platform/core/FlagScope.h"
 
 #include <QAbstractSlider>

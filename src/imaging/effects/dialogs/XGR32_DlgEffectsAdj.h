@@ -8,7 +8,7 @@
 //     if (form.Execute(&bitmap, effectIndex))
 //         bitmapChanged();
 
-#include "imaging/XGR32_AdjustmentForm.h"
+#include "imaging/effects/dialogs/XGR32_AdjustmentForm.h"
 
 #include <array>
 

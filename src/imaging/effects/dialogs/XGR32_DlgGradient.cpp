@@ -1,6 +1,6 @@
-#include "imaging/XGR32_DlgGradient.h"
+#include "imaging/effects/dialogs/XGR32_DlgGradient.h"
 
-#include "imaging/XGR32_G32ColorPickerPanel.h"
+#include "imaging/colour/XGR32_G32ColorPickerPanel.h"
 #include "platform/gfx/Color32.h"
 
 #include <QCheckBox>

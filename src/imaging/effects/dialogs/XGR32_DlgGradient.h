@@ -8,8 +8,8 @@
 //     if (form.Execute(&bitmap))
 //         bitmapChanged();
 
-#include "imaging/XGR32_AdjustmentForm.h"
-#include "imaging/XGR32_Gradient.h"
+#include "imaging/effects/XGR32_Gradient.h"
+#include "imaging/effects/dialogs/XGR32_AdjustmentForm.h"
 
 #include <memory>
 

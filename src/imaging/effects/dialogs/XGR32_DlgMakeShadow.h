@@ -3,7 +3,7 @@
 // direction set on a knob, its colour in the "Shadow Color" swatch, previewed live. Reset gives
 // other values than the form starts with: offset 1, 1 and weight 2 instead of 0, 0 and 10.
 
-#include "imaging/XGR32_ParameterRowsForm.h"
+#include "imaging/effects/dialogs/XGR32_ParameterRowsForm.h"
 
 class QFrame;
 class TG32ColorPickerPanelControl;

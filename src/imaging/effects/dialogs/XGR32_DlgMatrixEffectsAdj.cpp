@@ -1,8 +1,8 @@
-#include "imaging/XGR32_DlgMatrixEffectsAdj.h"
+#include "imaging/effects/dialogs/XGR32_DlgMatrixEffectsAdj.h"
 
-#include "imaging/XGR32_AdjustmentListBox.h"
-#include "imaging/XGR32_DialogsVariables.h"
-#include "imaging/XGR32_MatrixGrid.h"
+#include "imaging/effects/XGR32_MatrixGrid.h"
+#include "imaging/effects/dialogs/XGR32_AdjustmentListBox.h"
+#include "imaging/effects/dialogs/XGR32_DialogsVariables.h"
 #include "platform/core/FlagScope.h"
 #include "platform/widgets/UiBoundary.h"
 

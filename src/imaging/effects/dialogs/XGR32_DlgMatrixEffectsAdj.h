@@ -9,8 +9,8 @@
 //     if (form.Execute(&bitmap, presetIndex))
 //         bitmapChanged();
 
-#include "imaging/XGR32_AdjustmentForm.h"
-#include "imaging/XGR32_Convolution.h"
+#include "imaging/effects/XGR32_Convolution.h"
+#include "imaging/effects/dialogs/XGR32_AdjustmentForm.h"
 #include "platform/core/Dialogs.h"
 
 class QLabel;

@@ -1,4 +1,4 @@
-#include "imaging/XGR32_ParameterRowsForm.h"
+#include "imaging/effects/dialogs/XGR32_ParameterRowsForm.h"
 
 #include <QGridLayout>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 // previews the rows' current values at once; the values stay with the form from one opening to
 // the next; Reset puts the picture back and previews the rows' reset values.
 
-#include "imaging/XGR32_AdjustmentForm.h"
+#include "imaging/effects/dialogs/XGR32_AdjustmentForm.h"
 
 #include <initializer_list>
 #include <vector>

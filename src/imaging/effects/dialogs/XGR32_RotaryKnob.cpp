@@ -1,4 +1,4 @@
-#include "imaging/XGR32_RotaryKnob.h"
+#include "imaging/effects/dialogs/XGR32_RotaryKnob.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,18 +1,18 @@
 // The adjustment dialog components: no bitmap makes no dialog; each opens its own dialog (its
 // caption, the entry asked for, above the window it is placed on) and answers OK; the dialog is
 // made once and keeps its values; two components make two dialogs; a dialog goes with its owner.
-#include "imaging/XGR32_AdjustmentComponents.h"
+#include "imaging/effects/dialogs/XGR32_AdjustmentComponents.h"
 
 #include "common/ModalSteps.h"
-#include "imaging/XGR32_ColorShifts.h"
-#include "imaging/XGR32_DlgColorAdj.h"
-#include "imaging/XGR32_DlgContrastAdj.h"
-#include "imaging/XGR32_DlgCurvesAdj.h"
-#include "imaging/XGR32_DlgEffectsAdj.h"
-#include "imaging/XGR32_DlgGradient.h"
-#include "imaging/XGR32_DlgMakeShadow.h"
-#include "imaging/XGR32_DlgMatrixEffectsAdj.h"
-#include "support/AdjustmentDialogs.h"
+#include "imaging/effects/XGR32_ColorShifts.h"
+#include "imaging/effects/dialogs/XGR32_DlgColorAdj.h"
+#include "imaging/effects/dialogs/XGR32_DlgContrastAdj.h"
+#include "imaging/effects/dialogs/XGR32_DlgCurvesAdj.h"
+#include "imaging/effects/dialogs/XGR32_DlgEffectsAdj.h"
+#include "imaging/effects/dialogs/XGR32_DlgGradient.h"
+#include "imaging/effects/dialogs/XGR32_DlgMakeShadow.h"
+#include "imaging/effects/dialogs/XGR32_DlgMatrixEffectsAdj.h"
+#include "imaging/support/AdjustmentDialogs.h"
 
 #include <QPushButton>
 

@@ -1,10 +1,10 @@
-#include "imaging/XGR32_AdjustmentForm.h"
+#include "imaging/effects/dialogs/XGR32_AdjustmentForm.h"
 
-#include "imaging/XGR32_AdjustmentListBox.h"
-#include "imaging/XGR32_DialogsVariables.h"
+#include "imaging/effects/dialogs/XGR32_AdjustmentListBox.h"
+#include "imaging/effects/dialogs/XGR32_DialogsVariables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/widgets/ModalRunner.h"
-#include "support/AdjustmentDialogs.h"
+#include "imaging/support/AdjustmentDialogs.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>

@@ -1,4 +1,4 @@
-#include "imaging/XGR32_DialogsVariables.h"
+#include "imaging/effects/dialogs/XGR32_DialogsVariables.h"
 
 #include <QDialog>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
-#include "imaging/XGR32_DlgColorAdj.h"
+#include "imaging/effects/dialogs/XGR32_DlgColorAdj.h"
 
-#include "imaging/XGR32_ColorShifts.h"
-#include "support/AdjustmentDialogs.h"
+#include "imaging/effects/XGR32_ColorShifts.h"
+#include "imaging/support/AdjustmentDialogs.h"
 
 #include <QSlider>
 #include <QSpinBox>

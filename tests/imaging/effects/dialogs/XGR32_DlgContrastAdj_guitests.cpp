@@ -1,7 +1,7 @@
-#include "imaging/XGR32_DlgContrastAdj.h"
+#include "imaging/effects/dialogs/XGR32_DlgContrastAdj.h"
 
-#include "imaging/XGR32_Basic.h"
-#include "support/AdjustmentDialogs.h"
+#include "imaging/effects/XGR32_Basic.h"
+#include "imaging/support/AdjustmentDialogs.h"
 
 #include <QDoubleSpinBox>
 #include <QSlider>

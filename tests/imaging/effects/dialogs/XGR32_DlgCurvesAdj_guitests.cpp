@@ -2,10 +2,10 @@
 // graph preview exactly what the curves tool makes of the same strokes, Cancel and the close box
 // put the picture back, and every showing starts afresh. With VELMORAN_GRAB_DIR set, the grab
 // of the dialog is saved there as a PNG file to be looked at.
-#include "imaging/XGR32_DlgCurvesAdj.h"
+#include "imaging/effects/dialogs/XGR32_DlgCurvesAdj.h"
 
 #include "common/ModalSteps.h"
-#include "imaging/XGR32_DialogsVariables.h"
+#include "imaging/effects/dialogs/XGR32_DialogsVariables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/widgets/ImageControl.h"
 #include "platform/widgets/ModalRunner.h"

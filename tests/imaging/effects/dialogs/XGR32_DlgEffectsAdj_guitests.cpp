@@ -1,9 +1,9 @@
-#include "imaging/XGR32_DlgEffectsAdj.h"
+#include "imaging/effects/dialogs/XGR32_DlgEffectsAdj.h"
 
-#include "imaging/XGR32_AdjustmentListBox.h"
-#include "imaging/XGR32_DlgMatrixEffectsAdj.h"
-#include "imaging/XGR32_Effects.h"
-#include "support/AdjustmentDialogs.h"
+#include "imaging/effects/XGR32_Effects.h"
+#include "imaging/effects/dialogs/XGR32_AdjustmentListBox.h"
+#include "imaging/effects/dialogs/XGR32_DlgMatrixEffectsAdj.h"
+#include "imaging/support/AdjustmentDialogs.h"
 
 #include <QApplication>
 #include <QLabel>

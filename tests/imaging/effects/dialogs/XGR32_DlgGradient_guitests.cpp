@@ -1,13 +1,13 @@
-#include "imaging/XGR32_DlgGradient.h"
+#include "imaging/effects/dialogs/XGR32_DlgGradient.h"
 
 #include "common/PixelSets.h"
-#include "imaging/XGR32_DialogsVariables.h"
-#include "imaging/XGR32_G32ColorPickerForm.h"
-#include "imaging/XGR32_G32ColorPickerPanel.h"
+#include "imaging/colour/XGR32_G32ColorPickerForm.h"
+#include "imaging/colour/XGR32_G32ColorPickerPanel.h"
+#include "imaging/effects/dialogs/XGR32_DialogsVariables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/gfx/Color32.h"
 #include "platform/widgets/ModalRunner.h"
-#include "support/AdjustmentDialogs.h"
+#include "imaging/support/AdjustmentDialogs.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,9 +1,9 @@
-#include "imaging/XGR32_DlgMakeShadow.h"
+#include "imaging/effects/dialogs/XGR32_DlgMakeShadow.h"
 
-#include "imaging/XGR32_G32ColorPickerPanel.h"
-#include "imaging/XGR32_Procedures.h"
-#include "imaging/XGR32_RotaryKnob.h"
-#include "support/AdjustmentDialogs.h"
+#include "imaging/colour/XGR32_G32ColorPickerPanel.h"
+#include "imaging/effects/dialogs/XGR32_RotaryKnob.h"
+#include "imaging/files/XGR32_Procedures.h"
+#include "imaging/support/AdjustmentDialogs.h"
 
 #include <QDoubleSpinBox>
 #include <QFrame>

@@ -1,10 +1,10 @@
-#include "imaging/XGR32_DlgMatrixEffectsAdj.h"
+#include "imaging/effects/dialogs/XGR32_DlgMatrixEffectsAdj.h"
 
-#include "imaging/XGR32_AdjustmentListBox.h"
-#include "imaging/XGR32_LayeredImageFile.h"
-#include "imaging/XGR32_MatrixGrid.h"
+#include "imaging/effects/XGR32_MatrixGrid.h"
+#include "imaging/effects/dialogs/XGR32_AdjustmentListBox.h"
+#include "imaging/files/XGR32_LayeredImageFile.h"
 #include "platform/widgets/ImageView.h"
-#include "support/AdjustmentDialogs.h"
+#include "imaging/support/AdjustmentDialogs.h"
 
 #include <QApplication>
 #include <QFile>

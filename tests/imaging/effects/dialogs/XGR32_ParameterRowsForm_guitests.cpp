@@ -1,14 +1,14 @@
 // The rows of the five colour, contrast and shadow dialogs as their table gives them, and what
 // all five do alike: Reset, values kept between openings, typed values held to the range.
-#include "imaging/XGR32_DlgColorAdj.h"
-#include "imaging/XGR32_DlgContrastAdj.h"
-#include "imaging/XGR32_DlgMakeShadow.h"
+#include "imaging/effects/dialogs/XGR32_DlgColorAdj.h"
+#include "imaging/effects/dialogs/XGR32_DlgContrastAdj.h"
+#include "imaging/effects/dialogs/XGR32_DlgMakeShadow.h"
 
-#include "imaging/XGR32_ColorShifts.h"
-#include "imaging/XGR32_ContrastChain.h"
-#include "imaging/XGR32_G32ColorPickerPanel.h"
-#include "imaging/XGR32_Procedures.h"
-#include "support/AdjustmentDialogs.h"
+#include "imaging/colour/XGR32_G32ColorPickerPanel.h"
+#include "imaging/effects/XGR32_ColorShifts.h"
+#include "imaging/effects/XGR32_ContrastChain.h"
+#include "imaging/files/XGR32_Procedures.h"
+#include "imaging/support/AdjustmentDialogs.h"
 
 #include <QAbstractSlider>
 #include <QDoubleSpinBox>
