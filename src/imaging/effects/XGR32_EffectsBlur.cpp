@@ -3,10 +3,12 @@
 #include "imaging/effects/XGR32_Convolution.h"
 #include "imaging/effects/XGR32_EffectSpans.h"
 #include "imaging/effects/XGR32_EffectsCommon.h"
+#include "imaging/effects/XGR32_RowWindow.h"
 
 #include "platform/core/Rounding.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace StandardEffects {
@@ -159,50 +161,80 @@ public:
 // --- median ------------------------------------------------------------------------------
 
 /** The median of the part of the 5 x 5 window around (x, y) that lies inside the picture: per
- *  channel the value at position k / 2 rounded (halves to even) of the k sorted values. */
-TColor32 WindowMedian(const TColor32* src, int w, int h, int x, int y)
+ *  channel the value at position k / 2 rounded (halves to even) of the k sorted values.
+ *  original(j) gives row j as it was before the effect. */
+template <class Rows>
+TColor32 WindowMedian(const Rows& original, int w, int h, int x, int y)
 {
     const int x0 = std::max(x - 2, 0), x1 = std::min(x + 2, w - 1);
     const int y0 = std::max(y - 2, 0), y1 = std::min(y + 2, h - 1);
-    TColor32 out = src[size_t(y) * size_t(w) + size_t(x)] & AlphaMask;
+    TColor32 out = original(y)[x] & AlphaMask;
     uint8_t values[25];
     for (const int s : Shifts) {
         int k = 0;
-        for (int j = y0; j <= y1; ++j)
+        for (int j = y0; j <= y1; ++j) {
+            const TColor32* row = original(j);
             for (int i = x0; i <= x1; ++i)
-                values[k++] = Channel(src[size_t(j) * size_t(w) + size_t(i)], s);
+                values[k++] = Channel(row[i], s);
+        }
         std::sort(values, values + k);
         out |= TColor32(values[Round(k / 2.0)]) << s;
     }
     return out;
 }
 
+TColor32 WindowMedian(const TColor32* src, int w, int h, int x, int y)
+{
+    return WindowMedian([src, w](int j) { return src + size_t(j) * size_t(w); }, w, h, x, y);
+}
+
 class TMedian : public TStandardEffect {
 public:
+    // In place, reading the picture as it was: the inner rows through a window of five
+    // original rows per band (no copy of the whole picture, whose first touch of fresh memory
+    // costs more than the median itself), the two rows at the top and the bottom afterwards
+    // from copies of the four original rows each reads.
     bool Apply(TBitmap32& bitmap) const override
     {
         const int w = bitmap.Width(), h = bitmap.Height();
         if (bitmap.Empty())
             return false;
-        const std::vector<TColor32> copy(bitmap.Bits(), bitmap.Bits() + size_t(w) * size_t(h));
+        const int topRows = std::min(4, h), bottomFirst = std::max(0, h - 4);
+        const std::vector<TColor32> top(bitmap.Bits(), bitmap.Bits() + size_t(topRows) * size_t(w));
+        const std::vector<TColor32> bottom(bitmap.ScanLine(bottomFirst), bitmap.Bits() + size_t(h) * size_t(w));
         const TEffectSpans& spans = ActiveEffectSpans();
-        ForRowBands(h, int64_t(w) * h, [&](int first, int end) {
-            for (int y = first; y < end; ++y) {
-                TColor32* out = bitmap.ScanLine(y);
-                const bool inner = y >= 2 && y <= h - 3 && w >= 5;
-                const int x0 = inner ? 2 : w, x1 = inner ? w - 2 : w;
-                for (int x = 0; x < std::min(x0, w); ++x)
-                    out[x] = WindowMedian(copy.data(), w, h, x, y);
-                if (inner) {
-                    const TColor32* rows[5];
-                    for (int r = 0; r < 5; ++r)
-                        rows[r] = copy.data() + size_t(y - 2 + r) * size_t(w) + 2;
-                    spans.Median5x5(rows, out + 2, w - 4);
-                }
-                for (int x = x1; x < w && inner; ++x)
-                    out[x] = WindowMedian(copy.data(), w, h, x, y);
-            }
-        });
+
+        RunRowWindow(bitmap, 2, size_t(w) * sizeof(TColor32), 0,
+                     [w](const TColor32* row, uint8_t* data) { std::memcpy(data, row, size_t(w) * sizeof(TColor32)); },
+                     [&](const uint8_t* const* window, TColor32* out, uint8_t*) {
+                         const TColor32* rows[5];
+                         for (int r = 0; r < 5; ++r)
+                             rows[r] = reinterpret_cast<const TColor32*>(window[r]);
+                         // The window's middle row stands for row 2 of a five-row picture.
+                         const auto windowRow = [&rows](int j) { return rows[j]; };
+                         if (w < 5) {
+                             for (int x = 0; x < w; ++x)
+                                 out[x] = WindowMedian(windowRow, w, 5, x, 2);
+                             return;
+                         }
+                         for (const int x : {0, 1, w - 2, w - 1})
+                             out[x] = WindowMedian(windowRow, w, 5, x, 2);
+                         const TColor32* shifted[5];
+                         for (int r = 0; r < 5; ++r)
+                             shifted[r] = rows[r] + 2;
+                         spans.Median5x5(shifted, out + 2, w - 4);
+                     });
+
+        const auto original = [&](int j) {
+            return j < topRows ? top.data() + size_t(j) * size_t(w) : bottom.data() + size_t(j - bottomFirst) * size_t(w);
+        };
+        for (int y = 0; y < h; ++y) {
+            if (y == 2 && h > 4)
+                y = h - 2;   // the rows between were done above
+            TColor32* out = bitmap.ScanLine(y);
+            for (int x = 0; x < w; ++x)
+                out[x] = WindowMedian(original, w, h, x, y);
+        }
         return true;
     }
 
