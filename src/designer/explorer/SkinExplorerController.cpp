@@ -525,6 +525,14 @@ void TSkinExplorerController::PasteOnSelected()
     // so the editor keeps showing the selected item.
     if (page ? !clipboard.HasPage() : !clipboard.HasPopUp())
         return;
+    // The pasted item takes the place of everything the selected one holds (there is no undo).
+    const auto& target = static_cast<const TSkinCollectionItem&>(*NodeObject(node));
+    if (const int objects = target.Objects().Count(); objects > 0) {
+        const QString question =
+            QStringLiteral("Paste over %1 and its %2 ?").arg(ItemTitle(target), Counted(objects, "Object"));
+        if (MessageDlg(question, TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes)
+            return;
+    }
     CloseEditorsForObject(NodeObject(node));
     LetGoBeforeFreeing(node.Kind);
     const bool pasted = page ? clipboard.PasteIntoPage(SelectedPage()) : clipboard.PasteIntoPopUp(SelectedPopUp());

@@ -443,11 +443,60 @@ TEST_F(SkinExplorerTest, PasteOnAPageReplacesItsContentAndShowsItAgain)
     Explorer.ActionCopyExecute();
     SelectPage(1);
     Seen.clear();
+    Dialogs->QueueResult(mrYes);   // "B" holds a label
     Explorer.ActionPasteExecute();
     EXPECT_EQ(Events(), QStringLiteral("page editor off (2) | rebuilt | show A"));
     EXPECT_EQ(Explorer.Selected(), (TExplorerNode{nkPage, 1}));
     EXPECT_EQ(PageNames(), (QStringList{QStringLiteral("A"), QStringLiteral("A")}));
     EXPECT_TRUE(Skin().HasChange());
+}
+
+// Paste replaces everything the page or popup under it holds, so it asks first when that is
+// any object; No keeps the item as it was and in its editor.
+TEST_F(SkinExplorerTest, PasteOverAnItemThatHoldsObjectsAsksFirst)
+{
+    MakePages(2);
+    MakePopUps(2);
+    AddLabel(*Skin().SkinPopUpsList().Items(0), 0, 0, 5, 5, QStringLiteral("p"));
+    AddLabel(*Skin().SkinPopUpsList().Items(0), 5, 0, 5, 5, QStringLiteral("q"));
+    Clipboard().CopyPage(Skin().SkinPagesList().Items(0));
+    Clipboard().CopyPopUp(Skin().SkinPopUpsList().Items(1));
+    struct TCase {
+        const char* Label;
+        TExplorerNode Node;
+        const char* Question; // null: nothing asked
+    };
+    const TCase cases[] = {
+        {"a page with a label", {nkPage, 1}, "Paste over Page \"B\" and its 1 Object ?"},
+        {"a popup with two", {nkPopUp, 0}, "Paste over PopUp \"P1\" and its 2 Objects ?"},
+    };
+    for (const TCase& c : cases)
+        for (const int answer : {mrNo, mrYes}) {
+            SCOPED_TRACE(std::string(c.Label) + (answer == mrYes ? " / Yes" : " / No"));
+            Skin().SetHasChange(false);
+            Explorer.SelectNode(c.Node);
+            Seen.clear();
+            Dialogs->ClearCalls();
+            Dialogs->QueueResult(answer);
+            const QString before = TreeText();
+            Explorer.ActionPasteExecute();
+            ASSERT_EQ(Dialogs->Calls().size(), 1u);
+            EXPECT_EQ(Dialogs->Calls()[0].Text, QLatin1String(c.Question));
+            EXPECT_EQ(Dialogs->Calls()[0].Type, TMsgDlgType::mtConfirmation);
+            if (answer == mrNo) {
+                EXPECT_EQ(Events(), QString());   // no editor let go
+                EXPECT_EQ(TreeText(), before);
+                EXPECT_FALSE(Skin().HasChange());
+            } else {
+                EXPECT_TRUE(Skin().HasChange());
+            }
+        }
+    // An item without objects takes the paste without a question.
+    Skin().SkinPopUpsList().Items(1)->Objects().Clear();
+    SelectPopUp(1);
+    Dialogs->ClearCalls();
+    Explorer.ActionPasteExecute();
+    EXPECT_TRUE(Dialogs->Calls().empty());
 }
 
 // Pasting where nothing of the node's kind is held changes nothing, and the editor keeps
@@ -490,6 +539,7 @@ TEST_F(SkinExplorerTest, AClipboardRefusalAfterTheEditorLetGoShowsTheItemAgain)
         Seen.append(QStringLiteral("page editor off"));
     };
     Seen.clear();
+    Dialogs->QueueResult(mrYes);   // "A" holds a label
     Explorer.ActionPasteExecute();
     EXPECT_EQ(Events(), QStringLiteral("page editor off | show A"));
     EXPECT_FALSE(Skin().HasChange());
