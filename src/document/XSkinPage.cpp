@@ -379,11 +379,15 @@ void TSkinCollectionItem::ReadFromFile(const QString& fileName)
             refuse(QStringLiteral("it is a %1, not a %2.").arg(QLatin1String(other), own));
         refuse(QStringLiteral("it is not a %1.").arg(own));
     }
+    bool loaded = false;
     try {
-        LoadFromBytes(bytes);
+        loaded = LoadFromBytes(bytes);
     } catch (const Exception& e) {
         refuse(QStringLiteral("the %1 is damaged (%2).").arg(own, InnerReason(e.Message())));
     }
+    // The checks above leave the reader nothing to refuse quietly; should it, nothing was taken.
+    if (!loaded)
+        refuse(QStringLiteral("it is not a %1.").arg(own));
 }
 
 qint64 TSkinCollectionItem::MaxFileSize() { return FileHeaderSize + MaxDeflatedSize(InflateCap()); }

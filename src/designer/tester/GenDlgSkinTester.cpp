@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -35,6 +36,15 @@ std::vector<TDlgSkinTester*>& LiveTesters()
 {
     static std::vector<TDlgSkinTester*> testers;
     return testers;
+}
+
+/** A hook that has every tester's engine take the step. */
+std::function<void()> EveryTester(void (TTesterEngine::*step)())
+{
+    return [step] {
+        for (TDlgSkinTester* tester : LiveTesters())
+            (tester->Engine().*step)();
+    };
 }
 
 QIcon ToolIcon(int index)
@@ -100,18 +110,9 @@ TDlgSkinTester::TDlgSkinTester(QWidget* parent) : TCommonIDEForm(parent)
 
     // Hidden testers too: a closed tester keeps its scene until it is shown again.
     LiveTesters().push_back(this);
-    TesterLetGoHook = [] {
-        for (TDlgSkinTester* tester : LiveTesters())
-            tester->Engine().LetGoOfScene();
-    };
-    TesterRebuildHook = [] {
-        for (TDlgSkinTester* tester : LiveTesters())
-            tester->Engine().RebuildTester();
-    };
-    TesterForgetHook = [] {
-        for (TDlgSkinTester* tester : LiveTesters())
-            tester->Engine().ClearTester();
-    };
+    TesterLetGoHook = EveryTester(&TTesterEngine::LetGoOfScene);
+    TesterRebuildHook = EveryTester(&TTesterEngine::RebuildTester);
+    TesterForgetHook = EveryTester(&TTesterEngine::ClearTester);
 
     // F1 shows the tester's help topic.
     auto* contextHelp = new QAction(this);

@@ -84,26 +84,27 @@ TMemIniFile::Key* TMemIniFile::Section::FindKey(const QString& ident)
     return const_cast<Key*>(std::as_const(*this).FindKey(ident));
 }
 
-void TMemIniFile::Section::AddKey(Key key)
+void TMemIniFile::Section::IndexKey(size_t at)
 {
     // A later key of a name already there keeps its place but is never the one found.
-    if (!key.PlainLine) {
-        const QString folded = FoldedName(key.Name);
-        if (!KeyIndex.contains(folded))
-            KeyIndex.insert(folded, Keys.size());
-    }
+    if (Keys[at].PlainLine)
+        return;
+    const QString folded = FoldedName(Keys[at].Name);
+    if (!KeyIndex.contains(folded))
+        KeyIndex.insert(folded, at);
+}
+
+void TMemIniFile::Section::AddKey(Key key)
+{
     Keys.push_back(std::move(key));
+    IndexKey(Keys.size() - 1);
 }
 
 void TMemIniFile::Section::IndexKeys()
 {
     KeyIndex.clear();
     for (size_t i = 0; i < Keys.size(); ++i)
-        if (!Keys[i].PlainLine) {
-            const QString folded = FoldedName(Keys[i].Name);
-            if (!KeyIndex.contains(folded))
-                KeyIndex.insert(folded, i);
-        }
+        IndexKey(i);
 }
 
 const TMemIniFile::Section* TMemIniFile::FindSection(const QString& name) const

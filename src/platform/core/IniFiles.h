@@ -73,6 +73,8 @@ protected:
         void AddKey(Key key);
         /** KeyIndex anew after keys were removed. */
         void IndexKeys();
+        /** The key at `at` into KeyIndex, unless an earlier key of its name is there. */
+        void IndexKey(size_t at);
     };
     static QString LineOf(const Key& key);
     const Section* FindSection(const QString& name) const;
