@@ -332,6 +332,9 @@ void TObjectsCanvasController::PositionControlsChanged(int x, int y, int width, 
     RenderSizedObject();
     child->SetModified(true);
     MarkItemChanged();
+    // The fields hold what the frame took: every later showing of the controls writes them
+    // back, and the next typed value is read together with the other three.
+    UpdatePositionControls();
 }
 
 void TObjectsCanvasController::OpacityChanged(int value)
