@@ -242,6 +242,14 @@ int LabelTextX(int align, int bitmapWidth, int textWidth)
     return 0;   // an alignment read from a file that names none of the three
 }
 
+void MergeWithFittedMask(TBitmap32& image, const TBitmap32& mask, TBitmap32& merged)
+{
+    TBitmap32 fitted;
+    CopyBitmapPixels(mask, fitted);
+    FitMaskToImage(image, fitted);
+    MergeColorAndMask(&image, &merged, &fitted);
+}
+
 uint8_t HighlightAlpha(int opacity) { return uint8_t(std::clamp<int64_t>(Round(opacity * 255.0 / 100.0), 0, 255)); }
 
 // ---------------------------------------------------------------------------------------------

@@ -69,6 +69,11 @@ QString LabelDisplayText(int labelType, const QString& textArgument);
  *  right-aligned, half the rest centred (halves to the even neighbour). */
 int LabelTextX(int align, int bitmapWidth, int textWidth);
 
+/** The image with the mask's grey as its alpha into merged, a mask of another size first
+ *  rescaled linearly to the image's size (a copy: the object keeps its mask), as a store and
+ *  the build rescale it. An empty image gets its default first. */
+void MergeWithFittedMask(TBitmap32& image, const TBitmap32& mask, TBitmap32& merged);
+
 /** The alpha of the TODAY list's highlight bar: round(opacity * 255 / 100) within 0..255. */
 uint8_t HighlightAlpha(int opacity);
 
