@@ -109,7 +109,7 @@ void TObjectsCanvasController::AddObjectLayers(int offsetX, int offsetY)
     };
     FView.Layers().BeginUpdate();
     for (int i = 0; i < objects.Count(); ++i)
-        TPageObjectLayer::Create(FView.Layers(), objects.Items(i), onMouseDown, offsetX, offsetY);
+        TPageObjectLayer::Create(FView.Layers(), objects.Items(i), onMouseDown, offsetX, offsetY, &FFades);
     FView.Layers().EndUpdate();
 }
 
@@ -157,8 +157,8 @@ void TObjectsCanvasController::StoreLayers(int)
 
 void TObjectsCanvasController::ShowStoredOpacity()
 {
-    // A store puts a picture's or button's opacity into its image; the slider then shows the
-    // layer's full master alpha over it.
+    // A store keeps the layer's opacity; a re-read of a picture that another road changed
+    // shows it at full opacity.
     const TPageObjectLayer* selected = SelectedLayer();
     if (!selected || FControls.Opacity == selected->Bitmap().MasterAlpha())
         return;
@@ -311,8 +311,11 @@ void TObjectsCanvasController::UpdateSelectionControls()
             c.HeightEnabled = TodayHeightEditable;
             c.Rotations = c.Resamples = c.Flips = c.EditImages = false;
             c.SelInterpolateEnabled = false;
+            // It keeps no picture that an opacity could be stored in.
+            c.TransparencyEnabled = false;
         } else if (obj && obj->InheritsFrom(TPageLABEL::StaticClass())) {
             c.Rotations = c.Resamples = c.Flips = c.EditImages = c.OriginalSize = false;
+            c.TransparencyEnabled = false;
         }
     }
     ControlsChanged();
@@ -332,6 +335,9 @@ void TObjectsCanvasController::PositionControlsChanged(int x, int y, int width, 
     RenderSizedObject();
     child->SetModified(true);
     MarkItemChanged();
+    // The fields hold what the frame took: every later showing of the controls writes them
+    // back, and the next typed value is read together with the other three.
+    UpdatePositionControls();
 }
 
 void TObjectsCanvasController::OpacityChanged(int value)
@@ -548,7 +554,7 @@ void TObjectsCanvasController::Rotate(void (TPageObjectLayer::*turn)(), bool qua
     // The turn stored the layer at its old corner; its new place is stored with the next store.
     layer->SetModified(true);
     MarkItemChanged();
-    // The store applied the layer's opacity to the images the layer now shows.
+    // The turn re-read the object: the slider shows the opacity the layer shows it at.
     FControls.Opacity = layer->Bitmap().MasterAlpha();
     UpdatePositionControls();
 }
@@ -612,9 +618,9 @@ void TObjectsCanvasController::ObjectsListChanged(TObjectsListController*, int a
             if (layer->Modified()) {
                 layer->StoreToObject();
                 layer->SetModified(false);
-                ShowStoredOpacity();
             }
             layer->UpdateFromObject();
+            ShowStoredOpacity();
             // A size typed into the inspector moves the frame with the layer.
             if (layer == SelectedLayer()) {
                 FollowChild();

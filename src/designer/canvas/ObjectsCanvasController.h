@@ -17,6 +17,7 @@
 // objects that still exist and lets go of the objects, the object list and the inspector.
 
 #include "designer/app/FVelmoranProgramVars.h"
+#include "designer/canvas/ObjectFades.h"
 #include "designer/canvas/ObjectsListController.h"
 #include "platform/core/FlagScope.h"
 #include "platform/gfx/Bitmap32.h"
@@ -228,6 +229,8 @@ private:
     TObjectsListController& FList;
     TLayerRef<TPageObjectLayer> FSelectedLayer;
     TLayerRef<TPageObjectRubberLayer> FRubberBand;
+    /** The opacity the slider gave each object, kept across the rebuilds of the canvas. */
+    TObjectFades FFades;
     QString FCaption;
     /** The hooks hold it weakly: a hook of a canvas that is gone does nothing. */
     std::shared_ptr<TObjectsCanvasController*> FHookTarget;

@@ -3,6 +3,7 @@
 #include "designer/app/FVelmoranProgramVars.h"
 #include "designer/app/ProgramModule.h"
 #include "designer/canvas/LabelFontFaces.h"
+#include "designer/canvas/ObjectFades.h"
 #include "designer/objecteditors/PageObjectEditorForm.h"
 #include "designer/sources/UnitSkinToTextFileAPI.h"
 #include "document/XSkinPageObjects.h"
@@ -115,7 +116,7 @@ QSize RoundedSize(const TFloatRect& r)
 }
 
 /** The layer bitmap stretched over the whole image at the layer's size with its own stretch
- *  filter, its master alpha applied to the alpha. The layer bitmap is drawn onto nothing: a
+ *  filter (its master alpha is the store's fade). The layer bitmap is drawn onto nothing: a
  *  blend over the image's old pixels would raise the alpha of every translucent pixel on
  *  each store. */
 void CopyBack(const TBitmap32& layerBitmap, TBitmap32& image, QSize size)
@@ -124,14 +125,22 @@ void CopyBack(const TBitmap32& layerBitmap, TBitmap32& image, QSize size)
     out.Clear(clTransparentWhite32);
     StretchTransfer(out, out.BoundsRect(), out.BoundsRect(), layerBitmap, layerBitmap.BoundsRect(),
                     layerBitmap.StretchFilter(), TSpanTransfer(TDrawMode::dmOpaque, TCombineMode::cmBlend, 255));
-    const uint8_t master = layerBitmap.MasterAlpha();
-    if (layerBitmap.DrawMode() != TDrawMode::dmOpaque && master != 255) {
-        TColor32* bits = out.Bits();
-        const size_t n = size_t(out.Width()) * size_t(out.Height());
-        for (size_t i = 0; i < n; ++i)
-            bits[i] = SetAlpha(bits[i], ApplyMasterAlpha(AlphaComponent(bits[i]), master));
-    }
     image.TakePixels(out);
+}
+
+/** The picture each kind fades with the layer's opacity: the one it shows (a plain picture's
+ *  or button's Bitmap, else the mask it is shown through); null for the kinds that show no
+ *  picture of the object. */
+TBitmap32* FadedPictureOf(TPageObject* obj, uint8_t kind)
+{
+    switch (kind) {
+    case Kind::Picture:
+    case Kind::Button: return &static_cast<TPagePicture*>(obj)->Bitmap;
+    case Kind::MaskedPicture: return &static_cast<TPageMaskedPicture*>(obj)->MaskBitmap;
+    case Kind::MaskedButton: return &static_cast<TPageMaskedCustomButton*>(obj)->MaskBitmap;
+    case Kind::ThreeStages: return &static_cast<TPageMaskedPicture3Stages*>(obj)->DeSelMaskedBitmap;
+    default: return nullptr;
+    }
 }
 
 void ResampleAll(std::initializer_list<TBitmap32*> images, QSize size)
@@ -233,18 +242,28 @@ int LabelTextX(int align, int bitmapWidth, int textWidth)
     return 0;   // an alignment read from a file that names none of the three
 }
 
+void MergeWithFittedMask(TBitmap32& image, const TBitmap32& mask, TBitmap32& merged)
+{
+    TBitmap32 fitted;
+    CopyBitmapPixels(mask, fitted);
+    FitMaskToImage(image, fitted);
+    MergeColorAndMask(&image, &merged, &fitted);
+}
+
 uint8_t HighlightAlpha(int opacity) { return uint8_t(std::clamp<int64_t>(Round(opacity * 255.0 / 100.0), 0, 255)); }
 
 // ---------------------------------------------------------------------------------------------
 // TPageObjectLayer
 
 TPageObjectLayer::TPageObjectLayer(TLayerCollection* collection, TPageObject* obj, TLayerMouseEvent onMouseDown,
-                                   int offsetX, int offsetY)
+                                   int offsetX, int offsetY, TObjectFades* fades)
     : TBitmapLayer(collection)
     , FObj(obj)
     , FKind(GetObjectLayerKind(obj))
     , FOffsetX(offsetX)
     , FOffsetY(offsetY)
+    , FOwnFades(fades ? nullptr : std::make_unique<TObjectFades>())
+    , FFades(fades ? fades : FOwnFades.get())
 {
     LiveLayers().push_back(this);
     if (FKind == Kind::Label) {
@@ -305,16 +324,40 @@ void TPageObjectLayer::UpdateFromObject()
     auto placeOver = [&](const TBitmap32& image) {
         SetLocation({l, t, l + TFloat(image.Width()), t + TFloat(image.Height())});
     };
+    // The faded picture as it was before the fade kept for it, shown at that opacity: the
+    // canvas shows what the store wrote, and the slider goes on from where the user left it.
+    auto beforeFade = [&](const TBitmap32& faded) -> const TBitmap32& {
+        uint8_t opacity = 255;
+        if (const TBitmap32* unfaded = FFades->Unfaded(FObj, faded, opacity)) {
+            shown.SetMasterAlpha(opacity);
+            FFadeStored = true;
+            return *unfaded;
+        }
+        if (FFadeStored) {
+            // Changed by another road since the store faded it: the picture holds the fade.
+            shown.SetMasterAlpha(255);
+            FFadeStored = false;
+        }
+        return faded;
+    };
     auto showMasked = [&](TBitmap32& image, TBitmap32& mask) {
         placeOver(image);
-        ShowMasked(shown, image, mask);
+        FitMaskToImage(image, mask);
+        const TBitmap32& unfaded = beforeFade(mask);
+        if (&unfaded == &mask) {
+            ShowMasked(shown, image, mask);
+        } else {
+            TBitmap32 kept;
+            CopyBitmapPixels(unfaded, kept);
+            ShowMasked(shown, image, kept);
+        }
     };
     switch (FKind) {
     case Kind::Picture:
     case Kind::Button: {
         auto* picture = static_cast<TPagePicture*>(FObj);
         placeOver(picture->Bitmap);
-        ShowPixels(shown, picture->Bitmap);
+        ShowPixels(shown, beforeFade(picture->Bitmap));
         break;
     }
     case Kind::MaskedPicture: {
@@ -416,23 +459,27 @@ void TPageObjectLayer::StoreToObject()
     switch (FKind) {
     case Kind::Picture:
         CopyBack(Bitmap(), static_cast<TPagePicture*>(FObj)->Bitmap, size);
-        ShowOpacityStored(static_cast<TPagePicture*>(FObj)->Bitmap);
+        StoreFade();
         break;
     case Kind::MaskedPicture: {
         auto* picture = static_cast<TPageMaskedPicture*>(FObj);
-        ResampleAll({&picture->Bitmap, &picture->MaskBitmap}, size);
+        ResampleAll({&picture->Bitmap}, size);
+        ResampleUnfaded(picture->MaskBitmap, size);
+        StoreFade();
         break;
     }
     case Kind::Button: {
         auto* button = static_cast<TPageCustomButton*>(FObj);
         CopyBack(Bitmap(), button->Bitmap, size);
-        ShowOpacityStored(button->Bitmap);
+        StoreFade();
         Resample(button->PressedBitmap, size);
         break;
     }
     case Kind::MaskedButton: {
         auto* button = static_cast<TPageMaskedCustomButton*>(FObj);
-        ResampleAll({&button->Bitmap, &button->MaskBitmap, &button->PressedBitmap, &button->MaskPressedBitmap}, size);
+        ResampleAll({&button->Bitmap, &button->PressedBitmap, &button->MaskPressedBitmap}, size);
+        ResampleUnfaded(button->MaskBitmap, size);
+        StoreFade();
         break;
     }
     case Kind::Label: {
@@ -446,28 +493,42 @@ void TPageObjectLayer::StoreToObject()
         break;
     case Kind::ThreeStages: {
         auto* s = static_cast<TPageMaskedPicture3Stages*>(FObj);
-        ResampleAll({&s->DeSelBitmap, &s->DeSelMaskedBitmap, &s->SelBitmap, &s->SelMaskedBitmap, &s->PressedBitmap,
-                     &s->PressedMaskedBitmap},
+        ResampleAll({&s->DeSelBitmap, &s->SelBitmap, &s->SelMaskedBitmap, &s->PressedBitmap, &s->PressedMaskedBitmap},
                     size);
+        ResampleUnfaded(s->DeSelMaskedBitmap, size);
+        StoreFade();
         break;
     }
     default: break;
     }
 }
 
-void TPageObjectLayer::ShowOpacityStored(const TBitmap32& image)
+void TPageObjectLayer::ResampleUnfaded(TBitmap32& mask, QSize size)
 {
-    TBitmap32& shown = Bitmap();
-    if (shown.MasterAlpha() == 255 || shown.DrawMode() == TDrawMode::dmOpaque)
+    // A mask that still holds the fade of the last store is made again from the mask before
+    // that fade: stored twice at 50 % it stays at 50 %.
+    uint8_t kept = 255;
+    if (const TBitmap32* unfaded = FFades->Unfaded(FObj, mask, kept))
+        CopyBitmapPixels(*unfaded, mask);
+    Resample(mask, size);
+}
+
+void TPageObjectLayer::StoreFade()
+{
+    TBitmap32* picture = FadedPictureOf(FObj, FKind);
+    if (!picture)
         return;
-    // The copy-back put the opacity into the image's alpha: the layer shows that image from
-    // now on without its master alpha, or every later re-read (a rotation, a copy, an image
-    // editor's apply) would apply it once more and every later store would keep that.
-    shown.BeginUpdate();
-    CopyBitmapPixels(image, shown);
-    shown.SetMasterAlpha(255);
-    shown.EndUpdate();
-    shown.Changed();
+    const TBitmap32& shown = Bitmap();
+    const uint8_t opacity = shown.DrawMode() == TDrawMode::dmOpaque ? 255 : shown.MasterAlpha();
+    // The layer goes on showing the picture before the fade at its master alpha, which is what
+    // the faded picture looks like; the fade is kept so that re-reading and storing again
+    // start from the unfaded picture.
+    TBitmap32 unfaded;
+    if (opacity != 255)
+        CopyBitmapPixels(*picture, unfaded);
+    FadePicture(*picture, opacity, FKind != Kind::Picture && FKind != Kind::Button);
+    FFades->Remember(*FObj, opacity, unfaded, *picture);
+    FFadeStored = opacity != 255;
 }
 
 void TPageObjectLayer::EditObject()
@@ -523,6 +584,9 @@ void TPageObjectLayer::Rotate(void (*turn)(TBitmap32&))
     }
     for (TBitmap32* image : images)
         turn(*image);
+    if (!images.empty())
+        if (const TBitmap32* faded = FadedPictureOf(FObj, FKind))
+            FFades->Turn(FObj, turn, *faded);
     UpdateFromObject();
 }
 

@@ -23,11 +23,14 @@
 #include "platform/widgets/Layers.h"
 #include "platform/widgets/RubberBandLayer.h"
 
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class TCommonIDEForm;
+class TObjectFades;
 class TPageObject;
 
 /** The layer kinds, fixed per object class (GetObjectLayerKind). */
@@ -66,25 +69,32 @@ QString LabelDisplayText(int labelType, const QString& textArgument);
  *  right-aligned, half the rest centred (halves to the even neighbour). */
 int LabelTextX(int align, int bitmapWidth, int textWidth);
 
+/** The image with the mask's grey as its alpha into merged, a mask of another size first
+ *  rescaled linearly to the image's size (a copy: the object keeps its mask), as a store and
+ *  the build rescale it. An empty image gets its default first. */
+void MergeWithFittedMask(TBitmap32& image, const TBitmap32& mask, TBitmap32& merged);
+
 /** The alpha of the TODAY list's highlight bar: round(opacity * 255 / 100) within 0..255. */
 uint8_t HighlightAlpha(int opacity);
 
 class TPageObjectLayer : public TBitmapLayer {
 public:
     /** Makes the layer on top of the collection (which owns it), binds the mouse-down handler
-     *  and renders it. T is this class or one derived from it. */
+     *  and renders it. T is this class or one derived from it. fades keeps the opacity given to
+     *  the objects of a canvas across its rebuilds (ObjectFades.h), and must outlive the layer;
+     *  without it the layer keeps the fade of its own object while it lives. */
     template <class T = TPageObjectLayer>
     static T* Create(TLayerCollection& layers, TPageObject* obj, TLayerMouseEvent onMouseDown, int offsetX,
-                     int offsetY)
+                     int offsetY, TObjectFades* fades = nullptr)
     {
-        T* layer = layers.Add<T>(obj, std::move(onMouseDown), offsetX, offsetY);
+        T* layer = layers.Add<T>(obj, std::move(onMouseDown), offsetX, offsetY, fades);
         layer->AfterConstruction();
         return layer;
     }
 
     /** Use Create: the layer is rendered only by AfterConstruction. */
     TPageObjectLayer(TLayerCollection* collection, TPageObject* obj, TLayerMouseEvent onMouseDown, int offsetX,
-                     int offsetY);
+                     int offsetY, TObjectFades* fades = nullptr);
     ~TPageObjectLayer() override;
 
     /** Renders the layer and gives its bitmap the stretch filter of its kind: nearest for the
@@ -106,7 +116,9 @@ public:
      *  object holds gets the model's empty-image rule first (GivePictureDefaults), so an
      *  object whose image was empty shows a 20 x 20 transparent area at once. The layer
      *  bitmap takes the pixels and keeps its own stretch filter and master alpha (the view's
-     *  settings of the layer); it always blends. A label shows its text (as much of a very
+     *  settings of the layer); it always blends. A picture that holds a fade a store wrote
+     *  is shown as it was before that fade at the fade's opacity; one that another road
+     *  changed since is shown as it is, at full opacity. A label shows its text (as much of a very
      *  long one as its bitmap can show) in a bitmap of its size; the TODAY list shows the
      *  data module's TODAY pictures (when the module exists) under a fixed sample agenda in
      *  its colours. A colour text that does not convert leaves out what it colours, and its
@@ -119,13 +131,16 @@ public:
     void ShowMaskedPicture(TBitmap32& image, TBitmap32& mask);
     /** Writes X and Y (round(left - offset), round(top - offset)) and, by kind, the size:
      *  pictures and buttons take the layer bitmap over their Bitmap at the layer's size
-     *  (each edge rounded), with the bitmap's stretch filter and its master alpha applied
-     *  to the alpha (so an untouched layer gives back the same image; the layer then shows
-     *  the stored image at full master alpha, so the opacity is applied once); buttons resample
-     *  their pressed image, the masked kinds and the TODAY indicator resample every image
-     *  linearly to the layer's size; a label takes Width := round(right - left) and
-     *  Height := round(bottom - top), the TODAY list only the Height. Nothing without an
-     *  object. */
+     *  (each edge rounded), with the bitmap's stretch filter (so an untouched layer gives back
+     *  the same image); buttons resample their pressed image, the masked kinds and the TODAY
+     *  indicator resample every image linearly to the layer's size; a label takes
+     *  Width := round(right - left) and Height := round(bottom - top), the TODAY list only
+     *  the Height. The layer bitmap's master alpha (its opacity) fades the picture the layer
+     *  shows: a plain picture's or button's alpha, the mask's brightness of the masked kinds
+     *  (MaskBitmap, the TODAY indicator's DeSelMaskedBitmap), each times the opacity / 255
+     *  rounded. The fade is made from the picture before the last store's fade, so storing
+     *  again never fades twice; the layer keeps showing that picture at its master alpha.
+     *  Nothing without an object. */
     virtual void StoreToObject();
     /** Opens the object's image editor, modeless with Apply, through the window registry by
      *  its registered name (PageObjectEditorName), after storing the layer; the window's
@@ -163,15 +178,21 @@ private:
     void RenderToday();
     /** X and Y only. */
     void StorePlace();
-    /** After a copy-back that applied the master alpha: the layer shows the stored image at
-     *  full master alpha. */
-    void ShowOpacityStored(const TBitmap32& image);
+    /** A mask resampled to the layer's size from the mask before the fade the last store put
+     *  into it. */
+    void ResampleUnfaded(TBitmap32& mask, QSize size);
+    /** The layer's opacity into the picture it shows (stored unfaded a moment ago), and kept. */
+    void StoreFade();
 
     TPageObject* FObj;
     uint8_t FKind;
     bool FModified = false;
     int FOffsetX;
     int FOffsetY;
+    std::unique_ptr<TObjectFades> FOwnFades;
+    TObjectFades* FFades;
+    /** The object's picture holds a fade this layer knows the unfaded picture of. */
+    bool FFadeStored = false;
 };
 
 /** The selection frame of the page and popup editors. Its child is the selected layer; with

@@ -86,6 +86,48 @@ int ObjectsIn(const TList& list)
     return count;
 }
 
+/** "a", "a and b", "a, b and c". */
+QString Enumerated(const QStringList& parts)
+{
+    if (parts.size() < 2)
+        return parts.join(QString());
+    return parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + parts.last();
+}
+
+/** What clearing the skin drops that a new skin does not have, named as the skin properties
+ *  name it; empty when the skin is as a new one. */
+QStringList WhatClearingDrops(const TSkinComponent& skin)
+{
+    const TSkinComponent fresh;
+    QStringList parts;
+    if (skin.TITLE() != fresh.TITLE())
+        parts << QStringLiteral("TITLE \"%1\"").arg(skin.TITLE());
+    if (skin.AUTHOR() != fresh.AUTHOR())
+        parts << QStringLiteral("AUTHOR");
+    if (skin.COMMENT() != fresh.COMMENT())
+        parts << QStringLiteral("COMMENT");
+    using TGetColor = TColor (TSkinComponent::*)() const;
+    const TGetColor colors[] = {&TSkinComponent::ColorForBackground,    &TSkinComponent::ColorForForeground,
+                                &TSkinComponent::ColorForHighlight,     &TSkinComponent::ColorForHighlightText,
+                                &TSkinComponent::ColorForDialogBackground, &TSkinComponent::ColorForButtonFace};
+    if (std::any_of(std::begin(colors), std::end(colors), [&](TGetColor c) { return (skin.*c)() != (fresh.*c)(); }))
+        parts << QStringLiteral("Menu Colors");
+    if (skin.SkinDirectory() != fresh.SkinDirectory())
+        parts << QStringLiteral("Skin Folder");
+    if (skin.PixelFormat() != fresh.PixelFormat())
+        parts << QStringLiteral("Color bits Number");
+    const int pages = skin.SkinPagesList().Count();
+    const int popups = skin.SkinPopUpsList().Count();
+    const int objects = ObjectsIn(skin.SkinPagesList()) + ObjectsIn(skin.SkinPopUpsList());
+    if (pages > 0)
+        parts << Counted(pages, "Page");
+    if (popups > 0)
+        parts << Counted(popups, "PopUp");
+    if (objects > 0)
+        parts << Counted(objects, "Object");
+    return parts;
+}
+
 QString ItemTitle(const TSkinCollectionItem& item)
 {
     if (const auto* page = ClassCast<TSkinPage>(&item))
@@ -349,12 +391,11 @@ QString TSkinExplorerController::RemovalQuestion(const TExplorerNode& node, bool
 {
     switch (GetNodeKind(&node)) {
     case nkSkin: {
-        const int objects = ObjectsIn(FSkin->SkinPagesList()) + ObjectsIn(FSkin->SkinPopUpsList());
-        if (objects == 0)
+        // Asked whenever anything goes that a new skin lacks: there is no undo.
+        const QStringList drops = WhatClearingDrops(*FSkin);
+        if (drops.isEmpty())
             return QString();
-        return QStringLiteral("Clear the whole Skin with its %1, %2 and %3 ?")
-            .arg(Counted(FSkin->SkinPagesList().Count(), "Page"), Counted(FSkin->SkinPopUpsList().Count(), "PopUp"),
-                 Counted(objects, "Object"));
+        return QStringLiteral("Clear the whole Skin with its %1 ?").arg(Enumerated(drops));
     }
     case nkPagesList:
     case nkPopUpsList: {

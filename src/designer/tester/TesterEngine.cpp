@@ -446,7 +446,7 @@ void TTesterEngine::ShowPressedImage(TPageObjectLayer& layer)
         if (button->PressedBitmap.Empty())
             return;
         TBitmap32 merged;
-        MergeColorAndMask(&button->PressedBitmap, &merged, &button->MaskPressedBitmap);
+        MergeWithFittedMask(button->PressedBitmap, button->MaskPressedBitmap, merged);
         if (HasVisiblePixel(merged))
             layer.ShowPicture(merged);
     } else if (IsButton(layer.Obj())) {

@@ -12,6 +12,7 @@
 #include "designer/canvas/UnitEditorLayers.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "designer/support/EditorTestFixture.h"
+#include "designer/support/PositionFieldsDriving.h"
 #include "designer/support/TestSkinBuilder.h"
 #include "document/XSkin.h"
 #include "document/XSkinPageObjects.h"
@@ -85,15 +86,6 @@ protected:
     std::unique_ptr<TFrameSkinPageProperties> Frame;
 };
 
-/** Replaces what a spin box holds by typing, as the user does, and confirms it with Enter. */
-void TypeInto(QSpinBox* box, const QString& text)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
-
 TEST_F(PageEditorForm, ThePageIsSelectedDraggedTypedAndPutBackWithTheFrame)
 {
     TPagePicture* picture = AddPicture(*Page, 40, 60, 30, 20, Orange);
@@ -151,6 +143,57 @@ TEST_F(PageEditorForm, ThePageIsSelectedDraggedTypedAndPutBackWithTheFrame)
     QTest::mouseClick(Viewport(), Qt::LeftButton, {}, At(200, 10));
     EXPECT_EQ(Editor().Canvas().SelectedLayer(), nullptr);
     EXPECT_FALSE(Editor().SpinEdit1->isEnabled());
+}
+
+// The fields always show the selected object's place and size, whatever shows the controls
+// again after a value was typed; so the value typed next changes its own coordinate only, and
+// the object ends where the typed values put it: a picture (dragged first) and the TODAY list.
+TEST_F(PageEditorForm, TypedPositionsStayInTheFieldsWhateverShowsTheControlsAgain)
+{
+    for (const TControlsRefresh& refresh : ControlsRefreshes([] { StoreEditorLayers(); }))
+        for (const bool today : {false, true}) {
+            SCOPED_TRACE(std::string(refresh.Name) + (today ? ", TODAY list" : ", picture"));
+            Frame.reset();
+            Page->Objects().Clear();
+            TPagePicture* picture = AddPicture(*Page, 40, 60, 30, 20, Orange);
+            AddPicture(*Page, 150, 20, 20, 20, Blue);
+            auto* list = static_cast<TPageTODAY*>(Page->Objects().Add(TPageTODAY::StaticClass()));
+            list->SetY(150);
+            list->SetHeight(100);
+            Show(Page);
+            const int own = today ? 2 : 0;
+            ClickListRow(Editor(), own);
+            ASSERT_NE(Editor().Canvas().SelectedLayer(), nullptr);
+            std::vector<int> typed;
+            if (today) {
+                TypeInto(Editor().SpinEdit2, QStringLiteral("120"));
+                typed = {0, 120, 208, 100};
+            } else {
+                QTest::mousePress(Viewport(), Qt::LeftButton, {}, At(55, 95));
+                QTest::mouseMove(Viewport(), At(60, 97));
+                QTest::mouseMove(Viewport(), At(65, 100));
+                QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, At(65, 100));
+                ASSERT_EQ(PositionFields(Editor()), (std::vector<int>{50, 65, 30, 20}));
+                TypeInto(Editor().SpinEdit1, QStringLiteral("30"));
+                TypeInto(Editor().SpinEdit2, QStringLiteral("100"));
+                TypeInto(Editor().SpinEdit3, QStringLiteral("90"));
+                typed = {30, 100, 90, 20};
+            }
+            refresh.Run(Editor(), own, 1);
+            EXPECT_EQ(PositionFields(Editor()), typed);
+            TypeInto(Editor().SpinEdit4, QStringLiteral("40"));
+            StoreEditorLayers();
+            if (today) {
+                EXPECT_EQ(list->X(), 0);
+                EXPECT_EQ(list->Y(), 120);
+                EXPECT_EQ(list->Height(), 40);
+            } else {
+                EXPECT_EQ(picture->X(), 30);
+                EXPECT_EQ(picture->Y(), 100);
+                EXPECT_EQ(picture->Bitmap.Width(), 90);
+                EXPECT_EQ(picture->Bitmap.Height(), 40);
+            }
+        }
 }
 
 TEST_F(PageEditorForm, TheWheelAndThePageTypeComboReachTheCanvas)

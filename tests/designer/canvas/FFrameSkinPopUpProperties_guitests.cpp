@@ -12,6 +12,7 @@
 #include "designer/canvas/UnitEditorLayers.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "designer/support/EditorTestFixture.h"
+#include "designer/support/PositionFieldsDriving.h"
 #include "designer/support/TestSkinBuilder.h"
 #include "document/XSkin.h"
 #include "document/XSkinPage.h"
@@ -97,6 +98,39 @@ TEST_F(PopUpEditorForm, TheAreaDraggedWithTheMouseMovesThePopUpAndItsObjectsFoll
     QTest::mouseClick(Viewport(), Qt::LeftButton, {}, At(200, 300));
     EXPECT_TRUE(Editor().Canvas().AreaSelected());
     EXPECT_EQ(Editor().SpinEdit2->value(), 60);
+}
+
+// An object of a popup keeps the typed place and size in the fields whatever shows the
+// controls again, so the value typed next changes its own coordinate only.
+TEST_F(PopUpEditorForm, TypedPositionsStayInTheFieldsWhateverShowsTheControlsAgain)
+{
+    for (const TControlsRefresh& refresh : ControlsRefreshes([] { StoreEditorLayers(); })) {
+        SCOPED_TRACE(refresh.Name);
+        Frame.reset();
+        PopUp->Objects().Clear();
+        PopUp->SetLeft(40);
+        PopUp->SetTop(60);
+        PopUp->SetWidth(150);
+        PopUp->SetHeight(200);
+        TPagePicture* picture = AddPicture(*PopUp, 5, 5, 30, 20, Orange);
+        AddPicture(*PopUp, 100, 150, 20, 20, Blue);
+        Show(PopUp);
+        ClickListRow(Editor(), 0);
+        ASSERT_NE(Editor().Canvas().SelectedLayer(), nullptr);
+        TypeInto(Editor().SpinEdit1, QStringLiteral("30"));
+        TypeInto(Editor().SpinEdit2, QStringLiteral("100"));
+        TypeInto(Editor().SpinEdit3, QStringLiteral("90"));
+        refresh.Run(Editor(), 0, 1);
+        EXPECT_EQ(PositionFields(Editor()), (std::vector<int>{30, 100, 90, 20}));
+        TypeInto(Editor().SpinEdit4, QStringLiteral("40"));
+        StoreEditorLayers();
+        EXPECT_EQ(picture->X(), 30);
+        EXPECT_EQ(picture->Y(), 100);
+        EXPECT_EQ(picture->Bitmap.Width(), 90);
+        EXPECT_EQ(picture->Bitmap.Height(), 40);
+        EXPECT_EQ(PopUp->Left(), 40) << "the popup stays";
+        EXPECT_EQ(PopUp->Width(), 150);
+    }
 }
 
 TEST_F(PopUpEditorForm, TheClosingRulesBoxesStoreTheRuleAndMarkThePopUpChanged)

@@ -288,13 +288,13 @@ TEST_F(PageCanvas, SelectionControlsFollowTheObjectsClass)
     Show(Page);
     struct TCase {
         int Index;
-        bool PosX, PosY, Width, Height, Rotations, Resamples, Flips, EditImages, OriginalSize;
+        bool PosX, PosY, Width, Height, Rotations, Resamples, Flips, EditImages, OriginalSize, Transparency;
     };
     const TCase cases[] = {
-        {0, false, false, true, true, false, true, false, true, true},   // background
-        {1, false, true, false, true, false, false, false, false, true}, // TODAY list
-        {2, true, true, true, true, false, false, false, false, false},  // label
-        {3, true, true, true, true, true, true, true, true, true},       // picture
+        {0, false, false, true, true, false, true, false, true, true, true},    // background
+        {1, false, true, false, true, false, false, false, false, true, false}, // TODAY list
+        {2, true, true, true, true, false, false, false, false, false, false},  // label
+        {3, true, true, true, true, true, true, true, true, true, true},        // picture
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Index);
@@ -310,7 +310,7 @@ TEST_F(PageCanvas, SelectionControlsFollowTheObjectsClass)
         EXPECT_EQ(s.EditImages, c.EditImages);
         EXPECT_EQ(s.OriginalSize, c.OriginalSize);
         EXPECT_TRUE(s.ResetPosition);
-        EXPECT_TRUE(s.TransparencyEnabled);
+        EXPECT_EQ(s.TransparencyEnabled, c.Transparency);
         EXPECT_EQ(List.SelectedRow(), c.Index);
     }
     Canvas->SelectLayer(nullptr);
@@ -369,11 +369,13 @@ TEST_F(PageCanvas, OpacityVisibilityAndInterpolationOfTheSelection)
     Canvas->SelectLayer(nullptr);
     Canvas->SelectLayer(Layer(0));
     EXPECT_EQ(Canvas->Controls().Opacity, 128);
-    // Stored, the opacity is the picture's: the layer shows it at full master alpha.
+    // Stored, the picture holds the opacity; the slider keeps its place over the picture as it
+    // was before the fade.
     Canvas->StoreLayers();
     EXPECT_EQ(AlphaComponent(picture->Bitmap.Pixel(5, 5)), 128);
-    EXPECT_EQ(Layer(0)->Bitmap().MasterAlpha(), 255);
-    EXPECT_EQ(Canvas->Controls().Opacity, 255);
+    EXPECT_EQ(Layer(0)->Bitmap().MasterAlpha(), 128);
+    EXPECT_EQ(AlphaComponent(Layer(0)->Bitmap().Pixel(5, 5)), 255);
+    EXPECT_EQ(Canvas->Controls().Opacity, 128);
 
     Canvas->VisibleButtonClicked(true);
     EXPECT_FALSE(Layer(0)->Visible());
@@ -533,6 +535,230 @@ TEST_F(PageCanvas, OpacityIsAppliedOnce)
             StoreEditorLayers(0);
             EXPECT_EQ(AlphaComponent(image->Pixel(10, 10)), 128u);
         }
+}
+
+/** One object of each kind that keeps a picture an opacity fades, with that picture (a plain
+ *  picture's Bitmap or the mask the object is shown through) and the images it must leave as
+ *  they are. Every image is 20 x 10; a mask is grey 200 with a white pixel at (0, 0). */
+struct TFadedKind {
+    const char* Name;
+    TPageObject* (*Add)(TSkinPage& page);
+    bool Mask;
+    TBitmap32& (*Faded)(TPageObject& obj);
+    std::vector<TBitmap32*> (*Others)(TPageObject& obj);
+};
+
+template <class T>
+T& AddFadedKind(TSkinPage& page)
+{
+    auto* obj = static_cast<T*>(page.Objects().Add(T::StaticClass()));
+    obj->SetX(40);
+    obj->SetY(60);
+    for (TBitmap32* picture : obj->Pictures())
+        picture->SetSize(20, 10, Red);
+    return *obj;
+}
+
+void MakeMask(TBitmap32& mask)
+{
+    mask.SetSize(20, 10, Gray32(200));
+    mask.SetPixel(0, 0, clWhite32);
+}
+
+template <class T>
+TPageObject* AddMaskedKind(TSkinPage& page)
+{
+    T& obj = AddFadedKind<T>(page);
+    MakeMask(obj.MaskBitmap);
+    return &obj;
+}
+
+const TFadedKind FadedKinds[] = {
+    {"picture", [](TSkinPage& p) -> TPageObject* { return &AddFadedKind<TPagePicture>(p); }, false,
+     [](TPageObject& o) -> TBitmap32& { return static_cast<TPagePicture&>(o).Bitmap; },
+     [](TPageObject&) { return std::vector<TBitmap32*>{}; }},
+    {"button", [](TSkinPage& p) -> TPageObject* { return &AddFadedKind<TUserButton>(p); }, false,
+     [](TPageObject& o) -> TBitmap32& { return static_cast<TUserButton&>(o).Bitmap; },
+     [](TPageObject& o) { return std::vector<TBitmap32*>{&static_cast<TUserButton&>(o).PressedBitmap}; }},
+    {"masked picture", &AddMaskedKind<TPageMaskedPicture>, true,
+     [](TPageObject& o) -> TBitmap32& { return static_cast<TPageMaskedPicture&>(o).MaskBitmap; },
+     [](TPageObject& o) { return std::vector<TBitmap32*>{&static_cast<TPageMaskedPicture&>(o).Bitmap}; }},
+    {"lock icon", &AddMaskedKind<TPageLockIcon>, true,
+     [](TPageObject& o) -> TBitmap32& { return static_cast<TPageLockIcon&>(o).MaskBitmap; },
+     [](TPageObject& o) { return std::vector<TBitmap32*>{&static_cast<TPageLockIcon&>(o).Bitmap}; }},
+    {"trash icon", &AddMaskedKind<TPageTrashIcon>, true,
+     [](TPageObject& o) -> TBitmap32& { return static_cast<TPageTrashIcon&>(o).MaskBitmap; },
+     [](TPageObject& o) { return std::vector<TBitmap32*>{&static_cast<TPageTrashIcon&>(o).Bitmap}; }},
+    {"masked button",
+     [](TSkinPage& p) -> TPageObject* {
+         TPageObject* obj = AddMaskedKind<TUserMaskedButton>(p);
+         MakeMask(static_cast<TUserMaskedButton*>(obj)->MaskPressedBitmap);
+         return obj;
+     },
+     true, [](TPageObject& o) -> TBitmap32& { return static_cast<TUserMaskedButton&>(o).MaskBitmap; },
+     [](TPageObject& o) {
+         auto& b = static_cast<TUserMaskedButton&>(o);
+         return std::vector<TBitmap32*>{&b.Bitmap, &b.PressedBitmap, &b.MaskPressedBitmap};
+     }},
+    {"TODAY indicator",
+     [](TSkinPage& p) -> TPageObject* {
+         auto& t = AddFadedKind<TPageTODAYINDICATOR>(p);
+         for (TBitmap32* mask : {&t.SelMaskedBitmap, &t.DeSelMaskedBitmap, &t.PressedMaskedBitmap})
+             MakeMask(*mask);
+         return &t;
+     },
+     true, [](TPageObject& o) -> TBitmap32& { return static_cast<TPageTODAYINDICATOR&>(o).DeSelMaskedBitmap; },
+     [](TPageObject& o) {
+         auto& t = static_cast<TPageTODAYINDICATOR&>(o);
+         return std::vector<TBitmap32*>{&t.DeSelBitmap, &t.SelBitmap, &t.SelMaskedBitmap, &t.PressedBitmap,
+                                        &t.PressedMaskedBitmap};
+     }},
+};
+
+/** What the faded picture holds at a pixel: a mask's grey, else the alpha. */
+uint32_t FadeAt(const TFadedKind& kind, TPageObject& obj, int x, int y)
+{
+    const TColor32 c = kind.Faded(obj).Pixel(x, y);
+    return kind.Mask ? RedComponent(c) : AlphaComponent(c);
+}
+
+std::vector<TColor32> PixelsOf(const TBitmap32& b) { return {b.Bits(), b.Bits() + size_t(b.Width()) * b.Height()}; }
+
+TEST_F(PageCanvas, TheOpacityShownIsStoredInThePictureEveryViewShows)
+{
+    // 50 %: a mask's grey and a picture's alpha times 128 / 255, rounded; the images the
+    // object does not show on the canvas stay as they are. A view that only shows the object
+    // (the tester's) and the page file show the same.
+    for (const TFadedKind& kind : FadedKinds) {
+        SCOPED_TRACE(kind.Name);
+        ClearPage();
+        TPageObject* obj = kind.Add(*Page);
+        std::vector<std::vector<TColor32>> others;
+        for (const TBitmap32* other : kind.Others(*obj))
+            others.push_back(PixelsOf(*other));
+        Show(Page);
+        Canvas->SelectLayer(Layer(0));
+        ASSERT_TRUE(Canvas->Controls().TransparencyEnabled);
+        Canvas->OpacityChanged(128);
+        StoreEditorLayers(0);
+        const uint32_t full = kind.Mask ? 200u : 255u;
+        EXPECT_EQ(FadeAt(kind, *obj, 5, 5), kind.Mask ? 100u : 128u);   // 100.39 and 128 exactly
+        EXPECT_EQ(FadeAt(kind, *obj, 0, 0), 128u);
+        if (kind.Mask) {
+            EXPECT_EQ(AlphaComponent(kind.Faded(*obj).Pixel(5, 5)), 255u) << "a mask's own alpha stays";
+        }
+        const std::vector<TBitmap32*> now = kind.Others(*obj);
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_TRUE(PixelsOf(*now[i]) == others[i]) << "image " << i;
+
+        TImgView32 tester;
+        tester.SetSize(208, 320);
+        TPageObjectLayer* shown = TPageObjectLayer::Create(tester.Layers(), obj, {}, 0, 25);
+        EXPECT_EQ(shown->Bitmap().MasterAlpha(), 255);
+        EXPECT_EQ(AlphaComponent(shown->Bitmap().Pixel(5, 5)), kind.Mask ? 100u : 128u);
+        EXPECT_NE(full, FadeAt(kind, *obj, 5, 5));
+
+        const QString file = Folder.File(QStringLiteral("faded.Spf"));
+        ASSERT_TRUE(Page->SaveToFile(file));
+        TSkinPage read;
+        ASSERT_TRUE(read.LoadFromFile(file));
+        EXPECT_EQ(FadeAt(kind, *read.Objects().Items(0), 5, 5), kind.Mask ? 100u : 128u);
+    }
+}
+
+TEST_F(PageCanvas, TheSliderKeepsItsPlaceAndFadesThePictureBeforeTheFirstFade)
+{
+    // Whatever comes between two settings of the slider, it shows what was set and fades the
+    // picture as it was before the first fade: 50 % twice is 50 %, full opacity gives the
+    // picture back. What comes between: a store, the canvas rebuilt, another page shown and
+    // this one again, a half turn.
+    TSkinPage* other = AddPage(Skin, QStringLiteral("Other"));
+    AddPicture(*other, 0, 0, 10, 10, Blue);
+    struct TBetween {
+        const char* Name;
+        std::function<void()> Run;
+    };
+    const TBetween betweens[] = {
+        {"a store", [] { StoreEditorLayers(0); }},
+        {"a rebuild", [this] { Canvas->RefreshLayers(); }},
+        {"another page and back",
+         [this, other] {
+             Show(other);
+             Show(Page);
+             Canvas->SelectLayer(Layer(0));
+         }},
+        {"a half turn",
+         [this] {
+             Canvas->RotateRight180();
+             Canvas->RotateRight180();
+         }},
+    };
+    for (const TFadedKind& kind : FadedKinds)
+        for (const TBetween& between : betweens) {
+            SCOPED_TRACE(std::string(kind.Name) + ", " + between.Name);
+            ClearPage();
+            TPageObject* obj = kind.Add(*Page);
+            const uint32_t full = kind.Mask ? 200u : 255u;
+            Show(Page);
+            Canvas->SelectLayer(Layer(0));
+            const struct {
+                int Slider;
+                uint32_t Stored;
+            } steps[] = {{128, kind.Mask ? 100u : 128u}, {128, kind.Mask ? 100u : 128u},
+                         {64, kind.Mask ? 50u : 64u},    {255, full}};
+            for (const auto& step : steps) {
+                SCOPED_TRACE(step.Slider);
+                Canvas->OpacityChanged(step.Slider);
+                StoreEditorLayers(0);
+                between.Run();
+                EXPECT_EQ(Canvas->Controls().Opacity, step.Slider);
+                ASSERT_NE(Canvas->SelectedLayer(), nullptr);
+                EXPECT_EQ(Canvas->SelectedLayer()->Bitmap().MasterAlpha(), step.Slider);
+                StoreEditorLayers(0);
+                EXPECT_EQ(FadeAt(kind, *obj, 5, 5), step.Stored);
+            }
+        }
+}
+
+TEST_F(PageCanvas, APictureChangedByAnotherRoadKeepsItsFadeAsItsOwn)
+{
+    // An image editor's Apply replaces the faded picture: the slider starts at full opacity
+    // over the new picture, and storing again leaves it as the editor made it.
+    for (const TFadedKind& kind : FadedKinds) {
+        SCOPED_TRACE(kind.Name);
+        ClearPage();
+        TPageObject* obj = kind.Add(*Page);
+        Show(Page);
+        Canvas->SelectLayer(Layer(0));
+        Canvas->OpacityChanged(128);
+        Canvas->EditImages();   // stores first; no editor window is registered here
+        TBitmap32& faded = kind.Faded(*obj);
+        faded.SetPixel(5, 5, kind.Mask ? Gray32(30) : SetAlpha(Red, 30));
+        Canvas->SelectedLayer()->ObjectEdited(nullptr);
+        ASSERT_NE(Canvas->SelectedLayer(), nullptr);
+        EXPECT_EQ(Canvas->Controls().Opacity, 255);
+        EXPECT_EQ(Canvas->SelectedLayer()->Bitmap().MasterAlpha(), 255);
+        Canvas->SelectedLayer()->SetModified(true);
+        StoreEditorLayers(0);
+        EXPECT_EQ(FadeAt(kind, *obj, 5, 5), 30u);
+        EXPECT_EQ(FadeAt(kind, *obj, 0, 0), 128u);
+    }
+}
+
+TEST_F(PageCanvas, TheSliderIsOffWhereNoPictureCouldHoldTheOpacity)
+{
+    AddLabel(*Page, 10, 10, 60, 16, QStringLiteral("Label"));
+    static_cast<TPageTODAY*>(Page->Objects().Add(TPageTODAY::StaticClass()))->SetY(100);
+    Show(Page);
+    for (const int index : {0, 1}) {
+        SCOPED_TRACE(index);
+        Canvas->SelectLayer(Layer(index));
+        EXPECT_FALSE(Canvas->Controls().TransparencyEnabled);
+        EXPECT_EQ(Canvas->Controls().Opacity, 255);
+        Canvas->OpacityChanged(100);
+        EXPECT_EQ(Layer(index)->Bitmap().MasterAlpha(), 255);
+        EXPECT_FALSE(Layer(index)->Modified());
+    }
 }
 
 TEST_F(PageCanvas, AClickInsideTheFrameOfALargerObjectPicksTheTopmostObject)

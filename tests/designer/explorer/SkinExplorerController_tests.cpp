@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <functional>
+#include <vector>
 
 using namespace DesignerTest;
 
@@ -579,6 +581,83 @@ TEST_F(SkinExplorerTest, ClearByNodeKind)
     EXPECT_EQ(TreeText(), QStringLiteral("NoNameSkin\n  Pages (0)\n  PopUps (0)"));
     EXPECT_EQ(Explorer.Selected(), TSkinExplorerController::RootNode());
     EXPECT_TRUE(Skin().HasChange());
+}
+
+// Clear on the skin asks whenever it would drop anything a new skin does not have, also when
+// no item holds an object; a skin as new is cleared without a question. No keeps everything.
+TEST_F(SkinExplorerTest, ClearOnTheSkinAsksWheneverItDropsWhatANewSkinLacks)
+{
+    struct TCase {
+        const char* Label;
+        std::function<void(TSkinComponent&)> Make;
+        const char* Question; // null: nothing asked
+    };
+    const TCase cases[] = {
+        {"a new skin", [](TSkinComponent&) {}, nullptr},
+        {"a title", [](TSkinComponent& s) { s.SetTITLE(QStringLiteral("Demo")); },
+         "Clear the whole Skin with its TITLE \"Demo\" ?"},
+        {"an author", [](TSkinComponent& s) { s.SetAUTHOR(QStringLiteral("Me")); },
+         "Clear the whole Skin with its AUTHOR ?"},
+        {"a comment", [](TSkinComponent& s) { s.SetCOMMENT(QStringLiteral("Blue")); },
+         "Clear the whole Skin with its COMMENT ?"},
+        {"one menu colour", [](TSkinComponent& s) { s.SetColorForButtonFace(clRed); },
+         "Clear the whole Skin with its Menu Colors ?"},
+        {"a folder", [](TSkinComponent& s) { s.SetSkinDirectory(QStringLiteral("/elsewhere/")); },
+         "Clear the whole Skin with its Skin Folder ?"},
+        {"the colour bits", [](TSkinComponent& s) { s.SetPixelFormat(TSkinPixelFormat::pf16bit); },
+         "Clear the whole Skin with its Color bits Number ?"},
+        {"an empty page", [](TSkinComponent& s) { AddPage(s, QStringLiteral("A")); },
+         "Clear the whole Skin with its 1 Page ?"},
+        {"an empty popup", [](TSkinComponent& s) { AddPopUp(s, 0, 0, 1, 1, 0); },
+         "Clear the whole Skin with its 1 PopUp ?"},
+        {"all of it",
+         [](TSkinComponent& s) {
+             s.SetTITLE(QStringLiteral("Demo"));
+             s.SetAUTHOR(QStringLiteral("Me"));
+             s.SetColorForBackground(clBlue);
+             AddLabel(*AddPage(s, QStringLiteral("A")), 0, 0, 5, 5, QStringLiteral("a"));
+             AddPage(s, QStringLiteral("B"));
+             AddLabel(*AddPopUp(s, 0, 0, 1, 1, 0), 0, 0, 5, 5, QStringLiteral("p"));
+         },
+         "Clear the whole Skin with its TITLE \"Demo\", AUTHOR, Menu Colors, 2 Pages, 1 PopUp and 2 Objects ?"},
+    };
+    for (const TCase& c : cases) {
+        const std::vector<int> answers = c.Question ? std::vector<int>{mrNo, mrYes} : std::vector<int>{mrNone};
+        for (const int answer : answers) {
+            SCOPED_TRACE(std::string(c.Label) + (answer == mrYes ? " / Yes" : answer == mrNo ? " / No" : ""));
+            Skin().Reset();
+            c.Make(Skin());
+            Explorer.SetSkin(&Skin());
+            Skin().SetHasChange(false);
+            Explorer.SelectNode(TSkinExplorerController::RootNode());
+            const auto content = [this] {
+                return TreeText() + Skin().AUTHOR() + Skin().COMMENT() + Skin().SkinDirectory()
+                    + QString::number(Skin().ColorForButtonFace()) + QString::number(int(Skin().PixelFormat()));
+            };
+            const QString before = content();
+            Dialogs->ClearCalls();
+            if (c.Question)
+                Dialogs->QueueResult(answer);
+            Explorer.ActionClearExecute();
+            if (!c.Question) {
+                EXPECT_TRUE(Dialogs->Calls().empty());
+                EXPECT_EQ(TreeText(), QStringLiteral("NoNameSkin\n  Pages (0)\n  PopUps (0)"));
+                continue;
+            }
+            ASSERT_EQ(Dialogs->Calls().size(), 1u);
+            EXPECT_EQ(Dialogs->Calls()[0].Text, QLatin1String(c.Question));
+            EXPECT_EQ(Dialogs->Calls()[0].Type, TMsgDlgType::mtConfirmation);
+            if (answer == mrNo) {
+                EXPECT_EQ(content(), before);
+                EXPECT_FALSE(Skin().HasChange());
+            } else {
+                EXPECT_EQ(TreeText(), QStringLiteral("NoNameSkin\n  Pages (0)\n  PopUps (0)"));
+                EXPECT_TRUE(Skin().AUTHOR().isEmpty());
+                EXPECT_EQ(Skin().ColorForButtonFace(), clNone);
+                EXPECT_TRUE(Skin().HasChange());
+            }
+        }
+    }
 }
 
 // Delete and Clear ask before objects go (there is no undo), by node; an answer other than Yes

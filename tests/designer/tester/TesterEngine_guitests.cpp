@@ -465,6 +465,28 @@ TEST_F(TesterEngineTest, AButtonShowsItsPressedImageWhileTheMouseIsDown)
     }
 }
 
+TEST_F(TesterEngineTest, APressedMaskOfAnotherSizeIsRescaledToItsPicture)
+{
+    // A 30 x 20 pressed picture, orange on its left half and purple on its right, with an
+    // opaque mask of 15 x 10: pressed, the whole picture shows, as a store and the build make
+    // it (not the picture cut to the mask's size and stretched); the skin keeps its mask.
+    TSkinComponent skin;
+    TSkinPage* page = AddPage(skin, QStringLiteral("P"), 2);
+    TUserMaskedButton* button = AddMaskedButton(*page, 0, 0, 30, 20, 204, QString(), Green, Orange);
+    button->PressedBitmap.FillRect(15, 0, 30, 20, Purple);
+    button->MaskPressedBitmap.SetSize(15, 10, clWhite32);
+    Engine->SetSkin(&skin);
+    Engine->ShowTesterPage(0);
+    Press(10, 10);
+    EXPECT_EQ(Snapshot(5, 10), Orange);
+    EXPECT_EQ(Snapshot(25, 10), Purple);
+    EXPECT_EQ(button->MaskPressedBitmap.Width(), 15);
+    Release(10, 10);
+    EXPECT_EQ(Snapshot(25, 10), Green);
+    Engine->ClearTester();
+    Engine->SetSkin(&Skin);
+}
+
 TEST_F(TesterEngineTest, AReleaseRunsOnlyTheButtonPressedSinceTheLastRelease)
 {
     // A press on no object captures nothing, so its release is delivered to the object under
