@@ -472,7 +472,7 @@ TEST_F(ImageEditorWindow, GrabsOfTabsAndMenus)
     const char* names[] = {"layers", "grid", "tool"};
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
-        QTest::qWait(1);
+        QCoreApplication::processEvents();
         SaveGrab(Editor->grab().toImage(), QStringLiteral("imageeditor-tab-%1.png").arg(QLatin1String(names[i])));
     }
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Layers"));
@@ -484,7 +484,7 @@ TEST_F(ImageEditorWindow, GrabsOfTabsAndMenus)
         QMenu* menu = Editor->Menu(caption);
         ASSERT_NE(menu, nullptr) << caption.toStdString();
         menu->popup(Editor->mapToGlobal(QPoint(20, 20)));
-        QTest::qWait(1);
+        QCoreApplication::processEvents();
         SaveGrab(menu->grab().toImage(), QStringLiteral("imageeditor-menu-%1.png").arg(caption.toLower()));
         menu->hide();
     }
@@ -500,7 +500,7 @@ TEST_F(ImageEditorWindow, GrabsOfTabsAndMenus)
     EXPECT_EQ(effects->actions()[10]->menu(), Editor->MatrixEffectsMenu());
     for (QMenu* submenu : {Editor->StandardEffectsMenu(), Editor->MatrixEffectsMenu()}) {
         submenu->popup(Editor->mapToGlobal(QPoint(20, 20)));
-        QTest::qWait(1);
+        QCoreApplication::processEvents();
         SaveGrab(submenu->grab().toImage(), QStringLiteral("imageeditor-menu-%1.png").arg(submenu->objectName().toLower()));
         submenu->hide();
     }

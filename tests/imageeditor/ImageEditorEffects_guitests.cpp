@@ -56,7 +56,13 @@ QImage EditorWithDialog(QWidget& editor, QWidget& dialog)
     const QRect all = editor.frameGeometry() | dialog.frameGeometry();
     if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-        QTest::qWait(200);
+        // Until the screen shows the dialog as it draws itself.
+        const QImage drawn = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QTest::qWaitFor([&] {
+            const QRect inside = dialog.geometry();
+            return QGuiApplication::primaryScreen()->grabWindow(0, inside.x(), inside.y(), inside.width(), inside.height())
+                       .toImage().convertToFormat(QImage::Format_RGB32) == drawn;
+        });
         return QGuiApplication::primaryScreen()->grabWindow(0, all.x(), all.y(), all.width(), all.height()).toImage();
     }
     QImage shot(all.size(), QImage::Format_ARGB32);
@@ -174,7 +180,7 @@ TEST_F(ImageEditorEffectsWindow, EveryKindOfEffectOnALayerOfAHandedInPictureThen
         // Moved through the frame, as a drag does; then the window settles.
         Doc().SelectionFrame()->SetPosition(30, 20);
         Doc().SelectionFrame()->TransformChanged();
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
         for (const TEffectMenuItem& item : Doc().StandardEffectsMenu())
             EXPECT_EQ(Item(Editor->StandardEffectsMenu(), item.Tag) != nullptr, !item.Separator) << item.Tag;
 

@@ -5,8 +5,7 @@
 #include <cstring>
 #include <vector>
 
-// Compiled with -O3 and without the sanitizers in every build type (see CMakeLists.txt), as
-// BlendSpans.cpp is.
+// Compiled with -O3 in every build type (see CMakeLists.txt), as BlendSpans.cpp is.
 
 namespace {
 

@@ -20,8 +20,10 @@
 #include "imaging/layers/XGR32_LayerCursors.h"
 #include "kernel/IDEFormRegistry.h"
 #include "kernel/MBaseSuperMemINI.h"
+#include "kernel/MRunOnce.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Exceptions.h"
+#include "platform/system/SingleInstanceChannel.h"
 #include "platform/widgets/ImageViewWidget.h"
 #include "platform/widgets/ModalRunner.h"
 #include "designer/support/DesignerTestSupport.h"
@@ -31,6 +33,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLocalSocket>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QDialog>
@@ -43,7 +46,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QToolBar>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -1058,6 +1060,24 @@ TEST_F(MainWindowTest, QuittingAsksTheImageEditorAboutItsUnsavedWorkThenTheProje
 // ---------------------------------------------------------------------------------------------
 // The program: a second start hands over and ends with 0
 
+// Whether the instance at the socket answers a ping frame (marker, kind 1, no payload) with its
+// answer (kind 2).
+bool AnswersAPing(const QString& socketPath)
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(5000))
+        return false;
+    QByteArray marker;
+    for (int shift = 0; shift < 32; shift += 8)
+        marker.append(char((TMRunOnce::RunOnceMarker >> shift) & 0xFF));
+    socket.write(marker + QByteArray("\x01\0\0\0\0", 5));
+    QByteArray answer;
+    while (answer.size() < 9 && socket.waitForReadyRead(5000))
+        answer += socket.readAll();
+    return answer.startsWith(marker + '\x02');
+}
+
 TEST(VelmoranProgram, ASecondStartHandsOverToTheRunningInstanceAndEndsWithZero)
 {
     QTemporaryDir runtime;
@@ -1073,11 +1093,9 @@ TEST(VelmoranProgram, ASecondStartHandsOverToTheRunningInstanceAndEndsWithZero)
     };
     QProcess first;
     ASSERT_TRUE(start(first, {}));
-    // the running instance listens once its channel appears in the runtime folder
-    const QDir channel(runtime.filePath(QStringLiteral("velmoran")));
-    for (int i = 0; i < 300 && channel.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).isEmpty(); ++i)
-        QThread::msleep(100);
-    QThread::msleep(1500);
+    // The running instance serves once it answers a ping on its channel.
+    const QString channel = InstanceSocketPath(runtime.filePath(QStringLiteral("velmoran")), QStringLiteral("VELMORAN"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return AnswersAPing(channel); }, 60000));
     ASSERT_EQ(first.state(), QProcess::Running);
 
     QProcess second;
@@ -1108,9 +1126,7 @@ TEST(VelmoranProgram, StartsQuietlyWithoutARuntimeFolderVariable)
     ASSERT_TRUE(program.waitForStarted(10000));
     const QString login = QStringLiteral("/run/user/%1/velmoran/VELMORAN.sock").arg(geteuid());
     const QString own = home.filePath(QStringLiteral(".cache/velmoran/runtime/velmoran/VELMORAN.sock"));
-    for (int i = 0; i < 300 && !QFileInfo::exists(own) && !QFileInfo::exists(login); ++i)
-        QThread::msleep(50);
-    EXPECT_TRUE(QFileInfo::exists(own) || QFileInfo::exists(login));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(own) || QFileInfo::exists(login); }, 15000));
     ASSERT_EQ(program.state(), QProcess::Running);
     program.kill();
     program.waitForFinished(10000);

@@ -541,13 +541,15 @@ TEST_F(SkinBuildTest, LongLinesWrapInsideTheLog)
 
 TEST_F(SkinBuildTest, WindowStaysResponsiveWhileTheToolRuns)
 {
-    qputenv("VELMORAN_FAILING_BRIXEL_SLEEP_MS", "1500");
+    // The tool runs until the test has tried the window.
+    const QString release = Folder.Path() + QStringLiteral("tool may end");
+    qputenv("VELMORAN_FAILING_BRIXEL_WAIT_FOR", QFile::encodeName(release));
     UseTool(TTool::Failing);
     SelectOption(2);
     Build->show();
     QSignalSpy finished(Build.get(), &TSkinBuild::BuildFinished);
     Build->ActionBuildExecute();
-    qunsetenv("VELMORAN_FAILING_BRIXEL_SLEEP_MS");
+    qunsetenv("VELMORAN_FAILING_BRIXEL_WAIT_FOR");
     ASSERT_TRUE(Build->Building());
     EXPECT_FALSE(Build->FlatButton2->isEnabled());
     bool timerRan = false;
@@ -555,6 +557,8 @@ TEST_F(SkinBuildTest, WindowStaysResponsiveWhileTheToolRuns)
         timerRan = Build->Building();
         Build->ActionCloseExecute();  // refused while the tool runs
         Build->ActionBuildExecute();  // a second build does not start
+        QFile mayEnd(release);
+        EXPECT_TRUE(mayEnd.open(QIODevice::WriteOnly));
     });
     ASSERT_TRUE(finished.wait(60000));
     EXPECT_TRUE(timerRan);

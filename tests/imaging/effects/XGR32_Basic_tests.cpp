@@ -1,6 +1,7 @@
 #include "imaging/effects/XGR32_Basic.h"
 
 #include "imaging/effects/XGR32_PixelPaths.h"
+#include "imaging/sets/SetsUnderTest.h"
 #include "platform/gfx/DrawThreads.h"
 
 #include <gtest/gtest.h>
@@ -252,7 +253,7 @@ TEST(XGR32_Basic, LookupTableOnBandsGivesTheBytesOfThePlainLoop)
             TBitmap32 dest;
             ApplyLookupTable(dest, source, table);
             EXPECT_EQ(PixelsOf(dest), PixelsOf(expected)) << w << " x " << h << " from " << from;
-            for (const TEffectKernels& set : SupportedEffectKernels()) {
+            for (const TEffectKernels& set : EffectKernelsUnderTest()) {
                 TBitmap32 inPlace;
                 inPlace.Assign(source);
                 RunLookupTable(inPlace.Bits(), inPlace.Bits(), int64_t(w) * h, h, table, set);

@@ -1,5 +1,8 @@
 #include "imaging/effects/XGR32_ColorShifts.h"
 
+#include "common/InstructionSets.h"
+#include "common/TailBuffers.h"
+#include "imaging/sets/SetsUnderTest.h"
 #include "platform/gfx/DrawThreads.h"
 
 #include <gtest/gtest.h>
@@ -95,10 +98,10 @@ void CopyPixels(const std::vector<TColor32>& from, std::vector<TColor32>& to)
         out[i] = in[i];
 }
 
-// Every set beside the scalar twin (set 0) on the same pixels.
+// Every set under test beside the scalar twin (set 0) on the same pixels.
 void ExpectEverySetAgrees(const std::vector<TColor32>& source, const TShift& s, const std::string& what)
 {
-    const auto sets = SupportedColorShiftKernels();
+    const auto& sets = ColorShiftKernelsUnderTest();
     ASSERT_GE(sets.size(), 2u);
     static std::vector<TColor32> expected, got;
     CopyPixels(source, expected);
@@ -363,3 +366,32 @@ TEST(ColorShifts, BandsOnThreadsGiveTheBytesOfOnePass)
         }
     }
 }
+
+// --- every instruction set, at every length -------------------------------------------------
+
+namespace {
+
+class ColorShiftsOnEachInstructionSet : public testing::TestWithParam<TInstructionSet> {};
+
+} // namespace
+
+// Rows of every length around the vector widths and the RGB loop's 16-pixel blocks, starting
+// off the vectors' alignment and ending where their allocation ends.
+TEST_P(ColorShiftsOnEachInstructionSet, RowsOfEveryLengthEndWhereTheirPixelsEnd)
+{
+    VELMORAN_RUN_ON_INSTRUCTION_SET(sets, ColorShiftKernelsUnderTest(), GetParam());
+    const TColorShiftKernels& plain = ColorShiftKernelsUnderTest()[0];
+    std::mt19937 random(37);
+    for (const TColorShiftKernels& set : sets)
+        for (int count : TailLengths())
+            for (int offset : TailOffsets())
+                for (const TShift& s : ShiftsToCompare) {
+                    TTailBuffer<TColor32> expected(count, offset, random), got = expected;
+                    RunRow(plain, s, expected.At(), count);
+                    RunRow(set, s, got.At(), count);
+                    EXPECT_EQ(got.Values(), expected.Values())
+                        << set.Name << " " << s.Model << ", " << count << " pixels at " << offset;
+                }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ColorShiftsOnEachInstructionSet, testing::ValuesIn(VectorInstructionSets()), InstructionSetName);

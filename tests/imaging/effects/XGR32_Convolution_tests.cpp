@@ -1,6 +1,7 @@
 #include "imaging/effects/XGR32_Convolution.h"
 
 #include "imaging/effects/XGR32_PixelPaths.h"
+#include "imaging/sets/SetsUnderTest.h"
 #include "platform/core/Exceptions.h"
 #include "platform/gfx/DrawThreads.h"
 
@@ -344,7 +345,7 @@ TEST(XGR32_Convolution, FastPathsGiveTheBytesOfThePlainDefinition)
             CopyInto(expected, source);
             ScalarPath::ApplyConvolution(expected, k.Kernel, k.Size);
             OnOneAndManyBands([&](const char* bands) {
-                for (const TEffectKernels& set : SupportedEffectKernels()) {
+                for (const TEffectKernels& set : EffectKernelsUnderTest()) {
                     CopyInto(b, source);
                     ConvolveWith(set, b, k.Kernel, k.Size);
                     ASSERT_TRUE(SamePixels(b, expected))
@@ -467,7 +468,7 @@ TEST(XGR32_Convolution, KuwaharaFastPathGivesTheBytesOfThePlainDefinition)
             CopyInto(expected, source);
             ScalarPath::KuwaharaFilter(expected);
             OnOneAndManyBands([&](const char* bands) {
-                for (const TEffectKernels& set : SupportedEffectKernels()) {
+                for (const TEffectKernels& set : EffectKernelsUnderTest()) {
                     TBitmap32 b;
                     CopyInto(b, source);
                     KuwaharaWith(set, b);

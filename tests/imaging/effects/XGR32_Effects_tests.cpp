@@ -2,6 +2,7 @@
 
 #include "imaging/effects/XGR32_EffectSpans.h"
 #include "imaging/effects/XGR32_EffectsCommon.h"
+#include "imaging/sets/SetsUnderTest.h"
 
 #include "platform/gfx/DrawThreads.h"
 
@@ -673,7 +674,7 @@ TEST(XGR32_Effects, FastPathsGiveTheBytesOfThePlainForms)
 
 TEST(XGR32_Effects, EverySpanSetGivesTheBytesOfThePlainOne)
 {
-    const auto sets = SupportedEffectSpans();
+    const std::span<const TEffectSpans> sets = EffectSpansUnderTest();
     ASSERT_GE(sets.size(), 2u);
     const TEffectSpans& plain = sets[0];
     std::mt19937 rng(5);

@@ -1,5 +1,9 @@
 #include "platform/gfx/BlendSpans.h"
 
+#include "common/InstructionSets.h"
+#include "common/TailBuffers.h"
+#include "platform/gfx/sets/SetsUnderTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -31,11 +35,11 @@ TPixels RunSpan(TSpanBlender blend, const TSpanCase& c, uint8_t master)
 
 constexpr std::initializer_list<TCombineMode> BothModes = {TCombineMode::cmBlend, TCombineMode::cmMerge};
 
-// Every supported set gives the bytes of the pixel-by-pixel definition (the first set).
+// Every set under test gives the bytes of the pixel-by-pixel definition (the first set).
 void ExpectEverySetAgrees(const TSpanCase& c, std::initializer_list<int> masters, const char* what,
                           std::initializer_list<TCombineMode> modes = BothModes)
 {
-    const auto sets = SupportedSpanKernels();
+    const auto& sets = SpanKernelsUnderTest();
     ASSERT_GE(sets.size(), 2u);
     TPixels expected, got;
     for (int master : masters)
@@ -187,7 +191,7 @@ TEST(BlendSpans, RunsOfEveryKind)
 TEST(BlendSpans, SourceAndTargetMayBeTheSamePixels)
 {
     const TSpanCase c = RandomCase(200, 99);
-    for (const TSpanKernels& set : SupportedSpanKernels())
+    for (const TSpanKernels& set : SpanKernelsUnderTest())
         for (TSpanBlender blend : {set.Blend, set.Merge}) {
             TPixels expected = c.Dst;
             const TPixels copy = c.Dst;
@@ -212,9 +216,49 @@ TEST(BlendSpans, DISABLED_ExhaustiveMerge)
                 c.Src[k] = (fa << 24) | (fc << 16) | ((255 - fc) << 8) | (fc ^ bc);
                 c.Dst[k] = (ba << 24) | (bc << 16) | ((255 - bc) << 8) | bc;
             }
-            const auto sets = SupportedSpanKernels();
+            const auto& sets = SpanKernelsUnderTest();
             const TPixels expected = RunSpan(sets[0].Merge, c, 255);
             for (size_t s = 1; s < sets.size(); ++s)
                 ASSERT_EQ(RunSpan(sets[s].Merge, c, 255), expected) << sets[s].Name << " fa " << fa << " ba " << ba;
         }
 }
+
+// --- every instruction set, at every length -------------------------------------------------
+
+class BlendSpansOnEachInstructionSet : public testing::TestWithParam<TInstructionSet> {};
+
+// Spans of every length around the vector widths and the 64-pixel blocks, starting off the
+// vectors' alignment and ending where their allocation ends, apart and in place; the sources'
+// alphas in runs of 0, of 255 and of anything, as the blocks' shortcuts look for them.
+TEST_P(BlendSpansOnEachInstructionSet, SpansOfEveryLengthEndWhereTheirPixelsEnd)
+{
+    VELMORAN_RUN_ON_INSTRUCTION_SET(sets, SpanKernelsUnderTest(), GetParam());
+    const TSpanKernels& plain = SpanKernelsUnderTest()[0];
+    std::mt19937 random(17);
+    for (const TSpanKernels& set : sets)
+        for (int count : TailLengths())
+            for (int offset : TailOffsets())
+                for (int master : {255, 200, 1})
+                    for (bool merge : {false, true}) {
+                        SCOPED_TRACE(testing::Message() << set.Name << (merge ? " merge" : " blend") << ", " << count
+                                                        << " pixels at " << offset << ", master " << master);
+                        TTailBuffer<TColor32> src(count, offset, random), dst(count, offset + 2, random);
+                        for (int i = 0; i < count; ++i) {
+                            const int run = (i / 64 + offset) % 3;
+                            src.At()[i] = SetAlpha(src.At()[i], run == 0 ? 0 : run == 1 ? 255 : AlphaComponent(src.At()[i]));
+                        }
+                        const TSpanBlender blend = merge ? set.Merge : set.Blend;
+                        const TSpanBlender reference = merge ? plain.Merge : plain.Blend;
+                        TPixels expected = dst.Values();
+                        reference(src.At(), expected.data(), count, uint8_t(master));
+                        TTailBuffer<TColor32> apart = dst;
+                        blend(src.At(), apart.At(), count, uint8_t(master));
+                        EXPECT_EQ(apart.Values(), expected);
+                        TPixels sameExpected = src.Values();
+                        reference(sameExpected.data(), sameExpected.data(), count, uint8_t(master));
+                        blend(src.At(), src.At(), count, uint8_t(master));
+                        EXPECT_EQ(src.Values(), sameExpected);
+                    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, BlendSpansOnEachInstructionSet, testing::ValuesIn(VectorInstructionSets()), InstructionSetName);

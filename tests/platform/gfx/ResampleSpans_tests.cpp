@@ -1,7 +1,12 @@
 #include "platform/gfx/ResampleSpans.h"
 
+#include "common/InstructionSets.h"
+#include "common/TailBuffers.h"
+#include "platform/gfx/sets/SetsUnderTest.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -34,10 +39,10 @@ std::vector<int> Weights(std::mt19937& random, int taps, TWeights kind)
 
 TEST(ResampleSpans, EverySetGivesThePlainLoopsBytes)
 {
-    const auto sets = SupportedResampleKernels();
-    ASSERT_GE(sets.size(), 2u);
+    ASSERT_GE(SupportedResampleKernels().size(), 2u);
+    EXPECT_EQ(&BestResampleKernels(), &SupportedResampleKernels().back());
+    const auto& sets = ResampleKernelsUnderTest();
     EXPECT_STREQ(sets[0].Name, "scalar");
-    EXPECT_EQ(&BestResampleKernels(), &sets.back());
     std::mt19937 random(5);
     TPixels source(300);
     for (TColor32& p : source)
@@ -84,7 +89,7 @@ TEST(ResampleSpans, ChannelsRoundHalvesUpAndClamp)
     // clamp at 255, negative sums clamp at 0.
     const TColor32 a = Color32(1, 255, 0, 10), b = Color32(2, 255, 0, 11);
     const TColor32* rows[] = {&a, &b};
-    for (const TResampleKernels& set : SupportedResampleKernels()) {
+    for (const TResampleKernels& set : ResampleKernelsUnderTest()) {
         TColor32 out = 0;
         const int halves[] = {ResampleWeightOne / 2, ResampleWeightOne / 2};
         set.Vertical(rows, halves, 2, &out, 1);
@@ -98,3 +103,57 @@ TEST(ResampleSpans, ChannelsRoundHalvesUpAndClamp)
         EXPECT_EQ(out, Color32(0, 255, 0, 9)) << set.Name;
     }
 }
+
+// --- every instruction set, at every length -------------------------------------------------
+
+class ResampleSpansOnEachInstructionSet : public testing::TestWithParam<TInstructionSet> {};
+
+// Rows of every length around the vector widths, each input and output ending where its
+// allocation ends and starting off the vectors' alignment; every tap count the dispatch tells
+// apart, with convex weights (the two-tap shortcut) and with negative lobes.
+TEST_P(ResampleSpansOnEachInstructionSet, RowsOfEveryLengthEndWhereTheirPixelsEnd)
+{
+    VELMORAN_RUN_ON_INSTRUCTION_SET(sets, ResampleKernelsUnderTest(), GetParam());
+    const TResampleKernels& plain = ResampleKernelsUnderTest()[0];
+    std::mt19937 random(23);
+    for (const TResampleKernels& set : sets)
+        for (int count : TailLengths())
+            for (int offset : TailOffsets())
+                for (int taps : {1, 2, 3, 4, 6, 8, 9})
+                    for (TWeights kind : {TWeights::Convex, TWeights::Normalised}) {
+                        SCOPED_TRACE(testing::Message() << set.Name << ", " << count << " pixels at " << offset << ", "
+                                                        << taps << " taps");
+                        const int sourceSize = count + taps;
+                        TTailBuffer<TColor32> source(sourceSize, offset, random);
+                        TTailBuffer<int> index(taps * count, offset, random), weight(taps * count, offset + 1, random);
+                        for (int x = 0; x < count; ++x) {
+                            const std::vector<int> w = Weights(random, taps, kind);
+                            for (int k = 0; k < taps; ++k) {
+                                index.At()[k * count + x] = int(random() % uint32_t(sourceSize));
+                                weight.At()[k * count + x] = w[size_t(k)];
+                            }
+                        }
+                        std::vector<TTailBuffer<TColor32>> rowPixels;
+                        for (int k = 0; k < taps; ++k)
+                            rowPixels.emplace_back(count, (offset + k) % 4, random);
+                        std::vector<const TColor32*> rows;
+                        for (TTailBuffer<TColor32>& r : rowPixels)
+                            rows.push_back(r.At());
+                        const std::vector<int> rowWeights = Weights(random, taps, kind);
+
+                        TTailBuffer<TColor32> out(count, offset, random);
+                        TPixels expected(size_t(count) + 1);
+                        plain.Gather(source.At(), index.At(), expected.data(), count);
+                        set.Gather(source.At(), index.At(), out.At(), count);
+                        EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + count, out.At())) << "gather";
+                        plain.Horizontal(source.At(), index.At(), weight.At(), taps, expected.data(), count);
+                        set.Horizontal(source.At(), index.At(), weight.At(), taps, out.At(), count);
+                        EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + count, out.At())) << "across";
+                        plain.Vertical(rows.data(), rowWeights.data(), taps, expected.data(), count);
+                        set.Vertical(rows.data(), rowWeights.data(), taps, out.At(), count);
+                        EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + count, out.At())) << "down";
+                    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ResampleSpansOnEachInstructionSet, testing::ValuesIn(VectorInstructionSets()),
+                         InstructionSetName);

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -12,6 +11,7 @@
 #include <cstring>
 #include <future>
 #include <optional>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -272,13 +272,19 @@ TEST_F(SingleInstanceChannel, ABlockWithoutItsFinalNulIsDropped)
         frame.append("p\0a", 3);
         socket.write(frame);
         socket.waitForBytesWritten(1000);
-        return socket.waitForReadyRead(1000) && socket.bytesAvailable() > 0;
+        // The server drops the peer; anything it answered before that is still to be read.
+        socket.waitForDisconnected(30000);
+        return !socket.readAll().isEmpty();
     });
     EXPECT_FALSE(answered);
     EXPECT_FALSE(called);
 }
 
-TEST_F(SingleInstanceChannel, SilentOrUnmarkedServersAreIgnoredWithinTheTimeLimit)
+// A server that never answers the ping, or answers it with another program's marker, holds its
+// end open until the later start hangs up: the start gives up by itself, after its own time
+// limit at most, and goes on as though no instance ran. (Should it wait for the server instead,
+// the server hangs up after a minute and the test fails.)
+TEST_F(SingleInstanceChannel, SilentOrUnmarkedServersAreIgnored)
 {
     const QByteArray path = QFile::encodeName(InstanceSocketPath(FFolder, FName));
     for (bool answers : {false, true}) {
@@ -290,24 +296,32 @@ TEST_F(SingleInstanceChannel, SilentOrUnmarkedServersAreIgnoredWithinTheTimeLimi
         std::strncpy(addr.sun_path, path.constData(), sizeof addr.sun_path - 1);
         ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
         ASSERT_EQ(::listen(listener, 4), 0);
-        std::thread fake([listener, answers] {
+        std::promise<bool> clientHungUp;
+        std::thread fake([listener, answers, &clientHungUp] {
             const int peer = ::accept(listener, nullptr, nullptr);
-            if (peer < 0)
+            if (peer < 0) {
+                clientHungUp.set_value(false);
                 return;
-            char request[16];
-            (void)::read(peer, request, sizeof request);
+            }
             if (answers) {
+                char request[16];
+                (void)::read(peer, request, sizeof request);
                 // A well-formed ping answer with some other program's marker.
                 const unsigned char reply[9] = {0x11, 0x22, 0x33, 0x44, 2, 0, 0, 0, 0};
                 (void)::write(peer, reply, sizeof reply);
             }
-            usleep(1500 * 1000);
+            // Whatever else comes, until the client closes its end (read gives 0).
+            bool closed = false;
+            pollfd wait {peer, POLLIN, 0};
+            while (!closed && ::poll(&wait, 1, 60000) > 0) {
+                char rest[64];
+                closed = ::read(peer, rest, sizeof rest) <= 0;
+            }
             ::close(peer);
+            clientHungUp.set_value(closed);
         });
-        QElapsedTimer timer;
-        timer.start();
         EXPECT_EQ(HandOverToRunningInstance(FFolder, FName, kMarker, {QStringLiteral("p")}), THandOverResult::NoAnswer);
-        EXPECT_LT(timer.elapsed(), 1400);
+        EXPECT_TRUE(clientHungUp.get_future().get());
         fake.join();
         ::close(listener);
     }

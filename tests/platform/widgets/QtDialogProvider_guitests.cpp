@@ -192,15 +192,19 @@ TEST(QtDialogProvider, FileFiltersMatchExtensionsWithoutRegardToCase)
         auto* model = dialog.findChild<QFileSystemModel*>();
         ASSERT_NE(model, nullptr);
         const QModelIndex root = model->index(dir.path());
-        // The model fills its rows in the background: wait until the three files are there.
-        for (int i = 0; i < 200 && model->rowCount(root) < 3; ++i)
-            QTest::qWait(10);
-        for (int row = 0; row < model->rowCount(root); ++row) {
-            const QModelIndex index = model->index(row, 0, root);
-            // Files the filter rejects are shown disabled or not at all.
-            if (model->flags(index) & Qt::ItemIsEnabled)
-                offered << model->fileName(index);
-        }
+        auto enabled = [&] {
+            QStringList names;
+            for (int row = 0; row < model->rowCount(root); ++row) {
+                const QModelIndex index = model->index(row, 0, root);
+                // Files the filter rejects are shown disabled or not at all.
+                if (model->flags(index) & Qt::ItemIsEnabled)
+                    names << model->fileName(index);
+            }
+            return names;
+        };
+        // The model fills its rows in the background: wait until two files are offered.
+        QTest::qWaitFor([&] { return enabled().size() >= 2; });
+        offered = enabled();
         dialog.reject();
     });
     TFileDialogOptions options;
@@ -373,7 +377,7 @@ TEST(QtDialogProvider, OpenerIsActiveAgainAfterTheDialogCloses)
             dialog.reject();
         });
         c.Run(provider);
-        QTest::qWait(20);
+        QCoreApplication::processEvents(); // the activations the window system queued meanwhile
         EXPECT_EQ(QApplication::activeWindow(), &tool) << c.Name;
     }
 }

@@ -1,0 +1,13 @@
+// XGR32_EffectKernels.cpp as the release build compiles it (vectorised, without the sanitizers), in
+// a namespace of its own beside the sanitized library; see ../CMakeLists.txt. The file's own
+// includes come first, so that inside the namespace they add nothing.
+#include "imaging/effects/XGR32_EffectKernels.h"
+#include "platform/gfx/VectorTargets.h"
+
+#include <cstdint>
+#include <immintrin.h>
+#include <vector>
+
+namespace Unsanitized {
+#include "imaging/effects/XGR32_EffectKernels.cpp"
+} // namespace Unsanitized
