@@ -215,7 +215,7 @@ void TSkinComponent::Reset()
     FCOMMENT.clear();
     for (TColor* color : MenuColors())
         *color = clNone;
-    FSkinDirectory = IncludeTrailingPathDelimiter(ProgramFolder());
+    FSkinDirectory = UserWorkingFolder();
     FPixelFormat = TSkinPixelFormat::pf24bit;
     FSkinPagesList->Clear();
     FSkinPopUpsList->Clear();

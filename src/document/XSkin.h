@@ -207,8 +207,8 @@ public:
     /** Sets the skin's own flag; False also clears the flag of every page and popup. */
     void SetHasChange(bool value);
 
-    /** The empty skin "NoNameSkin": no texts, colours none, the program folder, pf24bit, no
-     *  pages or popups, nothing changed. */
+    /** The empty skin "NoNameSkin": no texts, colours none, the user's working folder,
+     *  pf24bit, no pages or popups, nothing changed. */
     void Reset();
 
     /** Copies source's name, texts, colours, folder and pixel format (not its lists or flags). */

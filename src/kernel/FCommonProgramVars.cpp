@@ -4,6 +4,7 @@
 #include "kernel/MBaseSuperMemINI.h"
 #include "platform/core/Paths.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <iterator>
 
@@ -61,10 +62,17 @@ bool FolderExists(const QString& path)
     return QFileInfo(path).isDir();
 }
 
-QString WorkingFolder(const QString& exeDir, const char* name)
+/** An earlier version kept its settings file in the program folder and stored a working
+ *  folder as the program folder itself when the sub-folder was missing. Those entries are
+ *  dropped, so that the folders get their defaults in the user's folder; folders the user
+ *  chose stay. */
+void DropProgramFolderEntries(TSuperMemINI& ini, const QString& programFolder)
 {
-    const QString folder = exeDir + QLatin1String(name) + QLatin1Char('/');
-    return FolderExists(folder) ? folder : exeDir;
+    for (const QString& key : ini.ReadSection(kDirectories)) {
+        const QString folder = NormalizeSeparators(ini.ReadString(kDirectories, key, QString()));
+        if (!folder.isEmpty() && IncludeTrailingPathDelimiter(folder) == programFolder)
+            ini.DeleteKey(kDirectories, key);
+    }
 }
 
 std::unique_ptr<TCommonProgramSettings>& GlobalSettings()
@@ -104,17 +112,33 @@ void TCommonProgramSettings::AfterConstruction()
 void TCommonProgramSettings::SetDefaults()
 {
     ExeDir = IncludeTrailingPathDelimiter(ProgramFolder());
-    DirForExtensions = WorkingFolder(ExeDir, "Extensions");
-    DirForLibraries = WorkingFolder(ExeDir, "Libraries");
-    DirForProjects = WorkingFolder(ExeDir, "Projects");
-    DirForWorlds = WorkingFolder(ExeDir, "Worlds");
-    DirForExecutables = WorkingFolder(ExeDir, "Executables");
-    DirForTextures = WorkingFolder(ExeDir, "Textures");
-    SettingsPath = ExeDir + SettingsFileName;
+    UserDir = IncludeTrailingPathDelimiter(UserWorkingFolder());
+    DirForExtensions = UserSubFolder(QStringLiteral("Extensions"));
+    DirForLibraries = UserSubFolder(QStringLiteral("Libraries"));
+    DirForProjects = UserSubFolder(QStringLiteral("Projects"));
+    DirForWorlds = UserSubFolder(QStringLiteral("Worlds"));
+    DirForExecutables = UserSubFolder(QStringLiteral("Executables"));
+    DirForTextures = UserSubFolder(QStringLiteral("Textures"));
+    SettingsPath = IncludeTrailingPathDelimiter(UserConfigFolder()) + SettingsFileName;
     ToolPosX = 0;
     ToolPosY = 0;
     SetDefaultInspectorColors();
     SetDefaultTimeEventEditorColors();
+}
+
+void TCommonProgramSettings::MakeUserFolders(const QStringList& subFolders)
+{
+    QDir().mkpath(UserConfigFolder());
+    const QString working = UserWorkingFolder();
+    QDir().mkpath(working);
+    for (const QString& name : subFolders)
+        QDir().mkpath(JoinPath(working, name));
+}
+
+QString TCommonProgramSettings::UserSubFolder(const QString& name) const
+{
+    const QString folder = UserDir + name + QLatin1Char('/');
+    return FolderExists(folder) ? folder : UserDir;
 }
 
 void TCommonProgramSettings::SetDefaultInspectorColors()
@@ -156,7 +180,7 @@ void TCommonProgramSettings::LoadFromIni(TSuperMemINI* ini)
     ReadTimeEventEditorColors(ini);
     DirForExecutables = ini->ReadString(kDirectories, kDirForExecutables, DirForExecutables);
     if (!FolderExists(DirForExecutables))
-        DirForExecutables = ExeDir;
+        DirForExecutables = UserDir;
 }
 
 void TCommonProgramSettings::ShowHelpContext(int) {}
@@ -204,14 +228,23 @@ void TCommonProgramSettings::ReadTimeEventEditorColors(TSuperMemINI* ini)
 void TCommonProgramSettings::SaveSettings()
 {
     SaveToIni(GetSettingsIni());
+    // The folder is made at the first start; one removed since then is made again.
+    QDir().mkpath(ExtractFileDir(SettingsPath));
     SaveIDELayout(SettingsPath);
 }
 
 bool TCommonProgramSettings::LoadSettings()
 {
-    if (!QFileInfo(SettingsPath).isFile())
-        return false;
-    LoadIDELayout(SettingsPath);
+    if (QFileInfo(SettingsPath).isFile()) {
+        LoadIDELayout(SettingsPath);
+    } else {
+        // Read once from the program folder; the next save writes it to the user's folder.
+        const QString earlier = ExeDir + SettingsFileName;
+        if (SettingsFileName.isEmpty() || !QFileInfo(earlier).isFile())
+            return false;
+        LoadIDELayout(earlier);
+        DropProgramFolderEntries(*GetSettingsIni(), ExeDir);
+    }
     LoadFromIni(GetSettingsIni());
     return true;
 }

@@ -1,12 +1,14 @@
 #pragma once
-// The common settings object: program folder, working folders, the object inspector's
-// colours and flags, a time-event editor's colours, a tool position and the last project,
-// kept in the settings INI and its file; the application derives its own class from it.
+// The common settings object: program folder, the user's working folders, the object
+// inspector's colours and flags, a time-event editor's colours, a tool position and the last
+// project, kept in the settings INI and its file in the user's configuration folder; the
+// application derives its own class from it.
 
 #include "platform/core/ClassRef.h"
 #include "platform/core/Colors.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class TSuperMemINI;
@@ -40,9 +42,17 @@ public:
     virtual void ShowHelpContext(int id);
     /** Empty here; the application shows the topic named topic + ".htm". */
     virtual void ShowHelpTopic(const QString& topic);
-    /** ExeDir; the six working folders (each falling back to ExeDir when missing); the
-     *  settings path; tool position 0, 0; the inspector and time-event editor colours. */
+    /** ExeDir and UserDir; the six working folders (each falling back to UserDir when
+     *  missing); the settings path; tool position 0, 0; the inspector and time-event editor
+     *  colours. */
     virtual void SetDefaults();
+
+    /** The first start: the user's configuration folder, the working folder and the named
+     *  sub-folders of it are made when missing, so that the defaults name folders that exist.
+     *  A folder that cannot be made is left to the fallbacks (and to the save that names it). */
+    static void MakeUserFolders(const QStringList& subFolders);
+    /** UserDir + name + "/" when that folder exists, else UserDir itself. */
+    QString UserSubFolder(const QString& name) const;
 
     void SetDefaultInspectorColors();
     void SetDefaultTimeEventEditorColors();
@@ -54,10 +64,14 @@ public:
     void WriteTimeEventEditorColors(TSuperMemINI* ini) const;
     void ReadTimeEventEditorColors(TSuperMemINI* ini);
 
-    /** SaveToIni of the settings INI, then the window layout, then the whole INI to SettingsPath. */
+    /** SaveToIni of the settings INI, then the window layout, then the whole INI to
+     *  SettingsPath (its folder made when missing). */
     void SaveSettings();
-    /** False, and nothing read, without a file at SettingsPath; else the whole file with
-     *  the window layout, then LoadFromIni, and True. */
+    /** The whole file at SettingsPath with the window layout, then LoadFromIni, and True.
+     *  Without it, a settings file that an earlier version left in the program folder is taken
+     *  over: read the same way (without the working folders it stored as the program folder
+     *  itself, so those get their defaults), and written to SettingsPath by the next save.
+     *  False, and nothing read, when neither exists. */
     bool LoadSettings();
     /** A *.COI file: the section "Norvale" (WhatIs) and the inspector group. */
     void ExportInspectorSettings(const QString& fileName) const;
@@ -68,10 +82,12 @@ public:
     QString ProductVersion;
     /** Without folder; the application's class names it. */
     QString SettingsFileName;
-    /** ExeDir + SettingsFileName. */
+    /** The user's configuration folder + SettingsFileName. */
     QString SettingsPath;
-    /** The program folder with a trailing separator. */
+    /** The program folder with a trailing separator: only what the program reads. */
     QString ExeDir;
+    /** The user's working folder with a trailing separator: the working folders' home. */
+    QString UserDir;
     QString DirForExtensions;
     /** Start folder of the *.COI and *.CIE file dialogs. */
     QString DirForLibraries;

@@ -1,5 +1,10 @@
 // Shared test main: unit tests get a QCoreApplication, GUI tests a QApplication on the
-// offscreen platform, so Qt types that need an application object work in every test.
+// offscreen platform, so Qt types that need an application object work in every test. The
+// user's folders of the whole run are temporary ones: no test reaches the real home folder.
+#include "platform/core/Paths.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #ifdef VELMORAN_GUI_TESTS
@@ -16,7 +21,12 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
+    // Qt keeps settings of its own (the file dialog's) in the configuration folder as well.
+    const QTemporaryDir userFolders;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(userFolders.filePath(QStringLiteral("xdg-config"))));
     TestApplication app(argc, argv);
+    SetUserConfigFolder(userFolders.filePath(QStringLiteral("config")));
+    SetUserWorkingFolder(userFolders.filePath(QStringLiteral("Velmoran")));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

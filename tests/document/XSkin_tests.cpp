@@ -46,7 +46,9 @@ TEST(Skin, ResetGivesTheEmptySkin)
     EXPECT_EQ(skin.SkinPagesList().Count(), 0);
     EXPECT_EQ(skin.SkinPopUpsList().Count(), 0);
     EXPECT_FALSE(skin.HasChange());
-    EXPECT_EQ(skin.SkinDirectory(), IncludeTrailingPathDelimiter(ProgramFolder()));
+    // A new skin is built into the user's folder, never beside the program.
+    EXPECT_EQ(skin.SkinDirectory(), UserWorkingFolder());
+    EXPECT_NE(skin.SkinDirectory(), ProgramFolder());
 }
 
 TEST(Skin, TitleLosesEveryBlank)

@@ -3,8 +3,12 @@
 #include "kernel/IDEFormRegistry.h"
 #include "kernel/MBaseSuperMemINI.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Paths.h"
 #include "kernel/support/KernelTestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,7 +80,8 @@ protected:
 TEST_F(SettingsTest, CreateRunsTheDescendantsSetDefaultsAndClearsTheNamedFields)
 {
     auto base = TCommonProgramSettings::Create();
-    EXPECT_EQ(base->ExeDir, Folder.Path());
+    EXPECT_EQ(base->ExeDir, Folder.ProgramPath());
+    EXPECT_EQ(base->UserDir, Folder.Path());
     EXPECT_TRUE(base->ProductName.isEmpty());
     EXPECT_TRUE(base->SettingsFileName.isEmpty());
     EXPECT_TRUE(base->LastProjectFile.isEmpty());
@@ -85,12 +90,12 @@ TEST_F(SettingsTest, CreateRunsTheDescendantsSetDefaultsAndClearsTheNamedFields)
     auto app = TCommonProgramSettings::Create<TAppSettings>();
     EXPECT_EQ(app->SetDefaultsRuns, 2);
     EXPECT_EQ(app->SplitPos, 0);
-    EXPECT_EQ(app->SettingsPathAfterBase, Folder.Path());
-    EXPECT_EQ(app->SettingsPath, Folder.File(kSettingsName));
+    EXPECT_EQ(app->SettingsPathAfterBase, Folder.ConfigPath());
+    EXPECT_EQ(app->SettingsPath, Folder.ConfigFile(kSettingsName));
     EXPECT_EQ(app->ProductName, QStringLiteral("Velmoran"));
 }
 
-TEST_F(SettingsTest, WorkingFoldersFallBackToTheProgramFolder)
+TEST_F(SettingsTest, WorkingFoldersFallBackToTheUsersWorkingFolder)
 {
     const QString libraries = Folder.MakeFolder(QStringLiteral("Libraries"));
     const QString executables = Folder.MakeFolder(QStringLiteral("Executables"));
@@ -137,7 +142,7 @@ TEST_F(SettingsTest, SavedFromDefaultsGivesTheSectionsKeysAndValuesInOrder)
              << QStringLiteral("EventColor=$00B8FEFC") << QStringLiteral("[Directories]")
              << QStringLiteral("DirForExecutables=") + Folder.Path() << QStringLiteral("[Editors]")
              << QStringLiteral("EditorPageSplitPosTop=0");
-    EXPECT_EQ(NonBlankLines(Folder.File(kSettingsName)), expected);
+    EXPECT_EQ(NonBlankLines(Folder.ConfigFile(kSettingsName)), expected);
 }
 
 TEST_F(SettingsTest, LoadSettingsWithoutAFileReadsNothing)
@@ -152,7 +157,7 @@ TEST_F(SettingsTest, LoadSettingsWithoutAFileReadsNothing)
 TEST_F(SettingsTest, LoadSettingsReadsEveryKeyAndKeepsCurrentValuesForMissingOnes)
 {
     const QString executables = Folder.MakeFolder(QStringLiteral("Elsewhere"));
-    WriteTextFile(Folder.File(kSettingsName),
+    WriteTextFile(Folder.ConfigFile(kSettingsName),
         {QStringLiteral("[General]"), QStringLiteral("LastProjectFile=/p/a.Qvx"), QStringLiteral("LoadLastProject=1"),
             QStringLiteral("ToolPosX=12"), QStringLiteral("ToolsFormsX=30"), QStringLiteral("ToolsFormsY=40"),
             QStringLiteral("[ObjectInspector]"), QStringLiteral("ValuesColor=clRed"), QStringLiteral("GridVisible=0"),
@@ -177,18 +182,103 @@ TEST_F(SettingsTest, LoadSettingsReadsEveryKeyAndKeepsCurrentValuesForMissingOne
     EXPECT_EQ(s->SplitPos, 120);
 }
 
-TEST_F(SettingsTest, AStoredExecutablesFolderThatIsGoneFallsBackToTheProgramFolder)
+TEST_F(SettingsTest, AStoredExecutablesFolderThatIsGoneFallsBackToTheUsersWorkingFolder)
 {
-    WriteTextFile(Folder.File(kSettingsName),
+    WriteTextFile(Folder.ConfigFile(kSettingsName),
         {QStringLiteral("[Directories]"), QStringLiteral("DirForExecutables=/no/such/folder/")});
     auto s = TCommonProgramSettings::Create<TAppSettings>();
     ASSERT_TRUE(s->LoadSettings());
-    EXPECT_EQ(s->DirForExecutables, s->ExeDir);
+    EXPECT_EQ(s->DirForExecutables, Folder.Path());
+}
+
+TEST_F(SettingsTest, TheFirstStartMakesTheUsersFoldersAndTheSettingsFileGoesIntoTheConfigurationFolder)
+{
+    // A home where neither folder exists yet.
+    const QString config = Folder.Path() + QStringLiteral("home/.config/Velmoran/");
+    const QString working = Folder.Path() + QStringLiteral("home/Velmoran/");
+    SetUserConfigFolder(config);
+    SetUserWorkingFolder(working);
+    TCommonProgramSettings::MakeUserFolders({QStringLiteral("Libraries"), QStringLiteral("Textures")});
+    EXPECT_TRUE(QFileInfo(config).isDir());
+    EXPECT_TRUE(QFileInfo(working + QStringLiteral("Libraries")).isDir());
+    EXPECT_TRUE(QFileInfo(working + QStringLiteral("Textures")).isDir());
+
+    auto s = TCommonProgramSettings::Create<TAppSettings>();
+    EXPECT_EQ(s->UserDir, working);
+    EXPECT_EQ(s->DirForLibraries, working + QStringLiteral("Libraries/"));
+    EXPECT_EQ(s->DirForTextures, working + QStringLiteral("Textures/"));
+    EXPECT_EQ(s->DirForWorlds, working);
+    EXPECT_EQ(s->SettingsPath, config + kSettingsName);
+    EXPECT_FALSE(s->LoadSettings());
+    s->SaveSettings();
+    EXPECT_TRUE(QFileInfo(config + kSettingsName).isFile());
+    EXPECT_TRUE(QDir(Folder.ProgramPath()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+
+    // A configuration folder removed while the program runs is made again by the save.
+    QDir(config).removeRecursively();
+    s->SaveSettings();
+    EXPECT_TRUE(QFileInfo(config + kSettingsName).isFile());
+}
+
+TEST_F(SettingsTest, ASettingsFileLeftBesideTheProgramIsTakenOverOnce)
+{
+    const QString chosen = Folder.MakeFolder(QStringLiteral("Chosen"));
+    const QString earlier = Folder.ProgramPath() + kSettingsName;
+    struct Case {
+        const char* Name;
+        QString Stored;
+        QString Expected;
+    };
+    // The program folder itself was what an earlier version stored when the sub-folder was
+    // missing: it gets the default in the user's folder. A folder the user chose stays.
+    const Case cases[] = {
+        {"program folder", Folder.ProgramPath(), Folder.Path()},
+        {"program folder without separator", ExcludeTrailingPathDelimiter(Folder.ProgramPath()), Folder.Path()},
+        {"chosen folder", chosen, chosen},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(Folder.ConfigFile(kSettingsName));
+        FreeIDEGlobals();
+        WriteTextFile(earlier,
+            {QStringLiteral("[General]"), QStringLiteral("LastProjectFile=/p/a.Qvx"), QStringLiteral("LoadLastProject=1"),
+                QStringLiteral("ToolPosX=12"), QStringLiteral("[Directories]"), QStringLiteral("DirForExecutables=") + c.Stored,
+                QStringLiteral("[Editors]"), QStringLiteral("EditorPageSplitPosTop=120"), QStringLiteral("[SkinBuild]"),
+                QStringLiteral("Visible=1"), QStringLiteral("PosX=40")});
+        QFile file(earlier);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray earlierBytes = file.readAll();
+        file.close();
+
+        auto s = TCommonProgramSettings::Create<TAppSettings>();
+        ASSERT_TRUE(s->LoadSettings()) << c.Name;
+        EXPECT_EQ(s->LastProjectFile, QStringLiteral("/p/a.Qvx")) << c.Name;
+        EXPECT_TRUE(s->LoadLastProject) << c.Name;
+        EXPECT_EQ(s->ToolPosX, 12) << c.Name;
+        EXPECT_EQ(s->SplitPos, 120) << c.Name;
+        EXPECT_EQ(s->DirForExecutables, c.Expected) << c.Name;
+        s->SaveSettings();
+
+        // Written to the user's folder, window places included; the earlier file is left alone.
+        const QStringList lines = NonBlankLines(Folder.ConfigFile(kSettingsName));
+        EXPECT_TRUE(lines.contains(QStringLiteral("ToolPosX=12"))) << c.Name;
+        EXPECT_TRUE(lines.contains(QStringLiteral("PosX=40"))) << c.Name;
+        EXPECT_TRUE(lines.contains(QStringLiteral("DirForExecutables=") + c.Expected)) << c.Name;
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), earlierBytes) << c.Name;
+        file.close();
+
+        // From then on the user's file is the one read.
+        WriteTextFile(earlier, {QStringLiteral("[General]"), QStringLiteral("ToolPosX=99")});
+        FreeIDEGlobals();
+        auto next = TCommonProgramSettings::Create<TAppSettings>();
+        ASSERT_TRUE(next->LoadSettings()) << c.Name;
+        EXPECT_EQ(next->ToolPosX, 12) << c.Name;
+    }
 }
 
 TEST_F(SettingsTest, SectionsNobodyReadAreWrittenBackUnchanged)
 {
-    WriteTextFile(Folder.File(kSettingsName),
+    WriteTextFile(Folder.ConfigFile(kSettingsName),
         {QStringLiteral("[ImageEditor]"), QStringLiteral("Width=640"), QStringLiteral("BackgroundColor=$FFFFFFFF"),
             QStringLiteral("[General]"), QStringLiteral("ToolPosX=3"), QStringLiteral("Unknown=keep me"),
             QStringLiteral("[EditPicture]"), QStringLiteral("Visible=0"), QStringLiteral("PosX=10"),
@@ -198,7 +288,7 @@ TEST_F(SettingsTest, SectionsNobodyReadAreWrittenBackUnchanged)
     s->ToolPosX = 4;
     s->SaveSettings();
 
-    const QStringList lines = NonBlankLines(Folder.File(kSettingsName));
+    const QStringList lines = NonBlankLines(Folder.ConfigFile(kSettingsName));
     const QStringList head = lines.mid(0, 9);
     EXPECT_EQ(head, (QStringList{QStringLiteral("[ImageEditor]"), QStringLiteral("Width=640"),
                         QStringLiteral("BackgroundColor=$FFFFFFFF"), QStringLiteral("[General]"),
@@ -214,7 +304,7 @@ TEST_F(SettingsTest, SectionsNobodyReadAreWrittenBackUnchanged)
 
 TEST_F(SettingsTest, AMalformedColourStopsLoadingAndKeepsWhatWasReadBefore)
 {
-    WriteTextFile(Folder.File(kSettingsName),
+    WriteTextFile(Folder.ConfigFile(kSettingsName),
         {QStringLiteral("[General]"), QStringLiteral("ToolPosX=9"), QStringLiteral("[ObjectInspector]"),
             QStringLiteral("BackgroundColor=clRed"), QStringLiteral("PropertiesColor=not a colour"),
             QStringLiteral("ValuesColor=clLime")});

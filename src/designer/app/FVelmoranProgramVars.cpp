@@ -16,6 +16,10 @@
 namespace {
 const QString kDirectories = QStringLiteral("Directories");
 const QString kEditors = QStringLiteral("Editors");
+const QString kSkinProjectsFolder = QStringLiteral("Skin Projects");
+const QString kSkinsFolder = QStringLiteral("Skins");
+const QString kImagesFolder = QStringLiteral("Images");
+const QString kLibrariesFolder = QStringLiteral("Libraries");
 
 using S = TProgramSettings;
 
@@ -50,13 +54,6 @@ const THelpContext kHelpContexts[] = {
 };
 constexpr int kDefaultHelpContext = 1;
 
-/** The sub-folder of the program folder, or the program folder when it does not exist. */
-QString FolderOrProgramFolder(const QString& programFolder, const char* name)
-{
-    const QString folder = programFolder + QLatin1String(name) + QLatin1Char('/');
-    return QFileInfo(folder).isDir() ? folder : programFolder;
-}
-
 void CallHook(const TEditorHook& hook, int code)
 {
     if (hook)
@@ -87,6 +84,12 @@ const TClassRef& TProgramSettings::StaticClass()
     return ref;
 }
 
+std::unique_ptr<TProgramSettings> TProgramSettings::CreateAtStart()
+{
+    MakeUserFolders({kSkinProjectsFolder, kSkinsFolder, kImagesFolder, kLibrariesFolder});
+    return Create();
+}
+
 TProgramSettings::TProgramSettings() = default;
 
 TProgramSettings::~TProgramSettings() = default;
@@ -114,15 +117,15 @@ void TProgramSettings::AfterConstruction()
 void TProgramSettings::SetDefaults()
 {
     TCommonProgramSettings::SetDefaults();
+    // The settings path is the inherited one, in the user's configuration folder.
     ProgramFolder = IncludeTrailingPathDelimiter(::ProgramFolder());
-    SettingsPath = ProgramFolder + SettingsFileName;
     LastProjectFile = UntitledProject;
     LoadLastProject = false;
-    DirforSkinProjects = FolderOrProgramFolder(ProgramFolder, "Skin Projects");
-    DirForZ208Skins = FolderOrProgramFolder(ProgramFolder, "Skins");
-    DirForImages = FolderOrProgramFolder(ProgramFolder, "Images");
+    DirforSkinProjects = UserSubFolder(kSkinProjectsFolder);
+    DirForZ208Skins = UserSubFolder(kSkinsFolder);
+    DirForImages = UserSubFolder(kImagesFolder);
     DirForTextures = DirForImages;
-    LibrariesFolder = FolderOrProgramFolder(ProgramFolder, "Libraries");
+    LibrariesFolder = UserSubFolder(kLibrariesFolder);
 }
 
 void TProgramSettings::SaveToIni(TSuperMemINI* ini)

@@ -20,6 +20,10 @@ class TProgramSettings : public TCommonProgramSettings {
 public:
     /** The settings made in two phases, so that this class's SetDefaults runs. */
     static std::unique_ptr<TProgramSettings> Create() { return TCommonProgramSettings::Create<TProgramSettings>(); }
+    /** The program's settings at its start: the user's folders made when missing (the working
+     *  folder with "Skin Projects", "Skins", "Images" and "Libraries"), then Create, so that
+     *  every default names a folder that exists. */
+    static std::unique_ptr<TProgramSettings> CreateAtStart();
 
     /** Use Create: a bare constructor runs no set-up. */
     TProgramSettings();
@@ -37,10 +41,10 @@ public:
     void ShowHelpContext(int id) override;
     /** Jumps to the help topic named topic + ".htm" ("TSkinPage.htm"). */
     void ShowHelpTopic(const QString& topic) override;
-    /** The inherited defaults; then ProgramFolder and SettingsPath, "Untilted" without
-     *  LoadLastProject, the folders "Skin Projects", "Skins", "Images" and "Libraries" in the
-     *  program folder, each the program folder itself when missing; DirForTextures the images
-     *  folder. */
+    /** The inherited defaults (the settings path among them); then ProgramFolder, "Untilted"
+     *  without LoadLastProject, the folders "Skin Projects", "Skins", "Images" and "Libraries"
+     *  in the user's working folder, each the working folder itself when missing;
+     *  DirForTextures the images folder. */
     void SetDefaults() override;
 
     /** -101 10000, -104 1001, -105 1003, -106 15000, -107 10033, -108 100, any other 1. */
@@ -73,7 +77,7 @@ public:
     /** All zero until a project is loaded or InitProjectHeader runs. */
     TProjectHeader ProjectHeader{};
     std::unique_ptr<TSkinComponent> Skin;
-    /** The program's folder with a trailing separator. */
+    /** The program's folder with a trailing separator: only what the program reads. */
     QString ProgramFolder;
     /** Published: folder of the project file dialogs. */
     QString DirforSkinProjects;

@@ -77,7 +77,7 @@ TVLMMainWindow::TVLMMainWindow(QStringList arguments, std::unique_ptr<TMRunOnce>
 
     // FormCreate
     SetApplicationHelpFile(IncludeTrailingPathDelimiter(ProgramFolder()) + QStringLiteral("Velmoran.Chm"));
-    SetProgramSettings(TProgramSettings::Create());
+    SetProgramSettings(TProgramSettings::CreateAtStart());
     FExplorer = new TFrameSkinExplorer(this);
     CreateActions();
     CreateMenuAndToolBar();
@@ -565,7 +565,7 @@ void TVLMMainWindow::FormShow()
     if (module) {
         module->OpenPictureDialog1.InitialDir = settings.DirForImages;
         module->SavePictureDialog1.InitialDir = settings.DirForImages;
-        module->OpenTextSkinFileDialog.InitialDir = settings.ProgramFolder;
+        module->OpenTextSkinFileDialog.InitialDir = settings.UserDir;
     }
     FExplorer->SetSkin(settings.Skin.get());
     UpdateToolWindowActions();

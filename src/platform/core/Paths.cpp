@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -25,10 +26,17 @@ qsizetype LastSeparator(const QString& name)
     return -1;
 }
 
-QString& OverriddenProgramFolder()
+enum class TFolderKind { Program, UserConfig, UserWorking };
+
+QString& OverriddenFolder(TFolderKind kind)
 {
-    static QString folder;
-    return folder;
+    static QString folders[3];
+    return folders[int(kind)];
+}
+
+void OverrideFolder(TFolderKind kind, const QString& folder)
+{
+    OverriddenFolder(kind) = folder.isEmpty() ? QString() : IncludeTrailingPathDelimiter(folder);
 }
 }
 
@@ -111,17 +119,32 @@ bool IsSafePathComponent(const QString& name)
 
 QString ProgramFolder()
 {
-    if (!OverriddenProgramFolder().isEmpty())
-        return OverriddenProgramFolder();
+    if (!OverriddenFolder(TFolderKind::Program).isEmpty())
+        return OverriddenFolder(TFolderKind::Program);
     if (QCoreApplication::instance())
         return IncludeTrailingPathDelimiter(QCoreApplication::applicationDirPath());
     return IncludeTrailingPathDelimiter(QDir::currentPath());
 }
 
-void SetProgramFolder(const QString& folder)
+void SetProgramFolder(const QString& folder) { OverrideFolder(TFolderKind::Program, folder); }
+
+QString UserConfigFolder()
 {
-    OverriddenProgramFolder() = folder.isEmpty() ? QString() : IncludeTrailingPathDelimiter(folder);
+    if (!OverriddenFolder(TFolderKind::UserConfig).isEmpty())
+        return OverriddenFolder(TFolderKind::UserConfig);
+    return IncludeTrailingPathDelimiter(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 }
+
+void SetUserConfigFolder(const QString& folder) { OverrideFolder(TFolderKind::UserConfig, folder); }
+
+QString UserWorkingFolder()
+{
+    if (!OverriddenFolder(TFolderKind::UserWorking).isEmpty())
+        return OverriddenFolder(TFolderKind::UserWorking);
+    return IncludeTrailingPathDelimiter(JoinPath(QDir::homePath(), QCoreApplication::applicationName()));
+}
+
+void SetUserWorkingFolder(const QString& folder) { OverrideFolder(TFolderKind::UserWorking, folder); }
 
 namespace {
 

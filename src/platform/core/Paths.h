@@ -28,9 +28,20 @@ QString JoinPath(const QString& folder, const QString& name);
  *  NUL or other control character, not only blanks and dots. */
 bool IsSafePathComponent(const QString& name);
 
-/** The program folder (the executable's, unless a test set another). */
+// The program's three folders, each with a trailing separator; a test sets any of them to a
+// folder of its own (an empty name brings the usual one back). Nothing is written into the
+// program folder: the user's files live in the user's two folders.
+
+/** The program folder (the executable's): only what the program reads, such as its help file. */
 QString ProgramFolder();
 void SetProgramFolder(const QString& folder);
+/** The user's configuration folder for the program: Qt's application configuration location
+ *  (~/.config/Velmoran/ on a usual desktop; XDG_CONFIG_HOME is followed). */
+QString UserConfigFolder();
+void SetUserConfigFolder(const QString& folder);
+/** The user's working folder: the application's name in the home folder (~/Velmoran/). */
+QString UserWorkingFolder();
+void SetUserWorkingFolder(const QString& folder);
 
 /** Whether a write waits until its data is on the disk. Files that are deleted again before
  *  long (the scratch files of a build) need not wait. */

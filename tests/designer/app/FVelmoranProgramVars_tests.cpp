@@ -3,12 +3,15 @@
 #include "document/UnitClipboard.h"
 #include "document/XSkin.h"
 #include "document/XSkinPageObjects.h"
+#include "kernel/IDEFormRegistry.h"
 #include "kernel/MBaseSuperMemINI.h"
 #include "kernel/WHtmlHelp.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "imaging/effects/dialogs/XGR32_DialogsVariables.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace DesignerTest;
@@ -22,8 +25,8 @@ TEST(ProgramSettings, CreateNamesTheProductAndOwnsSkinAndClipboard)
     EXPECT_EQ(settings->ProductName, QStringLiteral("Velmoran"));
     EXPECT_EQ(settings->ProductVersion, QStringLiteral("2.350"));
     EXPECT_EQ(settings->SettingsFileName, QStringLiteral("VelmoranSettings.log"));
-    EXPECT_EQ(settings->ProgramFolder, folder.Path());
-    EXPECT_EQ(settings->SettingsPath, folder.File(QStringLiteral("VelmoranSettings.log")));
+    EXPECT_EQ(settings->ProgramFolder, folder.ProgramPath());
+    EXPECT_EQ(settings->SettingsPath, folder.ConfigFile(QStringLiteral("VelmoranSettings.log")));
     EXPECT_EQ(settings->LastProjectFile, QStringLiteral("Untilted"));
     EXPECT_FALSE(settings->LoadLastProject);
     ASSERT_NE(settings->Skin, nullptr);
@@ -43,7 +46,7 @@ struct FolderCase {
     bool projects, skins, images, libraries; // whether each is its own folder
 };
 
-TEST(ProgramSettings, MissingFoldersFallBackToTheProgramFolder)
+TEST(ProgramSettings, MissingFoldersFallBackToTheUsersWorkingFolder)
 {
     const std::vector<FolderCase> cases = {
         {{}, false, false, false, false},
@@ -57,8 +60,8 @@ TEST(ProgramSettings, MissingFoldersFallBackToTheProgramFolder)
         for (const QString& name : c.existing)
             folder.MakeFolder(name);
         auto settings = TProgramSettings::Create();
-        const QString program = folder.Path();
-        const auto expect = [&](bool own, const char* name) { return own ? program + QLatin1String(name) + QLatin1Char('/') : program; };
+        const QString working = folder.Path();
+        const auto expect = [&](bool own, const char* name) { return own ? working + QLatin1String(name) + QLatin1Char('/') : working; };
         const QString what = c.existing.join(QLatin1Char(','));
         EXPECT_EQ(settings->DirforSkinProjects, expect(c.projects, "Skin Projects")) << what.toStdString();
         EXPECT_EQ(settings->DirForZ208Skins, expect(c.skins, "Skins")) << what.toStdString();
@@ -67,6 +70,72 @@ TEST(ProgramSettings, MissingFoldersFallBackToTheProgramFolder)
         EXPECT_EQ(settings->DirForTextures, settings->DirForImages) << what.toStdString();
         EXPECT_EQ(LastMatrixFolder, settings->LibrariesFolder) << what.toStdString();
     }
+}
+
+TEST(ProgramSettings, AStartWithAFreshHomeKeepsEveryFileInTheUsersFolders)
+{
+    TProgramFolderScope program;
+    const TTemporaryHome home;
+    FreeIDEGlobals();
+    RegisterPageObjectClasses();
+    auto settings = TProgramSettings::CreateAtStart();
+    const QString working = home.Path() + QStringLiteral("Velmoran/");
+    EXPECT_EQ(settings->SettingsPath, home.Path() + QStringLiteral(".config/Velmoran/VelmoranSettings.log"));
+    EXPECT_EQ(settings->DirforSkinProjects, working + QStringLiteral("Skin Projects/"));
+    EXPECT_EQ(settings->DirForZ208Skins, working + QStringLiteral("Skins/"));
+    EXPECT_EQ(settings->DirForImages, working + QStringLiteral("Images/"));
+    EXPECT_EQ(settings->LibrariesFolder, working + QStringLiteral("Libraries/"));
+    EXPECT_EQ(settings->DirForLibraries, working + QStringLiteral("Libraries/"));
+    EXPECT_EQ(LastMatrixFolder, working + QStringLiteral("Libraries/"));
+    EXPECT_EQ(settings->Skin->SkinDirectory(), working);
+    for (const QString* folder : {&settings->DirforSkinProjects, &settings->DirForZ208Skins, &settings->DirForImages,
+                                  &settings->LibrariesFolder, &settings->DirForExecutables})
+        EXPECT_TRUE(QFileInfo(*folder).isDir()) << folder->toStdString();
+    EXPECT_EQ(settings->ProgramFolder, program.ProgramPath());
+
+    EXPECT_FALSE(settings->LoadSettings());
+    settings->SaveProject(settings->DirforSkinProjects + QStringLiteral("First.Qvx"));
+    settings->SaveSettings();
+    FreeIDEGlobals();
+    EXPECT_TRUE(QFileInfo(settings->SettingsPath).isFile());
+    EXPECT_TRUE(QFileInfo(working + QStringLiteral("Skin Projects/First.Qvx")).isFile());
+    const auto entries = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    EXPECT_EQ(entries(home.Path()), (QStringList{QStringLiteral(".config"), QStringLiteral("Velmoran")}));
+    EXPECT_EQ(entries(program.ProgramPath()), QStringList());
+
+    // A second start finds the folders and the file and changes nothing of them.
+    auto again = TProgramSettings::CreateAtStart();
+    EXPECT_TRUE(again->LoadSettings());
+    EXPECT_EQ(again->LastProjectFile, working + QStringLiteral("Skin Projects/First.Qvx"));
+    FreeIDEGlobals();
+}
+
+TEST(ProgramSettings, ASettingsFileLeftBesideTheProgramGivesItsFoldersExceptTheProgramFolderItself)
+{
+    TProgramFolderScope folder;
+    FreeIDEGlobals();
+    const QString program = folder.ProgramPath();
+    const QStringList lines = {QStringLiteral("[General]"), QStringLiteral("LoadLastProject=1"),
+        QStringLiteral("[Directories]"), QStringLiteral("DirforSkinProjects=") + program,
+        QStringLiteral("DirForZ208Skins=") + program.chopped(1), QStringLiteral("DirForImages=/chosen/images/"),
+        QStringLiteral("[Editors]"), QStringLiteral("EditorPageSplitPosTop=77")};
+    QFile earlier(program + QStringLiteral("VelmoranSettings.log"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write(lines.join(QStringLiteral("\r\n")).toLatin1());
+    earlier.close();
+    auto settings = TProgramSettings::CreateAtStart();
+    ASSERT_TRUE(settings->LoadSettings());
+    EXPECT_TRUE(settings->LoadLastProject);
+    EXPECT_EQ(settings->EditorPageSplitPosTop, 77);
+    EXPECT_EQ(settings->DirforSkinProjects, folder.Path() + QStringLiteral("Skin Projects/"));
+    EXPECT_EQ(settings->DirForZ208Skins, folder.Path() + QStringLiteral("Skins/"));
+    // Folders read from the file are taken as they are, even when missing.
+    EXPECT_EQ(settings->DirForImages, QStringLiteral("/chosen/images/"));
+    settings->SaveSettings();
+    FreeIDEGlobals();
+    EXPECT_TRUE(QFileInfo(folder.ConfigFile(QStringLiteral("VelmoranSettings.log"))).isFile());
 }
 
 TEST(ProgramSettings, IniKeysFollowTheInheritedOnes)

@@ -9,11 +9,14 @@
 #include "designer/canvas/FFrameSkinPageProperties.h"
 #include "designer/canvas/FFrameSkinPopUpProperties.h"
 #include "designer/canvas/PageEditorController.h"
+#include "designer/canvas/PhoneScreenGeometry.h"
+#include "designer/canvas/UnitEditorLayers.h"
 #include "designer/explorer/FFrameSkinExplorer.h"
 #include "designer/explorer/FFrameSkinProperties.h"
 #include "document/XSkin.h"
 #include "document/XSkinPage.h"
 #include "document/XSkinPageObjects.h"
+#include "imageeditor/APIForImagesReg.h"
 #include "imageeditor/FVelmoranImageEditor.h"
 #include "imageeditor/xImgModule.h"
 #include "imaging/colour/Shapes.h"
@@ -24,9 +27,11 @@
 #include "platform/core/Dialogs.h"
 #include "platform/core/Exceptions.h"
 #include "platform/system/SingleInstanceChannel.h"
+#include "platform/widgets/ImageView.h"
 #include "platform/widgets/ImageViewWidget.h"
 #include "platform/widgets/ModalRunner.h"
 #include "designer/support/DesignerTestSupport.h"
+#include "designer/support/TestSkinBuilder.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -49,6 +54,8 @@
 #include <QToolBar>
 #include <QStackedWidget>
 #include <QTreeWidget>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -142,7 +149,7 @@ protected:
 
 TEST_F(MainWindowTest, FirstStartWithoutSettingsFileGivesAnEmptyUntitledProject)
 {
-    ASSERT_FALSE(QFileInfo::exists(FFolder.File(QStringLiteral("VelmoranSettings.log"))));
+    ASSERT_FALSE(QFileInfo::exists(FFolder.ConfigFile(QStringLiteral("VelmoranSettings.log"))));
     TVLMMainWindow& window = Start();
     EXPECT_EQ(window.windowTitle(), kUntitledCaption);
     EXPECT_EQ(Skin().TITLE(), QStringLiteral("NoNameSkin"));
@@ -154,7 +161,156 @@ TEST_F(MainWindowTest, FirstStartWithoutSettingsFileGivesAnEmptyUntitledProject)
     // the new skin's folder is the skins folder, the dialogs start in their folders
     EXPECT_EQ(Skin().SkinDirectory(), Settings().DirForZ208Skins);
     EXPECT_EQ(FModule->OpenPictureDialog1.InitialDir, Settings().DirForImages);
-    EXPECT_EQ(FModule->OpenTextSkinFileDialog.InitialDir, Settings().ProgramFolder);
+    EXPECT_EQ(FModule->OpenTextSkinFileDialog.InitialDir, FFolder.Path());
+}
+
+// The user's files live in the user's folders: a first start makes the working folders, the
+// settings file is written into the configuration folder, nothing beside the program.
+TEST_F(MainWindowTest, AFirstStartKeepsItsFilesInTheUsersFoldersAndNothingBesideTheProgram)
+{
+    TVLMMainWindow& window = Start();
+    for (const char* name : {"Skin Projects", "Skins", "Images", "Libraries"})
+        EXPECT_TRUE(QFileInfo(FFolder.File(QLatin1String(name))).isDir()) << name;
+    EXPECT_EQ(Settings().DirforSkinProjects, FFolder.Path() + QStringLiteral("Skin Projects/"));
+    EXPECT_EQ(Settings().DirForZ208Skins, FFolder.Path() + QStringLiteral("Skins/"));
+    EXPECT_EQ(Skin().SkinDirectory(), FFolder.Path() + QStringLiteral("Skins/"));
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(QFileInfo::exists(FFolder.ConfigFile(QStringLiteral("VelmoranSettings.log"))));
+    EXPECT_TRUE(QDir(FFolder.ProgramPath()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// The picture of the README (docs/main-window.png): the main window at work, a page of pictures,
+// buttons and labels in its editor with a button selected. With VELMORAN_GRAB_DIR set, the
+// window is saved there as "main-window.png" (from the source folder):
+//   VELMORAN_GRAB_DIR=docs build-test/tests/designer/designer_guitests --gtest_filter='*PictureOfTheReadme*'
+
+// A normal page: the phone screen between its two status bars.
+constexpr int kPageWidth = 208;
+constexpr int kPageHeight = 276;
+
+TColor32 Argb(int r, int g, int b) { return TColor32(0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b)); }
+
+int Mix(int from, int to, double t) { return int(std::lround(from + (to - from) * t)); }
+
+/** A night-blue to teal gradient from top to bottom. */
+void PaintBackground(TBitmap32& bitmap)
+{
+    bitmap.SetSize(kPageWidth, kPageHeight);
+    for (int y = 0; y < kPageHeight; ++y) {
+        const double t = double(y) / (kPageHeight - 1);
+        const TColor32 c = Argb(Mix(14, 24, t), Mix(40, 128, t), Mix(86, 140, t));
+        TColor32* row = bitmap.ScanLine(y);
+        for (int x = 0; x < kPageWidth; ++x)
+            row[x] = c;
+    }
+}
+
+/** A rounded tile of one colour with a lighter top half and a white dot; its mask keeps the
+ *  corners out. */
+void PaintTile(TUserMaskedButton& button, int size, TColor32 colour)
+{
+    TBitmap32& bitmap = button.Bitmap;
+    TBitmap32& mask = button.MaskBitmap;
+    bitmap.SetSize(size, size, clBlack32);
+    mask.SetSize(size, size, clBlack32);
+    const int r = size / 4;
+    const auto inside = [&](int x, int y) {
+        const int cx = std::clamp(x, r, size - 1 - r);
+        const int cy = std::clamp(y, r, size - 1 - r);
+        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+    };
+    const int red = (colour >> 16) & 0xFF, green = (colour >> 8) & 0xFF, blue = colour & 0xFF;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            if (!inside(x, y))
+                continue;
+            mask.SetPixel(x, y, clWhite32);
+            const double light = y < size / 2 ? 0.18 : 0.0;
+            bitmap.SetPixel(x, y, Argb(Mix(red, 255, light), Mix(green, 255, light), Mix(blue, 255, light)));
+        }
+    const int dot = size / 6;
+    for (int y = -dot; y <= dot; ++y)
+        for (int x = -dot; x <= dot; ++x)
+            if (x * x + y * y <= dot * dot)
+                bitmap.SetPixel(size / 2 + x, size / 2 + y, clWhite32);
+}
+
+TPageLABEL* AddText(TSkinPage& page, int x, int y, int w, int h, const QString& text, bool bold)
+{
+    TPageLABEL* label = DesignerTest::AddLabel(page, x, y, w, h, text);
+    label->SetTextColor(QStringLiteral("FFFFFF"));
+    label->SetIsBold(bold);
+    return label;
+}
+
+TEST_F(MainWindowTest, ThePictureOfTheReadmeShowsAPageInTheEditorWithAButtonSelected)
+{
+    RegisterPageObjectClasses();
+    DesignerTest::RegisterInspectorTables();
+    RegisterImageFormats();
+    LoadCursorSet();
+    RegisterIDEForms();
+    Start();
+    FWindow->resize(1000, 700);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FWindow.get()));
+
+    TSkinComponent& skin = Skin();
+    skin.SetTITLE(QStringLiteral("Aurora"));
+    TSkinPage* home = DesignerTest::AddPage(skin, QStringLiteral("Home"));
+    DesignerTest::AddPage(skin, QStringLiteral("Messages"));
+    DesignerTest::AddPage(skin, QStringLiteral("Settings"));
+    DesignerTest::AddPopUp(skin, 24, 90, 1, 1, 0);
+    auto* background = static_cast<TPageBackGround*>(home->Objects().Add(TPageBackGround::StaticClass()));
+    PaintBackground(background->Bitmap);
+    AddText(*home, 12, 36, 184, 22, QStringLiteral("Good morning"), true);
+    AddText(*home, 12, 58, 184, 18, QStringLiteral("3 new messages"), false);
+    const TColor32 tiles[] = {Argb(232, 98, 72), Argb(246, 182, 60), Argb(86, 188, 112),
+                              Argb(72, 150, 232), Argb(150, 104, 220), Argb(226, 86, 150)};
+    TUserMaskedButton* selected = nullptr;
+    for (int i = 0; i < 6; ++i) {
+        TUserMaskedButton* button = DesignerTest::AddMaskedButton(*home, 20 + (i % 3) * 60, 100 + (i / 3) * 70, 48, 48, 0,
+                                                    QString::number(i + 1), tiles[i]);
+        PaintTile(*button, 48, tiles[i]);
+        if (i == 4)
+            selected = button;
+    }
+    FWindow->Explorer()->SetSkin(&skin);
+
+    TFrameSkinExplorer& explorer = *FWindow->Explorer();
+    QTreeWidgetItem* item = explorer.ItemOf({nkPage, 0});
+    ASSERT_NE(item, nullptr);
+    explorer.TreeView1->expandAll();
+    explorer.TreeView1->setCurrentItem(item);
+    explorer.PageProperties->PageControl1->setCurrentIndex(TFrameSkinPageProperties::EditorTab);
+    QApplication::processEvents();
+    TFrameSkinPageEditor& editor = *explorer.PageProperties->PageEditor;
+    ASSERT_EQ(editor.Page(), home);
+
+    // A click on the fifth tile selects it, as the user does.
+    QWidget* viewport = editor.ImgView->viewport();
+    const QPoint onTile = editor.View().BitmapToControl(QPoint(selected->X() + 24, selected->Y() + 24)
+                                                        + PageObjectOffset(home->SCREENTYPE()));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, onTile);
+    QApplication::processEvents();
+    ASSERT_NE(editor.Canvas().SelectedLayer(), nullptr);
+    EXPECT_EQ(editor.Canvas().SelectedLayer()->Obj(), selected);
+
+    // The canvas shows the page: the background's colour where no object lies.
+    const QImage canvas = viewport->grab().toImage();
+    const QPoint open = editor.View().BitmapToControl(QPoint(4, 90) + PageObjectOffset(home->SCREENTYPE()));
+    const QColor shown = canvas.pixelColor(open * canvas.devicePixelRatio());
+    const TColor32 painted = background->Bitmap.Pixel(4, 90);
+    EXPECT_EQ(shown.rgb() & 0xFFFFFF, painted & 0xFFFFFF);
+
+    const QImage window = FWindow->grab().toImage();
+    EXPECT_EQ(window.size(), FWindow->size() * window.devicePixelRatio());
+    const QString dir = qEnvironmentVariable("VELMORAN_GRAB_DIR");
+    if (!dir.isEmpty()) {
+        EXPECT_TRUE(window.save(QDir(dir).filePath(QStringLiteral("main-window.png"))));
+    }
+
+    FDialogs->QueueResult(mrNo);
+    FWindow->close();
 }
 
 // On the first start the client area, the part below the menu bar, is 641 x 465, and the
@@ -982,7 +1138,7 @@ TEST_F(MainWindowTest, CloseWithCancelKeepsProgramProjectAndSettings)
     ASSERT_EQ(FDialogs->Calls().size(), 1u);
     EXPECT_EQ(FDialogs->Calls()[0].Text, kQuestionClose);
     // the settings are written in any case
-    EXPECT_TRUE(QFileInfo::exists(FFolder.File(QStringLiteral("VelmoranSettings.log"))));
+    EXPECT_TRUE(QFileInfo::exists(FFolder.ConfigFile(QStringLiteral("VelmoranSettings.log"))));
 }
 
 TEST_F(MainWindowTest, CloseWithNoFreesTheSettingsAndWritesTheSettingsFile)
@@ -994,7 +1150,7 @@ TEST_F(MainWindowTest, CloseWithNoFreesTheSettingsAndWritesTheSettingsFile)
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(GetProgramSettings(), nullptr);
     EXPECT_EQ(window.Explorer()->Skin(), nullptr);
-    EXPECT_TRUE(QFileInfo::exists(FFolder.File(QStringLiteral("VelmoranSettings.log"))));
+    EXPECT_TRUE(QFileInfo::exists(FFolder.ConfigFile(QStringLiteral("VelmoranSettings.log"))));
 }
 
 TEST_F(MainWindowTest, QuittingAsksTheImageEditorAboutItsUnsavedWorkThenTheProject)
@@ -1081,10 +1237,14 @@ bool AnswersAPing(const QString& socketPath)
 TEST(VelmoranProgram, ASecondStartHandsOverToTheRunningInstanceAndEndsWithZero)
 {
     QTemporaryDir runtime;
-    ASSERT_TRUE(runtime.isValid());
+    QTemporaryDir home;
+    ASSERT_TRUE(runtime.isValid() && home.isValid());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    // The program makes the user's folders at its start: those of a home of its own.
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     auto start = [&env](QProcess& p, const QStringList& args) {
         p.setProcessEnvironment(env);
@@ -1117,6 +1277,7 @@ TEST(VelmoranProgram, StartsQuietlyWithoutARuntimeFolderVariable)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     env.remove(QStringLiteral("XDG_CACHE_HOME"));
+    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));

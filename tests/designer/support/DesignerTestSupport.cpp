@@ -13,20 +13,6 @@
 
 namespace DesignerTest {
 
-TProgramFolderScope::TProgramFolderScope() { SetProgramFolder(FDir.path()); }
-
-TProgramFolderScope::~TProgramFolderScope() { SetProgramFolder(QString()); }
-
-QString TProgramFolderScope::Path() const { return IncludeTrailingPathDelimiter(FDir.path()); }
-
-QString TProgramFolderScope::MakeFolder(const QString& name) const
-{
-    QDir(FDir.path()).mkpath(name);
-    return Path() + name + QLatin1Char('/');
-}
-
-QString TProgramFolderScope::File(const QString& name) const { return Path() + name; }
-
 QStringList EntryCaptions(const QList<QAction*>& actions)
 {
     QStringList captions;

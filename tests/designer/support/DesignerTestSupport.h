@@ -1,37 +1,21 @@
 #pragma once
-// Shared helpers of the designer tests: a temporary program folder, hand-written bytes.
+// Shared helpers of the designer tests: the program's folders in temporary ones, hand-written bytes.
 
+#include "common/TestFolders.h"
 #include "designer/app/FVelmoranProgramVars.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <initializer_list>
 
 class QAction;
 
 namespace DesignerTest {
 
-/** A fresh program folder for the life of the object; the previous one comes back after. */
-class TProgramFolderScope {
-public:
-    TProgramFolderScope();
-    ~TProgramFolderScope();
-    TProgramFolderScope(const TProgramFolderScope&) = delete;
-    TProgramFolderScope& operator=(const TProgramFolderScope&) = delete;
-
-    /** The folder with a trailing separator. */
-    QString Path() const;
-    /** Makes a sub-folder and answers its path with a trailing separator. */
-    QString MakeFolder(const QString& name) const;
-    /** A file name inside the folder. */
-    QString File(const QString& name) const;
-
-private:
-    QTemporaryDir FDir;
-};
+/** The program's three folders in fresh temporary folders; Path() is the user's working folder. */
+using TProgramFolderScope = TTestFolders;
 
 /** The designer's settings that record the help topics asked for. */
 class THelpRecordingSettings : public TProgramSettings {

@@ -15,7 +15,6 @@
 TFreshEditorRun::TFreshEditorRun(bool withProgramSettings)
 {
     Reset();
-    SetProgramFolder(FDir.path());
     if (withProgramSettings)
         SetProgramSettings(TCommonProgramSettings::Create());
 }
@@ -23,12 +22,6 @@ TFreshEditorRun::TFreshEditorRun(bool withProgramSettings)
 TFreshEditorRun::~TFreshEditorRun()
 {
     Reset();
-    SetProgramFolder(QString());
-}
-
-QString TFreshEditorRun::Path() const
-{
-    return FDir.path() + QLatin1Char('/');
 }
 
 void TFreshEditorRun::Reset()

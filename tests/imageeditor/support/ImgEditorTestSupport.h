@@ -2,30 +2,31 @@
 // Shared helpers of the image editor tests: a fresh run of the settings globals, the modal
 // hook for one test, and grabs saved for looking at.
 
+#include "common/TestFolders.h"
 #include "platform/widgets/ModalRunner.h"
 
 #include <QString>
-#include <QTemporaryDir>
 
 class QImage;
 class QWidget;
 
-/** A temporary program folder, an empty settings INI, the editor settings at their defaults,
- *  the shared dialog position unset and the imaging colours at their start values, on both
- *  ends of a test. With settings, a program settings object exists meanwhile. */
+/** The program's folders in temporary ones (Path() is the user's working folder), an empty
+ *  settings INI, the editor settings at their defaults, the shared dialog position unset and
+ *  the imaging colours at their start values, on both ends of a test. With settings, a
+ *  program settings object exists meanwhile. */
 class TFreshEditorRun {
 public:
     explicit TFreshEditorRun(bool withProgramSettings = false);
     ~TFreshEditorRun();
     TFreshEditorRun(const TFreshEditorRun&) = delete;
     TFreshEditorRun& operator=(const TFreshEditorRun&) = delete;
-    /** The folder with a trailing "/". */
-    QString Path() const;
-    QString File(const QString& name) const { return Path() + name; }
+    /** The user's working folder with a trailing "/". */
+    QString Path() const { return FFolders.Path(); }
+    QString File(const QString& name) const { return FFolders.File(name); }
 
 private:
     static void Reset();
-    QTemporaryDir FDir;
+    TTestFolders FFolders;
 };
 
 /** Installs a modal hook for its lifetime. */

@@ -6,28 +6,9 @@
 #include <QDir>
 #include <QFile>
 
-TTempProgramFolder::TTempProgramFolder()
-{
-    FreeIDEGlobals();
-    SetProgramFolder(FDir.path());
-}
+TTempProgramFolder::TTempProgramFolder() { FreeIDEGlobals(); }
 
-TTempProgramFolder::~TTempProgramFolder()
-{
-    FreeIDEGlobals();
-    SetProgramFolder(QString());
-}
-
-QString TTempProgramFolder::Path() const
-{
-    return FDir.path() + QLatin1Char('/');
-}
-
-QString TTempProgramFolder::MakeFolder(const QString& name) const
-{
-    QDir(FDir.path()).mkpath(name);
-    return Path() + name + QLatin1Char('/');
-}
+TTempProgramFolder::~TTempProgramFolder() { FreeIDEGlobals(); }
 
 QStringList NonBlankLines(const QString& fileName)
 {

@@ -1,11 +1,13 @@
 #include "platform/core/Paths.h"
 
+#include "common/TestFolders.h"
 #include "platform/core/Exceptions.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -84,12 +86,47 @@ TEST(Paths, SafePathComponent)
         EXPECT_EQ(IsSafePathComponent(c.Name), c.Safe) << c.Name.toStdString();
 }
 
-TEST(Paths, ProgramFolderCanBeSet)
+TEST(Paths, EachOfTheThreeFoldersCanBeSetByATestAndComesBackWhenCleared)
 {
-    SetProgramFolder(QStringLiteral("/tmp/velmoran-test"));
-    EXPECT_EQ(ProgramFolder(), QStringLiteral("/tmp/velmoran-test/"));
-    SetProgramFolder(QString());
-    EXPECT_TRUE(ProgramFolder().endsWith(QLatin1Char('/')));
+    struct Folder {
+        const char* Name;
+        QString (*Get)();
+        void (*Set)(const QString&);
+    };
+    const Folder folders[] = {
+        {"program", ProgramFolder, SetProgramFolder},
+        {"configuration", UserConfigFolder, SetUserConfigFolder},
+        {"working", UserWorkingFolder, SetUserWorkingFolder},
+    };
+    const TTemporaryHome home;
+    for (const Folder& f : folders) {
+        const QString usual = f.Get();
+        f.Set(QStringLiteral("/tmp/velmoran-test"));
+        EXPECT_EQ(f.Get(), QStringLiteral("/tmp/velmoran-test/")) << f.Name;
+        // Setting one leaves the others as they were.
+        for (const Folder& other : folders) {
+            if (&other != &f) {
+                EXPECT_NE(other.Get(), QStringLiteral("/tmp/velmoran-test/")) << f.Name << " " << other.Name;
+            }
+        }
+        f.Set(QString());
+        EXPECT_EQ(f.Get(), usual) << f.Name;
+        EXPECT_TRUE(usual.endsWith(QLatin1Char('/'))) << f.Name;
+    }
+    EXPECT_EQ(ProgramFolder(), IncludeTrailingPathDelimiter(QCoreApplication::applicationDirPath()));
+}
+
+TEST(Paths, TheUsersFoldersAreTheApplicationsOnesInTheHomeFolder)
+{
+    const TTemporaryHome home;
+    EXPECT_EQ(UserConfigFolder(), home.Path() + QStringLiteral(".config/Velmoran/"));
+    EXPECT_EQ(UserWorkingFolder(), home.Path() + QStringLiteral("Velmoran/"));
+    // The configuration folder follows XDG_CONFIG_HOME; the working folder stays in the home.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.Path() + QStringLiteral("elsewhere")));
+    EXPECT_EQ(UserConfigFolder(), home.Path() + QStringLiteral("elsewhere/Velmoran/"));
+    EXPECT_EQ(UserWorkingFolder(), home.Path() + QStringLiteral("Velmoran/"));
+    // Asking makes nothing.
+    EXPECT_TRUE(QDir(home.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST(Paths, WholeFilesAndCaseInsensitiveLookup)
