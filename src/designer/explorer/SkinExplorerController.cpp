@@ -399,12 +399,17 @@ QString TSkinExplorerController::RemovalQuestion(const TExplorerNode& node, bool
     }
     case nkPagesList:
     case nkPopUpsList: {
+        // A page or popup without objects is typed work all the same (its names, screen type,
+        // geometry and closing rules): any at all is asked for.
         const bool pages = node.Kind == nkPagesList;
+        const int items = pages ? FSkin->SkinPagesList().Count() : FSkin->SkinPopUpsList().Count();
+        if (items == 0)
+            return QString();
+        const QString all = Counted(items, pages ? "Page" : "PopUp");
         const int objects = pages ? ObjectsIn(FSkin->SkinPagesList()) : ObjectsIn(FSkin->SkinPopUpsList());
         if (objects == 0)
-            return QString();
-        const int items = pages ? FSkin->SkinPagesList().Count() : FSkin->SkinPopUpsList().Count();
-        return QStringLiteral("Delete All %1 with their %2 ?").arg(Counted(items, pages ? "Page" : "PopUp"), Counted(objects, "Object"));
+            return QStringLiteral("Delete All %1 ?").arg(all);
+        return QStringLiteral("Delete All %1 with their %2 ?").arg(all, Counted(objects, "Object"));
     }
     case nkPage:
     case nkPopUp: {

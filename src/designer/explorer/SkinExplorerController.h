@@ -161,11 +161,11 @@ public:
      *  selected item again. */
     void ActionPasteExecute();
     /** The skin reset, a list emptied, a page's or popup's objects gone (its names kept).
-     *  Where objects would go, only when the user answers Yes to RemovalQuestion: there is no
-     *  undo. */
+     *  Where objects, pages or popups would go, only when the user answers Yes to
+     *  RemovalQuestion: there is no undo. */
     void ActionClearExecute();
-    /** The question Delete (deleting) or Clear asks on node before objects go; empty when the
-     *  node's pages and popups hold none, so nothing is asked. */
+    /** The question Delete (deleting) or Clear asks on node before objects go, and Clear on a
+     *  list before any page or popup goes; empty when nothing is to be asked. */
     QString RemovalQuestion(const TExplorerNode& node, bool deleting) const;
     /** Pages from page files chosen in the open dialog (several at once), each at the end
      *  with NAME "Page" and FILENAME "File_Page" followed by its new position. A file that

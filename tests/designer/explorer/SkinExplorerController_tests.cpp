@@ -130,6 +130,24 @@ protected:
         Skin().SetHasChange(false);
         Seen.clear();
     }
+    /** The skin made anew by make, as saved, with node selected. */
+    void RemakeSkin(const std::function<void(TSkinComponent&)>& make, const TExplorerNode& node)
+    {
+        Skin().Reset();
+        make(Skin());
+        Explorer.SetSkin(&Skin());
+        Skin().SetHasChange(false);
+        Explorer.SelectNode(node);
+    }
+    /** The answers a case of a question is run with: No, then Yes; once without one. */
+    static std::vector<int> AnswersTo(const char* question)
+    {
+        return question ? std::vector<int>{mrNo, mrYes} : std::vector<int>{mrNone};
+    }
+    static std::string Answered(const char* label, int answer)
+    {
+        return std::string(label) + (answer == mrYes ? " / Yes" : answer == mrNo ? " / No" : "");
+    }
     /** A page or popup file written from an item of its own. */
     QString WriteItemFile(const QString& name, TSkinCollectionItem& item)
     {
@@ -568,6 +586,7 @@ TEST_F(SkinExplorerTest, ClearByNodeKind)
 
     Explorer.SelectNode(TSkinExplorerController::PopUpsNode());
     Seen.clear();
+    Dialogs->QueueResult(mrYes);
     Explorer.ActionClearExecute();
     EXPECT_EQ(Events(), QStringLiteral("popup editor off (2) | rebuilt | no editor"));
     EXPECT_EQ(Skin().SkinPopUpsList().Count(), 0);
@@ -622,14 +641,9 @@ TEST_F(SkinExplorerTest, ClearOnTheSkinAsksWheneverItDropsWhatANewSkinLacks)
          "Clear the whole Skin with its TITLE \"Demo\", AUTHOR, Menu Colors, 2 Pages, 1 PopUp and 2 Objects ?"},
     };
     for (const TCase& c : cases) {
-        const std::vector<int> answers = c.Question ? std::vector<int>{mrNo, mrYes} : std::vector<int>{mrNone};
-        for (const int answer : answers) {
-            SCOPED_TRACE(std::string(c.Label) + (answer == mrYes ? " / Yes" : answer == mrNo ? " / No" : ""));
-            Skin().Reset();
-            c.Make(Skin());
-            Explorer.SetSkin(&Skin());
-            Skin().SetHasChange(false);
-            Explorer.SelectNode(TSkinExplorerController::RootNode());
+        for (const int answer : AnswersTo(c.Question)) {
+            SCOPED_TRACE(Answered(c.Label, answer));
+            RemakeSkin(c.Make, TSkinExplorerController::RootNode());
             const auto content = [this] {
                 return TreeText() + Skin().AUTHOR() + Skin().COMMENT() + Skin().SkinDirectory()
                     + QString::number(Skin().ColorForButtonFace()) + QString::number(int(Skin().PixelFormat()));
@@ -654,6 +668,92 @@ TEST_F(SkinExplorerTest, ClearOnTheSkinAsksWheneverItDropsWhatANewSkinLacks)
                 EXPECT_EQ(TreeText(), QStringLiteral("NoNameSkin\n  Pages (0)\n  PopUps (0)"));
                 EXPECT_TRUE(Skin().AUTHOR().isEmpty());
                 EXPECT_EQ(Skin().ColorForButtonFace(), clNone);
+                EXPECT_TRUE(Skin().HasChange());
+            }
+        }
+    }
+}
+
+// Clear on the Pages or PopUps node asks whenever a page or popup would go, also one that
+// holds no objects: its names, screen type, geometry and closing rules are typed work. An
+// empty list is cleared without a question; No keeps every item as it was.
+TEST_F(SkinExplorerTest, ClearOnAListAsksWheneverAPageOrPopUpWouldGo)
+{
+    using C = TSkinExplorerController;
+    struct TCase {
+        const char* Label;
+        TExplorerNode Node;
+        std::function<void(TSkinComponent&)> Make;
+        const char* Question; // null: nothing asked
+    };
+    const TCase cases[] = {
+        {"no pages", C::PagesNode(), [](TSkinComponent& s) { AddPopUp(s, 0, 0, 1, 1, 1); }, nullptr},
+        {"no popups", C::PopUpsNode(), [](TSkinComponent& s) { AddPage(s, QStringLiteral("A")); }, nullptr},
+        {"an empty page", C::PagesNode(), [](TSkinComponent& s) { AddPage(s, QStringLiteral("Menu"), 2); },
+         "Delete All 1 Page ?"},
+        {"two empty pages", C::PagesNode(),
+         [](TSkinComponent& s) {
+             AddPage(s, QStringLiteral("A"))->SetFILENAME(QStringLiteral("Start"));
+             AddPage(s, QStringLiteral("B"), 1);
+         },
+         "Delete All 2 Pages ?"},
+        {"an empty popup", C::PopUpsNode(),
+         [](TSkinComponent& s) { AddPopUp(s, 10, 20, 0, 1, 0)->SetFILENAME(QStringLiteral("Menu")); },
+         "Delete All 1 PopUp ?"},
+        {"an empty popup at its defaults", C::PopUpsNode(), [](TSkinComponent& s) { s.SkinPopUpsList().Add(); },
+         "Delete All 1 PopUp ?"},
+        {"pages, one with objects", C::PagesNode(),
+         [](TSkinComponent& s) {
+             AddPage(s, QStringLiteral("A"));
+             AddLabel(*AddPage(s, QStringLiteral("B")), 0, 0, 5, 5, QStringLiteral("b"));
+         },
+         "Delete All 2 Pages with their 1 Object ?"},
+    };
+    for (const TCase& c : cases) {
+        for (const int answer : AnswersTo(c.Question)) {
+            SCOPED_TRACE(Answered(c.Label, answer));
+            RemakeSkin(c.Make, c.Node);
+            const bool pages = c.Node == C::PagesNode();
+            // What each item of the list holds that the user typed.
+            const auto content = [this] {
+                QString text = TreeText();
+                for (int i = 0; i < Skin().SkinPagesList().Count(); ++i)
+                    text += QStringLiteral("|%1").arg(Skin().SkinPagesList().Items(i)->SCREENTYPE());
+                for (int i = 0; i < Skin().SkinPopUpsList().Count(); ++i) {
+                    const TSkinPopUp& p = *Skin().SkinPopUpsList().Items(i);
+                    text += QStringLiteral("|%1,%2 %3x%4 %5%6%7%8")
+                                .arg(p.Left()).arg(p.Top()).arg(p.Width()).arg(p.Height())
+                                .arg(p.CLOSE_ANYCOMMAND()).arg(p.CLOSE_FOCUSLOST()).arg(p.CLOSE_OTHERPOPUPS())
+                                .arg(p.CLOSE_INDICATOR());
+                }
+                return text;
+            };
+            const QString before = content();
+            const int others = pages ? Skin().SkinPopUpsList().Count() : Skin().SkinPagesList().Count();
+            Seen.clear();
+            Dialogs->ClearCalls();
+            if (c.Question)
+                Dialogs->QueueResult(answer);
+            Explorer.ActionClearExecute();
+            const int left = pages ? Skin().SkinPagesList().Count() : Skin().SkinPopUpsList().Count();
+            if (!c.Question) {
+                EXPECT_TRUE(Dialogs->Calls().empty());
+                EXPECT_EQ(left, 0);
+                continue;
+            }
+            ASSERT_EQ(Dialogs->Calls().size(), 1u);
+            EXPECT_EQ(Dialogs->Calls()[0].Text, QLatin1String(c.Question));
+            EXPECT_EQ(Dialogs->Calls()[0].Type, TMsgDlgType::mtConfirmation);
+            EXPECT_EQ(Dialogs->Calls()[0].Buttons, TMsgDlgButtons(mbYes | mbNo));
+            if (answer == mrNo) {
+                EXPECT_EQ(content(), before);
+                EXPECT_EQ(Events(), QString()); // no editor let go, nothing rebuilt
+                EXPECT_EQ(Explorer.Selected(), c.Node);
+                EXPECT_FALSE(Skin().HasChange());
+            } else {
+                EXPECT_EQ(left, 0);
+                EXPECT_EQ(pages ? Skin().SkinPopUpsList().Count() : Skin().SkinPagesList().Count(), others);
+                EXPECT_EQ(Explorer.Selected(), c.Node);
                 EXPECT_TRUE(Skin().HasChange());
             }
         }
@@ -693,9 +793,8 @@ TEST_F(SkinExplorerTest, DeleteAndClearAskBeforeObjectsGo)
         return count;
     };
     for (const TCase& c : cases) {
-        const std::vector<int> answers = c.Question ? std::vector<int>{mrNo, mrYes} : std::vector<int>{mrNone};
-        for (const int answer : answers) {
-            SCOPED_TRACE(std::string(c.Label) + (answer == mrYes ? " / Yes" : answer == mrNo ? " / No" : ""));
+        for (const int answer : AnswersTo(c.Question)) {
+            SCOPED_TRACE(Answered(c.Label, answer));
             Skin().Reset();
             MakePages(3); // A, B, C with a label each; B gets a second, C loses its own
             AddLabel(*Skin().SkinPagesList().Items(1), 0, 0, 5, 5, QStringLiteral("b2"));
