@@ -7,7 +7,6 @@
 #include "document/XSkinPageObjects.h"
 #include "platform/core/Dialogs.h"
 #include "platform/gfx/Resamplers.h"
-#include "platform/gfx/Transforms.h"
 #include "platform/widgets/HourGlass.h"
 #include "platform/widgets/ImageView.h"
 
@@ -531,11 +530,11 @@ void TObjectsCanvasController::ReSample(TStretchFilter filter)
     MarkItemChanged();
 }
 
-void TObjectsCanvasController::Rotate(void (TPageObjectLayer::*turn)(), bool quarter)
+void TObjectsCanvasController::Turn(void (TPageObjectLayer::*turn)(), bool quarter, bool enabled)
 {
     TPageObjectLayer* layer = SelectedLayer();
     TPageObjectRubberLayer* frame = RubberBand();
-    if (!layer || !frame || !FControls.Rotations)
+    if (!layer || !frame || !enabled)
         return;
     const TFloatRect before = frame->Location();
     (layer->*turn)();
@@ -559,31 +558,13 @@ void TObjectsCanvasController::Rotate(void (TPageObjectLayer::*turn)(), bool qua
     UpdatePositionControls();
 }
 
-void TObjectsCanvasController::RotateRight90() { Rotate(&TPageObjectLayer::RotateRight90, true); }
-void TObjectsCanvasController::RotateRight180() { Rotate(&TPageObjectLayer::RotateRight180, false); }
-void TObjectsCanvasController::RotateRight270() { Rotate(&TPageObjectLayer::RotateRight270, true); }
-
-void TObjectsCanvasController::FlipHorizontally()
-{
-    TPageObjectLayer* layer = SelectedLayer();
-    if (!layer || !FControls.Flips)
-        return;
-    FlipHorz(layer->Bitmap());
-    layer->Bitmap().Changed();
-    layer->SetModified(true);
-    MarkItemChanged();
-}
-
-void TObjectsCanvasController::FlipVertically()
-{
-    TPageObjectLayer* layer = SelectedLayer();
-    if (!layer || !FControls.Flips)
-        return;
-    FlipVert(layer->Bitmap());
-    layer->Bitmap().Changed();
-    layer->SetModified(true);
-    MarkItemChanged();
-}
+void TObjectsCanvasController::RotateRight90() { Turn(&TPageObjectLayer::RotateRight90, true, FControls.Rotations); }
+void TObjectsCanvasController::RotateRight180() { Turn(&TPageObjectLayer::RotateRight180, false, FControls.Rotations); }
+void TObjectsCanvasController::RotateRight270() { Turn(&TPageObjectLayer::RotateRight270, true, FControls.Rotations); }
+// Mirrored in the object at once, not only in the layer: a masked kind's store re-reads its
+// images, and the tester, the file and the build read the object.
+void TObjectsCanvasController::FlipHorizontally() { Turn(&TPageObjectLayer::FlipHorizontally, false, FControls.Flips); }
+void TObjectsCanvasController::FlipVertically() { Turn(&TPageObjectLayer::FlipVertically, false, FControls.Flips); }
 
 // ---------------------------------------------------------------------------------------------
 // The object list and the hooks

@@ -151,6 +151,8 @@ public:
     void RotateRight90();
     void RotateRight180();
     void RotateRight270();
+    /** The object's images mirrored (every image of the object, its masks and pressed looks
+     *  too), stored in the object at once. */
     void FlipHorizontally();
     void FlipVertically();
 
@@ -199,8 +201,9 @@ protected:
     virtual void RubberBandUserChange();
     /** The frame's right and bottom at its left and top plus the layer bitmap's size. */
     void FitFrameToBitmap();
-    /** The object's images turned by turn; a quarter turn swaps the frame about its centre. */
-    void Rotate(void (TPageObjectLayer::*turn)(), bool quarter);
+    /** The object's images turned or mirrored by turn when enabled; a quarter turn swaps the
+     *  frame about its centre. */
+    void Turn(void (TPageObjectLayer::*turn)(), bool quarter, bool enabled);
 
     /** The item's file actions, with a dialog of the data module opened in the libraries
      *  folder. Loading: the canvas shows nothing while load reads the file (it replaces the

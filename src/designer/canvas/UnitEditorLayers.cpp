@@ -566,7 +566,7 @@ void TPageObjectLayer::ObjectEdited(TCommonIDEForm*)
     RefreshEditors(0);   // may free this layer: nothing may follow
 }
 
-void TPageObjectLayer::Rotate(void (*turn)(TBitmap32&))
+void TPageObjectLayer::Turn(void (*turn)(TBitmap32&), bool flip)
 {
     if (!FObj || FKind == Kind::Label)
         return;
@@ -580,6 +580,12 @@ void TPageObjectLayer::Rotate(void (*turn)(TBitmap32&))
         // Their images in picture-block order are exactly the ones that turn.
         images = FObj->Pictures();
         break;
+    case Kind::ThreeStages:
+        // A mirror keeps the indicator's size, so its three looks mirror with the one shown;
+        // a quarter turn leaves it as it is.
+        if (flip)
+            images = FObj->Pictures();
+        break;
     default: break;
     }
     for (TBitmap32* image : images)
@@ -590,9 +596,11 @@ void TPageObjectLayer::Rotate(void (*turn)(TBitmap32&))
     UpdateFromObject();
 }
 
-void TPageObjectLayer::RotateRight90() { Rotate(&Rotate90); }
-void TPageObjectLayer::RotateRight180() { Rotate(&Rotate180); }
-void TPageObjectLayer::RotateRight270() { Rotate(&Rotate270); }
+void TPageObjectLayer::RotateRight90() { Turn(&Rotate90, false); }
+void TPageObjectLayer::RotateRight180() { Turn(&Rotate180, false); }
+void TPageObjectLayer::RotateRight270() { Turn(&Rotate270, false); }
+void TPageObjectLayer::FlipHorizontally() { Turn(&FlipHorz, true); }
+void TPageObjectLayer::FlipVertically() { Turn(&FlipVert, true); }
 
 // ---------------------------------------------------------------------------------------------
 // TPageObjectRubberLayer

@@ -3,8 +3,8 @@
 // popup at the object's position plus a screen offset: pictures, icons, backgrounds and
 // buttons with their images (masked ones through their masks), labels as text in the phone's
 // fonts, the TODAY list as a sample agenda, the TODAY indicator with its deselected image. It
-// writes a moved or sized layer back into its object, turns the object's images and opens the
-// object's image editor. TPageObjectRubberLayer is the selection frame around the selected
+// writes a moved or sized layer back into its object, turns and mirrors the object's images and
+// opens the object's image editor. TPageObjectRubberLayer is the selection frame around the selected
 // layer, with the movement rules of the background and of the TODAY list.
 //
 // How the page editor, the popup editor and the tester use it:
@@ -160,6 +160,13 @@ public:
     void RotateRight90();
     void RotateRight180();
     void RotateRight270();
+    /** Store, mirror the object's images in place (left-right or top-bottom), render: the
+     *  images the rotations turn and the TODAY indicator's six, so the pressed and selected
+     *  looks and every mask stay in line with the picture the canvas shows; TODAY list none.
+     *  A fade kept for the object is mirrored with it. Nothing for a label or without an
+     *  object. */
+    void FlipHorizontally();
+    void FlipVertically();
 
     /** The live layer that shows the object: when several views show it, the first made that
      *  is Modified, else the first made; null when none. The object is only compared, never
@@ -173,7 +180,9 @@ protected:
     bool PaintsWithinClip() const override;
 
 private:
-    void Rotate(void (*turn)(TBitmap32&));
+    /** Store, then turn (rotate or mirror) the images of the object that turn (every image
+     *  of a flip, those of the rotations' kinds otherwise) with the kept fade, and render. */
+    void Turn(void (*turn)(TBitmap32&), bool flip);
     void RenderLabel();
     void RenderToday();
     /** X and Y only. */

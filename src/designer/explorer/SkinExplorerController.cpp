@@ -12,6 +12,7 @@
 #include "platform/core/Paths.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -125,6 +126,30 @@ QStringList WhatClearingDrops(const TSkinComponent& skin)
         parts << Counted(popups, "PopUp");
     if (objects > 0)
         parts << Counted(objects, "Object");
+    return parts;
+}
+
+/** What clearing a page or popup drops besides its objects, named as its editors name it: a
+ *  page's type, a popup's place and size and its closing rules; each only where it differs
+ *  from what a cleared item has. */
+QStringList WhatResettingDrops(const TSkinCollectionItem& item)
+{
+    QStringList parts;
+    if (const auto* page = ClassCast<TSkinPage>(&item)) {
+        const TSkinPage fresh;
+        if (page->SCREENTYPE() != fresh.SCREENTYPE() || page->FULLSCREEN() != fresh.FULLSCREEN())
+            parts << QStringLiteral("Page Type");
+    } else if (const auto* popup = ClassCast<TSkinPopUp>(&item)) {
+        const TSkinPopUp fresh;
+        const auto geometry = [](const TSkinPopUp& p) { return std::array{p.Left(), p.Top(), p.Width(), p.Height()}; };
+        const auto rules = [](const TSkinPopUp& p) {
+            return std::array{p.CLOSE_ANYCOMMAND(), p.CLOSE_FOCUSLOST(), p.CLOSE_OTHERPOPUPS(), p.CLOSE_INDICATOR()};
+        };
+        if (geometry(*popup) != geometry(fresh))
+            parts << QStringLiteral("Positions/Dimensions");
+        if (rules(*popup) != rules(fresh))
+            parts << QStringLiteral("Closing Rules");
+    }
     return parts;
 }
 
@@ -399,22 +424,34 @@ QString TSkinExplorerController::RemovalQuestion(const TExplorerNode& node, bool
     }
     case nkPagesList:
     case nkPopUpsList: {
+        // A page or popup without objects is typed work all the same (its names, screen type,
+        // geometry and closing rules): any at all is asked for.
         const bool pages = node.Kind == nkPagesList;
+        const int items = pages ? FSkin->SkinPagesList().Count() : FSkin->SkinPopUpsList().Count();
+        if (items == 0)
+            return QString();
+        const QString all = Counted(items, pages ? "Page" : "PopUp");
         const int objects = pages ? ObjectsIn(FSkin->SkinPagesList()) : ObjectsIn(FSkin->SkinPopUpsList());
         if (objects == 0)
-            return QString();
-        const int items = pages ? FSkin->SkinPagesList().Count() : FSkin->SkinPopUpsList().Count();
-        return QStringLiteral("Delete All %1 with their %2 ?").arg(Counted(items, pages ? "Page" : "PopUp"), Counted(objects, "Object"));
+            return QStringLiteral("Delete All %1 ?").arg(all);
+        return QStringLiteral("Delete All %1 with their %2 ?").arg(all, Counted(objects, "Object"));
     }
     case nkPage:
     case nkPopUp: {
         const auto& item = static_cast<const TSkinCollectionItem&>(*NodeObject(node));
         const int objects = item.Objects().Count();
-        if (objects == 0)
-            return QString();
         if (deleting)
-            return QStringLiteral("Delete %1 and its %2 ?").arg(ItemTitle(item), Counted(objects, "Object"));
-        return QStringLiteral("Clear the %1 of %2 ?").arg(Counted(objects, "Object"), ItemTitle(item));
+            return objects == 0 ? QString()
+                                : QStringLiteral("Delete %1 and its %2 ?").arg(ItemTitle(item), Counted(objects, "Object"));
+        // Clear keeps the names but resets the rest: a typed page type, popup place or closing
+        // rule is asked for like the objects.
+        QStringList drops;
+        if (objects > 0)
+            drops << Counted(objects, "Object");
+        drops << WhatResettingDrops(item);
+        if (drops.isEmpty())
+            return QString();
+        return QStringLiteral("Clear the %1 of %2 ?").arg(Enumerated(drops), ItemTitle(item));
     }
     default: return QString();
     }

@@ -160,12 +160,14 @@ public:
      *  held one's content over it. A refused paste changes nothing in the model and shows the
      *  selected item again. */
     void ActionPasteExecute();
-    /** The skin reset, a list emptied, a page's or popup's objects gone (its names kept).
-     *  Where objects would go, only when the user answers Yes to RemovalQuestion: there is no
-     *  undo. */
+    /** The skin reset, a list emptied, a page or popup reset (its objects gone, a page's type
+     *  and a popup's place, size and closing rules back to their defaults; its names kept).
+     *  Where anything would go, only when the user answers Yes to RemovalQuestion: there is
+     *  no undo. */
     void ActionClearExecute();
-    /** The question Delete (deleting) or Clear asks on node before objects go; empty when the
-     *  node's pages and popups hold none, so nothing is asked. */
+    /** The question Delete (deleting) asks on node before objects go, and Clear before
+     *  anything goes (objects, any page or popup of a list, a page's type, a popup's place,
+     *  size or closing rules); empty when nothing is to be asked. */
     QString RemovalQuestion(const TExplorerNode& node, bool deleting) const;
     /** Pages from page files chosen in the open dialog (several at once), each at the end
      *  with NAME "Page" and FILENAME "File_Page" followed by its new position. A file that

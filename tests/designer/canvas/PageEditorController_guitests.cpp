@@ -14,9 +14,11 @@
 #include "document/XSkinPageObjects.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Exceptions.h"
+#include "platform/gfx/Transforms.h"
 #include "platform/widgets/ImageView.h"
 
 #include <QFile>
+#include <QPoint>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -664,6 +666,143 @@ TEST_F(PageCanvas, TheOpacityShownIsStoredInThePictureEveryViewShows)
         ASSERT_TRUE(read.LoadFromFile(file));
         EXPECT_EQ(FadeAt(kind, *read.Objects().Items(0), 5, 5), kind.Mask ? 100u : 128u);
     }
+}
+
+/** Every picture of the object with a pixel of its own near its top-left corner, so that a
+ *  mirror shows in each of them. */
+void MarkEachPicture(TPageObject& obj)
+{
+    int i = 0;
+    for (TBitmap32* picture : obj.Pictures())
+        picture->SetPixel(1, 2, Gray32(uint8_t(30 + 20 * i++)));
+}
+
+std::vector<std::vector<TColor32>> PicturesOf(TPageObject& obj)
+{
+    std::vector<std::vector<TColor32>> pictures;
+    for (const TBitmap32* picture : obj.Pictures())
+        pictures.push_back(PixelsOf(*picture));
+    return pictures;
+}
+
+/** The object's pictures as they are, each mirrored. */
+std::vector<std::vector<TColor32>> MirroredPicturesOf(TPageObject& obj, void (*mirror)(TBitmap32&))
+{
+    std::vector<std::vector<TColor32>> pictures;
+    for (const TBitmap32* picture : obj.Pictures()) {
+        TBitmap32 mirrored;
+        mirrored.Assign(*picture);
+        mirror(mirrored);
+        pictures.push_back(PixelsOf(mirrored));
+    }
+    return pictures;
+}
+
+struct TCanvasFlip {
+    const char* Name;
+    std::function<void(TPageEditorController&)> Run;
+    void (*Mirror)(TBitmap32&);
+    /** Where a 20 x 10 picture's pixel (0, 0) goes. */
+    QPoint Corner;
+};
+
+const TCanvasFlip CanvasFlips[] = {
+    {"Flip Horizontally", [](TPageEditorController& c) { c.FlipHorizontally(); }, &FlipHorz, {19, 0}},
+    {"Flip Vertically", [](TPageEditorController& c) { c.FlipVertically(); }, &FlipVert, {0, 9}},
+};
+
+class PageCanvasFlip : public PageCanvas {
+protected:
+    /** An object of the kind on the page alone, each picture marked, shown and selected;
+     *  answers its pictures as they are, each mirrored by flip. */
+    std::vector<std::vector<TColor32>> ShowMarked(const TFadedKind& kind, const TCanvasFlip& flip)
+    {
+        ClearPage();
+        Obj = kind.Add(*Page);
+        MarkEachPicture(*Obj);
+        std::vector<std::vector<TColor32>> mirrored = MirroredPicturesOf(*Obj, flip.Mirror);
+        Show(Page);
+        Canvas->SelectLayer(Layer(0));
+        return mirrored;
+    }
+    /** Each picture of obj is the one expected. */
+    static void ExpectPictures(TPageObject& obj, const std::vector<std::vector<TColor32>>& expected, const char* where)
+    {
+        const std::vector<std::vector<TColor32>> pictures = PicturesOf(obj);
+        ASSERT_EQ(pictures.size(), expected.size());
+        for (size_t i = 0; i < pictures.size(); ++i)
+            EXPECT_TRUE(pictures[i] == expected[i]) << "picture " << i << where;
+    }
+
+    TPageObject* Obj = nullptr;
+};
+
+TEST_F(PageCanvasFlip, AFlipShownIsStoredInEveryPictureEveryViewShows)
+{
+    // The canvas shows the object mirrored: the object holds every one of its pictures
+    // mirrored (its masks, pressed and selected looks too, as the rotations turn them), and a
+    // rebuild of the canvas, a view that only shows the object (the tester's) and the page
+    // file show the same.
+    for (const TFadedKind& kind : FadedKinds)
+        for (const TCanvasFlip& flip : CanvasFlips) {
+            SCOPED_TRACE(std::string(kind.Name) + ", " + flip.Name);
+            const std::vector<std::vector<TColor32>> expected = ShowMarked(kind, flip);
+            ASSERT_TRUE(Canvas->Controls().Flips);
+            TBitmap32 mirrored;
+            mirrored.Assign(Layer(0)->Bitmap());
+            flip.Mirror(mirrored);
+            Page->SetHasChange(false);
+            flip.Run(*Canvas);
+            EXPECT_TRUE(Page->HasChange());
+            const std::vector<TColor32> shown = PixelsOf(Layer(0)->Bitmap());
+            EXPECT_TRUE(shown == PixelsOf(mirrored)) << "the canvas shows the object mirrored";
+
+            StoreEditorLayers(0);
+            ExpectPictures(*Obj, expected, "");
+            Canvas->RefreshLayers();
+            EXPECT_TRUE(PixelsOf(Canvas->SelectedLayer()->Bitmap()) == shown) << "rebuilt";
+
+            TImgView32 tester;
+            tester.SetSize(208, 320);
+            TPageObjectLayer* view = TPageObjectLayer::Create(tester.Layers(), Obj, {}, 0, 25);
+            EXPECT_TRUE(PixelsOf(view->Bitmap()) == shown) << "the tester's view";
+
+            const QString file = Folder.File(QStringLiteral("flipped.Spf"));
+            ASSERT_TRUE(Page->SaveToFile(file));
+            TSkinPage read;
+            ASSERT_TRUE(read.LoadFromFile(file));
+            ExpectPictures(*read.Objects().Items(0), expected, " of the page file");
+        }
+}
+
+TEST_F(PageCanvasFlip, AFlipOfAFadedPictureMirrorsTheFadeAndThePictureBeforeIt)
+{
+    // At 50 %, stored, then flipped: the object holds the fade once and mirrored, the slider
+    // stays at 50 % and still fades the picture as it was before the first fade, now
+    // mirrored; full opacity gives back the mirrored original in every picture.
+    for (const TFadedKind& kind : FadedKinds)
+        for (const TCanvasFlip& flip : CanvasFlips) {
+            SCOPED_TRACE(std::string(kind.Name) + ", " + flip.Name);
+            const std::vector<std::vector<TColor32>> expected = ShowMarked(kind, flip);
+            Canvas->OpacityChanged(128);
+            StoreEditorLayers(0);
+            flip.Run(*Canvas);
+            Canvas->RefreshLayers();
+            ASSERT_NE(Canvas->SelectedLayer(), nullptr);
+            EXPECT_EQ(Canvas->Controls().Opacity, 128);
+            EXPECT_EQ(Canvas->SelectedLayer()->Bitmap().MasterAlpha(), 128);
+            StoreEditorLayers(0);
+            EXPECT_EQ(FadeAt(kind, *Obj, flip.Corner.x(), flip.Corner.y()), 128u) << "the white corner, mirrored";
+            EXPECT_EQ(FadeAt(kind, *Obj, 5, 5), kind.Mask ? 100u : 128u) << "faded once";
+
+            Canvas->OpacityChanged(64);
+            StoreEditorLayers(0);
+            EXPECT_EQ(FadeAt(kind, *Obj, 5, 5), kind.Mask ? 50u : 64u);
+            EXPECT_EQ(FadeAt(kind, *Obj, flip.Corner.x(), flip.Corner.y()), 64u);
+            Canvas->OpacityChanged(255);
+            StoreEditorLayers(0);
+            ExpectPictures(*Obj, expected, "");
+        }
 }
 
 TEST_F(PageCanvas, TheSliderKeepsItsPlaceAndFadesThePictureBeforeTheFirstFade)

@@ -101,6 +101,24 @@ protected:
         }
         return lines.join(QLatin1Char('\n'));
     }
+    /** The tree and what each page and popup holds that the user typed: a page's type, a
+     *  popup's place, size and closing rules, and how many objects each holds. */
+    QString ItemsText() const
+    {
+        QString text = TreeText();
+        for (int i = 0; i < Settings->Skin->SkinPagesList().Count(); ++i) {
+            const TSkinPage& p = *Settings->Skin->SkinPagesList().Items(i);
+            text += QStringLiteral("|%1 #%2").arg(p.SCREENTYPE()).arg(p.Objects().Count());
+        }
+        for (int i = 0; i < Settings->Skin->SkinPopUpsList().Count(); ++i) {
+            const TSkinPopUp& p = *Settings->Skin->SkinPopUpsList().Items(i);
+            text += QStringLiteral("|%1,%2 %3x%4 %5%6%7%8 #%9")
+                        .arg(p.Left()).arg(p.Top()).arg(p.Width()).arg(p.Height())
+                        .arg(p.CLOSE_ANYCOMMAND()).arg(p.CLOSE_FOCUSLOST()).arg(p.CLOSE_OTHERPOPUPS())
+                        .arg(p.CLOSE_INDICATOR()).arg(p.Objects().Count());
+        }
+        return text;
+    }
     QStringList PageNames() const
     {
         QStringList names;
@@ -129,6 +147,24 @@ protected:
         Explorer.SetSkin(&Skin());
         Skin().SetHasChange(false);
         Seen.clear();
+    }
+    /** The skin made anew by make, as saved, with node selected. */
+    void RemakeSkin(const std::function<void(TSkinComponent&)>& make, const TExplorerNode& node)
+    {
+        Skin().Reset();
+        make(Skin());
+        Explorer.SetSkin(&Skin());
+        Skin().SetHasChange(false);
+        Explorer.SelectNode(node);
+    }
+    /** The answers a case of a question is run with: No, then Yes; once without one. */
+    static std::vector<int> AnswersTo(const char* question)
+    {
+        return question ? std::vector<int>{mrNo, mrYes} : std::vector<int>{mrNone};
+    }
+    static std::string Answered(const char* label, int answer)
+    {
+        return std::string(label) + (answer == mrYes ? " / Yes" : answer == mrNo ? " / No" : "");
     }
     /** A page or popup file written from an item of its own. */
     QString WriteItemFile(const QString& name, TSkinCollectionItem& item)
@@ -568,6 +604,7 @@ TEST_F(SkinExplorerTest, ClearByNodeKind)
 
     Explorer.SelectNode(TSkinExplorerController::PopUpsNode());
     Seen.clear();
+    Dialogs->QueueResult(mrYes);
     Explorer.ActionClearExecute();
     EXPECT_EQ(Events(), QStringLiteral("popup editor off (2) | rebuilt | no editor"));
     EXPECT_EQ(Skin().SkinPopUpsList().Count(), 0);
@@ -622,14 +659,9 @@ TEST_F(SkinExplorerTest, ClearOnTheSkinAsksWheneverItDropsWhatANewSkinLacks)
          "Clear the whole Skin with its TITLE \"Demo\", AUTHOR, Menu Colors, 2 Pages, 1 PopUp and 2 Objects ?"},
     };
     for (const TCase& c : cases) {
-        const std::vector<int> answers = c.Question ? std::vector<int>{mrNo, mrYes} : std::vector<int>{mrNone};
-        for (const int answer : answers) {
-            SCOPED_TRACE(std::string(c.Label) + (answer == mrYes ? " / Yes" : answer == mrNo ? " / No" : ""));
-            Skin().Reset();
-            c.Make(Skin());
-            Explorer.SetSkin(&Skin());
-            Skin().SetHasChange(false);
-            Explorer.SelectNode(TSkinExplorerController::RootNode());
+        for (const int answer : AnswersTo(c.Question)) {
+            SCOPED_TRACE(Answered(c.Label, answer));
+            RemakeSkin(c.Make, TSkinExplorerController::RootNode());
             const auto content = [this] {
                 return TreeText() + Skin().AUTHOR() + Skin().COMMENT() + Skin().SkinDirectory()
                     + QString::number(Skin().ColorForButtonFace()) + QString::number(int(Skin().PixelFormat()));
@@ -655,6 +687,163 @@ TEST_F(SkinExplorerTest, ClearOnTheSkinAsksWheneverItDropsWhatANewSkinLacks)
                 EXPECT_TRUE(Skin().AUTHOR().isEmpty());
                 EXPECT_EQ(Skin().ColorForButtonFace(), clNone);
                 EXPECT_TRUE(Skin().HasChange());
+            }
+        }
+    }
+}
+
+namespace {
+
+/** Clear on Node of a skin that Make made, and the question it asks. */
+struct TClearCase {
+    const char* Label;
+    TExplorerNode Node;
+    std::function<void(TSkinComponent&)> Make;
+    const char* Question; // null: nothing asked
+};
+
+} // namespace
+
+// Clear on the Pages or PopUps node asks whenever a page or popup would go, also one that
+// holds no objects: its names, screen type, geometry and closing rules are typed work. An
+// empty list is cleared without a question; No keeps every item as it was.
+TEST_F(SkinExplorerTest, ClearOnAListAsksWheneverAPageOrPopUpWouldGo)
+{
+    using C = TSkinExplorerController;
+    const TClearCase cases[] = {
+        {"no pages", C::PagesNode(), [](TSkinComponent& s) { AddPopUp(s, 0, 0, 1, 1, 1); }, nullptr},
+        {"no popups", C::PopUpsNode(), [](TSkinComponent& s) { AddPage(s, QStringLiteral("A")); }, nullptr},
+        {"an empty page", C::PagesNode(), [](TSkinComponent& s) { AddPage(s, QStringLiteral("Menu"), 2); },
+         "Delete All 1 Page ?"},
+        {"two empty pages", C::PagesNode(),
+         [](TSkinComponent& s) {
+             AddPage(s, QStringLiteral("A"))->SetFILENAME(QStringLiteral("Start"));
+             AddPage(s, QStringLiteral("B"), 1);
+         },
+         "Delete All 2 Pages ?"},
+        {"an empty popup", C::PopUpsNode(),
+         [](TSkinComponent& s) { AddPopUp(s, 10, 20, 0, 1, 0)->SetFILENAME(QStringLiteral("Menu")); },
+         "Delete All 1 PopUp ?"},
+        {"an empty popup at its defaults", C::PopUpsNode(), [](TSkinComponent& s) { s.SkinPopUpsList().Add(); },
+         "Delete All 1 PopUp ?"},
+        {"pages, one with objects", C::PagesNode(),
+         [](TSkinComponent& s) {
+             AddPage(s, QStringLiteral("A"));
+             AddLabel(*AddPage(s, QStringLiteral("B")), 0, 0, 5, 5, QStringLiteral("b"));
+         },
+         "Delete All 2 Pages with their 1 Object ?"},
+    };
+    for (const TClearCase& c : cases) {
+        for (const int answer : AnswersTo(c.Question)) {
+            SCOPED_TRACE(Answered(c.Label, answer));
+            RemakeSkin(c.Make, c.Node);
+            const bool pages = c.Node == C::PagesNode();
+            const QString before = ItemsText();
+            const int others = pages ? Skin().SkinPopUpsList().Count() : Skin().SkinPagesList().Count();
+            Seen.clear();
+            Dialogs->ClearCalls();
+            if (c.Question)
+                Dialogs->QueueResult(answer);
+            Explorer.ActionClearExecute();
+            const int left = pages ? Skin().SkinPagesList().Count() : Skin().SkinPopUpsList().Count();
+            if (!c.Question) {
+                EXPECT_TRUE(Dialogs->Calls().empty());
+                EXPECT_EQ(left, 0);
+                continue;
+            }
+            ASSERT_EQ(Dialogs->Calls().size(), 1u);
+            EXPECT_EQ(Dialogs->Calls()[0].Text, QLatin1String(c.Question));
+            EXPECT_EQ(Dialogs->Calls()[0].Type, TMsgDlgType::mtConfirmation);
+            EXPECT_EQ(Dialogs->Calls()[0].Buttons, TMsgDlgButtons(mbYes | mbNo));
+            if (answer == mrNo) {
+                EXPECT_EQ(ItemsText(), before);
+                EXPECT_EQ(Events(), QString()); // no editor let go, nothing rebuilt
+                EXPECT_EQ(Explorer.Selected(), c.Node);
+                EXPECT_FALSE(Skin().HasChange());
+            } else {
+                EXPECT_EQ(left, 0);
+                EXPECT_EQ(pages ? Skin().SkinPopUpsList().Count() : Skin().SkinPagesList().Count(), others);
+                EXPECT_EQ(Explorer.Selected(), c.Node);
+                EXPECT_TRUE(Skin().HasChange());
+            }
+        }
+    }
+}
+
+// Clear on a page or popup keeps its names and resets the rest: it asks whenever that drops
+// anything, objects or not (a page's type, a popup's place, size or closing rules); an item as
+// a cleared one is cleared without a question. No keeps the item as it was.
+TEST_F(SkinExplorerTest, ClearOnAPageOrPopUpAsksWheneverItResetsWhatWasTyped)
+{
+    const TClearCase cases[] = {
+        {"an empty normal page", {nkPage, 0}, [](TSkinComponent& s) { AddPage(s, QStringLiteral("Menu")); }, nullptr},
+        {"an empty complete-screen page", {nkPage, 0},
+         [](TSkinComponent& s) { AddPage(s, QStringLiteral("Menu"), 2); }, "Clear the Page Type of Page \"Menu\" ?"},
+        {"a full-screen page with objects", {nkPage, 0},
+         [](TSkinComponent& s) {
+             TSkinPage* page = AddPage(s, QStringLiteral("Menu"), 1);
+             AddLabel(*page, 0, 0, 5, 5, QStringLiteral("a"));
+             AddLabel(*page, 0, 9, 5, 5, QStringLiteral("b"));
+         },
+         "Clear the 2 Objects and Page Type of Page \"Menu\" ?"},
+        {"an empty popup as a new one", {nkPopUp, 0}, [](TSkinComponent& s) { s.SkinPopUpsList().Add(); }, nullptr},
+        {"an empty popup moved", {nkPopUp, 0},
+         [](TSkinComponent& s) { AddPopUp(s, 10, 20, 1, 1, 1)->SetFILENAME(QStringLiteral("Menu")); },
+         "Clear the Positions/Dimensions of PopUp \"Menu\" ?"},
+        {"an empty popup with other closing rules", {nkPopUp, 0},
+         [](TSkinComponent& s) { AddPopUp(s, 0, 0, 1, 0, 1)->SetFILENAME(QStringLiteral("Menu")); },
+         "Clear the Closing Rules of PopUp \"Menu\" ?"},
+        {"a moved popup with other rules and an object", {nkPopUp, 0},
+         [](TSkinComponent& s) {
+             TSkinPopUp* popup = AddPopUp(s, 0, 30, 0, 1, 1);
+             popup->SetFILENAME(QStringLiteral("Menu"));
+             popup->SetWidth(120);
+             popup->SetCLOSE_INDICATOR(1);
+             AddLabel(*popup, 0, 0, 5, 5, QStringLiteral("p"));
+         },
+         "Clear the 1 Object, Positions/Dimensions and Closing Rules of PopUp \"Menu\" ?"},
+    };
+    for (const TClearCase& c : cases) {
+        for (const int answer : AnswersTo(c.Question)) {
+            SCOPED_TRACE(Answered(c.Label, answer));
+            RemakeSkin(c.Make, c.Node);
+            const QString before = ItemsText();
+            Seen.clear();
+            Dialogs->ClearCalls();
+            if (c.Question)
+                Dialogs->QueueResult(answer);
+            Explorer.ActionClearExecute();
+            if (c.Question) {
+                ASSERT_EQ(Dialogs->Calls().size(), 1u);
+                EXPECT_EQ(Dialogs->Calls()[0].Text, QLatin1String(c.Question));
+                EXPECT_EQ(Dialogs->Calls()[0].Type, TMsgDlgType::mtConfirmation);
+                EXPECT_EQ(Dialogs->Calls()[0].Buttons, TMsgDlgButtons(mbYes | mbNo));
+            } else {
+                EXPECT_TRUE(Dialogs->Calls().empty());
+            }
+            if (answer == mrNo) {
+                EXPECT_EQ(ItemsText(), before);
+                EXPECT_EQ(Events(), QString()); // no editor let go, nothing rebuilt
+                EXPECT_EQ(Explorer.Selected(), c.Node);
+                EXPECT_FALSE(Skin().HasChange());
+                continue;
+            }
+            // Cleared: as a new item of its kind, under its names.
+            EXPECT_TRUE(Skin().HasChange());
+            if (c.Node.Kind == nkPage) {
+                const TSkinPage& page = *Skin().SkinPagesList().Items(0);
+                EXPECT_EQ(page.NAME(), QStringLiteral("Menu"));
+                EXPECT_EQ(page.SCREENTYPE(), 0);
+                EXPECT_EQ(page.Objects().Count(), 0);
+            } else {
+                const TSkinPopUp& p = *Skin().SkinPopUpsList().Items(0);
+                if (c.Question)
+                    EXPECT_EQ(p.FILENAME(), QStringLiteral("Menu"));
+                EXPECT_EQ((std::vector{p.Left(), p.Top(), p.Width(), p.Height()}), (std::vector{0, 0, 80, 80}));
+                EXPECT_EQ((std::vector{p.CLOSE_ANYCOMMAND(), p.CLOSE_FOCUSLOST(), p.CLOSE_OTHERPOPUPS(),
+                                       p.CLOSE_INDICATOR()}),
+                          (std::vector{1, 1, 1, 0}));
+                EXPECT_EQ(p.Objects().Count(), 0);
             }
         }
     }
@@ -693,9 +882,8 @@ TEST_F(SkinExplorerTest, DeleteAndClearAskBeforeObjectsGo)
         return count;
     };
     for (const TCase& c : cases) {
-        const std::vector<int> answers = c.Question ? std::vector<int>{mrNo, mrYes} : std::vector<int>{mrNone};
-        for (const int answer : answers) {
-            SCOPED_TRACE(std::string(c.Label) + (answer == mrYes ? " / Yes" : answer == mrNo ? " / No" : ""));
+        for (const int answer : AnswersTo(c.Question)) {
+            SCOPED_TRACE(Answered(c.Label, answer));
             Skin().Reset();
             MakePages(3); // A, B, C with a label each; B gets a second, C loses its own
             AddLabel(*Skin().SkinPagesList().Items(1), 0, 0, 5, 5, QStringLiteral("b2"));
