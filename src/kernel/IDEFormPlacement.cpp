@@ -51,14 +51,25 @@ TFormRect KeepOnWorkArea(TFormRect r, TFormRect area, int titleHeight)
 {
     if (r.W < 1 || r.H < 1 || area.W < 1 || area.H < 1)
         return r;
-    const int64_t title = std::clamp(titleHeight, 1, r.H);
-    // Across, the quarter rule keeps at least three quarters of the title bar on the area.
-    const bool titleOnArea = Overlap(r.Y, title, area.Y, area.H) == title && Overlap(r.X, r.W, area.X, area.W) > 0;
-    const int64_t whole = int64_t(r.W) * r.H;
-    const int64_t shown = Overlap(r.X, r.W, area.X, area.W) * Overlap(r.Y, r.H, area.Y, area.H);
-    if (titleOnArea && (whole - shown) * 4 <= whole)
-        return r;
+    const bool fits = r.W <= area.W && r.H <= area.H;
+    if (!fits) {
+        const int64_t title = std::clamp(titleHeight, 1, r.H);
+        // Across, the quarter rule keeps at least three quarters of the title bar on the area.
+        const bool titleOnArea = Overlap(r.Y, title, area.Y, area.H) == title && Overlap(r.X, r.W, area.X, area.W) > 0;
+        const int64_t whole = int64_t(r.W) * r.H;
+        const int64_t shown = Overlap(r.X, r.W, area.X, area.W) * Overlap(r.Y, r.H, area.Y, area.H);
+        if (titleOnArea && (whole - shown) * 4 <= whole)
+            return r;
+    }
     r.X = Clamped(r.X, r.W, area.X, area.W);
     r.Y = Clamped(r.Y, r.H, area.Y, area.H);
+    return r;
+}
+
+TFormRect CentreOnWorkArea(int width, int height, TFormRect area)
+{
+    TFormRect r{0, 0, std::min(width, area.W), std::min(height, area.H)};
+    r.X = area.X + Centred(area.W, r.W);
+    r.Y = area.Y + Centred(area.H, r.H);
     return r;
 }

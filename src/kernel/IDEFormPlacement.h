@@ -20,9 +20,14 @@ struct TFormRect {
  *  Centring rounds to the nearest integer with halves to even (361.5 gives 362). */
 TFormRect PlaceIDEForm(TFormRect stored, int currentWidth, int currentHeight, int screenWidth, int screenHeight);
 
-/** Brings a main window's place back onto the screen's work area when its title bar (the top
- *  titleHeight pixels of the window) does not lie on it from top to bottom, or when more than
- *  a quarter of the window lies off it: the window is moved by the least that puts it on the work area, keeping
- *  its size (one larger than the work area keeps its top-left corner on it). A place that
- *  passes both tests is kept as it is. */
+/** Brings a main window's place (its frame: title bar and border included) onto the screen's
+ *  work area, keeping its size. A window that fits the work area is moved by the least that
+ *  puts it wholly on it. One that does not fit is moved only when its title bar (the top
+ *  titleHeight pixels) does not lie on the area from top to bottom or more than a quarter of
+ *  it lies off the area, and then by the least that puts it on the area, its top-left corner
+ *  on it where it is larger. A place wholly on the area is kept as it is. */
 TFormRect KeepOnWorkArea(TFormRect place, TFormRect workArea, int titleHeight);
+
+/** The place that centres a window (its frame) of width x height on the work area, its size
+ *  cut down to the area's where it is larger. Centring rounds halves to even. */
+TFormRect CentreOnWorkArea(int width, int height, TFormRect workArea);

@@ -11,8 +11,10 @@
 #include <QStyle>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,23 +37,51 @@ QPointer<QWidget>& MainForm()
     return form;
 }
 
-QSize ScreenSize()
+TFormRect WorkAreaOf(const QScreen* screen)
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() : QSize(1024, 768);
-}
-
-// The work area of the screen the place is mostly on, else of the primary screen.
-TFormRect WorkAreaFor(const TFormRect& place)
-{
-    const QScreen* screen = QGuiApplication::screenAt(QPoint(place.X + place.W / 2, place.Y + place.H / 2));
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
     if (!screen)
         return TFormRect{0, 0, 1024, 768};
     const QRect area = screen->availableGeometry();
     return TFormRect{area.x(), area.y(), area.width(), area.height()};
 }
+
+TWorkAreaSeam& WorkAreaSeam()
+{
+    static TWorkAreaSeam seam;
+    return seam;
+}
+
+// The work area of the screen the place is mostly on, else of the primary screen.
+TFormRect WorkAreaFor(const TFormRect& place)
+{
+    if (const TWorkAreaSeam& seam = WorkAreaSeam())
+        return seam();
+    const QScreen* screen = QGuiApplication::screenAt(QPoint(place.X + place.W / 2, place.Y + place.H / 2));
+    return WorkAreaOf(screen ? screen : QGuiApplication::primaryScreen());
+}
+
+TFormRect PrimaryWorkArea()
+{
+    if (const TWorkAreaSeam& seam = WorkAreaSeam())
+        return seam();
+    return WorkAreaOf(QGuiApplication::primaryScreen());
+}
+
+QSize ScreenSize()
+{
+    // A work area given in place of the screens reaches to the screen's right and bottom edges.
+    if (const TWorkAreaSeam& seam = WorkAreaSeam()) {
+        const TFormRect area = seam();
+        return QSize(area.X + area.W, area.Y + area.H);
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize(1024, 768);
+}
+}
+
+TWorkAreaSeam SetWorkAreaSeam(TWorkAreaSeam seam)
+{
+    return std::exchange(WorkAreaSeam(), std::move(seam));
 }
 
 std::optional<QPoint> PlaceOverMainForm(QSize size)
@@ -186,14 +216,26 @@ void TCommonIDEForm::LoadFormPosition(TSuperMemINI* ini, TIDEFormClassRec& rec)
     }
     const QSize screen = ScreenSize();
     TFormRect placed = PlaceIDEForm(stored, width(), height(), screen.width(), screen.height());
+    const bool maximized = mainForm && ini->ReadBool(rec.Name, kMaximized, false);
+    // The frame is not known before the window is shown: its title bar is taken to be the
+    // style's, and the place is put right once the window system has told the frame.
+    const int titleHeight = std::max(1, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
     if (mainForm && storedPlace) {
-        // The frame's top is not known before the window is shown: the style's title bar.
-        const int titleHeight = std::max(1, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+        // Only the client area is kept on the work area for now: a frame guessed too large
+        // would move a place that is on the work area.
         placed = KeepOnWorkArea(placed, WorkAreaFor(placed), titleHeight);
+        FFramePlacement = maximized ? TFramePlacement::None : TFramePlacement::KeepOnWorkArea;
+    } else if (mainForm) {
+        // The first start: the size the window asks for, as far as the work area allows,
+        // centred with the title bar it will have.
+        FWantedSize = QSize(placed.W, placed.H);
+        const TFormRect frame = CentreOnWorkArea(placed.W, placed.H + titleHeight, PrimaryWorkArea());
+        placed = TFormRect{frame.X, frame.Y, frame.W, frame.H - titleHeight};
+        FFramePlacement = maximized ? TFramePlacement::None : TFramePlacement::Centre;
     }
     // Nothing stored, nothing to correct and no main window to open over: the window system
     // chooses the place (the toolkit's default position).
-    const bool systemPlace = !storedPlace && !placedBefore && !overMain && placed.X == current.x()
+    const bool systemPlace = !mainForm && !storedPlace && !placedBefore && !overMain && placed.X == current.x()
         && placed.Y == current.y();
     // The size first: a resize after the frame was placed would take that place for the client
     // area's, and the window would creep up by its title bar at every start.
@@ -201,7 +243,7 @@ void TCommonIDEForm::LoadFormPosition(TSuperMemINI* ini, TIDEFormClassRec& rec)
         resize(placed.W, placed.H);
     if (!systemPlace)
         MoveFrameTo(QPoint(placed.X, placed.Y));
-    if (mainForm && ini->ReadBool(rec.Name, kMaximized, false)) {
+    if (maximized) {
         FRestoredNormal = QRect(systemPlace ? pos() : QPoint(placed.X, placed.Y), size());
         setWindowState(windowState() | Qt::WindowMaximized);
     }
@@ -241,8 +283,37 @@ void TCommonIDEForm::NoteFrameMargins()
 {
     // Asked of the window system, which knows the frame before the widget does; the state is
     // reported before a maximised window's new place, so the margins are the normal frame's.
-    if (isVisible() && windowHandle() && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+    if (isVisible() && windowHandle() && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
         FNormalMargins = windowHandle()->frameMargins();
+        // Put right once the event that told the frame is over: inside it the window system
+        // is still placing the window.
+        if (FFramePlacement != TFramePlacement::None && !FNormalMargins.isNull())
+            QTimer::singleShot(0, this, [this] { PlaceFrameOnWorkArea(); });
+    }
+}
+
+void TCommonIDEForm::PlaceFrameOnWorkArea()
+{
+    const TFramePlacement placement = std::exchange(FFramePlacement, TFramePlacement::None);
+    if (placement == TFramePlacement::None || !isVisible() || isMaximized() || isFullScreen())
+        return;
+    const QMargins& m = FNormalMargins;
+    // As the window system has it: the widget's own idea of its frame may lag behind.
+    const QRect f = windowHandle()->frameGeometry();
+    const TFormRect frame{f.x(), f.y(), f.width(), f.height()};
+    const TFormRect area = WorkAreaFor(frame);
+    TFormRect placed = frame;
+    if (placement == TFramePlacement::Centre) {
+        // The size the window asked for, with the frame it has, as far as the area allows.
+        placed = CentreOnWorkArea(FWantedSize.width() + m.left() + m.right(),
+                                  FWantedSize.height() + m.top() + m.bottom(), area);
+        if (placed.W != frame.W || placed.H != frame.H)
+            resize(placed.W - m.left() - m.right(), placed.H - m.top() - m.bottom());
+    } else {
+        placed = KeepOnWorkArea(frame, area, m.top());
+    }
+    if (placed.X != frame.X || placed.Y != frame.Y)
+        windowHandle()->setFramePosition(QPoint(placed.X, placed.Y));
 }
 
 void TCommonIDEForm::moveEvent(QMoveEvent* event)

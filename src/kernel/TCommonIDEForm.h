@@ -72,10 +72,12 @@ public:
     virtual void SaveFormPosition(TSuperMemINI* ini, const TIDEFormClassRec& rec);
     /** Places the window from the section rec.Name once per run (a shared tool position
      *  every time); see PlaceIDEForm. The place stored is the frame's. Without a stored place
-     *  a window never placed before opens over the main window, and the main window where the
-     *  window system puts it. The main window's place is also kept on the work area
-     *  (KeepOnWorkArea), and a main window stored maximised opens maximised over that normal
-     *  place. Nothing when ini is null. */
+     *  a window never placed before opens over the main window, and the main window at the
+     *  size it has, as far as the work area allows, centred on the work area. A stored place
+     *  of the main window is kept on the work area (KeepOnWorkArea), and a main window stored
+     *  maximised opens maximised over that normal place. The frame is known only once the
+     *  window is on screen: the main window is then put right by it. Nothing when ini is
+     *  null. */
     virtual void LoadFormPosition(TSuperMemINI* ini, TIDEFormClassRec& rec);
 
 protected:
@@ -108,6 +110,13 @@ private:
     TPosition FPosition = TPosition::poDesigned;
     bool FShownOnce = false;
     void NoteFrameMargins();
+    /** The main window's place once its frame is known: centred on the work area (a first
+     *  start) or kept on it (a stored place). */
+    enum class TFramePlacement { None, Centre, KeepOnWorkArea };
+    TFramePlacement FFramePlacement = TFramePlacement::None;
+    /** The size the main window asked for at its first start. */
+    QSize FWantedSize;
+    void PlaceFrameOnWorkArea();
     // The frame around the client area, as last seen in normal state.
     QMargins FNormalMargins;
     // The normal place of a window opened maximised, until it is normal once.
@@ -128,6 +137,13 @@ void SetApplicationMainForm(QWidget* form);
 /** The top-left corner that centres a window of size over the visible main form, kept on the
  *  main form's screen; nothing when no main form is shown. */
 std::optional<QPoint> PlaceOverMainForm(QSize size);
+
+struct TFormRect;
+/** The work area the main window is placed on, in place of the screens' (tests); answers the
+ *  one before. Empty: the available area of the screen a place is mostly on, else of the
+ *  primary screen. */
+using TWorkAreaSeam = std::function<TFormRect()>;
+TWorkAreaSeam SetWorkAreaSeam(TWorkAreaSeam seam);
 
 /** A form class reference: the exact class and its virtual constructor. */
 class TIDEFormClassRef {

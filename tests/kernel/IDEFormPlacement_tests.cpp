@@ -43,9 +43,10 @@ TEST(PlaceIDEForm, FollowsTheStoredValuesAndTheScreen)
 
 } // namespace
 
-// A main window's stored place on a work area of 1280 x 1000 below a 24-pixel panel: its title
-// bar (20 pixels) must lie on the area and at most a quarter of the window off it.
-TEST(KeepOnWorkArea, BringsTheTitleBarAndThreeQuartersOfTheWindowBack)
+// A main window's stored place (its frame) on a work area of 1280 x 1000 below a 24-pixel
+// panel: a window that fits is brought wholly onto the area by the least move; one larger than
+// the area only when its title bar (20 pixels) is off the area or more than a quarter of it.
+TEST(KeepOnWorkArea, BringsAWindowThatFitsWhollyOntoTheArea)
 {
     const TFormRect area{0, 24, 1280, 1000};
     struct TCase {
@@ -55,16 +56,41 @@ TEST(KeepOnWorkArea, BringsTheTitleBarAndThreeQuartersOfTheWindowBack)
     };
     const TCase cases[] = {
         {"on the area stays", {100, 60, 641, 500}, {100, 60, 641, 500}},
-        {"a quarter off to the right stays", {800, 60, 640, 500}, {800, 60, 640, 500}},
-        {"more than a quarter off to the right comes back", {801, 60, 640, 500}, {640, 60, 640, 500}},
-        {"a quarter off below stays", {100, 649, 640, 500}, {100, 649, 640, 500}},
+        {"at every edge of the area stays", {0, 24, 1280, 1000}, {0, 24, 1280, 1000}},
+        {"a little off to the right comes back", {800, 60, 640, 500}, {640, 60, 640, 500}},
+        {"a little off to the left comes back", {-20, 60, 640, 500}, {0, 60, 640, 500}},
+        {"its bottom 20 pixels below the area come back", {100, 544, 640, 500}, {100, 524, 640, 500}},
         {"more than a quarter off below comes back", {100, 650, 640, 500}, {100, 524, 640, 500}},
         {"title bar under the panel comes back", {100, 10, 640, 500}, {100, 24, 640, 500}},
-        {"a little off to the left stays", {-20, 60, 640, 500}, {-20, 60, 640, 500}},
         {"title bar partly below the area comes back", {100, 1010, 640, 20}, {100, 1004, 640, 20}},
+        {"off at a corner comes back on both axes", {1000, 900, 640, 500}, {640, 524, 640, 500}},
         {"far off on a screen no longer there comes back", {3000, -2000, 640, 500}, {640, 24, 640, 500}},
         {"larger than the area keeps its top-left corner on it", {-50, -50, 1400, 1100}, {0, 24, 1400, 1100}},
+        {"wider than the area with its title bar on it stays", {-20, 60, 1300, 500}, {-20, 60, 1300, 500}},
+        {"wider than the area and more than a quarter off comes back", {400, 60, 1300, 500}, {0, 60, 1300, 500}},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(KeepOnWorkArea(c.Stored, area, 20), c.Expected) << c.What;
+}
+
+// The first start: the window's size within the work area, centred on it.
+TEST(CentreOnWorkArea, CentresTheSizeCutToTheArea)
+{
+    struct TCase {
+        const char* What;
+        int W;
+        int H;
+        TFormRect Area;
+        TFormRect Expected;
+    };
+    const TCase cases[] = {
+        {"smaller than the area", 1000, 700, {0, 0, 1920, 1200}, {460, 250, 1000, 700}},
+        {"below a panel, halves to even", 1001, 701, {0, 24, 1920, 1176}, {460, 262, 1001, 701}},
+        {"a second screen to the right", 800, 600, {1920, 0, 1280, 1024}, {2160, 212, 800, 600}},
+        {"as large as the area", 1280, 976, {0, 24, 1280, 976}, {0, 24, 1280, 976}},
+        {"taller than the area", 1000, 900, {0, 0, 1024, 768}, {12, 0, 1000, 768}},
+        {"larger than the area both ways", 1400, 900, {0, 0, 1024, 768}, {0, 0, 1024, 768}},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(CentreOnWorkArea(c.W, c.H, c.Area), c.Expected) << c.What;
 }

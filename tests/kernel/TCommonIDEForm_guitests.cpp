@@ -7,6 +7,7 @@
 #include "kernel/support/KernelTestSupport.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QGuiApplication>
 #include <QMetaProperty>
 #include <QScreen>
@@ -613,27 +614,67 @@ TEST_F(MainWindowPlaceTest, AMaximisedWindowComesBackMaximisedWithItsNormalSizeK
     EXPECT_EQ(EndRun(), (QStringList{u"Visible=1"_qs, u"PosX=120"_qs, u"PosY=90"_qs, u"PosW=333"_qs, u"PosH=222"_qs}));
 }
 
-// A stored place that would leave more than a quarter of the main window off the screen (a
-// screen that is gone, a smaller one) is brought back onto it by the least move.
-TEST_F(MainWindowPlaceTest, AStoredPlaceOffTheScreenIsBroughtBack)
+// A stored place that would leave part of the main window off the screen's work area (a screen
+// that is gone, a smaller one) is brought wholly onto it by the least move, its frame as the
+// window system tells it; one wholly on it stays where it was.
+TEST_F(MainWindowPlaceTest, AStoredPlacePartlyOffTheScreenIsBroughtWhollyBack)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    enum TMove { Stays, Left, Up };
     struct TCase {
         const char* What;
         QPoint Stored;
-        QPoint Expected;
+        TMove Move;
     };
     const TCase cases[] = {
-        {"on the screen", {100, 60}, {100, 60}},
-        {"a quarter off to the right", {area.right() + 1 - 300, 60}, {area.right() + 1 - 300, 60}},
-        {"more than a quarter off to the right", {area.right() + 1 - 200, 60}, {area.right() + 1 - 400, 60}},
-        {"more than a quarter off below", {100, area.bottom() + 1 - 100}, {100, area.bottom() + 1 - 300}},
+        {"on the screen", {100, 60}, Stays},
+        {"a quarter off to the right", {area.right() + 1 - 300, 60}, Left},
+        {"a little off to the right", {area.right() + 1 - 395, 60}, Left},
+        {"more than a quarter off to the right", {area.right() + 1 - 200, 60}, Left},
+        {"a little off below", {100, area.bottom() + 1 - 295}, Up},
+        {"more than a quarter off below", {100, area.bottom() + 1 - 100}, Up},
     };
     for (const TCase& c : cases) {
         WriteStored({u"PosX="_qs + QString::number(c.Stored.x()), u"PosY="_qs + QString::number(c.Stored.y()),
                      u"PosW=400"_qs, u"PosH=300"_qs});
         auto main = StartRun();
-        EXPECT_EQ(Placement(main.get()), QRect(c.Expected, QSize(400, 300))) << c.What;
+        // The place is put right once the window system has told the frame.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(main->frameGeometry()); })) << c.What;
+        const QRect frame = main->frameGeometry();
+        EXPECT_EQ(main->size(), QSize(400, 300)) << c.What;
+        EXPECT_EQ(frame.x(), c.Move == Left ? area.right() + 1 - frame.width() : c.Stored.x()) << c.What;
+        EXPECT_EQ(frame.y(), c.Move == Up ? area.bottom() + 1 - frame.height() : c.Stored.y()) << c.What;
+    }
+}
+
+// Without a stored place the main window opens at its own size, as far as the work area
+// allows, centred on it.
+TEST_F(MainWindowPlaceTest, WithoutAStoredPlaceTheWindowOpensCentredOnTheWorkArea)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QSize size : {QSize(400, 300), QSize(area.width() + 50, 200)}) {
+        WriteStored({u"Visible=1"_qs});
+        SetApplicationMainForm(nullptr);
+        FreeIDEGlobals();
+        CreateIDEGlobals();
+        GetSettingsIni()->LoadFromFile(LayoutFile());
+        auto main = std::make_unique<TMainProbeForm>(0);
+        main->resize(size);
+        SetApplicationMainForm(main.get());
+        RegisterIDEForm(Section(), IDEFormClass<TMainProbeForm>(), 0, 0, 1);
+        ShowIDEForm(Section(), nullptr, 0, -1, 0);
+        const auto centred = [&] {
+            const QRect frame = main->frameGeometry();
+            return area.contains(frame) && std::abs(frame.center().x() - area.center().x()) <= 1
+                && std::abs(frame.center().y() - area.center().y()) <= 1;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(centred)) << size.width();
+        EXPECT_EQ(main->height(), size.height()) << size.width();
+        if (size.width() > area.width()) {
+            EXPECT_EQ(main->frameGeometry().width(), area.width());
+        } else {
+            EXPECT_EQ(main->width(), size.width());
+        }
     }
 }
 

@@ -569,6 +569,9 @@ void TVLMMainWindow::FormShow()
     }
     FExplorer->SetSkin(settings.Skin.get());
     UpdateToolWindowActions();
+    // Laid out now, the window grows to the size at which the page editor shows whole; that
+    // is its size at the first start, within the work area (a stored place is kept instead).
+    resize(size() + FExplorer->PageEditorShortfall());
     ShowStartupIDEForms();
 }
 

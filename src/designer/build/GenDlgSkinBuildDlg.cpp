@@ -13,6 +13,7 @@
 #include "platform/core/Win1252.h"
 #include "platform/widgets/HourGlass.h"
 #include "platform/widgets/ModalRunner.h"
+#include "platform/widgets/UiBoundary.h"
 
 #include "SkinBuildStore.h"
 
@@ -30,6 +31,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -249,8 +251,9 @@ void TSkinBuild::ActionBuildExecute()
         ReadBuildOption();
         PrepareBuild();
         started = RunBrixelBatch();
-    } catch (const Exception& e) {
-        AddErrorLine(QStringLiteral("Error: ") + e.Message());
+    } catch (...) {
+        // Of whatever kind (a picture that finds no memory, too): the build ends with it.
+        LogFailure();
     }
     if (!started)
         FinishBuild();
@@ -292,6 +295,11 @@ void TSkinBuild::AddErrorLine(const QString& line)
 {
     AddLine(line, TLogKind::Error);
     FError = true;
+}
+
+void TSkinBuild::LogFailure()
+{
+    AddErrorLine(QStringLiteral("Error: ") + CurrentExceptionMessage());
 }
 
 bool TSkinBuild::IsErrorLine(int index) const
@@ -421,7 +429,13 @@ bool TSkinBuild::RunBrixelBatch()
     FProcess->setWorkingDirectory(FBuildDir);
     FProcess->setProgram(FBuildDir + command->Program);
     FProcess->setArguments(command->Arguments);
-    connect(FProcess.get(), &QProcess::readyReadStandardOutput, this, [this] { ToolOutputReady(); });
+    connect(FProcess.get(), &QProcess::readyReadStandardOutput, this, [this] {
+        try {
+            ToolOutputReady();
+        } catch (...) {
+            LogFailure();
+        }
+    });
     connect(FProcess.get(), &QProcess::finished, this,
         [this](int exitCode, QProcess::ExitStatus status) { ToolFinished(exitCode, status); });
     connect(FProcess.get(), &QProcess::errorOccurred, this,
@@ -453,17 +467,21 @@ void TSkinBuild::AddToolLine(const QString& line)
 
 void TSkinBuild::ToolFinished(int exitCode, QProcess::ExitStatus status)
 {
-    ToolOutputReady();
-    if (!FToolPending.isEmpty())
-        AddToolLine(QString::fromLocal8Bit(FToolPending));
-    FToolPending.clear();
-    if (status == QProcess::CrashExit)
-        AddErrorLine(QStringLiteral("Error: ") + FToolName + QStringLiteral(" crashed"));
-    else if (exitCode != 0)
-        AddErrorLine(QStringLiteral("Error: ") + FToolName + QStringLiteral(" ended with exit code ")
-            + QString::number(exitCode));
-    else
-        FToolSucceeded = true;
+    try {
+        ToolOutputReady();
+        if (!FToolPending.isEmpty())
+            AddToolLine(QString::fromLocal8Bit(FToolPending));
+        FToolPending.clear();
+        if (status == QProcess::CrashExit)
+            AddErrorLine(QStringLiteral("Error: ") + FToolName + QStringLiteral(" crashed"));
+        else if (exitCode != 0)
+            AddErrorLine(QStringLiteral("Error: ") + FToolName + QStringLiteral(" ended with exit code ")
+                + QString::number(exitCode));
+        else
+            FToolSucceeded = true;
+    } catch (...) {
+        LogFailure();
+    }
     EndBuild();
 }
 
@@ -472,9 +490,13 @@ void TSkinBuild::ToolErrorOccurred(QProcess::ProcessError error)
     // A crash, read or write trouble is followed by finished(); only a failed start ends here.
     if (error != QProcess::FailedToStart)
         return;
-    AddLine(QString());
-    AddErrorLine(QStringLiteral("Error:") + FProcess->errorString());
-    AddLine(QString());
+    try {
+        AddLine(QString());
+        AddErrorLine(QStringLiteral("Error:") + FProcess->errorString());
+        AddLine(QString());
+    } catch (...) {
+        LogFailure();
+    }
     EndBuild();
 }
 
@@ -490,6 +512,8 @@ void TSkinBuild::EndBuild()
 
 void TSkinBuild::FinishBuild()
 {
+    // Whatever happens below, the build is over: the window can close again.
+    const auto ended = qScopeGuard([this] { SetBuilding(false); });
     bool written = false;
     try {
         if (FPrepared && FBuildOption != 1) {
@@ -515,8 +539,8 @@ void TSkinBuild::FinishBuild()
             sources.append(ExtractFileName(FBuiltSkinFile));
             DeleteFolderFiles(FBuildDir, sources);
         }
-    } catch (const Exception& e) {
-        AddErrorLine(QStringLiteral("Error: ") + e.Message());
+    } catch (...) {
+        LogFailure();
     }
     if (!FError && FBuildOption != 1 && written) {
         AddLine(QStringLiteral("Writing Skin file: ") + FTargetSkinFile);

@@ -95,6 +95,8 @@ private:
     void AddLine(const QString& line, TLogKind kind = TLogKind::Normal);
     /** An error line: in the error colour, and the build ends with the error lines. */
     void AddErrorLine(const QString& line);
+    /** Inside a catch: the error line "Error: " + the message of whatever was raised. */
+    void LogFailure();
     /** A line of the tool's output; its problem lines are shown as errors. */
     void AddToolLine(const QString& line);
     QString SelectedOptionCaption() const;

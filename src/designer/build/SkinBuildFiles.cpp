@@ -5,6 +5,7 @@
 #include "document/XSkin.h"
 #include "platform/core/Paths.h"
 #include "platform/gfx/Bitmap32.h"
+#include "platform/gfx/Picture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,14 +48,6 @@ void ForEachPictureName(const TSkinCollectionItem& item, TVisit visit)
     ForEachPicture(item, [&](const TPictureFile& picture) { visit(picture.Name); });
 }
 
-bool SamePixels(const TBitmap32& a, const TBitmap32& b)
-{
-    if (a.Width() != b.Width() || a.Height() != b.Height())
-        return false;
-    const size_t n = size_t(a.Width()) * size_t(a.Height());
-    return n == 0 || std::equal(a.Bits(), a.Bits() + n, b.Bits());
-}
-
 QString ItemText(const TSkinCollectionItem& item)
 {
     const bool page = dynamic_cast<const TSkinPage*>(&item) != nullptr;
@@ -88,7 +81,7 @@ std::vector<TPictureNameClash> FindPictureNameClashes(const TSkinComponent& skin
         ForEachPicture(item, [&](const TPictureFile& picture) {
             const QString fileName = picture.Name + SkinSource::BitmapExtension;
             const auto it = written.find(fileName);
-            if (it != written.end() && !SamePixels(*it->Bitmap, *picture.Bitmap))
+            if (it != written.end() && !SameBitmapPixels(*it->Bitmap, *picture.Bitmap))
                 clashes.push_back({fileName, it->Item, QSize(it->Bitmap->Width(), it->Bitmap->Height()), itemText,
                                    QSize(picture.Bitmap->Width(), picture.Bitmap->Height())});
             written.insert(fileName, TWritten{picture.Bitmap, itemText});

@@ -10,11 +10,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 /** The rows of the list as a two-column table: name with icon, description. */
 class TObjectsListModel : public QAbstractTableModel {
@@ -140,6 +143,15 @@ TFrameSkinObjectsList::~TFrameSkinObjectsList()
     List.OnActionStatesChanged = nullptr;
     List.OnInspect = nullptr;
     delete FSplitter;
+}
+
+int TFrameSkinObjectsList::WholeWidth() const
+{
+    const auto* view = static_cast<const QAbstractItemView*>(Listview1);
+    const int columns = std::max(Listview1->header()->sectionSize(0), view->sizeHintForColumn(0))
+        + std::max(DescriptionColumnWidth, view->sizeHintForColumn(1));
+    const int tree = columns + 2 * Listview1->frameWidth() + Listview1->verticalScrollBar()->sizeHint().width();
+    return std::max({ToolBar->sizeHint().width(), tree, PanelForInspector->sizeHint().width()});
 }
 
 void TFrameSkinObjectsList::FitNameColumn()

@@ -33,6 +33,9 @@ public:
     /** The list's logic; the frame follows it. */
     TObjectsListController List;
 
+    /** The width at which the tool bar, both columns of the tree and the inspector show
+     *  whole. */
+    int WholeWidth() const;
     /** The height of the tree above the inspector. */
     int TreeHeight() const;
     void SetTreeHeight(int height);

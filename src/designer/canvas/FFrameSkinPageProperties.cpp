@@ -93,6 +93,16 @@ void TFrameSkinPageProperties::NameChanged()
     ShowModelText(*EditFileName, FPage->FILENAME());
 }
 
+QSize TFrameSkinPageProperties::EditorTabSize() const
+{
+    // The tab widget's own hint is its largest page's and its tab bar and frame around it;
+    // the page editor's hint is replaced by its whole size.
+    QSize pages;
+    for (int i = 0; i < PageControl1->count(); ++i)
+        pages = pages.expandedTo(PageControl1->widget(i)->sizeHint());
+    return PageControl1->sizeHint() - pages + pages.expandedTo(PageEditor->WholeSize());
+}
+
 void TFrameSkinPageProperties::LoadLayout() { PageEditor->LoadLayout(); }
 
 void TFrameSkinPageProperties::StoreLayout() { PageEditor->StoreLayout(); }

@@ -27,6 +27,8 @@ public:
     TSkinPage* Page() const { return FPage; }
     void LoadLayout();
     void StoreLayout();
+    /** The size at which the "Editor" tab shows the whole page editor (WholeSize). */
+    QSize EditorTabSize() const;
 
     std::function<void()> OnNameChanged;
     /** While set, the edits are being filled and their changes are ignored. */

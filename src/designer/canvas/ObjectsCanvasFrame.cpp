@@ -372,6 +372,19 @@ int TObjectsCanvasFrame::ImagePanelWidth() const
 
 int TObjectsCanvasFrame::TreeHeight() const { return ObjectsList->TreeHeight(); }
 
+QSize TObjectsCanvasFrame::WholeSize() const
+{
+    // The column over the canvas as its layout wants it, with the view's frame around the
+    // whole screen in place of the view's own hint.
+    const QSize screen(PhoneScreen::Width + 2 * ImgView->frameWidth(), PhoneScreen::Height + 2 * ImgView->frameWidth());
+    const QSize column = FImageColumn->sizeHint() - QSize(0, ImgView->sizeHint().height()) + QSize(0, screen.height());
+    const int imageWidth = std::max({FWantedImageWidth, column.width(), screen.width(),
+                                     PanelForImage->minimumSizeHint().width()});
+    const int width = std::max(ToolBar1->sizeHint().width(),
+                               imageWidth + Splitter1->handleWidth() + ObjectsList->WholeWidth());
+    return QSize(width, ToolBar1->sizeHint().height() + std::max(column.height(), ObjectsList->minimumSizeHint().height()));
+}
+
 void TObjectsCanvasFrame::showEvent(QShowEvent* event)
 {
     QFrame::showEvent(event);

@@ -33,6 +33,9 @@ public:
     /** The current ones, once the form was laid out; before that the ones applied last. */
     int ImagePanelWidth() const;
     int TreeHeight() const;
+    /** The size at which the form shows every tool button, the whole phone screen at zoom 1
+     *  beside the object list's columns and the inspector, the canvas at its wanted width. */
+    QSize WholeSize() const;
 
     TImgView32& View() const;
 

@@ -266,6 +266,12 @@ TPageObjectLayer::TPageObjectLayer(TLayerCollection* collection, TPageObject* ob
     , FFades(fades ? fades : FOwnFades.get())
 {
     LiveLayers().push_back(this);
+    FWatch.SetObject(obj);
+    FWatch.OnGone = [this](const TPageObject*) {
+        FObj = nullptr;
+        if (OnObjectGone)
+            OnObjectGone(*this);
+    };
     if (FKind == Kind::Label) {
         const auto* label = static_cast<const TPageLABEL*>(obj);
         ClearRendered(Bitmap(), label->Width(), label->Height());

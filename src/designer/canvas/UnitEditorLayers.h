@@ -16,10 +16,12 @@
 // - the editors set Modified when the user moved, sized or otherwise changed a layer, and
 //   store (StoreToObject) and clear it before a save, build, test or copy and before the view
 //   is rebuilt;
-// - the view frees or rebuilds its layers before any shown object goes away: a layer keeps a
-//   plain pointer to its object and never frees it;
+// - the view frees or rebuilds its layers before any shown object goes away; a layer that
+//   outlives its object anyway (the tester's, while the editors change the page) watches it:
+//   its Obj() is null from the moment the object is freed, and OnObjectGone tells its view;
 // - UpdateFromObject renders the layer again after its object changed (an inspector edit).
 
+#include "document/XSkinPage.h"
 #include "platform/widgets/Layers.h"
 #include "platform/widgets/RubberBandLayer.h"
 
@@ -101,8 +103,11 @@ public:
      *  TODAY list, linear for the rest. Create calls it once. */
     void AfterConstruction();
 
-    /** The object shown; not owned. */
+    /** The object shown; not owned; null once it was freed. */
     TPageObject* Obj() const { return FObj; }
+    /** Runs when the object shown was freed, Obj() null already; the layer must not be freed
+     *  from inside it (hide it and free it later). */
+    std::function<void(TPageObjectLayer& layer)> OnObjectGone;
     uint8_t Kind() const { return FKind; }
     /** Set by the editors when the user changed the layer, cleared after they stored it; False
      *  at construction. */
@@ -194,6 +199,9 @@ private:
     void StoreFade();
 
     TPageObject* FObj;
+    // Lets go of FObj when the object is freed: no layer reaches a freed object, and
+    // FindLayerOf never takes a new object at a freed one's address for it.
+    TPageObjectWatch FWatch;
     uint8_t FKind;
     bool FModified = false;
     int FOffsetX;

@@ -5,6 +5,7 @@
 #include "designer/canvas/FFrameSkinPopUpProperties.h"
 #include "designer/explorer/CaptionStrip.h"
 #include "designer/explorer/FFrameSkinProperties.h"
+#include "platform/core/FlagScope.h"
 #include "platform/widgets/UiBoundary.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -72,12 +74,12 @@ TFrameSkinExplorer::TFrameSkinExplorer(QWidget* parent)
     Splitter2->addWidget(MakeTreePanel());
     // The property frames need more room than the main window's first size gives; they scroll
     // in what there is and fill what there is more.
-    auto* pages = new QScrollArea(this);
-    pages->setObjectName(QStringLiteral("PageControlScroller"));
-    pages->setWidgetResizable(true);
-    pages->setFrameShape(QFrame::NoFrame);
-    pages->setWidget(PageControl1);
-    Splitter2->addWidget(pages);
+    PageControlScroller = new QScrollArea(this);
+    PageControlScroller->setObjectName(QStringLiteral("PageControlScroller"));
+    PageControlScroller->setWidgetResizable(true);
+    PageControlScroller->setFrameShape(QFrame::NoFrame);
+    PageControlScroller->setWidget(PageControl1);
+    Splitter2->addWidget(PageControlScroller);
     Splitter2->setStretchFactor(0, 0);
     Splitter2->setStretchFactor(1, 1);
     Splitter2->setSizes({MinTreeWidth + 60, 600});
@@ -315,8 +317,31 @@ void TFrameSkinExplorer::FillTree()
 
 void TFrameSkinExplorer::FitTreeColumn()
 {
+    if (FFittingTree)
+        return;
+    const TFlagScope fitting(FFittingTree, true);
     TreeView1->resizeColumnToContents(0);
-    TreeView1->setColumnWidth(0, std::max(TreeView1->viewport()->width(), TreeView1->columnWidth(0)));
+    const int texts = TreeView1->columnWidth(0);
+    // At the first layout (the main window's first showing fills the tree with the project it
+    // opens) the tree gets the width that shows every text whole, as far as half the explorer.
+    const QList<int> sizes = Splitter2->sizes();
+    if (!FFirstLayoutOver && isVisible() && sizes.size() == 2) {
+        // Around the texts: the tree's frame and its vertical scroll bar where it shows.
+        const int around = TreeView1->parentWidget()->width() - TreeView1->viewport()->width();
+        const int total = sizes[0] + sizes[1];
+        const int wanted = std::min(around + texts, total / 2);
+        if (wanted > sizes[0])
+            Splitter2->setSizes({wanted, total - wanted});
+    }
+    TreeView1->setColumnWidth(0, std::max(TreeView1->viewport()->width(), texts));
+}
+
+void TFrameSkinExplorer::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    if (!FFirstLayoutOver)
+        QTimer::singleShot(0, this, [this] { FFirstLayoutOver = true; });
+    FitTreeColumn();
 }
 
 bool TFrameSkinExplorer::eventFilter(QObject* watched, QEvent* event)
@@ -357,6 +382,12 @@ void TFrameSkinExplorer::SetSkin(TSkinComponent* skin)
         ShowPropertyPage(NoEditorPageIndex);
     }
     FController.SetSkin(skin);
+}
+
+QSize TFrameSkinExplorer::PageEditorShortfall() const
+{
+    const QSize room = PageControlScroller->maximumViewportSize();
+    return (PageProperties->EditorTabSize() - room).expandedTo(QSize(0, 0));
 }
 
 void TFrameSkinExplorer::LoadEditorLayout()

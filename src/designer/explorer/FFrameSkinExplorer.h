@@ -19,6 +19,7 @@
 
 class QAction;
 class QMenu;
+class QScrollArea;
 class QSplitter;
 class QStackedWidget;
 class QToolBar;
@@ -49,6 +50,10 @@ public:
     void EditorsShowNothing();
     /** The page held by the selected tree node, or null when it holds none. */
     TSkinPage* SelectedPage() const { return FController.SelectedPage(); }
+    /** How much larger the explorer would have to be, as it is laid out now, for the page
+     *  editor to show whole (TFrameSkinPageProperties::EditorTabSize); nothing where it is
+     *  large enough. */
+    QSize PageEditorShortfall() const;
 
     TSkinExplorerController& Controller() { return FController; }
     /** The tree item of a node; null when the tree holds none. */
@@ -64,6 +69,8 @@ public:
 
     QSplitter* Splitter2;
     QTreeWidget* TreeView1;
+    /** Holds the page control: its frames scroll where the explorer is too small for them. */
+    QScrollArea* PageControlScroller;
     QStackedWidget* PageControl1;
     QToolBar* ToolBar1;
     QMenu* PopupMenu1;
@@ -86,6 +93,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateActions();
@@ -94,11 +102,16 @@ private:
     void MakePopupMenu();
     void BindController();
     void FillTree();
-    /** The one column as wide as the tree's view, or as its widest text when that is wider. */
+    /** The one column as wide as the tree's view, or as its widest text when that is wider;
+     *  at the first layout the tree panel widens to show that text whole. */
     void FitTreeColumn();
     void MirrorSelection();
     void ApplyActionStates();
     void ShowPropertyPage(int index);
 
     TSkinExplorerController FController;
+    /** The explorer has been shown and the events of its showing are over: from then on the
+     *  tree panel keeps its width, which is the user's to change. */
+    bool FFirstLayoutOver = false;
+    bool FFittingTree = false;
 };

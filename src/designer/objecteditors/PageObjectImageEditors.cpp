@@ -5,6 +5,7 @@
 #include "imaging/colour/Shapes.h"
 #include "imaging/files/XGR32_Procedures.h"
 #include "kernel/WHtmlHelp.h"
+#include "platform/core/Dialogs.h"
 #include "platform/gfx/Picture.h"
 #include "platform/widgets/ImageViewWidget.h"
 #include "platform/widgets/ModalRunner.h"
@@ -273,11 +274,44 @@ void TPageObjectImagesForm::ActionExitOkExecute()
 
 void TPageObjectImagesForm::ActionExitCancelExecute()
 {
-    OnApply = nullptr;
+    // Both go through reject, which asks about what was not applied; OnApply stays until the
+    // answer is in, so that an Apply answer re-renders the canvas.
     if (FModal)
-        done(mrCancel);
+        reject();
     else
         close();
+}
+
+TPageObjectImagesForm::TUnappliedAnswer TPageObjectImagesForm::AskAboutUnapplied()
+{
+    if (!FModel.HasUnappliedChanges())
+        return TUnappliedAnswer::Nothing;
+    const QString changed = QLatin1Char('"') + QLatin1String(Desc().Caption) + QStringLiteral("\" has Changed \r");
+    // A modal run for a new object keeps it only with every picture present.
+    if (FModal && !FModel.AllSlotsFilled()) {
+        const int answer = MessageDlg(changed + QStringLiteral("Every picture is needed to apply. Close without applying?"),
+                                      TMsgDlgType::mtConfirmation, mbOKCancel);
+        return answer == mrOk ? TUnappliedAnswer::Dropped : TUnappliedAnswer::Stay;
+    }
+    switch (MessageDlg(changed + QStringLiteral("Apply the changes before close?"), TMsgDlgType::mtConfirmation,
+                       mbYesNoCancel)) {
+    case mrYes:
+        ApplyToObject();
+        return TUnappliedAnswer::Applied;
+    case mrNo:
+        return TUnappliedAnswer::Dropped;
+    default:
+        return TUnappliedAnswer::Stay;
+    }
+}
+
+bool TPageObjectImagesForm::CloseQuery()
+{
+    switch (AskAboutUnapplied()) {
+    case TUnappliedAnswer::Stay: return false;
+    case TUnappliedAnswer::Dropped: FModel.DropUnappliedChanges(); return true;
+    default: return true;
+    }
 }
 
 void TPageObjectImagesForm::ActionApplyExecute()
@@ -303,7 +337,15 @@ void TPageObjectImagesForm::done(int result)
     TPageObjectEditorForm::done(result);
 }
 
-void TPageObjectImagesForm::reject() { done(mrCancel); }
+void TPageObjectImagesForm::reject()
+{
+    // Every closing but "Apply and Exit" comes here: "Exit", the close box and close().
+    switch (AskAboutUnapplied()) {
+    case TUnappliedAnswer::Stay: return;
+    case TUnappliedAnswer::Applied: done(FModal ? mrOk : mrCancel); return;
+    default: done(mrCancel); return;
+    }
+}
 
 TEditPicture::TEditPicture(QWidget* parent) : TPageObjectImagesForm(EditPictureDesc(), parent) {}
 TEditMasked::TEditMasked(QWidget* parent) : TPageObjectImagesForm(EditMaskedDesc(), parent) {}

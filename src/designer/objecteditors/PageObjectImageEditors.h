@@ -13,6 +13,8 @@
 // work (either exit, the close box, the object being freed) drops OnApply, so a later opening
 // never calls a callback an earlier caller left. A modal opening while the window is open
 // answers 0 and leaves the open work alone. The window closes the moment its object is freed.
+// "Exit", the close box and the program's end ask before they drop pictures or names that
+// were not applied: apply them, drop them, or stay.
 
 #include "designer/objecteditors/PageObjectEditorForm.h"
 #include "designer/objecteditors/PageObjectImagesModel.h"
@@ -46,8 +48,12 @@ public:
 
     /** "Apply and Exit": apply, then 1 (modal) or close (modeless). */
     void ActionExitOkExecute();
-    /** "Exit": 2 (modal) or close (modeless), without applying. */
+    /** "Exit": 2 (modal) or close (modeless), without applying; with changes not applied it
+     *  asks first (AskAboutUnapplied). */
     void ActionExitCancelExecute();
+    /** At the program's end: with changes not applied, asks; Apply applies them, drop drops
+     *  them (the slots show the object again), and False keeps the program running. */
+    bool CloseQuery() override;
     /** "Apply" (modeless only). */
     void ActionApplyExecute();
     /** "Action Reset Zoom (Zoom=1) ". */
@@ -86,6 +92,12 @@ public slots:
     void reject() override;
 
 private:
+    /** How the question before unapplied changes are dropped was answered; Nothing: there
+     *  were none, nothing was asked. */
+    enum class TUnappliedAnswer { Nothing, Applied, Dropped, Stay };
+    /** With changes not applied: "Apply" / drop / stay, or, in a modal run that cannot apply
+     *  yet (a picture missing), drop / stay. An Apply answer applies. */
+    TUnappliedAnswer AskAboutUnapplied();
     QWidget* MakeSlotPanel(int index);
     /** The model's pictures, scales, swatch colours and enabled states into the controls. */
     void ShowModel();

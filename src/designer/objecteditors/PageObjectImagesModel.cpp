@@ -94,6 +94,7 @@ TImageEditOutcome EditInImageEditor(TBitmap32& bitmap)
 TPageObjectImagesModel::TPageObjectImagesModel(const TImageEditorDesc& desc)
     : FDesc(desc)
     , FSlots(desc.Slots.size())
+    , FApplied(desc.Slots.size())
 {
     FWatch.OnGone = [this](const TPageObject*) {
         if (OnObjectGone)
@@ -146,6 +147,8 @@ bool TPageObjectImagesModel::Open(TPageObject* object)
         FSlots[i].Scale = 1.0f;
     }
     UpdateControls();
+    // The default names the controls gave count as opened, not as a change.
+    NoteApplied();
     return true;
 }
 
@@ -349,10 +352,35 @@ bool TPageObjectImagesModel::ApplyToObject()
         desc.SetName(*object, FSlots[i].Name);
     }
     GivePictureDefaults(*object);
+    NoteApplied();
     // The page or popup now differs from what was saved: the question before unsaved changes
     // are dropped has to know.
     if (const TWCollection* list = object->Collection())
         if (auto* item = dynamic_cast<TSkinCollectionItem*>(list->Owner()))
             item->SetHasChange(true);
     return true;
+}
+
+void TPageObjectImagesModel::NoteApplied()
+{
+    for (size_t i = 0; i < FSlots.size(); ++i) {
+        CopyBitmapPixels(FSlots[i].Bitmap, FApplied[i].Bitmap);
+        FApplied[i].Name = FSlots[i].Name;
+    }
+}
+
+bool TPageObjectImagesModel::HasUnappliedChanges() const
+{
+    if (!Object())
+        return false;
+    for (size_t i = 0; i < FSlots.size(); ++i)
+        if (FSlots[i].Name != FApplied[i].Name || !SameBitmapPixels(FSlots[i].Bitmap, FApplied[i].Bitmap))
+            return true;
+    return false;
+}
+
+void TPageObjectImagesModel::DropUnappliedChanges()
+{
+    if (TPageObject* object = Object())
+        Open(object);
 }

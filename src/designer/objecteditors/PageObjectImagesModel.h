@@ -128,13 +128,27 @@ public:
      *  empty-picture rule (GivePictureDefaults) on the object, so that a slot left empty never
      *  puts an empty picture into it. False, changing nothing, without one. */
     bool ApplyToObject();
+    /** With a live object: a picture or name text differs from what the slots held when the
+     *  object was opened or last applied (a zoom is no change). */
+    bool HasUnappliedChanges() const;
+    /** Drops what was not applied: the slots hold the object's pictures and names again.
+     *  Nothing without a live object. */
+    void DropUnappliedChanges();
 
 private:
+    /** What the slots held at the opening or the last apply. */
+    struct TAppliedSlot {
+        TBitmap32 Bitmap;
+        QString Name;
+    };
+
     bool IsMaskSlot(int slot) const;
     void Changed();
+    void NoteApplied();
 
     const TImageEditorDesc& FDesc;
     std::vector<TSlot> FSlots;
+    std::vector<TAppliedSlot> FApplied;
     TPageObjectWatch FWatch;
     /** The copy an open image editor goes on editing. */
     std::unique_ptr<TBitmap32> FEditing;

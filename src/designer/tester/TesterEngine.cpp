@@ -180,6 +180,13 @@ TPageObjectLayer* TTesterEngine::AddObjectLayer(TPageObject* obj, QPoint offset)
         THandlerScope running(*this);
         TesterMouseUp(sender, button, shift, x, y);
     };
+    // The editors free objects (a delete, a page or popup file loaded) without telling the
+    // tester: the layer lets go of its object at once and leaves the scene.
+    layer->OnObjectGone = [this](TPageObjectLayer& gone) {
+        if (PressedLayer() == &gone)
+            ForgetPressed();
+        RetireLayer(&gone);
+    };
     return layer;
 }
 
@@ -191,6 +198,13 @@ void TTesterEngine::FreeLayer(TCustomLayer* layer)
         layer->Free();
         return;
     }
+    RetireLayer(layer);
+}
+
+void TTesterEngine::RetireLayer(TCustomLayer* layer)
+{
+    if (IsRetired(layer))
+        return;
     layer->SetVisible(false);
     layer->SetMouseEvents(false);
     FRetired.emplace_back(layer);
@@ -221,7 +235,7 @@ void TTesterEngine::ClearTester()
     FMenuLayer.reset();
     FCurrentPage = nullptr;
     FPressedLayer.reset();
-    FPressedObject = nullptr;
+    FPressedObject.SetObject(nullptr);
     FPopUpStack.clear();
     FreeRetiredLayers();
     TLayerCollection& layers = FView.Layers();
@@ -393,13 +407,13 @@ void TTesterEngine::TesterMouseDown(TCustomLayer* sender, TMouseButton, TShiftSt
         return;
     CloseShellMenu(false);
     auto* layer = dynamic_cast<TPageObjectLayer*>(sender);
-    FPressedObject = layer ? layer->Obj() : nullptr;
+    FPressedObject.SetObject(layer ? layer->Obj() : nullptr);
     FClickPoint = PagePoint(x, y);
     FClickedPopUp = nullptr;
-    if (FSkin && FPressedObject)
+    if (FSkin && FPressedObject.Object())
         for (int i = 0; i < FSkin->SkinPopUpsList().Count() && !FClickedPopUp; ++i) {
             TSkinPopUp* popup = FSkin->SkinPopUpsList().Items(i);
-            if (popup->Objects().IndexOf(FPressedObject) >= 0)
+            if (popup->Objects().IndexOf(FPressedObject.Object()) >= 0)
                 FClickedPopUp = popup;
         }
     if (layer)
@@ -413,7 +427,7 @@ void TTesterEngine::TesterMouseUp(TCustomLayer* sender, TMouseButton, TShiftStat
         return;
     }
     TPageObjectLayer* layer = PressedLayer();
-    TPageObject* pressed = FPressedObject;
+    TPageObject* pressed = FPressedObject.Object();
     // This release ends the press: a later release (after a press on no object) runs nothing.
     ForgetPressed();
     // the object is taken from the live layer: a rebuild since the press may have freed both
@@ -434,7 +448,7 @@ void TTesterEngine::TesterMouseUp(TCustomLayer* sender, TMouseButton, TShiftStat
 void TTesterEngine::ForgetPressed()
 {
     FPressedLayer.reset();
-    FPressedObject = nullptr;
+    FPressedObject.SetObject(nullptr);
 }
 
 void TTesterEngine::ShowPressedImage(TPageObjectLayer& layer)

@@ -6,8 +6,9 @@
 // actions and check boxes to this class; tests drive it through the view alone.
 //
 // The scene refers to the skin's pages, popups and objects without owning them: the page is
-// looked up by index on every rebuild, and popups kept open are dropped when they are no longer
-// popups of the skin. The tester never changes the skin, except that showing an object whose
+// looked up by index on every rebuild, popups kept open are dropped when they are no longer
+// popups of the skin, and an object freed while it is shown (deleted in an editor, a page or
+// popup file loaded over it) takes its layer out of the scene at once. The tester never changes the skin, except that showing an object whose
 // image is empty gives that image its default (as every view of page objects does).
 //
 // Layers are never freed while one of their mouse handlers runs: a page change, a rebuild or
@@ -15,6 +16,7 @@
 // when the view has finished delivering the mouse event.
 
 #include "designer/canvas/PhoneScreenGeometry.h"
+#include "document/XSkinPage.h"
 #include "platform/widgets/Layers.h"
 
 #include <QPoint>
@@ -182,6 +184,8 @@ private:
     TPageObjectLayer* AddObjectLayer(TPageObject* obj, QPoint offset);
     /** Frees a layer now, or (while a handler runs) hides it and frees it afterwards. */
     void FreeLayer(TCustomLayer* layer);
+    /** Hides and disarms a layer now and frees it with the next retired ones. */
+    void RetireLayer(TCustomLayer* layer);
     void FreeRetiredLayers();
     bool IsRetired(const TCustomLayer* layer) const;
     void SetPageState(int n);
@@ -205,7 +209,8 @@ private:
     TSkinPopUp* FClickedPopUp = nullptr;
     QPoint FClickPoint;
     TLayerRef<TCustomLayer> FPressedLayer;
-    TPageObject* FPressedObject = nullptr;
+    /** Null once the object is freed, whoever frees it. */
+    TPageObjectWatch FPressedObject;
     TStatusBarLayers FBars;
     TLayerRef<TBitmapLayer> FMenuLayer;
     int FShownMenu = -1;

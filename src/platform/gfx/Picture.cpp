@@ -23,6 +23,14 @@ void CopyBitmapPixels(const TBitmap32& source, TBitmap32& dest)
         std::memcpy(dest.Bits(), source.Bits(), size_t(source.Width()) * size_t(source.Height()) * sizeof(TColor32));
 }
 
+bool SameBitmapPixels(const TBitmap32& a, const TBitmap32& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return false;
+    const size_t n = size_t(a.Width()) * size_t(a.Height());
+    return n == 0 || std::equal(a.Bits(), a.Bits() + n, b.Bits());
+}
+
 // --- TGraphic ---------------------------------------------------------------------------
 
 const TClassRef& TGraphic::StaticClass()

@@ -82,6 +82,8 @@ struct TFileFormat {
 
 /** Copies only size and pixels (the picture's meaning of "assign" for bitmaps). */
 void CopyBitmapPixels(const TBitmap32& source, TBitmap32& dest);
+/** Same size and the same four bytes in every pixel. */
+bool SameBitmapPixels(const TBitmap32& a, const TBitmap32& b);
 
 class TPicture : public TPersistent {
     DECLARE_CLASSREF()

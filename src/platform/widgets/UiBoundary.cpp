@@ -4,18 +4,27 @@
 #include "platform/core/Exceptions.h"
 
 #include <exception>
+#include <new>
 
-void ShowCurrentException()
+QString CurrentExceptionMessage()
 {
     try {
         throw;
     } catch (const Exception& e) {
-        MessageDlg(e.Message(), TMsgDlgType::mtError, mbOK);
+        return e.Message();
+    } catch (const std::bad_alloc&) {
+        // The toolkit's own text for memory that could not be had.
+        return QStringLiteral("Out of memory");
     } catch (const std::exception& e) {
-        MessageDlg(QString::fromLocal8Bit(e.what()), TMsgDlgType::mtError, mbOK);
+        return QString::fromLocal8Bit(e.what());
     } catch (...) {
-        MessageDlg(QStringLiteral("Unknown error"), TMsgDlgType::mtError, mbOK);
+        return QStringLiteral("Unknown error");
     }
+}
+
+void ShowCurrentException()
+{
+    MessageDlg(CurrentExceptionMessage(), TMsgDlgType::mtError, mbOK);
 }
 
 bool RunGuarded(const std::function<void()>& action)

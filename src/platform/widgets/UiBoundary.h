@@ -10,6 +10,10 @@
 bool RunGuarded(const std::function<void()>& action);
 /** Shows the message of the exception being handled in an error box (call inside a catch). */
 void ShowCurrentException();
+/** The message of the exception being handled (call inside a catch): an Exception's own
+ *  text, "Out of memory" for a failed allocation, the what() of any other standard exception,
+ *  "Unknown error" for anything else. */
+QString CurrentExceptionMessage();
 
 class TVelmoranApplication : public QApplication {
 public:

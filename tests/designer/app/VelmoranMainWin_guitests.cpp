@@ -6,6 +6,7 @@
 #include "designer/app/ProgramModule.h"
 #include "designer/app/UnitIDEForms.h"
 #include "designer/canvas/FFrameSkinPageEditor.h"
+#include "designer/canvas/FFramePageObjectsList.h"
 #include "designer/canvas/FFrameSkinPageProperties.h"
 #include "designer/canvas/FFrameSkinPopUpProperties.h"
 #include "designer/canvas/PageEditorController.h"
@@ -13,6 +14,7 @@
 #include "designer/canvas/UnitEditorLayers.h"
 #include "designer/explorer/FFrameSkinExplorer.h"
 #include "designer/explorer/FFrameSkinProperties.h"
+#include "designer/inspector/FrameGenInspector.h"
 #include "document/XSkin.h"
 #include "document/XSkinPage.h"
 #include "document/XSkinPageObjects.h"
@@ -21,6 +23,7 @@
 #include "imageeditor/xImgModule.h"
 #include "imaging/colour/Shapes.h"
 #include "imaging/layers/XGR32_LayerCursors.h"
+#include "kernel/IDEFormPlacement.h"
 #include "kernel/IDEFormRegistry.h"
 #include "kernel/MBaseSuperMemINI.h"
 #include "kernel/MRunOnce.h"
@@ -46,6 +49,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QTreeView>
+#include <QToolButton>
+#include <QHeaderView>
 #include <QMenuBar>
 #include <QProcess>
 #include <QTabWidget>
@@ -56,6 +62,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -313,21 +320,197 @@ TEST_F(MainWindowTest, ThePictureOfTheReadmeShowsAPageInTheEditorWithAButtonSele
     FWindow->close();
 }
 
-// On the first start the client area, the part below the menu bar, is 641 x 465, and the
-// window system chooses the place: the program does not move the window.
-TEST_F(MainWindowTest, FirstStartHasItsClientAreaBelowTheMenuBarAtTheSystemsPlace)
+/** True when no widget between w and its window cuts any of it off (a scroll area's viewport
+ *  shows only the part of its content inside it). */
+bool WhollyShown(const QWidget* w)
 {
-    TVLMMainWindow& window = Start();
-    EXPECT_EQ(window.width(), 641);
-    EXPECT_EQ(window.height() - window.MainMenu1()->height(), 465);
-    EXPECT_EQ(window.MainMenu1()->geometry().top(), 0);
-    EXPECT_FALSE(window.testAttribute(Qt::WA_Moved));
+    QRect rect(QPoint(0, 0), w->size());
+    for (const QWidget* child = w; !child->isWindow() && child->parentWidget(); child = child->parentWidget()) {
+        rect.translate(child->pos());
+        if (!child->parentWidget()->rect().contains(rect))
+            return false;
+    }
+    return true;
+}
+
+/** A work area of its own for the main window's placement, for as long as it lives. */
+class TWorkAreaScope {
+public:
+    explicit TWorkAreaScope(TFormRect area) : FPrevious(SetWorkAreaSeam([area] { return area; })) {}
+    ~TWorkAreaScope() { SetWorkAreaSeam(FPrevious); }
+
+private:
+    TWorkAreaSeam FPrevious;
+};
+
+// Without a stored place the window opens at the size at which the page editor shows whole,
+// centred on the work area; on a work area too small for it, as large as the area.
+TEST_F(MainWindowTest, FirstStartOpensLargeEnoughForThePageEditorCentredOnTheWorkArea)
+{
+    const struct {
+        const char* Name;
+        TFormRect Area;
+        bool Whole;     // the area has room for the whole page editor
+    } cases[] = {
+        {"a large screen below a panel", {0, 24, 1920, 1176}, true},
+        {"a second screen to the right", {1920, 0, 1280, 1024}, true},
+        {"a small screen", {0, 0, 800, 480}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TWorkAreaScope area(c.Area);
+        TVLMMainWindow& window = Start();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();   // the place put right by the frame the window has
+        const QRect frame = window.frameGeometry();
+        const QRect workArea(c.Area.X, c.Area.Y, c.Area.W, c.Area.H);
+        EXPECT_TRUE(workArea.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                              << frame.height();
+        EXPECT_LE(std::abs(frame.center().x() - workArea.center().x()), 1);
+        EXPECT_LE(std::abs(frame.center().y() - workArea.center().y()), 1);
+        EXPECT_EQ(window.MainMenu1()->geometry().top(), 0);
+        const auto next = [this] {
+            // The next start: a fresh registry, which has placed no window yet.
+            FWindow.reset();
+            FreeIDEGlobals();
+            CreateIDEGlobals();
+        };
+        if (!c.Whole) {
+            EXPECT_EQ(frame.size(), workArea.size());
+            next();
+            continue;
+        }
+        EXPECT_GE(window.width(), TVLMMainWindow::ClientWidth);
+        EXPECT_GE(window.height() - window.MainMenu1()->height(), TVLMMainWindow::ClientHeight);
+        window.grab().save(QStringLiteral("/tmp/first-start-main-window.png"));
+
+        // A page of the skin in its editor.
+        TFrameSkinExplorer& explorer = *window.Explorer();
+        explorer.ActionPageAdd->trigger();
+        explorer.PageProperties->PageControl1->setCurrentIndex(TFrameSkinPageProperties::EditorTab);
+        QApplication::processEvents();
+        window.grab().save(QStringLiteral("/tmp/first-start-page-editor.png"));
+        auto* scroller = explorer.findChild<QScrollArea*>(QStringLiteral("PageControlScroller"));
+        ASSERT_NE(scroller, nullptr);
+        EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
+        TFrameSkinPageEditor& editor = *explorer.PageProperties->PageEditor;
+        // Every tool button, none behind the overflow button.
+        for (QAction* action : editor.ToolBar1->actions()) {
+            if (action->isSeparator())
+                continue;
+            QWidget* button = editor.ToolBar1->widgetForAction(action);
+            ASSERT_NE(button, nullptr) << action->text().toStdString();
+            EXPECT_TRUE(button->isVisible() && WhollyShown(button)) << action->text().toStdString();
+        }
+        for (QToolButton* extension : editor.ToolBar1->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+            EXPECT_FALSE(extension->isVisible());
+        // The whole phone screen at zoom 1.
+        EXPECT_TRUE(WhollyShown(editor.ImgView));
+        EXPECT_GE(editor.ImgView->viewport()->width(), 208);
+        EXPECT_GE(editor.ImgView->viewport()->height(), 320);
+        // The object list's columns and the inspector.
+        QTreeView* list = editor.ObjectsList->Listview1;
+        EXPECT_TRUE(WhollyShown(list));
+        EXPECT_GE(list->viewport()->width(), list->header()->sectionSize(0) + TFrameSkinObjectsList::DescriptionColumnWidth);
+        EXPECT_TRUE(WhollyShown(editor.ObjectsList->Inspector));
+        EXPECT_TRUE(WhollyShown(editor.ObjectsList->ToolBar));
+        next();
+    }
+}
+
+// A stored place comes back as it was; one that would leave part of the window off the work
+// area is brought wholly onto it when the window fits.
+TEST_F(MainWindowTest, AStoredPlaceComesBackWhollyOnTheWorkArea)
+{
+    const QRect workArea(0, 24, 1920, 1176);
+    const TWorkAreaScope area({workArea.x(), workArea.y(), workArea.width(), workArea.height()});
+    enum TMove { Stays, Up, Left };
+    const struct {
+        const char* Name;
+        QRect Stored;
+        TMove Move;
+    } cases[] = {
+        {"on the area", {120, 90, 700, 500}, Stays},
+        {"its bottom below the area", {300, 720, 900, 500}, Up},
+        {"off to the right", {1500, 90, 700, 500}, Left},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        {
+            auto writer = TProgramSettings::Create();
+            TSuperMemINI* ini = GetSettingsIni();
+            const QString section = QStringLiteral("VLMMainWindow");
+            ini->WriteInteger(section, QStringLiteral("PosX"), c.Stored.x());
+            ini->WriteInteger(section, QStringLiteral("PosY"), c.Stored.y());
+            ini->WriteInteger(section, QStringLiteral("PosW"), c.Stored.width());
+            ini->WriteInteger(section, QStringLiteral("PosH"), c.Stored.height());
+            writer->SaveSettings();
+            FreeIDEGlobals();
+            CreateIDEGlobals();
+        }
+        TVLMMainWindow& window = Start();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();   // the place put right by the frame the window has
+        const QRect frame = window.frameGeometry();
+        EXPECT_TRUE(workArea.contains(frame));
+        EXPECT_EQ(window.size(), c.Stored.size());
+        // By the least move: only as far as the edge it was off.
+        EXPECT_EQ(frame.x(), c.Move == Left ? workArea.right() + 1 - frame.width() : c.Stored.x());
+        EXPECT_EQ(frame.y(), c.Move == Up ? workArea.bottom() + 1 - frame.height() : c.Stored.y());
+        FWindow.reset();
+        SetProgramSettings(nullptr);
+    }
+}
+
+// At the first layout, before anything is resized or moved, every node of the explorer's tree
+// shows its text whole, in a project opened at the start as in one built afterwards.
+TEST_F(MainWindowTest, TheExplorersTreeShowsItsTextsWholeAtTheFirstLayout)
+{
+    QString project;
+    {
+        auto writer = TProgramSettings::Create();
+        writer->Skin->SetTITLE(QStringLiteral("Phone Skin"));
+        for (const char* name : {"MainPage", "Settings", "Messages"}) {
+            TSkinPage* page = writer->Skin->SkinPagesList().Add();
+            page->SetNAME(QLatin1String(name));
+            page->SetFILENAME(QLatin1String(name));
+        }
+        writer->Skin->SkinPopUpsList().Add()->SetFILENAME(QStringLiteral("MainPage"));
+        project = FFolder.File(QStringLiteral("Phone.Qvx"));
+        writer->SaveProject(project);
+    }
+    const QStringList parameters[] = {{project}, {}};
+    for (const QStringList& start : parameters) {
+        SCOPED_TRACE(start.isEmpty() ? "a new project" : "a project on the command line");
+        TVLMMainWindow& window = Start(start);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        QTreeWidget* tree = window.Explorer()->TreeView1;
+        window.Explorer()->grab().save(QStringLiteral("/tmp/explorer-first-layout-%1.png").arg(start.size()));
+        int items = 0;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            ++items;
+            const QModelIndex index = tree->indexFromItem(*it);
+            // The text ends inside the column, and the column inside the tree's view.
+            const QRect row = tree->visualRect(index);
+            const int textEnd = row.left() + tree->sizeHintForIndex(index).width();
+            EXPECT_LE(textEnd, tree->columnWidth(0)) << (*it)->text(0).toStdString();
+            EXPECT_LE(textEnd, tree->viewport()->width()) << (*it)->text(0).toStdString();
+        }
+        EXPECT_EQ(items, start.isEmpty() ? 3 : 7);
+        EXPECT_FALSE(tree->horizontalScrollBar()->isVisible());
+        FWindow.reset();
+        FreeIDEGlobals();
+        CreateIDEGlobals();
+    }
 }
 
 // The place the settings keep is the frame's, title bar included, and it goes back into the
 // settings as it came out.
 TEST_F(MainWindowTest, TheStoredPlaceIsRestoredAndStoredAgainUnchanged)
 {
+    const TWorkAreaScope area({0, 24, 1920, 1176});
     {
         auto writer = TProgramSettings::Create();
         TSuperMemINI* ini = GetSettingsIni();
@@ -408,19 +591,6 @@ TEST_F(MainWindowTest, ScreenshotOfTheMainWindow)
     about.grab().toImage().save(QDir::current().filePath(QStringLiteral("About_screenshot.png")));
 }
 
-/** True when no widget between w and its window cuts any of it off (a scroll area's viewport
- *  shows only the part of its content inside it). */
-bool WhollyShown(const QWidget* w)
-{
-    QRect rect(QPoint(0, 0), w->size());
-    for (const QWidget* child = w; !child->isWindow() && child->parentWidget(); child = child->parentWidget()) {
-        rect.translate(child->pos());
-        if (!child->parentWidget()->rect().contains(rect))
-            return false;
-    }
-    return true;
-}
-
 // At the main window's first size every page of the skin properties fits the room the explorer
 // gives it: nothing scrolls sideways, and every button, field and colour swatch lies in the
 // visible part, "Reset All Colors" of the colours page's tool bar too.
@@ -428,7 +598,6 @@ TEST_F(MainWindowTest, TheSkinPropertyPagesFitTheFirstSize)
 {
     TVLMMainWindow& window = Start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_EQ(window.width(), 641);
     TFrameSkinExplorer& explorer = *window.Explorer();
     auto* scroller = explorer.findChild<QScrollArea*>(QStringLiteral("PageControlScroller"));
     ASSERT_NE(scroller, nullptr);

@@ -32,7 +32,9 @@
 #include <atomic>
 #include <csignal>
 #include <dlfcn.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <sys/resource.h>
 
 // Readable failures: the texts themselves rather than their bytes.
@@ -433,6 +435,54 @@ TEST_F(SkinBuildTest, WriterErrorEndsTheBuildWithTheErrorLines)
              << QStringLiteral("Delete Applications files...") << QStringLiteral("Delete Skin source files...") << kErrors;
     ExpectLog(Build->LogLines(), expected);
     EXPECT_EQ(FileBytes(Out + QStringLiteral("Demo.kvn")), kOldSkin.toLatin1());
+}
+
+// Whatever kind of error a build meets, such as memory running out while the pictures are
+// written, the build ends with its message in the error colour, and the window closes again.
+TEST_F(SkinBuildTest, AnyErrorEndsTheBuildWithItsMessageAndTheWindowCloses)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void()> Raise;
+        QString Line;
+    };
+    const TCase cases[] = {
+        {"out of memory", [] { throw std::bad_alloc(); }, QStringLiteral("Error: Out of memory")},
+        {"a standard error", [] { throw std::runtime_error("disk on fire"); }, QStringLiteral("Error: disk on fire")},
+        {"the program's own", [] { throw EFCreateError(QStringLiteral("Cannot create file \"x\". Permission denied")); },
+         QStringLiteral("Error: Cannot create file \"x\". Permission denied")},
+        {"something else", [] { throw 42; }, QStringLiteral("Error: Unknown error")},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Build->SourcesWriter = [&c](TSkinComponent&, const QString&) { c.Raise(); };
+        SelectOption(2);
+        RunBuild();
+        QStringList expected = Head(2);
+        expected << QStringLiteral("Saving Skin Source files...") << c.Line << QStringLiteral("Delete Applications files...")
+                 << kErrors;
+        const QStringList log = Build->LogLines();
+        ExpectLog(log, expected);
+        const int line = int(log.indexOf(c.Line));
+        ASSERT_GE(line, 0);
+        EXPECT_TRUE(Build->IsErrorLine(line));
+        EXPECT_TRUE(Build->FlatButton1->isEnabled());
+        EXPECT_TRUE(Build->FlatButton2->isEnabled());
+
+        // Shown as the program shows it, modally: the build fails and Close closes.
+        bool closed = false;
+        const TModalHook previous = SetModalHook([&](QDialog& dialog) {
+            Build->FlatButton2->click();
+            Build->FlatButton1->click();
+            closed = !dialog.isVisible();
+            if (!closed)
+                dialog.done(QDialog::Rejected);   // the test goes on either way
+        });
+        Build->ExecuteFor(nullptr, 0, -1, 0);
+        SetModalHook(previous);
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(Build->isVisible());
+    }
 }
 
 // A write that fails is logged with the reason of the call that failed: the file cut off as a

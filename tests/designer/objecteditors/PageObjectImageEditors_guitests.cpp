@@ -90,6 +90,14 @@ protected:
     {
         return static_cast<T*>(Objects.Add(T::StaticClass()));
     }
+    /** A button whose two pictures are red, 4 x 4. */
+    TUserButton* AddRedButton()
+    {
+        auto* button = Add<TUserButton>();
+        button->Bitmap.SetSize(4, 4, clRed32);
+        button->PressedBitmap.SetSize(4, 4, clRed32);
+        return button;
+    }
     /** A picture file written by the PNG encoder. */
     QString Png(const QString& name, const TBitmap32& picture) const
     {
@@ -314,6 +322,7 @@ TEST_F(ImageEditorWindows, ExitAndTheCloseBoxLeaveTheObjectAndDropTheCallback)
     };
     ShowIDEForm(QStringLiteral("EditMasked"), masked, 0, 0, 0);
     window->Slot(0).Clear->trigger();
+    Dialogs->QueueResult(mrNo);   // drop what was not applied
     window->ActionExitCancel->trigger();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(masked->Bitmap.Width(), 4);
@@ -331,6 +340,230 @@ TEST_F(ImageEditorWindows, ExitAndTheCloseBoxLeaveTheObjectAndDropTheCallback)
     SetModalHook([](QDialog& dialog) { static_cast<TPageObjectImagesForm&>(dialog).ActionExitOk->trigger(); });
     EXPECT_EQ(ShowIDEForm(QStringLiteral("EditMasked"), masked, 0, 1, 0), int(mrOk));
     EXPECT_EQ(applied, 1);
+}
+
+// --- what was not applied -------------------------------------------------------------------
+
+namespace {
+
+const QString kApplyQuestion = QStringLiteral("\"Button Object Editor\" has Changed \rApply the changes before close?");
+const QString kCannotApplyQuestion =
+    QStringLiteral("\"Button Object Editor\" has Changed \rEvery picture is needed to apply. Close without applying?");
+
+/** The image editor paints a 3 x 3 blue picture into the slot, as a user's work applied there. */
+void PaintBlueIntoSlot(TPageObjectImagesForm& window, int slot)
+{
+    SetImageEditorSeam([](TBitmap32& bitmap) {
+        bitmap.SetSize(3, 3, clBlue32);
+        return TImageEditOutcome::Applied;
+    });
+    window.Slot(slot).EditImage->trigger();
+}
+
+} // namespace
+
+TEST_F(ImageEditorWindows, ExitAndTheCloseBoxAskBeforeTheyDropWhatWasNotApplied)
+{
+    enum TRoad { Exit, CloseBox };
+    struct TCase {
+        bool Modal;
+        TRoad Road;
+        int Answer;          // to the question: apply, drop or stay
+        bool Applied;        // the object holds the new picture afterwards
+        int ModalResult;
+    };
+    const TCase cases[] = {
+        {false, Exit, mrYes, true, 0},     {false, Exit, mrNo, false, 0},     {false, Exit, mrCancel, false, 0},
+        {false, CloseBox, mrYes, true, 0}, {false, CloseBox, mrNo, false, 0}, {false, CloseBox, mrCancel, false, 0},
+        {true, Exit, mrYes, true, mrOk},   {true, Exit, mrNo, false, mrCancel}, {true, Exit, mrCancel, false, mrCancel},
+        {true, CloseBox, mrYes, true, mrOk}, {true, CloseBox, mrNo, false, mrCancel},
+        {true, CloseBox, mrCancel, false, mrCancel},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.Modal ? "modal" : "modeless") << (c.Road == Exit ? " Exit" : " close box")
+                                        << " answer " << c.Answer);
+        TUserButton* button = AddRedButton();
+        TPageObjectImagesForm* window = Window("EditButton");
+        int applied = 0;
+        if (!c.Modal)
+            window->OnApply = [&](TCommonIDEForm*) { ++applied; };
+        bool openAfterAnswer = false;
+        QStringList questions;
+        const auto work = [&] {
+            PaintBlueIntoSlot(*window, 0);
+            Dialogs->ClearCalls();
+            Dialogs->QueueResult(c.Answer);
+            const auto road = [&] {
+                if (c.Road == Exit)
+                    window->ActionExitCancel->trigger();
+                else
+                    window->close();
+            };
+            road();
+            for (const TScriptedDialogs::Call& call : Dialogs->Calls()) {
+                questions << call.Text;
+                EXPECT_EQ(call.Buttons, mbYesNoCancel);
+            }
+            openAfterAnswer = window->isVisible();
+            if (openAfterAnswer) {
+                // Stayed with the work: it is all there, and the next Exit may drop it.
+                EXPECT_EQ(window->Model().Slot(0).Bitmap.Pixel(2, 2), clBlue32);
+                Dialogs->QueueResult(mrNo);
+                road();
+            }
+        };
+        int result = 0;
+        if (c.Modal) {
+            SetModalHook([&](QDialog&) { work(); });
+            result = ShowIDEForm(QStringLiteral("EditButton"), button, 0, 1, 0);
+            SetModalHook(nullptr);
+        } else {
+            ShowIDEForm(QStringLiteral("EditButton"), button, 0, 0, 0);
+            work();
+        }
+        EXPECT_EQ(questions, QStringList{kApplyQuestion});
+        EXPECT_EQ(openAfterAnswer, c.Answer == mrCancel);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(button->Bitmap.Width(), c.Applied ? 3 : 4);
+        EXPECT_EQ(button->Bitmap.Pixel(0, 0), c.Applied ? clBlue32 : clRed32);
+        EXPECT_EQ(applied, c.Applied && !c.Modal ? 1 : 0);
+        if (c.Modal) {
+            EXPECT_EQ(result, c.ModalResult);
+        }
+        EXPECT_FALSE(bool(window->OnApply));
+    }
+}
+
+TEST_F(ImageEditorWindows, WithNothingChangedSinceTheLastApplyTheWindowClosesWithoutAQuestion)
+{
+    TUserButton* button = AddRedButton();
+    TPageObjectImagesForm* window = Window("EditButton");
+    // Opened and left as it was; a zoom is no change.
+    ShowIDEForm(QStringLiteral("EditButton"), button, 0, 0, 0);
+    window->Slot(1).ZoomIn->trigger();
+    window->ActionExitCancel->trigger();
+    EXPECT_FALSE(window->isVisible());
+    // Applied, then closed.
+    ShowIDEForm(QStringLiteral("EditButton"), button, 0, 0, 0);
+    PaintBlueIntoSlot(*window, 0);
+    window->ActionApply->trigger();
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    // Changed and changed back.
+    ShowIDEForm(QStringLiteral("EditButton"), button, 0, 0, 0);
+    const QString name = window->Model().Slot(1).Name;
+    window->Model().Slot(1).Name = QStringLiteral("other");
+    window->Model().Slot(1).Name = name;
+    window->ActionExitCancel->trigger();
+    EXPECT_FALSE(window->isVisible());
+    // Modal, nothing done.
+    SetModalHook([&](QDialog&) { window->ActionExitCancel->trigger(); });
+    EXPECT_EQ(ShowIDEForm(QStringLiteral("EditButton"), button, 0, 1, 0), int(mrCancel));
+    EXPECT_TRUE(Dialogs->Texts().isEmpty()) << Dialogs->Texts().join(u'|').toStdString();
+}
+
+TEST_F(ImageEditorWindows, AModalRunThatCannotApplyYetAsksOnlyWhetherToDrop)
+{
+    TObjectsListController list;
+    list.SetCollection(&Objects);
+    int runs = 0;
+    SetModalHook([&](QDialog& dialog) {
+        auto& window = static_cast<TPageObjectImagesForm&>(dialog);
+        ++runs;
+        PaintBlueIntoSlot(window, 0);   // the pressed picture is still missing
+        Dialogs->QueueResult(mrCancel);
+        window.ActionExitCancel->trigger();
+        EXPECT_TRUE(window.isVisible());
+        Dialogs->QueueResult(mrOk);
+        window.close();
+        EXPECT_FALSE(window.isVisible());
+    });
+    list.AddObjectClick(TUserButton::StaticClass());
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(Objects.Count(), 0);   // dropped with the new button
+    ASSERT_EQ(Dialogs->Calls().size(), 2u);
+    for (const TScriptedDialogs::Call& call : Dialogs->Calls()) {
+        EXPECT_EQ(call.Text, kCannotApplyQuestion);
+        EXPECT_EQ(call.Buttons, mbOKCancel);
+    }
+}
+
+TEST_F(ImageEditorWindows, EveryKindOfUnappliedWorkIsAskedAbout)
+{
+    TBitmap32 picture(2, 2);
+    picture.Clear(clGreen32);
+    const QString file = Png(QStringLiteral("Leaf.png"), picture);
+    struct TCase {
+        const char* Name;
+        std::function<void(TPageObjectImagesForm&)> Work;
+    };
+    const TCase cases[] = {
+        {"edited in the image editor", [](TPageObjectImagesForm& w) { PaintBlueIntoSlot(w, 0); }},
+        {"loaded",
+         [&](TPageObjectImagesForm& w) {
+             Dialogs->QueueFileName(file);
+             w.Slot(0).Load->trigger();
+         }},
+        {"pasted",
+         [&](TPageObjectImagesForm& w) {
+             CopyBitmap32ToClipboard(&picture);
+             w.Slot(1).Paste->trigger();
+         }},
+        {"cleared", [](TPageObjectImagesForm& w) { w.Slot(1).Clear->trigger(); }},
+        {"mask made", [](TPageObjectImagesForm& w) { w.Slot(0).MakeMask->click(); }},
+        {"saved under another name",
+         [&](TPageObjectImagesForm& w) {
+             Dialogs->QueueFileName(Folder.File(QStringLiteral("Saved.bmp")));
+             w.Slot(0).Save->trigger();
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* masked = Add<TPageMaskedPicture>();
+        masked->Bitmap.SetSize(4, 4, clRed32);
+        masked->Bitmap.SetPixel(0, 0, clBlue32);
+        masked->MaskBitmap.SetSize(4, 4, clGray32);
+        masked->SetImageName(QStringLiteral("Before"));
+        ShowIDEForm(QStringLiteral("EditMasked"), masked, 0, 0, 0);
+        TPageObjectImagesForm* window = Window("EditMasked");
+        c.Work(*window);
+        Dialogs->ClearCalls();
+        Dialogs->QueueResult(mrNo);
+        window->ActionExitCancel->trigger();
+        ASSERT_EQ(Dialogs->Calls().size(), 1u);
+        EXPECT_TRUE(Dialogs->Calls()[0].Text.startsWith(QStringLiteral("\"Masked Object Editor\" has Changed \r")));
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(masked->Bitmap.Pixel(1, 1), clRed32);
+        EXPECT_EQ(masked->MaskBitmap.Pixel(1, 1), clGray32);
+        EXPECT_EQ(masked->ImageName(), QStringLiteral("Before"));
+    }
+}
+
+TEST_F(ImageEditorWindows, TheProgramsEndAsksAboutWhatWasNotApplied)
+{
+    TUserButton* button = AddRedButton();
+    TPageObjectImagesForm* window = Window("EditButton");
+    ShowIDEForm(QStringLiteral("EditButton"), button, 0, 0, 0);
+    PaintBlueIntoSlot(*window, 0);
+    // Stay: the program runs on with the work.
+    Dialogs->QueueResult(mrCancel);
+    EXPECT_FALSE(CloseQueryIDEForms());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Model().Slot(0).Bitmap.Pixel(0, 0), clBlue32);
+    // Drop: the slots show the object again, and nothing more is asked.
+    Dialogs->QueueResult(mrNo);
+    EXPECT_TRUE(CloseQueryIDEForms());
+    EXPECT_EQ(window->Model().Slot(0).Bitmap.Pixel(0, 0), clRed32);
+    EXPECT_EQ(button->Bitmap.Pixel(0, 0), clRed32);
+    EXPECT_TRUE(CloseQueryIDEForms());
+    // Apply: into the object.
+    PaintBlueIntoSlot(*window, 0);
+    Dialogs->QueueResult(mrYes);
+    EXPECT_TRUE(CloseQueryIDEForms());
+    EXPECT_EQ(button->Bitmap.Pixel(0, 0), clBlue32);
+    EXPECT_EQ(Dialogs->Texts(), QStringList({kApplyQuestion, kApplyQuestion, kApplyQuestion}));
+    window->close();
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(ImageEditorWindows, TheWindowClosesWhenItsObjectIsDeleted)
@@ -383,6 +616,7 @@ TEST_F(ImageEditorWindows, EveryKindIsLeftAsItWasByExitAndLetGoWhenItIsDeleted)
             window->Slot(i).Clear->trigger();
             window->Model().Slot(i).Name = QStringLiteral("changed");
         }
+        Dialogs->QueueResult(mrNo);   // drop what was not applied
         window->ActionExitCancel->trigger();
         EXPECT_FALSE(window->isVisible());
         for (const TBitmap32* picture : object->ConstPictures())

@@ -85,4 +85,18 @@ TPageLABEL* AddLabel(TSkinCollectionItem& item, int x, int y, int w, int h, cons
     return label;
 }
 
+std::set<const TPageObject*> ObjectsOfSkin(const TSkinComponent& skin)
+{
+    std::set<const TPageObject*> objects;
+    auto add = [&objects](const TPageObjectsList& list) {
+        for (int i = 0; i < list.Count(); ++i)
+            objects.insert(list.Items(i));
+    };
+    for (int i = 0; i < skin.SkinPagesList().Count(); ++i)
+        add(skin.SkinPagesList().Items(i)->Objects());
+    for (int i = 0; i < skin.SkinPopUpsList().Count(); ++i)
+        add(skin.SkinPopUpsList().Items(i)->Objects());
+    return objects;
+}
+
 } // namespace DesignerTest

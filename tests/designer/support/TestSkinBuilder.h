@@ -4,7 +4,9 @@
 #include "platform/gfx/Color32.h"
 
 #include <QString>
+#include <set>
 
+class TPageObject;
 class TPagePicture;
 class TPageLABEL;
 class TSkinCollectionItem;
@@ -30,5 +32,8 @@ TUserButton* AddButton(TSkinCollectionItem& item, int x, int y, int w, int h, in
 TUserMaskedButton* AddMaskedButton(TSkinCollectionItem& item, int x, int y, int w, int h, int command,
                                    const QString& uid, TColor32 color, TColor32 pressedColor = 0);
 TPageLABEL* AddLabel(TSkinCollectionItem& item, int x, int y, int w, int h, const QString& text);
+
+/** Every page object of the skin, in its pages and popups: a view's object outside it was freed. */
+std::set<const TPageObject*> ObjectsOfSkin(const TSkinComponent& skin);
 
 } // namespace DesignerTest

@@ -283,24 +283,6 @@ TEST_F(SkinTesterWindowTest, TheMainWindowsTestSkinOpensTheTesterOnTheSkin)
     tester->close();
 }
 
-namespace {
-
-/** Every page object of the skin, in its pages and popups. */
-std::set<const TPageObject*> ObjectsOfSkin(TSkinComponent& skin)
-{
-    std::set<const TPageObject*> objects;
-    auto add = [&objects](TPageObjectsList& list) {
-        for (int i = 0; i < list.Count(); ++i)
-            objects.insert(list.Items(i));
-    };
-    for (int i = 0; i < skin.SkinPagesList().Count(); ++i)
-        add(skin.SkinPagesList().Items(i)->Objects());
-    for (int i = 0; i < skin.SkinPopUpsList().Count(); ++i)
-        add(skin.SkinPopUpsList().Items(i)->Objects());
-    return objects;
-}
-
-} // namespace
 
 TEST_F(SkinTesterWindowTest, DeletingOrClearingInTheExplorerNeverLeavesTheTesterOnFreedObjects)
 {
@@ -400,8 +382,9 @@ TEST_F(SkinTesterWindowTest, NewAndOpenInTheMainWindowNeverLeaveTheTesterOnTheFr
         const std::set<const TPageObject*> objects = ObjectsOfSkin(skin);
         TLayerCollection& layers = tester->Engine().View().Layers();
         for (int i = 0; i < layers.Count(); ++i)
-            if (auto* layer = dynamic_cast<TPageObjectLayer*>(layers.Items(i)))
+            if (auto* layer = dynamic_cast<TPageObjectLayer*>(layers.Items(i))) {
                 EXPECT_TRUE(objects.count(layer->Obj())) << "a layer shows a freed object";
+            }
         for (const QPoint p : {QPoint(20, 45), QPoint(50, 190)}) {
             const QPoint at = tester->ImgView->Image().BitmapToControl(p);
             tester->Engine().View().MouseDown(TMouseButton::mbLeft, ssLeft, at.x(), at.y());

@@ -4,15 +4,21 @@
 #include "designer/tester/TesterEngine.h"
 
 #include "designer/app/ProgramModule.h"
+#include "designer/canvas/ObjectsListController.h"
+#include "designer/canvas/PageEditorController.h"
+#include "designer/canvas/PopUpEditorController.h"
 #include "designer/canvas/UnitEditorLayers.h"
 #include "document/XSkin.h"
 #include "document/XSkinPageObjects.h"
 #include "platform/widgets/ImageView.h"
 #include "designer/support/DesignerTestSupport.h"
+#include "designer/support/EditorTestFixture.h"
 #include "designer/support/TestSkinBuilder.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <set>
 
 using namespace DesignerTest;
 
@@ -738,4 +744,144 @@ TEST_F(TesterEngineTest, TheMenuStaysOnItsPagePointWhenTheViewIsResized)
     const QPoint corner = Control(1, 22);
     EXPECT_EQ(View.PaintBuffer().Pixel(corner.x(), corner.y()), DefaultMenuColor::Background);
     EXPECT_EQ(Snapshot(1, 22), DefaultMenuColor::Background);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects freed by the editors while the tester shows them
+
+namespace {
+
+class TesterBesideTheEditors : public TEditorTest {
+protected:
+    void SetUp() override
+    {
+        TEditorTest::SetUp();
+        TesterView.SetSize(300, 400);
+        Engine = std::make_unique<TTesterEngine>(TesterView);
+        Engine->SetSkin(&Skin);
+        EditorView.SetSize(208, 320);
+    }
+    void FreeEditors() override
+    {
+        Pages.reset();
+        PopUps.reset();
+        Engine.reset();
+    }
+    /** A press and a release at a page point of the tester, as its view delivers them. */
+    void ClickTester(int x, int y)
+    {
+        const QPoint c = TesterView.BitmapToControl(QPoint(x, y));
+        TesterView.MouseDown(TMouseButton::mbLeft, ssLeft, c.x(), c.y());
+        TesterView.MouseUp(TMouseButton::mbLeft, 0, c.x(), c.y());
+    }
+
+    TImgView32 TesterView;
+    std::unique_ptr<TTesterEngine> Engine;
+    TImgView32 EditorView;
+    TObjectsListController List;
+    std::unique_ptr<TPageEditorController> Pages;
+    std::unique_ptr<TPopUpEditorController> PopUps;
+};
+
+} // namespace
+
+TEST_F(TesterBesideTheEditors, AnObjectFreedInAnEditorLeavesTheTesterAtOnce)
+{
+    // The tester stays open beside the editors and is not activated again: its presses come
+    // straight after the editor's action, where the freed objects' layers lay.
+    TSkinPage* page = AddPage(Skin, QStringLiteral("Home"));
+    AddPicture(*page, 0, 0, 208, 276, Grey);
+    AddButton(*page, 10, 10, 40, 20, 110, QStringLiteral("1"), Green, Orange);   // screen (15, 40)
+    TSkinPopUp* popup = AddPopUp(Skin, 20, 100, 0, 0, 0);
+    AddPicture(*popup, 0, 0, 120, 60, Blue);
+    AddMaskedButton(*popup, 10, 10, 40, 20, 204, QString(), Green, Purple);       // screen (35, 115)
+
+    // What the page and popup files hold that the editors load over the shown ones.
+    TSkinPage pageFile;
+    AddPicture(pageFile, 0, 0, 208, 276, Purple);
+    const QString pageFileName = Folder.File(QStringLiteral("other.Spf"));
+    ASSERT_TRUE(pageFile.SaveToFile(pageFileName));
+    TSkinPopUp popupFile;
+    AddPicture(popupFile, 0, 0, 120, 60, Orange);
+    const QString popupFileName = Folder.File(QStringLiteral("other.Suf"));
+    ASSERT_TRUE(popupFile.SaveToFile(popupFileName));
+
+    struct TCase {
+        const char* Name;
+        bool PopUp;    // the freed object lies in the popup
+        std::function<void()> Free;
+    };
+    const TCase cases[] = {
+        {"deleted in the page editor", false,
+         [&] {
+             List.SelectVSTNodeByIndex(1);
+             List.ActionDeleteExecute();
+         }},
+        {"deleted in the popup editor", true,
+         [&] {
+             List.SelectVSTNodeByIndex(1);
+             List.ActionDeleteExecute();
+         }},
+        {"page file loaded over the page", false,
+         [&] {
+             Dialogs->QueueFileName(pageFileName);
+             Pages->ActionPageLoadFromFileExecute();
+         }},
+        {"popup file loaded over the popup", true,
+         [&] {
+             Dialogs->QueueFileName(popupFileName);
+             PopUps->ActionPopUpLoadFromFileExecute();
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // Each case starts from the skin above.
+        while (page->Objects().Count() > 0)
+            page->Objects().Delete(0);
+        while (popup->Objects().Count() > 0)
+            popup->Objects().Delete(0);
+        AddPicture(*page, 0, 0, 208, 276, Grey);
+        AddButton(*page, 10, 10, 40, 20, 110, QStringLiteral("1"), Green, Orange);
+        AddPicture(*popup, 0, 0, 120, 60, Blue);
+        AddMaskedButton(*popup, 10, 10, 40, 20, 204, QString(), Green, Purple);
+
+        Engine->ShowTesterPage(0);
+        ClickTester(15, 40);   // opens the popup
+        ASSERT_EQ(Engine->PopUpStack().size(), 1u);
+        TPageObject* freed = c.PopUp ? popup->Objects().Items(1) : page->Objects().Items(1);
+        ASSERT_NE(Engine->LayerOf(freed), nullptr);
+        const QPoint at = c.PopUp ? QPoint(35, 115) : QPoint(15, 40);
+
+        if (c.PopUp) {
+            PopUps = std::make_unique<TPopUpEditorController>(EditorView, List);
+            PopUps->ShowPopUp(popup);
+        } else {
+            Pages = std::make_unique<TPageEditorController>(EditorView, List);
+            Pages->ShowPage(page);
+        }
+        c.Free();
+
+        const std::set<const TPageObject*> objects = ObjectsOfSkin(Skin);
+        TLayerCollection& layers = TesterView.Layers();
+        for (int i = 0; i < layers.Count(); ++i)
+            if (auto* layer = dynamic_cast<TPageObjectLayer*>(layers.Items(i)); layer && layer->Visible()) {
+                EXPECT_TRUE(objects.count(layer->Obj())) << "a layer shows a freed object";
+            }
+        EXPECT_EQ(TPageObjectLayer::FindLayerOf(freed), nullptr);
+        // A press where the freed object lay reaches what lies under it, and no freed object.
+        const QPoint c0 = TesterView.BitmapToControl(at);
+        TesterView.MouseDown(TMouseButton::mbLeft, ssLeft, c0.x(), c0.y());
+        EXPECT_TRUE(!Engine->PressedLayer() || objects.count(Engine->PressedLayer()->Obj()));
+        TesterView.MouseUp(TMouseButton::mbLeft, 0, c0.x(), c0.y());
+        // Activated again, the tester shows what the skin holds now.
+        Engine->RebuildTester();
+        for (int i = 0; i < layers.Count(); ++i)
+            if (auto* layer = dynamic_cast<TPageObjectLayer*>(layers.Items(i))) {
+                EXPECT_TRUE(objects.count(layer->Obj())) << "a layer shows a freed object";
+            }
+
+        Pages.reset();
+        PopUps.reset();
+        List.SetCollection(nullptr);
+    }
 }
