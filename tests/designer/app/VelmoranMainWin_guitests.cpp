@@ -186,6 +186,16 @@ TEST_F(MainWindowTest, AFirstStartKeepsItsFilesInTheUsersFoldersAndNothingBeside
     EXPECT_TRUE(QDir(FFolder.ProgramPath()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
+/** A work area of its own for the main window's placement, for as long as it lives. */
+class TWorkAreaScope {
+public:
+    explicit TWorkAreaScope(TFormRect area) : FPrevious(SetWorkAreaSeam([area] { return area; })) {}
+    ~TWorkAreaScope() { SetWorkAreaSeam(FPrevious); }
+
+private:
+    TWorkAreaSeam FPrevious;
+};
+
 // The picture of the README (docs/main-window.png): the main window at work, a page of pictures,
 // buttons and labels in its editor with a button selected. With VELMORAN_GRAB_DIR set, the
 // window is saved there as "main-window.png" (from the source folder):
@@ -257,8 +267,8 @@ TEST_F(MainWindowTest, ThePictureOfTheReadmeShowsAPageInTheEditorWithAButtonSele
     RegisterImageFormats();
     LoadCursorSet();
     RegisterIDEForms();
+    const TWorkAreaScope desktop({0, 0, 1920, 1200});   // a first start on a desktop screen
     Start();
-    FWindow->resize(1000, 700);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(FWindow.get()));
 
     TSkinComponent& skin = Skin();
@@ -332,16 +342,6 @@ bool WhollyShown(const QWidget* w)
     }
     return true;
 }
-
-/** A work area of its own for the main window's placement, for as long as it lives. */
-class TWorkAreaScope {
-public:
-    explicit TWorkAreaScope(TFormRect area) : FPrevious(SetWorkAreaSeam([area] { return area; })) {}
-    ~TWorkAreaScope() { SetWorkAreaSeam(FPrevious); }
-
-private:
-    TWorkAreaSeam FPrevious;
-};
 
 // Without a stored place the window opens at the size at which the page editor shows whole,
 // centred on the work area; on a work area too small for it, as large as the area.
