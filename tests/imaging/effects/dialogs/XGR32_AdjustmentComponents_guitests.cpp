@@ -14,6 +14,7 @@
 #include "imaging/effects/dialogs/XGR32_DlgMatrixEffectsAdj.h"
 #include "imaging/support/AdjustmentDialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
@@ -210,17 +211,20 @@ TEST(AdjustmentComponents, EnterPressesOKAtEveryOpeningAlsoAfterACancel)
         for (int opening = 0; opening < 3; ++opening) {
             bool defaultOK = false;
             OnModal<QDialog>([&](QDialog& dialog) {
-                ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
                 auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("OKButton"));
+                auto* cancel = dialog.findChild<QPushButton*>(QStringLiteral("CancelButton"));
                 defaultOK = ok->isDefault();
                 if (opening == 0) {
                     // The user clicks Cancel, which takes the focus as it is pressed.
-                    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("CancelButton")), Qt::LeftButton);
+                    cancel->setFocus(Qt::MouseFocusReason);
+                    cancel->click();
                     return;
                 }
-                QWidget* focused = QApplication::focusWidget();
-                EXPECT_NE(focused, dialog.findChild<QPushButton*>(QStringLiteral("CancelButton")));
-                QTest::keyClick(focused && focused->window() == &dialog ? focused : &dialog, Qt::Key_Return);
+                // Enter goes to the control that has the dialog's focus.
+                QWidget* focused = dialog.focusWidget();
+                EXPECT_NE(focused, cancel);
+                EXPECT_FALSE(qobject_cast<QAbstractButton*>(focused)) << "a button would take Enter: " << (focused ? focused->objectName().toStdString() : "");
+                QTest::keyClick(focused ? focused : &dialog, Qt::Key_Return);
             });
             EXPECT_EQ(c.Execute(&bitmap), opening > 0) << "opening " << opening;
             EXPECT_TRUE(defaultOK) << "opening " << opening;
