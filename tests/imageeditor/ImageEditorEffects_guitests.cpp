@@ -394,6 +394,36 @@ TEST_F(ImageEditorEffectsWindow, AfterAnEffectKeptWithOKClosingAsksAndAfterCance
     EXPECT_TRUE(dialogs->Calls()[0].Text.contains(QStringLiteral("has Changed")));
 }
 
+// In "Standard Effects" and "Custom Matrix Effects", Apply then Cancel leaves the applied effect
+// in the picture, yet the dialog answers False: the image counts as changed all the same, and
+// closing the editor asks before the effect goes.
+TEST_F(ImageEditorEffectsWindow, ApplyThenCancelInTheEffectDialogsLeavesTheImageChanged)
+{
+    const std::pair<QMenu*, int> entries[] = {{Editor->StandardEffectsMenu(), 6}, {Editor->MatrixEffectsMenu(), 3}};
+    for (const auto& [menu, tag] : entries) {
+        SCOPED_TRACE(menu->title().toStdString());
+        Editor->ExecuteFor(nullptr, 0, -1, 0);
+        ASSERT_FALSE(Doc().Modified());
+        // Something for the effects to change: bright stripes on the white background.
+        for (int x = 0; x < 64; x += 4)
+            Doc().Background().FillRect(x, 0, x + 2, 64, 0xFFC0E0F0u);
+        TBitmap32 before;
+        before.Assign(Doc().Background());
+        OnModal<QDialog>([](QDialog& f) {
+            f.findChild<QPushButton*>(QStringLiteral("cApplyEffect"))->click();
+            f.findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
+        });
+        Item(menu, tag)->trigger();
+        EXPECT_FALSE(SamePixels(Doc().Background(), before)) << "the applied effect stays";
+        EXPECT_TRUE(Doc().Modified());
+        TScriptedDialogsGuard dialogs;
+        dialogs->QueueResult(mrNo);
+        Editor->close();
+        ASSERT_EQ(dialogs->Calls().size(), 1u);
+        EXPECT_FALSE(Editor->isVisible());
+    }
+}
+
 // A multi-layer file with a layer of 0 x 5 pixels (a valid file) stopped the sanitizer build
 // as it opened, a copy into the rows of an empty bitmap; with such a layer selected "Add Border"
 // copied from a null pointer. Such a layer opens, takes every command and every action of the
