@@ -795,10 +795,14 @@ TEST_F(ImageEditorDocument, BitmapHandedToAnOpenEditorAsksBeforeDroppingItsWork)
     EXPECT_EQ(View.Bitmap().Width(), 10);
     EXPECT_EQ(View.Layers().Count(), 2);
     ExpectOrder();
-    // Close Editor only lets go of the bitmap here.
+    // Close Editor only lets go of the bitmap here: the editor goes on standalone, captioned
+    // so, without Apply.
     Doc.Execute(TImgAction::CloseEditor);
     EXPECT_EQ(Doc.TargetBitmap(), nullptr);
     EXPECT_TRUE(Host.Visible);
+    EXPECT_EQ(Doc.Caption(), QStringLiteral("Image Editor"));
+    EXPECT_FALSE(Doc.Visible(TImgAction::Apply));
+    EXPECT_EQ(Host.EditedBitmap, nullptr);
 
     // Unchanged work is not asked about.
     Doc.ExecuteFor(nullptr);
