@@ -44,7 +44,8 @@ public:
     void SaveFormPosition(TSuperMemINI* Ini, const TIDEFormClassRec& Rec) override;
     void LoadFormPosition(TSuperMemINI* Ini, TIDEFormClassRec& Rec) override;
     /** Unsaved standalone work is asked about (Yes saves, No drops it, Cancel keeps it and
-     *  answers false); a save that fails is shown and answers false. */
+     *  answers false); a save that fails is shown and answers false. Editing a handed-in
+     *  bitmap, work not yet applied is asked about the same way, Yes applying it. */
     bool CloseQuery() override;
     /** The settings dialog: false here. */
     virtual bool EditSettings() override;
@@ -82,7 +83,7 @@ public:
 protected:
     void done(int Result) override;
     void reject() override;
-    /** Unsaved standalone work is asked about before the window closes (CloseQuery). */
+    /** The work is asked about before the window closes (CloseQuery). */
     void closeEvent(QCloseEvent* event) override;
 
     // TImageEditorHost

@@ -4,6 +4,7 @@
 #include "imaging/files/XGR32_LayeredImageFile.h"
 #include "imaging/files/XGR32_Procedures.h"
 #include "kernel/FCommonProgramVars.h"
+#include "platform/core/FlagScope.h"
 #include "platform/core/Paths.h"
 #include "platform/gfx/Picture.h"
 #include "platform/gfx/Transforms.h"
@@ -134,11 +135,14 @@ void TImageEditorDocument::Run(TImgAction Action)
     case TImgAction::Apply:
         ActionApply();
         return;
-    case TImgAction::ApplyAndClose:
-        // With the bitmap gone, closing would lose the work that could not be handed on.
+    case TImgAction::ApplyAndClose: {
+        // With the bitmap gone, closing would lose the work that could not be handed on. An
+        // editor that took the bitmap while it was open closes too.
+        const TFlagScope close(FCloseWhenDone);
         if (ActionApply())
             ActionClose();
         return;
+    }
     case TImgAction::CloseEditor: return ActionClose();
     case TImgAction::NewEmptyLayer: return LayerMade(NewBitmapLayer());
     case TImgAction::NewLayerFromFile: return ActionNewLayerFromFile();
@@ -472,6 +476,27 @@ void TImageEditorDocument::ActionPrint()
     FHost.PrintImage(image, (settings ? settings->ProductName : QString()) + QStringLiteral(" Image"));
 }
 
+void TImageEditorDocument::PaintResultInto(TBitmap32& Target)
+{
+    const TDrawMode mode = Target.DrawMode();
+    Target.Clear(kTransparentWhite);
+    // The background's own pixels, not the background blended onto transparent white, which
+    // would turn a translucent pixel lighter at every Apply (as Copy and Export start).
+    CopyOverlap(Background(), Target);
+    PaintViewInto(Target, false);
+    Target.SetDrawMode(mode);
+}
+
+bool TImageEditorDocument::HasUnappliedWork()
+{
+    const TBitmap32* target = FTarget.get();
+    if (!target)
+        return false;
+    TBitmap32 result(target->Width(), target->Height());
+    PaintResultInto(result);
+    return !SamePicture(result, *target);
+}
+
 bool TImageEditorDocument::ActionApply()
 {
     if (!FTarget.Watching())
@@ -485,22 +510,12 @@ bool TImageEditorDocument::ActionApply()
     }
     {
         // The owner is told once, when the result is whole.
-        struct TRestore {
+        struct TResume {
             TBitmap32& Target;
-            TDrawMode Mode;
-            ~TRestore()
-            {
-                Target.SetDrawMode(Mode);
-                Target.EndUpdate();
-            }
-        } restore{*target, target->DrawMode()};
+            ~TResume() { Target.EndUpdate(); }
+        } resume{*target};
         target->BeginUpdate();
-        target->Clear(kTransparentWhite);
-        // The background's own pixels, not the background blended onto transparent white,
-        // which would turn a translucent pixel lighter at every Apply (as Copy and Export
-        // start).
-        CopyOverlap(Background(), *target);
-        PaintViewInto(*target, false);
+        PaintResultInto(*target);
     }
     target->Changed();
     return true;
@@ -508,11 +523,36 @@ bool TImageEditorDocument::ActionApply()
 
 void TImageEditorDocument::ActionClose()
 {
-    if (FTarget.Watching())
+    if (!FTarget.Watching()) {
+        FHost.CloseWindow();
+        return;
+    }
+    if (!FModalHandIn && !FCloseWhenDone) {
+        // "Close Editor..." in an editor that took the bitmap while it was open lets go of the
+        // bitmap only: the window goes on as the standalone editor it was, with the work.
+        LetGoOfHandedInBitmap();
+        return;
+    }
+    // Work not yet applied is asked about first, once: the window's own closing then asks
+    // nothing more.
+    if (!AskApplyChanges())
+        return NothingDone();
+    const TFlagScope asked(FCloseAsked);
+    if (FModalHandIn)
         FHost.EndModal(mrOk);
     else
         FHost.CloseWindow();
     FTarget.reset();
+}
+
+void TImageEditorDocument::LetGoOfHandedInBitmap()
+{
+    FTarget.reset();
+    FHost.SetEditedBitmap(nullptr);
+    FApplyVisible = false;
+    if (OnActionsChanged)
+        OnActionsChanged();
+    SetCaption(FHost.GetEditorCaption());
 }
 
 // --- "Layers" -----------------------------------------------------------------------------

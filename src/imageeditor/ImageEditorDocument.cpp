@@ -1,10 +1,12 @@
 #include "imageeditor/ImageEditorDocument.h"
 
 #include "imaging/files/XGR32_Procedures.h"
+#include "platform/core/FlagScope.h"
 #include "platform/core/Rounding.h"
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -19,6 +21,14 @@ QString ZoomText(float Scale)
 {
     const double percent = std::nearbyint(double(Scale) * 100.0);
     return QStringLiteral("Zoom %1%").arg(qint64(percent));
+}
+
+bool SamePicture(const TBitmap32& A, const TBitmap32& B)
+{
+    if (A.Width() != B.Width() || A.Height() != B.Height())
+        return false;
+    const size_t n = size_t(A.Width()) * size_t(A.Height());
+    return n == 0 || std::equal(A.Bits(), A.Bits() + n, B.Bits());
 }
 
 float ZoomedIn(float Scale)
@@ -79,34 +89,51 @@ std::vector<TExtBitmapLayer*> TImageEditorDocument::BitmapLayers() const
 
 int TImageEditorDocument::ExecuteFor(TBitmap32* Bitmap)
 {
-    // Opening again, with a bitmap or without, resets the background: unsaved standalone work
+    // Opening again, with a bitmap or without, resets the background: the work that is open
     // is asked about first.
-    if (!AskSaveBeforeReplacing())
+    if (!AskBeforeWorkGoes())
         return mrCancel;
     ResetEditor();
-    if (Bitmap)
+    if (Bitmap) {
+        // A handed-in picture is edited alone: layers left from the work before would be
+        // painted into it by Apply.
+        if (!BitmapLayers().empty())
+            DeleteAllLayers(true);
         return OpenForBitmap(Bitmap);
+    }
     OpenStandalone();
     return 0;
 }
 
-bool TImageEditorDocument::AskSaveBeforeReplacing()
+bool TImageEditorDocument::AskBeforeWorkGoes()
 {
-    // Only an open standalone editor holds work of its own: a hidden one was cleared when it
-    // closed, and one that edits a handed-in bitmap hands its work on through Apply.
-    if (!FHost.WindowVisible() || FTarget.Watching())
+    // Only an open editor holds work: a hidden one was cleared when it closed.
+    if (!FHost.WindowVisible() || FCloseAsked)
         return true;
-    return AskSaveChanges();
+    return FTarget.Watching() ? AskApplyChanges() : AskSaveChanges();
+}
+
+bool TImageEditorDocument::AskApplyChanges()
+{
+    if (!HasUnappliedWork())
+        return true;
+    return AskAboutWork(QStringLiteral("\"Image\" has Changed \rApply changes before closing?"),
+                        [this] { return ActionApply(); });
 }
 
 bool TImageEditorDocument::AskSaveChanges()
 {
     if (!FModified)
         return true;
-    const QString message = QStringLiteral("\"Image\" has Changed \rSave to file before next action?");
-    switch (MessageDlg(message, TMsgDlgType::mtConfirmation, mbYesNoCancel)) {
+    return AskAboutWork(QStringLiteral("\"Image\" has Changed \rSave to file before next action?"),
+                        [this] { return ActionImageSaveToFile(); });
+}
+
+bool TImageEditorDocument::AskAboutWork(const QString& Message, const std::function<bool()>& Keep)
+{
+    switch (MessageDlg(Message, TMsgDlgType::mtConfirmation, mbYesNoCancel)) {
     case mrYes:
-        return ActionImageSaveToFile();
+        return Keep();
     case mrNo:
         return true;
     default:
@@ -114,7 +141,7 @@ bool TImageEditorDocument::AskSaveChanges()
     }
 }
 
-bool TImageEditorDocument::CloseQuery() { return AskSaveBeforeReplacing(); }
+bool TImageEditorDocument::CloseQuery() { return AskBeforeWorkGoes(); }
 
 void TImageEditorDocument::LayerEdited() { FModified = true; }
 
@@ -163,8 +190,10 @@ int TImageEditorDocument::OpenForBitmap(TBitmap32* Bitmap)
     Background().Assign(*Bitmap);
     Background().SetDrawMode(TDrawMode::dmBlend);
     UpdateStatusBar();
-    if (!FHost.WindowVisible())
+    if (!FHost.WindowVisible()) {
+        const TFlagScope modal(FModalHandIn);
         return FHost.ShowWindow(true);
+    }
     return 0;
 }
 

@@ -65,7 +65,7 @@ public:
     virtual bool RunAlphaLayerDialog(TBitmap32& Dest) = 0;
     /** The adjustment dialog of Kind on Bitmap, live in the view; Index is the submenus' entry
      *  for the effect dialogs. True when confirmed with OK (the bitmap keeps the result); any
-     *  other close leaves the bitmap as it was. */
+     *  other close leaves the bitmap as it was, or as the dialog's Apply left it. */
     virtual bool RunAdjustmentDialog(TImgAdjustment Kind, TBitmap32& Bitmap, int Index) = 0;
     /** The settings dialog on its image editor page; true when confirmed. */
     virtual bool EditSettings() = 0;
@@ -133,15 +133,19 @@ public:
     const std::array<QString, 4>& StatusPanels() const { return FStatus; }
 
     // --- opening and closing ----------------------------------------------------------
-    /** The window's ExecuteFor: ResetEditor, then OpenForBitmap or OpenStandalone. Before a
-     *  bitmap or a new standalone opening replaces unsaved standalone work, asks whether to
-     *  save it; Cancel leaves the editor and the bitmap as they are and answers mrCancel. */
+    /** The window's ExecuteFor: ResetEditor, then OpenForBitmap (the bitmap alone: layers
+     *  left from the work before go) or OpenStandalone. Before a new opening replaces the open
+     *  work, asks as CloseQuery does; Cancel leaves the editor and the bitmap as they are and
+     *  answers mrCancel. */
     int ExecuteFor(TBitmap32* Bitmap);
-    /** Whether the window may close: unsaved standalone work is asked about first (Yes saves,
-     *  No drops it, Cancel keeps the window open). Editing a handed-in bitmap never asks: its
-     *  close box is the Cancel of that edit. A save that fails raises its error and keeps the
-     *  work. */
+    /** Whether the window may close. Unsaved standalone work is asked about first (Yes saves,
+     *  No drops it, Cancel keeps the window open); a save that fails raises its error and keeps
+     *  the work. Editing a handed-in bitmap, work not yet applied is asked about the same way,
+     *  Yes doing what Apply does. */
     bool CloseQuery();
+    /** Apply would change the handed-in bitmap: the image differs from what was handed in or
+     *  last applied. False without a bitmap (or once its owner freed it). */
+    bool HasUnappliedWork();
     void ResetEditor();
     int OpenForBitmap(TBitmap32* Bitmap);
     void OpenStandalone();
@@ -252,8 +256,20 @@ private:
     void ToolStep(int X, int Y, const std::function<void(QPoint)>& Step);
     /** Runs a file dialog, the window off always-on-top meanwhile when editing a bitmap. */
     std::optional<QString> RunFileDialog(bool Save, TFileDialogOptions& Options);
-    /** Opening again and closing: only an open standalone editor asks (AskSaveChanges). */
-    bool AskSaveBeforeReplacing();
+    /** Opening again and closing: only an open editor asks, AskApplyChanges while it edits a
+     *  handed-in bitmap, else AskSaveChanges; nothing while a close already asked. */
+    bool AskBeforeWorkGoes();
+    /** Before work not yet applied goes: "\"Image\" has Changed \rApply changes before
+     *  closing?" with Yes, No and Cancel. Yes applies and answers whether it could, No answers
+     *  true, Cancel false. Nothing to apply: true at once. */
+    bool AskApplyChanges();
+    /** Message with Yes, No and Cancel: Yes answers Keep (), No true, Cancel false. */
+    bool AskAboutWork(const QString& Message, const std::function<bool()>& Keep);
+    /** What Apply paints: Target cleared to $00FFFFFF, the background's pixels at its top-left
+     *  corner, the visible layers over them; Target keeps its size and draw mode. */
+    void PaintResultInto(TBitmap32& Target);
+    /** The editor goes on standalone with the work; the bitmap is forgotten. */
+    void LetGoOfHandedInBitmap();
     /** Before unsaved work is dropped: "\"Image\" has Changed \rSave to file before next
      *  action?" with Yes, No and Cancel. Yes saves and answers whether the file was written (a
      *  failed save raises its error), No answers true, Cancel false. Unchanged work: true at
@@ -291,16 +307,18 @@ private:
     void ActionPasteToLayer();
     void ActionCopyLayer();
     void ActionEditorSettings();
-    /** The adjustment dialog on the effect bitmap; answers whether it closed with OK (the image
-     *  then counts as changed). A change of the bitmap's size is followed by the selection
-     *  frame, the layer panel and the status line while the dialog previews, and by the layer
-     *  list once it closes. */
+    /** The adjustment dialog on the effect bitmap; answers whether it left the picture changed
+     *  (the image then counts as changed), whatever the dialog answered. The bitmap keeps its
+     *  drawing properties throughout, the previews' included. A change of the bitmap's size is
+     *  followed by the selection frame, the layer panel and the status line while the dialog
+     *  previews, and by the layer list once it closes. */
     bool RunAdjustment(TImgAdjustment Kind, int Index);
     /** The selection frame and the layer panel take the selected layer's new size. */
     void FollowEffectBitmapSize();
     /** Menu := Make () when it is empty. */
     void BuildEffectMenu(std::vector<TEffectMenuItem>& Menu, const std::function<std::vector<TEffectMenuItem>()>& Make);
-    /** A submenu item's click: nothing for tag -1; OK counts as a change of the image. */
+    /** A submenu item's click: nothing for tag -1; a picture left changed counts as a change of
+     *  the image. */
     void EffectMenuClick(TImgAdjustment Kind, int Tag);
     /** A command that found nothing to do: the image does not count as changed. */
     void NothingDone();
@@ -325,6 +343,13 @@ private:
     bool FInterpolated = false;
     bool FEffectsEnabled = false;
     bool FFollowingSize = false;
+    /** The modal loop of a handed-in bitmap runs. */
+    bool FModalHandIn = false;
+    /** A close of the window that has asked about the work already. */
+    bool FCloseAsked = false;
+    /** "Apply and Close Editor...": the window closes also where it took the bitmap while it
+     *  was open. */
+    bool FCloseWhenDone = false;
     int FTool = 0;
     QString FCaption;
     std::array<QString, 4> FStatus;
@@ -339,6 +364,8 @@ private:
     TFileDialogOptions FSaveImageDialog;
 };
 
+/** The same size and pixels. */
+bool SamePicture(const TBitmap32& A, const TBitmap32& B);
 /** "Zoom " + the scale in per cent (nearest integer, halves to even) + "%". */
 QString ZoomText(float Scale);
 /** Zoom In and Zoom Out from a scale: times 1.1 capped at 100, divided by 1.1 raised to 0.01. */

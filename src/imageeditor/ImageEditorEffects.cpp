@@ -8,6 +8,73 @@
 
 namespace {
 
+/** How the editor draws a bitmap: everything of it but its size and pixels. */
+struct TDrawingProperties {
+    TDrawMode DrawMode;
+    TCombineMode CombineMode;
+    uint8_t MasterAlpha;
+    TColor32 OuterColor;
+    TWrapMode WrapMode;
+    TStretchFilter StretchFilter;
+
+    static TDrawingProperties Of(const TBitmap32& b)
+    {
+        return {b.DrawMode(), b.CombineMode(), b.MasterAlpha(), b.OuterColor(), b.WrapMode(), b.StretchFilter()};
+    }
+    bool In(const TBitmap32& b) const
+    {
+        const TDrawingProperties now = Of(b);
+        return now.DrawMode == DrawMode && now.CombineMode == CombineMode && now.MasterAlpha == MasterAlpha &&
+               now.OuterColor == OuterColor && now.WrapMode == WrapMode && now.StretchFilter == StretchFilter;
+    }
+    void PutInto(TBitmap32& b) const
+    {
+        b.SetDrawMode(DrawMode);
+        b.SetCombineMode(CombineMode);
+        b.SetMasterAlpha(MasterAlpha);
+        b.SetOuterColor(OuterColor);
+        b.SetWrapMode(WrapMode);
+        b.SetStretchFilter(StretchFilter);
+    }
+};
+
+/** An effect changes a bitmap's pixels, never how the editor composes the layer or the
+ *  background: several effects give their bitmap the drawing properties of a new one (opaque
+ *  drawing, full master alpha), which would make a translucent layer cover what lies below it.
+ *  While a dialog works on the bitmap, every change it signals (each preview) finds the
+ *  bitmap's own drawing properties back before anyone is told of it, and once the dialog is
+ *  done they are put back in any case. */
+class TKeepDrawingProperties {
+public:
+    explicit TKeepDrawingProperties(TBitmap32& bitmap)
+        : FBitmap(&bitmap), FProperties(TDrawingProperties::Of(bitmap)), FPrevious(bitmap.OnChange)
+    {
+        bitmap.OnChange = [this](TBitmap32& changed) {
+            FProperties.PutInto(changed);
+            if (FPrevious)
+                FPrevious(changed);
+        };
+    }
+    ~TKeepDrawingProperties()
+    {
+        TBitmap32* bitmap = FBitmap.get();
+        if (!bitmap)
+            return;
+        bitmap->OnChange = FPrevious;
+        if (!FProperties.In(*bitmap)) {
+            FProperties.PutInto(*bitmap);
+            bitmap->Changed();
+        }
+    }
+    TKeepDrawingProperties(const TKeepDrawingProperties&) = delete;
+    TKeepDrawingProperties& operator=(const TKeepDrawingProperties&) = delete;
+
+private:
+    TBitmap32Watch FBitmap;
+    TDrawingProperties FProperties;
+    std::function<void(TBitmap32&)> FPrevious;
+};
+
 QString Caption(const QString& name) { return name; }
 QString Caption(const char* name) { return QString::fromLatin1(name); }
 
@@ -65,6 +132,10 @@ bool TImageEditorDocument::RunAdjustment(TImgAdjustment Kind, int Index)
     TBitmap32* bitmap = EffectBitmap();
     if (!bitmap)
         return false;
+    // Apply then Cancel leaves the applied effect in the picture though the dialog answers
+    // False: what counts is whether the picture changed.
+    TBitmap32 picture;
+    picture.Assign(*bitmap);
     const QSize before(bitmap->Width(), bitmap->Height());
     // A preview that resizes the bitmap ("Add Border") is followed at once: the view tells of
     // every change it repaints.
@@ -83,17 +154,17 @@ bool TImageEditorDocument::RunAdjustment(TImgAdjustment Kind, int Index)
         TFollowSize(const TFollowSize&) = delete;
         TFollowSize& operator=(const TFollowSize&) = delete;
     };
-    bool confirmed = false;
     {
         const TFollowSize follow(*this);
-        confirmed = FHost.RunAdjustmentDialog(Kind, *bitmap, Index);
+        const TKeepDrawingProperties keep(*bitmap);
+        FHost.RunAdjustmentDialog(Kind, *bitmap, Index);
     }
     if (QSize(bitmap->Width(), bitmap->Height()) != before) {
         FollowEffectBitmapSize();
         RebuildLayerList();
         RefreshMenus();
     }
-    return confirmed;
+    return !SamePicture(*bitmap, picture);
 }
 
 void TImageEditorDocument::FollowEffectBitmapSize()

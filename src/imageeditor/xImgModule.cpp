@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +41,8 @@ const TIntegerKey kIntegerKeys[] = {
     {"Height", [](S& s) -> int& { return s.Height; }, MinImageSide, MaxImageSide},
     {"HandleSize", [](S& s) -> int& { return s.HandleSize; }, MinHandleSize, MaxHandleSize},
 };
+// The dialog position's keys lead the table.
+constexpr size_t kDialogPositionKeys = 2;
 const char* const kPivotVisible = "PivotVisible";
 
 struct TColorKey {
@@ -135,7 +138,20 @@ std::unique_ptr<TImgDataModule>& TheModule()
 
 void FreeImgDataModule()
 {
+    OnDialogPositionStored = nullptr;
     TheModule().reset();
+}
+
+// The section is read again at every opening of the editor and of the settings page: the
+// position where the last dialog was closed goes into it at once, or a reopened editor would
+// put the dialogs back where the settings file had them.
+void KeepDialogPositionInIni()
+{
+    TSuperMemINI* ini = GetSettingsIni();
+    if (!ini || !TheModule())
+        return;
+    for (const TIntegerKey& key : std::span(kIntegerKeys).first(kDialogPositionKeys))
+        ini->WriteInteger(ImageEditorSection, QLatin1String(key.Key), Value(key, *TheModule()));
 }
 
 } // namespace
@@ -157,6 +173,7 @@ TImgDataModule& GetImgDataModule()
 {
     if (!TheModule()) {
         TheModule() = std::make_unique<TImgDataModule>();
+        OnDialogPositionStored = KeepDialogPositionInIni;
         // Owned by the application: freed as it ends, never before.
         if (QCoreApplication::instance())
             qAddPostRoutine(FreeImgDataModule);

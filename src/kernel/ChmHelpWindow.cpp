@@ -249,26 +249,32 @@ TChmHelpWindow* TChmHelpLibrary::WindowFor(const QString& file)
     return window;
 }
 
-void TChmHelpLibrary::Present(TChmHelpWindow& window)
+void TChmHelpLibrary::Present(TChmHelpWindow& window, QWidget* caller)
 {
-    // Asked for from a modal window (the About box, a dialog's F1): while that window is open
-    // the help window is one of its own, which it does not block, and stays above it when it
-    // stays on top (the builder); afterwards it stands alone again.
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal != &window && modal->windowHandle()) {
+    // Asked for from a modal window (the About box, a dialog's F1), or from a window that stays
+    // on top of the others (the image editor): while that window is open the help window is
+    // one of its own, which it does not block, and stays above it when it stays on top (the
+    // builder, the editor); afterwards it stands alone again.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner && caller && caller->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        owner = caller->window();
+    if (owner && owner != &window && owner->windowHandle()) {
         window.winId();
         if (QWindow* handle = window.windowHandle()) {
-            handle->setTransientParent(modal->windowHandle());
-            SetStaysOnTop(window, modal->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-            if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-                const QPointer<TChmHelpWindow> guarded(&window);
-                QObject::connect(dialog, &QDialog::finished, &window, [guarded] {
-                    if (!guarded || !guarded->windowHandle())
-                        return;
-                    guarded->windowHandle()->setTransientParent(nullptr);
-                    SetStaysOnTop(*guarded, false);
-                }, Qt::SingleShotConnection);
-            }
+            handle->setTransientParent(owner->windowHandle());
+            SetStaysOnTop(window, owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            const QPointer<TChmHelpWindow> guarded(&window);
+            const auto standAlone = [guarded] {
+                if (!guarded || !guarded->windowHandle())
+                    return;
+                guarded->windowHandle()->setTransientParent(nullptr);
+                SetStaysOnTop(*guarded, false);
+            };
+            if (auto* dialog = qobject_cast<QDialog*>(owner))
+                QObject::connect(dialog, &QDialog::finished, &window, standAlone, Qt::SingleShotConnection);
+            else // the owner is shown now: its next change hides it
+                QObject::connect(owner->windowHandle(), &QWindow::visibleChanged, &window, standAlone,
+                                 Qt::SingleShotConnection);
         }
     }
     window.show();
@@ -308,7 +314,7 @@ void TChmHelpLibrary::HtmlHelp(const THtmlHelpCall& call)
     case THHCommand::HH_HELP_CONTEXT: window->ShowContext(call.Context); break;
     case THHCommand::HH_CLOSE_ALL: break;
     }
-    Present(*window);
+    Present(*window, call.Caller);
 }
 
 std::unique_ptr<IHtmlHelpLibrary> LoadChmHelpLibrary()

@@ -76,8 +76,9 @@ public:
 
 private:
     TChmHelpWindow* WindowFor(const QString& file);
-    /** Shows the window in front; asked for from a modal window, it takes input all the same. */
-    void Present(TChmHelpWindow& window);
+    /** Shows the window in front; asked for from a modal window, it takes input all the same,
+     *  and asked for from a window that stays on top (caller), it opens above that window. */
+    void Present(TChmHelpWindow& window, QWidget* caller);
     /** Frees a window, remembering where it was for the next one. */
     void Forget(TChmHelpWindow* window);
     QMap<QString, QPointer<TChmHelpWindow>> FWindows;

@@ -216,14 +216,19 @@ TEST_F(ImageEditorWindow, ModalEditingAppliesIntoTheHandedInBitmap)
     EXPECT_EQ(picture.Pixel(5, 5), 0xFFFF0000u);
     EXPECT_EQ(picture.Pixel(20, 20), 0xFF0000FFu);
 
-    // The close box cancels and leaves the bitmap as it was.
-    SetModalHook([this](QDialog&) {
+    // The close box asks about the work not applied; answered No, it cancels and leaves the
+    // bitmap as it was.
+    TScriptedDialogsGuard dialogs;
+    SetModalHook([&](QDialog&) {
         Trigger(TImgAction::ClearBackground);
+        dialogs->QueueResult(mrNo);
         Editor->close();
     });
     EXPECT_EQ(Editor->ExecuteFor(&picture), mrCancel);
     SetModalHook(previous);
     EXPECT_EQ(picture.Pixel(20, 20), 0xFF0000FFu);
+    ASSERT_EQ(dialogs->Calls().size(), 1u);
+    EXPECT_EQ(dialogs->Calls()[0].Text, QStringLiteral("\"Image\" has Changed \rApply changes before closing?"));
 }
 
 TEST_F(ImageEditorWindow, PasteWithoutAnImageKeepsTheEditorAndSaysSo)

@@ -785,26 +785,156 @@ TEST_F(ImageEditorDocument, BitmapHandedToAnOpenEditorAsksBeforeDroppingItsWork)
     EXPECT_EQ(View.Bitmap().Width(), 256);
     EXPECT_EQ(Doc.TargetBitmap(), nullptr);
 
-    // No: as the open editor always did, the background becomes the bitmap, the layers stay
-    // and the caller goes on at once.
+    // No: the background becomes the bitmap, which is edited alone (the layers of the work
+    // before go), and the caller goes on at once.
     dialogs->QueueResult(mrNo);
     const int shows = Host.Shows;
     EXPECT_EQ(Doc.ExecuteFor(&target), 0);
     EXPECT_EQ(Host.Shows, shows);
     EXPECT_EQ(Doc.TargetBitmap(), &target);
     EXPECT_EQ(View.Bitmap().Width(), 10);
-    EXPECT_EQ(View.Layers().Count(), 3);
+    EXPECT_EQ(View.Layers().Count(), 2);
     ExpectOrder();
-    // Close Editor only lets go of the bitmap here.
+    // Close Editor only lets go of the bitmap here: the editor goes on standalone, captioned
+    // so, without Apply.
     Doc.Execute(TImgAction::CloseEditor);
     EXPECT_EQ(Doc.TargetBitmap(), nullptr);
     EXPECT_TRUE(Host.Visible);
+    EXPECT_EQ(Doc.Caption(), QStringLiteral("Image Editor"));
+    EXPECT_FALSE(Doc.Visible(TImgAction::Apply));
+    EXPECT_EQ(Host.EditedBitmap, nullptr);
 
     // Unchanged work is not asked about.
     Doc.ExecuteFor(nullptr);
     dialogs->ClearCalls();
     Doc.ExecuteFor(&target);
     EXPECT_TRUE(dialogs->Calls().empty());
+}
+
+// "Edit Image" of a page-object editor while the standalone editor holds layers: after the
+// question the editor holds the handed-in picture alone, so that Apply paints only what the
+// user did to it (the old layers stayed, and Apply merged them into the object's picture).
+TEST_F(ImageEditorDocument, AHandedInPictureIsEditedAlone)
+{
+    TScriptedDialogsGuard dialogs;
+    for (int i = 0; i < 2; ++i)
+        AddLayer()->Bitmap().FillRect(0, 0, 50, 50, 0xFFFF0000u);
+    ASSERT_TRUE(Doc.Modified());
+    TBitmap32 target(30, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x)
+            target.SetPixel(x, y, Color32(uint8_t(x * 8), uint8_t(y * 12), 77, uint8_t(100 + x)));
+    TBitmap32 original;
+    original.Assign(target);
+
+    dialogs->QueueResult(mrNo);
+    EXPECT_EQ(Doc.ExecuteFor(&target), 0);
+    ASSERT_EQ(dialogs->Calls().size(), 1u);
+    EXPECT_TRUE(Doc.BitmapLayers().empty());
+    EXPECT_EQ(Doc.SelectedLayer(), nullptr);
+    ExpectOrder();
+    EXPECT_FALSE(Doc.HasUnappliedWork());
+    EXPECT_TRUE(Doc.Execute(TImgAction::Apply));
+    EXPECT_TRUE(SamePicture(target, original));
+    // What the user does now is what Apply paints.
+    AddLayer()->Bitmap().FillRect(2, 2, 4, 4, 0xFF00FF00u);
+    EXPECT_TRUE(Doc.HasUnappliedWork());
+    EXPECT_TRUE(Doc.Execute(TImgAction::Apply));
+    EXPECT_EQ(target.Pixel(3, 3), 0xFF00FF00u);
+    EXPECT_EQ(target.Pixel(10, 10), original.Pixel(10, 10));
+    EXPECT_FALSE(Doc.HasUnappliedWork());
+}
+
+// Closing the editor of a handed-in bitmap ("Close to Update...") asks before work not yet
+// applied goes, modal or handed to the open editor: Yes applies, No drops, Cancel stays. Its
+// close box and "Close Editor..." ask; without a change since the opening or the last Apply
+// nothing is asked. "Apply and Close Editor..." closes the editor also where it took the
+// bitmap while open (the window stayed, still captioned as editing the object).
+TEST_F(ImageEditorDocument, ClosingTheEditOfAHandedInBitmapAsksBeforeUnappliedWorkGoes)
+{
+    const QString question = QStringLiteral("\"Image\" has Changed \rApply changes before closing?");
+    TScriptedDialogsGuard dialogs;
+    struct TCase {
+        const char* Name;
+        bool Modal;
+        bool ByCloseBox; // else "Close Editor..."
+        int Answer;
+    };
+    const TCase cases[] = {
+        {"modal, close box, Yes", true, true, mrYes},          {"modal, close box, No", true, true, mrNo},
+        {"modal, close box, Cancel", true, true, mrCancel},    {"modal, Close Editor, Yes", true, false, mrYes},
+        {"modal, Close Editor, Cancel", true, false, mrCancel}, {"open editor, close box, Yes", false, true, mrYes},
+        {"open editor, close box, No", false, true, mrNo},     {"open editor, close box, Cancel", false, true, mrCancel},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBitmap32 target(40, 30);
+        target.Clear(0xFF0000FFu);
+        dialogs->ClearCalls();
+        bool closes = false;
+        const auto work = [&] {
+            EXPECT_FALSE(Doc.HasUnappliedWork());
+            EXPECT_TRUE(Doc.CloseQuery()) << "nothing to ask yet";
+            AddLayer()->Bitmap().FillRect(0, 0, 10, 10, 0xFFFF0000u);
+            EXPECT_TRUE(Doc.HasUnappliedWork());
+            dialogs->QueueResult(c.Answer);
+            if (c.ByCloseBox) {
+                closes = Doc.CloseQuery();
+            } else {
+                Doc.Execute(TImgAction::CloseEditor);
+                closes = Host.EndedWith == mrOk;
+            }
+            ASSERT_EQ(dialogs->Calls().size(), 1u);
+            EXPECT_EQ(dialogs->Calls()[0].Text, question);
+            EXPECT_EQ(dialogs->Calls()[0].Buttons, mbYesNoCancel);
+            EXPECT_EQ(closes, c.Answer != mrCancel);
+            EXPECT_EQ(Doc.HasUnappliedWork(), c.Answer != mrYes);
+            if (!closes && !c.Modal) {
+                // Staying keeps the edit: Apply still paints into the bitmap.
+                EXPECT_EQ(Doc.TargetBitmap(), &target);
+            }
+        };
+        if (c.Modal) {
+            Host.CloseWindow();
+            Host.WhileModal = work;
+            Host.ModalResult = mrCancel;
+            Doc.ExecuteFor(&target);
+        } else {
+            Doc.ExecuteFor(nullptr);
+            ASSERT_EQ(Doc.ExecuteFor(&target), 0);
+            work();
+        }
+        EXPECT_EQ(target.Pixel(5, 5), c.Answer == mrYes ? 0xFFFF0000u : 0xFF0000FFu);
+        EXPECT_EQ(target.Pixel(20, 20), 0xFF0000FFu);
+        if (!c.Modal) {
+            // Apply and Close Editor: the window closes; nothing more is asked.
+            dialogs->ClearCalls();
+            EXPECT_TRUE(Host.Visible);
+            EXPECT_TRUE(Doc.Execute(TImgAction::ApplyAndClose));
+            EXPECT_FALSE(Host.Visible);
+            EXPECT_TRUE(dialogs->Calls().empty());
+            EXPECT_EQ(target.Pixel(5, 5), 0xFFFF0000u);
+            EXPECT_EQ(Doc.TargetBitmap(), nullptr);
+        }
+        Host.WhileModal = nullptr;
+    }
+
+    // A second bitmap handed to the open editor asks about the first one's unapplied work.
+    Doc.ExecuteFor(nullptr);
+    TBitmap32 first(20, 20), second(20, 20);
+    first.Clear(0xFF0000FFu);
+    ASSERT_EQ(Doc.ExecuteFor(&first), 0);
+    AddLayer()->Bitmap().FillRect(0, 0, 5, 5, 0xFFFF0000u);
+    dialogs->ClearCalls();
+    dialogs->QueueResult(mrCancel);
+    EXPECT_EQ(Doc.ExecuteFor(&second), mrCancel);
+    EXPECT_EQ(Doc.TargetBitmap(), &first);
+    dialogs->QueueResult(mrYes);
+    EXPECT_EQ(Doc.ExecuteFor(&second), 0);
+    EXPECT_EQ(first.Pixel(2, 2), 0xFFFF0000u);
+    EXPECT_EQ(Doc.TargetBitmap(), &second);
+    ASSERT_EQ(dialogs->Calls().size(), 2u);
+    EXPECT_EQ(dialogs->Calls()[1].Text, question);
 }
 
 TEST_F(ImageEditorDocument, OpeningAgainAsksBeforeClearingStandaloneWork)

@@ -3,9 +3,12 @@
 // as it was) and with OK (the layer's pixels those of the effect's own routine); previews change
 // only the layer and show in the view at once; the result is saved as *.NVIx and opened again.
 // Grabs of the editor with each dialog over it are saved when VELMORAN_GRAB_DIR is set.
+#include "common/Fixtures.h"
 #include "common/ModalSteps.h"
 #include "imageeditor/support/EditorWindowTest.h"
 #include "imageeditor/support/ImgEditorTestSupport.h"
+#include "imageeditor/XImgDialogControls.h"
+#include "imageeditor/xImgModule.h"
 #include "imaging/effects/XGR32_ColorShifts.h"
 #include "imaging/effects/XGR32_ContrastChain.h"
 #include "imaging/effects/XGR32_Convolution.h"
@@ -19,11 +22,15 @@
 #include "imaging/effects/dialogs/XGR32_DlgMakeShadow.h"
 #include "imaging/effects/dialogs/XGR32_DlgMatrixEffectsAdj.h"
 #include "imaging/files/XGR32_Procedures.h"
+#include "kernel/IDEFormRegistry.h"
+#include "kernel/MBaseSuperMemINI.h"
 #include "platform/widgets/ImageControl.h"
 #include "platform/widgets/ImageViewWidget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -35,6 +42,10 @@
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -389,4 +400,208 @@ TEST_F(ImageEditorEffectsWindow, AfterAnEffectKeptWithOKClosingAsksAndAfterCance
     EXPECT_TRUE(dialogs->Calls()[0].Text.contains(QStringLiteral("has Changed")));
 }
 
+// In "Standard Effects" and "Custom Matrix Effects", Apply then Cancel leaves the applied effect
+// in the picture, yet the dialog answers False: the image counts as changed all the same, and
+// closing the editor asks before the effect goes.
+TEST_F(ImageEditorEffectsWindow, ApplyThenCancelInTheEffectDialogsLeavesTheImageChanged)
+{
+    const std::pair<QMenu*, int> entries[] = {{Editor->StandardEffectsMenu(), 6}, {Editor->MatrixEffectsMenu(), 3}};
+    for (const auto& [menu, tag] : entries) {
+        SCOPED_TRACE(menu->title().toStdString());
+        Editor->ExecuteFor(nullptr, 0, -1, 0);
+        ASSERT_FALSE(Doc().Modified());
+        // Something for the effects to change: bright stripes on the white background.
+        for (int x = 0; x < 64; x += 4)
+            Doc().Background().FillRect(x, 0, x + 2, 64, 0xFFC0E0F0u);
+        TBitmap32 before;
+        before.Assign(Doc().Background());
+        OnModal<QDialog>([](QDialog& f) {
+            f.findChild<QPushButton*>(QStringLiteral("cApplyEffect"))->click();
+            f.findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
+        });
+        Item(menu, tag)->trigger();
+        EXPECT_FALSE(SamePixels(Doc().Background(), before)) << "the applied effect stays";
+        EXPECT_TRUE(Doc().Modified());
+        TScriptedDialogsGuard dialogs;
+        dialogs->QueueResult(mrNo);
+        Editor->close();
+        ASSERT_EQ(dialogs->Calls().size(), 1u);
+        EXPECT_FALSE(Editor->isVisible());
+    }
+}
+
+// A multi-layer file with a layer of 0 x 5 pixels (a valid file) stopped the sanitizer build
+// as it opened, a copy into the rows of an empty bitmap; with such a layer selected "Add Border"
+// copied from a null pointer. Such a layer opens, takes every command and every action of the
+// "Effects" menu, each dialog confirmed with OK, and is saved and opened again as it was; the
+// one of 0 x 7 as the program writes it, the one of 0 x 5 as another writer may.
+TEST_F(ImageEditorEffectsWindow, ALayerWithoutWidthTakesEveryCommandAndEveryEffect)
+{
+    TScriptedDialogsGuard dialogs;
+    // The adjustment dialogs are confirmed; any other window (new image, resize, print) closes.
+    TModalHookScope hook([](QDialog& dialog) {
+        if (auto* adjustment = dynamic_cast<TAdjustmentToolDialog*>(&dialog); adjustment && adjustment->OKButton &&
+                                                                             !dynamic_cast<TImgToolDialog*>(&dialog))
+            adjustment->OKButton->click();
+        else
+            dialog.reject();
+    });
+    for (const auto& [fixture, height] : {std::pair{"nvix_empty_layer_add_border.NVIx", 7},
+                                          std::pair{"nvix_layer_0x5_plain_bmp.NVIx", 5}}) {
+        SCOPED_TRACE(fixture);
+        const QString file = Run.File(QLatin1String(fixture));
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(HostileFixture(QStringLiteral("nvix"), QLatin1String(fixture)));
+        }
+        const auto open = [&, height = height] {
+            if (!Editor->isVisible())
+                Editor->ExecuteFor(nullptr, 0, -1, 0);
+            Doc().LoadImageFile(file);
+            const std::vector<TExtBitmapLayer*> layers = Doc().BitmapLayers();
+            EXPECT_EQ(layers.size(), 1u);
+            if (layers.empty())
+                return;
+            EXPECT_EQ(layers[0]->Bitmap().Width(), 0);
+            EXPECT_EQ(layers[0]->Bitmap().Height(), height);
+            Doc().SelectLayer(layers[0]);
+            Editor->ImgView().Changed();
+            Editor->grab();
+        };
+        for (const TImgActionInfo& info : ImgActionTable) {
+            SCOPED_TRACE(info.Caption);
+            open();
+            // Questions and file dialogs go unanswered: Cancel.
+            Trigger(info.Action);
+            Editor->grab();
+        }
+        for (int tag = 0; tag < StandardEffectCount; ++tag) {
+            SCOPED_TRACE(StandardEffectNames[size_t(tag)].toStdString());
+            open();
+            Item(Editor->StandardEffectsMenu(), tag)->trigger();
+            Editor->grab();
+        }
+        for (int tag = 0; tag < 28; ++tag) {
+            SCOPED_TRACE(MatrixPresetNames[size_t(tag)]);
+            open();
+            Item(Editor->MatrixEffectsMenu(), tag)->trigger();
+            Editor->grab();
+        }
+        open();
+        const QString saved = Run.File(QStringLiteral("saved.NVIx"));
+        dialogs->QueueFileName(saved);
+        Trigger(TImgAction::ImageSaveAs);
+        Doc().LoadImageFile(saved);
+        const std::vector<TExtBitmapLayer*> layers = Doc().BitmapLayers();
+        ASSERT_EQ(layers.size(), 1u);
+        EXPECT_EQ(layers[0]->Bitmap().Width(), 0);
+        EXPECT_EQ(layers[0]->Bitmap().Height(), height);
+    }
+    if (Doc().Modified())
+        dialogs->QueueResult(mrNo);
+    Editor->close();
+}
+
+// All adjustment dialogs open where the last one was closed: also after the editor was closed
+// and opened again (it read the position of the settings file from the last run back at every
+// opening) and after a restart.
+TEST_F(ImageEditorEffectsWindow, TheDialogsSharedPositionLastsAcrossOpeningsAndRuns)
+{
+    const QString layout = Run.File(QStringLiteral("layout.ini"));
+    const auto startRun = [] {
+        CreateIDEGlobals();
+        RegisterIDEForm(VelmoranImageEditorName, IDEFormClass<TVelmoranImageEditor>(), 0, 0, 0);
+    };
+    const auto editor = [] { return dynamic_cast<TVelmoranImageEditor*>(GetIDEForm(VelmoranImageEditorName, nullptr)); };
+    // Opens the editor through the registry, runs one dialog, answers where it opened and
+    // leaves it at moveTo.
+    const auto dialogAt = [&](QPoint moveTo) {
+        EXPECT_EQ(ShowIDEForm(VelmoranImageEditorName, nullptr, 0, -1, 0), 0);
+        QPoint openedAt;
+        OnModal<TColorCtrlFormRGB>([&](TColorCtrlFormRGB& f) {
+            openedAt = f.pos();
+            f.move(moveTo);
+            f.CancelButton->click();
+        });
+        editor()->Action(TImgAction::AdjustRGB)->trigger();
+        editor()->close();
+        return openedAt;
+    };
+    startRun();
+    // The settings file of the run before had the dialogs at (120, 110).
+    GetSettingsIni()->WriteInteger(ImageEditorSection, QStringLiteral("LastFormsPosX"), 120);
+    GetSettingsIni()->WriteInteger(ImageEditorSection, QStringLiteral("LastFormsPosY"), 110);
+    EXPECT_EQ(dialogAt(QPoint(333, 222)), QPoint(120, 110));
+    EXPECT_EQ(dialogAt(QPoint(250, 140)), QPoint(333, 222)) << "the editor opened again";
+    // The settings page reads the section too.
+    LoadImageEditorSettingsFromIni(GetImgDataModule());
+    EXPECT_EQ(QPoint(LastFormsPosX, LastFormsPosY), QPoint(250, 140));
+    SaveIDELayout(layout);
+    FreeIDEGlobals();
+
+    // A new run.
+    LastFormsPosX = 0;
+    LastFormsPosY = 0;
+    startRun();
+    LoadIDELayout(layout);
+    EXPECT_EQ(dialogAt(QPoint(200, 100)), QPoint(250, 140));
+    FreeIDEGlobals();
+}
+
+// The focus goes back to the editor after every effect dialog closes, by OK, Cancel, the close
+// box or Escape. Standalone it went to the main window behind, so that Alt+F4 began to close
+// the whole program. Offscreen the window system's choice is played here; under a window
+// manager it is its own.
+TEST_F(ImageEditorEffectsWindow, TheEditorIsActiveAgainAfterEveryEffectDialog)
+{
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("main window"));
+    main.resize(640, 480);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    Editor->ExecuteFor(nullptr, 0, -1, 0);
+    Editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Editor.get()));
+    const bool playWindowSystem = QGuiApplication::platformName() == QStringLiteral("offscreen");
+    const std::pair<const char*, std::function<void()>> dialogs[] = {
+        {"Adjust RGB Color", [&] { Trigger(TImgAction::AdjustRGB); }},
+        {"Adjust Curves", [&] { Trigger(TImgAction::AdjustCurves); }},
+        {"Gradient", [&] { Trigger(TImgAction::Gradient); }},
+        {"Drop Shadow", [&] { Trigger(TImgAction::DropShadow); }},
+        {"Standard Effects", [&] { Item(Editor->StandardEffectsMenu(), 6)->trigger(); }},
+        {"Custom Matrix Effects", [&] { Item(Editor->MatrixEffectsMenu(), 3)->trigger(); }},
+    };
+    const std::pair<const char*, std::function<void(TAdjustmentToolDialog&)>> ways[] = {
+        {"OK", [](TAdjustmentToolDialog& d) { QTest::mouseClick(d.OKButton, Qt::LeftButton); }},
+        {"Cancel", [](TAdjustmentToolDialog& d) { QTest::mouseClick(d.CancelButton, Qt::LeftButton); }},
+        {"close box", [](TAdjustmentToolDialog& d) { d.close(); }},
+        {"Escape", [](TAdjustmentToolDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+    };
+    for (const auto& [dialog, open] : dialogs)
+        for (const auto& [way, close] : ways) {
+            SCOPED_TRACE(std::string(dialog) + ", " + way);
+            bool shown = false;
+            OnModal<TAdjustmentToolDialog>([&, close = close](TAdjustmentToolDialog& d) {
+                shown = true;
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+                if (playWindowSystem)
+                    QObject::connect(&d, &QDialog::finished, &main, [&main] { main.activateWindow(); });
+                close(d);
+            });
+            open();
+            EXPECT_TRUE(shown);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(Editor.get()));
+            EXPECT_EQ(QApplication::activeWindow(), Editor.get());
+        }
+    TScriptedDialogsGuard questions;
+    if (Doc().Modified())
+        questions->QueueResult(mrNo);
+    Editor->close();
+}
+
 } // namespace
+
+
+

@@ -7,8 +7,12 @@
 
 #include "imaging/effects/XGR32_Convolution.h"
 #include "imaging/effects/XGR32_Effects.h"
+#include "imaging/effects/XGR32_Gradient.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -193,6 +197,125 @@ TEST_F(ImageEditorEffects, APreviewThatResizesTheLayerIsFollowedByFrameListAndSt
     EXPECT_EQ(Doc.StatusPanels()[0], QStringLiteral("Image Size: 320 x 240"));
     // The view's own change handler is back as it was.
     EXPECT_FALSE(View.OnChange);
+}
+
+// An effect changes the pixels of a layer or of the background, never how the editor composes
+// it. "Add Border", the grey-level effects and "Gradient" give their bitmap the drawing
+// properties of a new one (opaque drawing, full master alpha): a translucent layer then
+// covered what lay below it, Export gave its transparent pixels and Apply wiped the picture it
+// was handed. A translucent layer over an opaque picture: each effect with OK gives the
+// effect's pixels blended over the picture, in the previews too; with Cancel, the picture
+// before.
+TEST_F(ImageEditorEffects, AnEffectChangesPixelsNeverHowTheLayerIsComposed)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(TBitmap32&)> Effect;
+        std::function<void(TImageEditorDocument&)> Open;
+    };
+    const auto standard = [](int effect, int p0 = 0, int p1 = 0) {
+        return [=](TBitmap32& b) { ApplyStandardEffect(b, effect, p0, p1, 0); };
+    };
+    const auto entry = [](int effect) { return [=](TImageEditorDocument& doc) { doc.EffectsMenuClick(effect); }; };
+    const TCase cases[] = {
+        {"Add Border", standard(13, 96, 80), entry(13)},
+        {"GreyScale Erosion", standard(20), entry(20)},
+        {"GreyScale Dilation", standard(21), entry(21)},
+        {"GreyScale Opening", standard(22), entry(22)},
+        {"GreyScale Closing", standard(23), entry(23)},
+        {"ItAndMiss", standard(24), entry(24)},
+        {"Outline", standard(26), entry(26)},
+        {"Gradient",
+         [](TBitmap32& b) {
+             TGradient32 gradient(&b);
+             gradient.SetStartColor(clNavy);
+             gradient.SetStyle(TGradient32Style::gsLinearH);
+         },
+         [](TImageEditorDocument& doc) { doc.Execute(TImgAction::Gradient); }},
+    };
+    Host.CloseWindow();
+    for (const TCase& c : cases)
+        for (const bool ok : {true, false}) {
+            SCOPED_TRACE(std::string(c.Name) + (ok ? " OK" : " Cancel"));
+            TBitmap32 picture(64, 48);
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 64; ++x)
+                    picture.SetPixel(x, y, Color32(uint8_t(x * 4), uint8_t(y * 5), 200, 255));
+            TBitmap32 expected, exported, layerAfter, original;
+            bool keptWhilePreviewing = false;
+            Host.WhileModal = [&] {
+                TExtBitmapLayer* layer = AddLayer();
+                TBitmap32& b = layer->Bitmap();
+                for (int y = 0; y < b.Height(); ++y)
+                    for (int x = 0; x < b.Width(); ++x)
+                        b.SetPixel(x, y, Color32(255, uint8_t(x * 3), uint8_t(y * 2), uint8_t(40 + (x + y) % 180)));
+                b.SetMasterAlpha(160); // the layer panel's opacity
+                original.Assign(b);
+                // What the view and Apply should draw: the effect's pixels, drawn the layer's way.
+                layerAfter.Assign(b);
+                if (ok)
+                    c.Effect(layerAfter);
+                TBitmap32 drawn;
+                drawn.Assign(layerAfter);
+                drawn.SetDrawMode(original.DrawMode());
+                drawn.SetCombineMode(original.CombineMode());
+                drawn.SetMasterAlpha(original.MasterAlpha());
+                expected.Assign(picture);
+                drawn.DrawTo(expected, 0, 0);
+                Host.Adjustment = [&](TBitmap32& target) {
+                    c.Effect(target); // a preview: the effect signals its change
+                    keptWhilePreviewing = target.DrawMode() == original.DrawMode() && target.MasterAlpha() == 160;
+                    if (!ok)
+                        target.Assign(original); // Cancel puts the picture back
+                    return ok;
+                };
+                c.Open(Doc);
+                EXPECT_EQ(b.DrawMode(), original.DrawMode());
+                EXPECT_EQ(b.CombineMode(), original.CombineMode());
+                EXPECT_EQ(b.MasterAlpha(), 160);
+                EXPECT_TRUE(SamePicture(b, layerAfter));
+                Doc.FlattenedImage(exported);
+                Doc.Execute(TImgAction::ApplyAndClose);
+            };
+            Doc.ExecuteFor(&picture);
+            EXPECT_TRUE(keptWhilePreviewing);
+            EXPECT_TRUE(SamePicture(exported, expected)) << "Export";
+            EXPECT_TRUE(SamePicture(picture, expected)) << "Apply";
+        }
+
+    // On the background: after "Gradient", a picture imported later is drawn blended again.
+    Doc.ExecuteFor(nullptr);
+    ASSERT_EQ(Doc.Background().DrawMode(), TDrawMode::dmBlend);
+    Host.Adjustment = [](TBitmap32& target) {
+        TGradient32 gradient(&target);
+        return true;
+    };
+    Doc.Execute(TImgAction::Gradient);
+    EXPECT_EQ(Doc.Background().DrawMode(), TDrawMode::dmBlend);
+}
+
+// In "Standard Effects" and "Custom Matrix Effects", Apply then Cancel leaves the applied effect
+// in the picture while the dialog answers False: the image counts as changed all the same, so
+// that closing asks before the effect goes.
+TEST_F(ImageEditorEffects, ADialogThatLeavesThePictureChangedMarksTheImageChanged)
+{
+    const std::function<void()> runs[] = {
+        [&] { Doc.EffectsMenuClick(5); },
+        [&] { Doc.MatrixEffectsMenuClick(5); },
+        [&] { Doc.Execute(TImgAction::AdjustRGB); },
+    };
+    for (const auto& run : runs) {
+        Doc.ClearEditor();
+        Doc.ExecuteFor(nullptr);
+        ASSERT_FALSE(Doc.Modified());
+        Host.Adjustment = [](TBitmap32& b) {
+            b.FillRect(0, 0, 4, 4, 0xFF123456u); // Apply, then Cancel restores to that
+            return false;
+        };
+        run();
+        EXPECT_TRUE(Doc.Modified());
+        EXPECT_EQ(View.Bitmap().Pixel(1, 1), 0xFF123456u);
+    }
 }
 
 } // namespace

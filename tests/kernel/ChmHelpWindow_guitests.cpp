@@ -113,6 +113,39 @@ TEST(ChmHelpWindow, HelpFromAModalWindowTakesClicksAndKeys)
     EXPECT_TRUE(library.Window(kHelpFile)->isVisible());
 }
 
+// Help asked for from a window that stays on top without being modal (F1 in the image editor)
+// opened below it, only its title bar showing: it belongs to that window while that window is
+// shown and stays above it, and stands alone once it is hidden. From an ordinary window it is
+// an ordinary window.
+TEST(ChmHelpWindow, HelpFromAWindowThatStaysOnTopOpensAboveIt)
+{
+    TChmHelpLibrary library;
+    QWidget onTop(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    onTop.resize(300, 200);
+    onTop.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&onTop));
+    THtmlHelpCall call = Call(THHCommand::HH_HELP_CONTEXT, kHelpFile, 1003);
+    call.Caller = &onTop;
+    library.HtmlHelp(call);
+    TChmHelpWindow* window = library.Window(kHelpFile);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowHandle()->transientParent(), onTop.windowHandle());
+    EXPECT_TRUE(window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    onTop.hide();
+    EXPECT_EQ(window->windowHandle()->transientParent(), nullptr);
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window->isVisible());
+
+    QWidget plain;
+    plain.resize(300, 200);
+    plain.show();
+    call.Caller = &plain;
+    library.HtmlHelp(call);
+    EXPECT_EQ(window->windowHandle()->transientParent(), nullptr);
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
 // The help window opens over the main window; once it was open, the next one opens where the
 // last one was.
 TEST(ChmHelpWindow, OpensOverTheMainWindowThenWhereItWasLast)

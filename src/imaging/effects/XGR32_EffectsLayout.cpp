@@ -66,7 +66,8 @@ public:
             return false;
         const int ox = int(Round((nw - w) / 2.0)), oy = int(Round((nh - h) / 2.0));
         TBitmap32 framed(nw, nh); // every pixel 0
-        for (int y = 0; y < h; ++y)
+        // An empty picture has no rows to copy (a bitmap of width 0 has none to address).
+        for (int y = 0; y < h && w > 0; ++y)
             std::memcpy(framed.ScanLine(y + oy) + ox, bitmap.ScanLine(y), size_t(w) * sizeof(TColor32));
         bitmap.SwapPixels(framed);
         TakeNewBitmapProperties(bitmap);

@@ -2,10 +2,11 @@
 
 #include "platform/core/Rounding.h"
 #include "platform/gfx/Color32.h"
-#include "platform/gfx/Resamplers.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -145,6 +146,43 @@ void BuildGradientPattern(TGradient32Style Style, const TGradientColorTable& Tab
             row[x] = Table[size_t(shape.IndexOf(x, y))];
     }
 }
+
+namespace {
+
+// The pattern entry (column or row) that pixel Pixel of Pixels takes: the first pixel the first
+// entry, the last pixel the last one, those between them in proportion, Pixel (Entries - 1) /
+// (Pixels - 1) to the nearest entry with halves to the even one. Sampling at the pixels'
+// centres instead would never reach the end entries on a picture smaller than the pattern.
+int EdgeToEdgeIndex(int Pixel, int Pixels, int Entries)
+{
+    if (Pixels <= 1 || Entries <= 1)
+        return 0;
+    const int64_t q = int64_t(Pixel) * (Entries - 1), d = Pixels - 1;
+    int64_t index = q / d;
+    const int64_t twice = (q % d) * 2;
+    if (twice > d || (twice == d && (index & 1) != 0))
+        ++index;
+    return int(index);
+}
+
+void StretchPatternEdgeToEdge(const TBitmap32& Pattern, TBitmap32& Target, const QRect& Rect)
+{
+    const QRect r = Rect & Target.BoundsRect();
+    if (r.isEmpty() || Pattern.Empty())
+        return;
+    // Rect's own pixels decide the entries, also where the target cuts it.
+    std::vector<int> columns(size_t(r.width()));
+    for (int x = r.left(); x <= r.right(); ++x)
+        columns[size_t(x - r.left())] = EdgeToEdgeIndex(x - Rect.left(), Rect.width(), Pattern.Width());
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const TColor32* source = Pattern.ScanLine(EdgeToEdgeIndex(y - Rect.top(), Rect.height(), Pattern.Height()));
+        TColor32* row = Target.ScanLine(y) + r.left();
+        for (size_t i = 0; i < columns.size(); ++i)
+            row[i] = source[columns[i]];
+    }
+}
+
+} // namespace
 
 // --- TGradient32 -------------------------------------------------------------------------
 
@@ -289,7 +327,7 @@ void TGradient32::Paint()
         r.adjust(w, w, -w, -w);
     }
     if (r.width() > 0 && r.height() > 0)
-        StretchDraw(FPattern, *target, r);
+        StretchPatternEdgeToEdge(FPattern, *target, r);
     target->EndUpdate();
     target->Changed();
 }

@@ -109,8 +109,9 @@ public:
      *  rebuilds, so the picture shows them. */
     virtual void UpdateSysColors();
     /** Replaces Target's picture: opaque drawing, cleared to $00FFFFFF, the border (opaque,
-     *  BorderWidth pixels inside the edge), then the pattern stretched nearest-neighbour over
-     *  what the border leaves. Every painted pixel is opaque. Nothing while the pattern is
+     *  BorderWidth pixels inside the edge), then the pattern stretched over what the border
+     *  leaves, edge to edge: the first and last pixels of each row and column take the
+     *  pattern's first and last entries, those between the entries in proportion. Every painted pixel is opaque. Nothing while the pattern is
      *  being built. */
     void Paint();
 

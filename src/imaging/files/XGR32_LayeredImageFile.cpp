@@ -120,6 +120,9 @@ bool IsPlainBmp32(const QByteArray& image, int width, int height)
 void CopyBottomUpRows(const QByteArray& image, TBitmap32& bitmap)
 {
     const int width = bitmap.Width();
+    // A bitmap of width 0 has rows without pixels, and no memory to copy them into.
+    if (width == 0)
+        return;
     const auto* rows = reinterpret_cast<const uint8_t*>(image.constData()) + BmpHeadersSize;
     for (int row = 0; row < bitmap.Height(); ++row) {
         const uint8_t* src = rows + size_t(row) * size_t(width) * 4;

@@ -402,13 +402,10 @@ std::vector<TShadowStep> ShadowSteps(int OffsetX, int OffsetY, int Steps, float 
     const int shadowAlpha = AlphaComponent(ShadowColor);
     const int step = Steps > 0 ? int(Round(double(shadowAlpha) / Steps)) : 0;
     std::vector<std::pair<int64_t, int>> reached; // (displacement, k), k rising
-    for (int64_t k = 0; k <= Steps; ++k) {
+    const TShadowStepRun run = ShadowStepRun(OffsetX, OffsetY, Steps, Angle, w, h);
+    for (int64_t k = run.First; k <= run.Last; ++k) {
         const double d = double(k) / 2.0;
         const int64_t ax = int64_t(Round(d * (c + s))), ay = int64_t(Round(d * (c - s)));
-        // |ax| and |ay| only grow with k: once either puts every write outside, so do the rest.
-        if (std::abs(ax) >= int64_t(std::abs(int64_t(OffsetX))) + w ||
-            std::abs(ay) >= int64_t(std::abs(int64_t(OffsetY))) + h)
-            break;
         const int64_t dx = OffsetX - ax, dy = OffsetY + ay;
         if (std::abs(dx) < w && std::abs(dy) < h)
             reached.push_back({(dy + h) * (int64_t(w) * 2 + 1) + (dx + w), int(k)});
@@ -433,6 +430,33 @@ std::vector<TShadowStep> ShadowSteps(int OffsetX, int OffsetY, int Steps, float 
 }
 
 } // namespace
+
+TShadowStepRun ShadowStepRun(int OffsetX, int OffsetY, int Steps, float Angle, int Width, int Height)
+{
+    TShadowStepRun run{0, int64_t(std::max(Steps, 0))};
+    double c, s;
+    CosSinOfDegrees(double(Angle) + 135.0, c, s);
+    // Step k writes at an offset of (OffsetX - Round(k p / 2), OffsetY + Round(k q / 2)) from
+    // its source, with p = c + s and q = c - s; only offsets inside (-Width, Width) x (-Height,
+    // Height) reach the picture. The offsets move in proportion to k, so the steps that can
+    // land form one run, found per axis with a pixel and a step to spare. p^2 + q^2 = 2, so
+    // one axis at least moves by half a pixel a step and bounds the run by the picture's size.
+    const auto keep = [&run](double offset, double size, double slope) {
+        if (std::abs(slope) < 1e-6)
+            return; // this axis hardly moves: the other one bounds the run
+        double a = (offset - size - 1.0) * 2.0 / slope, b = (offset + size + 1.0) * 2.0 / slope;
+        if (a > b)
+            std::swap(a, b);
+        const double first = std::floor(a) - 1.0, last = std::ceil(b) + 1.0;
+        if (first > double(run.First))
+            run.First = first > double(run.Last) ? run.Last + 1 : int64_t(first);
+        if (last < double(run.Last))
+            run.Last = last < double(run.First) ? run.First - 1 : int64_t(last);
+    };
+    keep(double(OffsetX), double(Width), c + s);
+    keep(-double(OffsetY), double(Height), c - s);
+    return run;
+}
 
 void MakeShadow(TBitmap32* Bitmap, int OffsetX, int OffsetY, int Steps, float Angle, TColor32 ShadowColor,
                 uint8_t Threshold)

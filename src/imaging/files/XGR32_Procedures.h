@@ -107,6 +107,14 @@ void DrawMaskedBitmap32(const TBitmap32* Source, TBitmap32* Dest, const TBitmap3
  *  bands of rows on the drawing threads. */
 void MakeShadow(TBitmap32* Bitmap, int OffsetX, int OffsetY, int Steps, float Angle, TColor32 ShadowColor,
                 uint8_t Threshold);
+/** The steps First..Last (within 0..Steps; none when First > Last) of MakeShadow whose writes
+ *  can land in a picture of Width x Height: MakeShadow walks only these, so offsets and step
+ *  counts near the integer limits cost no more than the picture's size. */
+struct TShadowStepRun {
+    int64_t First;
+    int64_t Last;
+};
+TShadowStepRun ShadowStepRun(int OffsetX, int OffsetY, int Steps, float Angle, int Width, int Height);
 /** The same, writing every step of every kept pixel in the pixel order: the reference that
  *  MakeShadow's bytes are held to. */
 void MakeShadowStepByStep(TBitmap32* Bitmap, int OffsetX, int OffsetY, int Steps, float Angle, TColor32 ShadowColor,

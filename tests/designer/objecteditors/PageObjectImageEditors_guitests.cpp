@@ -830,8 +830,8 @@ TEST_F(ImageEditorWindows, EditImageWithTheProgramsImageEditorAppliesItsStrokeAn
     EXPECT_EQ(window->View(0).Bitmap().Pixel(10, 20), clBlack32);
     EXPECT_EQ(picture->Bitmap.Pixel(10, 20), clRed32);   // the object only on Apply
 
-    // The close box cancels (Escape leaves the window open): the editor's new stroke and
-    // cleared background never reach the slot.
+    // The close box asks about the work not applied; answered No, it cancels (Escape leaves the
+    // window open): the editor's new stroke and cleared background never reach the slot.
     TBitmap32 before;
     before.Assign(slot);
     OnModalImageEditor([&](TVelmoranImageEditor& editor) {
@@ -841,6 +841,7 @@ TEST_F(ImageEditorWindows, EditImageWithTheProgramsImageEditorAppliesItsStrokeAn
         editor.Action(TImgAction::ClearBackground)->trigger();
         QTest::keyClick(&editor, Qt::Key_Escape);
         EXPECT_TRUE(editor.isVisible());
+        Dialogs->QueueResult(mrNo);
         editor.close();
     });
     window->Slot(0).EditImage->trigger();

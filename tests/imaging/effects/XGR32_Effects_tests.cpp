@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -625,6 +627,36 @@ TEST(XGR32_Effects, EveryEffectSignalsOnceWhenItRan)
     ApplyStandardEffect(b, 28, 1, 2, 3);
     ApplyStandardEffect(b, fxAddBorder, 3, 3, 0); // smaller: nothing
     EXPECT_EQ(changes, 0);
+}
+
+// A layer of a multi-layer file may be 0 pixels wide or high (a valid file): every effect takes
+// it at the dialog's start values and at the ends of its ranges without touching a row it does
+// not have, and "Add Border" makes it the bordered size, every pixel transparent black.
+TEST(XGR32_Effects, EveryEffectTakesAPictureWithoutWidthOrHeight)
+{
+    for (const auto& [w, h] : {std::pair{0, 7}, {7, 0}, {0, 0}}) {
+        for (int effect = 1; effect < StandardEffectCount; ++effect) {
+            SCOPED_TRACE(StandardEffectNames[size_t(effect)].toStdString() + " on " + std::to_string(w) + " x " +
+                         std::to_string(h));
+            const auto rows = StandardEffectRows(effect, w, h);
+            for (const bool atMax : {false, true}) {
+                TBitmap32 b;
+                b.SetSize(w, h);
+                const auto value = [&](int k) { return atMax ? rows[size_t(k)].Max : rows[size_t(k)].Value; };
+                ApplyStandardEffect(b, effect, value(0), value(1), value(2));
+                if (effect != fxAddBorder) {
+                    EXPECT_EQ(b.Width(), w);
+                    EXPECT_EQ(b.Height(), h);
+                    continue;
+                }
+                ASSERT_EQ(b.Width(), value(0));
+                ASSERT_EQ(b.Height(), value(1));
+                const TColor32* bits = b.Bits();
+                EXPECT_TRUE(std::all_of(bits, bits + size_t(b.Width()) * size_t(b.Height()),
+                                        [](TColor32 c) { return c == 0; }));
+            }
+        }
+    }
 }
 
 // --- fast paths against their plain twins ---------------------------------------------------

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -263,27 +265,79 @@ TEST(XGR32_Gradient, ConstructionPaintsTheDefaultRadialGradientOpaque)
             ASSERT_EQ(AlphaComponent(target.Pixel(x, y)), 0xFF) << x << "," << y;
 }
 
-TEST(XGR32_Gradient, PatternIsStretchedNearestNeighbourOverTheTarget)
+TEST(XGR32_Gradient, PatternIsStretchedEdgeToEdgeOverTheTarget)
 {
     TRedToBlue gradient(5, 3);
     TTarget& target = gradient.Target;
     TGradient32& painter = gradient.Painter;
     painter.SetStyle(S::gsCustom);
-    // Columns 0-1 take pattern column 0, 2-4 column 1 (the pixel whose span holds the centre);
-    // row 0 takes pattern row 0, rows 1-2 row 1.
+    // Columns 0..4 take pattern column x / 4 to the nearest (2 / 4 = 0.5 to the even 0), rows
+    // 0..2 pattern row y / 2 (1 / 2 = 0.5 to 0): the corners take the pattern's corners.
     const TColor32 r = clRed32, b = clBlue32;
-    const TColor32 expected[3][5] = {{r, r, b, b, b}, {b, b, r, r, r}, {b, b, r, r, r}};
+    const TColor32 expected[3][5] = {{r, r, r, b, b}, {r, r, r, b, b}, {b, b, b, r, r}};
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x)
             EXPECT_EQ(target.Pixel(x, y), expected[y][x]) << x << "," << y;
 
-    // A linear ramp over twice its width doubles every entry.
+    // A linear ramp over twice its width: pixel x takes entry x * 255 / 511 to the nearest.
     TTarget wide(512, 2);
     TGradient32 linear(&wide);
     linear.SetEndColor(clBlack);
     linear.SetStyle(S::gsLinearH);
-    for (const int x : {0, 1, 2, 101, 510, 511})
-        EXPECT_EQ(wide.Pixel(x, 1), linear.ColorTable()[size_t(x / 2)]) << x;
+    for (const auto& [x, entry] : {std::pair{0, 0}, {1, 0}, {2, 1}, {101, 50}, {510, 255}, {511, 255}})
+        EXPECT_EQ(wide.Pixel(x, 1), linear.ColorTable()[size_t(entry)]) << x;
+}
+
+// On a picture narrower than the pattern, sampling at the pixels' centres made a reversed
+// black-to-white ramp 20 pixels wide run from $F9F9F9 to $060606. Now the first and last pixel
+// of every row and column take the pattern's first and last entries, those between the entries
+// in proportion, whatever the picture's width or height.
+TEST(XGR32_Gradient, EndEntriesReachTheEdgesAtAnyWidthOrHeight)
+{
+    for (const int n : {1, 2, 20, 255, 256, 257, 2048}) {
+        for (const bool across : {true, false}) {
+            SCOPED_TRACE(std::to_string(n) + (across ? " wide" : " high"));
+            TTarget target(across ? n : 3, across ? 3 : n);
+            TGradient32 painter(&target);
+            painter.SetStartColor(clBlack);
+            painter.SetEndColor(clWhite);
+            painter.SetReverse(true);
+            painter.SetStyle(across ? S::gsLinearH : S::gsLinearV);
+            // Reversed: entry i is 255 - i in every channel.
+            const auto entry = [&](int i) { return 255 - int(RedComponent(across ? target.Pixel(i, 1) : target.Pixel(1, i))); };
+            EXPECT_EQ(entry(0), 0);
+            if (n == 1)
+                continue;
+            EXPECT_EQ(entry(n - 1), 255);
+            for (int i = 0; i < n; ++i) {
+                const double exact = double(i) * 255.0 / double(n - 1);
+                ASSERT_LE(std::abs(entry(i) - exact), 0.5) << i;
+                if (i > 0)
+                    ASSERT_GE(entry(i), entry(i - 1)) << i;
+            }
+        }
+    }
+    // 20 wide, as it was found: $FFFFFF at the left edge, $000000 at the right.
+    TTarget row(20, 1);
+    TGradient32 painter(&row);
+    painter.SetStartColor(clBlack);
+    painter.SetEndColor(clWhite);
+    painter.SetReverse(true);
+    painter.SetStyle(S::gsLinearH);
+    for (const auto& [x, c] : {std::pair{0, 0xFFFFFFFFu}, {1, 0xFFF2F2F2u}, {10, 0xFF797979u}, {18, 0xFF0D0D0Du},
+                               {19, 0xFF000000u}})
+        EXPECT_EQ(row.Pixel(x, 0), c) << x;
+
+    // Two-dimensional patterns: the picture's corners take the pattern's corners.
+    TTarget square(37, 23);
+    TGradient32 radial(&square);
+    radial.SetStyle(S::gsRadialTL);
+    const TBitmap32& pattern = radial.Pattern();
+    const int pw = pattern.Width() - 1, ph = pattern.Height() - 1;
+    EXPECT_EQ(square.Pixel(0, 0), pattern.Pixel(0, 0));
+    EXPECT_EQ(square.Pixel(36, 0), pattern.Pixel(pw, 0));
+    EXPECT_EQ(square.Pixel(0, 22), pattern.Pixel(0, ph));
+    EXPECT_EQ(square.Pixel(36, 22), pattern.Pixel(pw, ph));
 }
 
 TEST(XGR32_Gradient, ReverseWithLinearHPutsTheEndColourAtTheLeftEdge)

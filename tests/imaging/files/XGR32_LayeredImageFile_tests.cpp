@@ -572,6 +572,16 @@ TEST(XGR32_LayeredImageFile, EmptyBitmapsAreStoredAsTheHeadersOfANoughtByNoughtI
     ASSERT_EQ(back.Layers().Count(), 1);
     EXPECT_TRUE(dynamic_cast<TExtBitmapLayer*>(back.Layers().Items(0))->Bitmap().Empty());
 
+    // Another writer's block of a 0 x 5 bitmap holds the headers of a 0 x 5 image (a valid
+    // file): it reads as a bitmap of that size, with no row copied into rows that have no
+    // pixels.
+    TCustomImage32 tall;
+    ASSERT_TRUE(ReadMessage(tall, GoldenHeader() + BuildBlock({.Width = 0, .Height = 5, .Image = GoldenBmp32(0, 5, {})}) +
+                                      Zeros(4))
+                    .isEmpty());
+    EXPECT_EQ(tall.Bitmap().Width(), 0);
+    EXPECT_EQ(tall.Bitmap().Height(), 5);
+
     // Blocks written before held an empty image for an empty bitmap: they still read.
     TCustomImage32 old;
     FillVarying(old.Bitmap(), 2, 2, 0);

@@ -15,7 +15,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <random>
+#include <string>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -604,6 +607,8 @@ TEST(BitmapOperations, ShadowGivesTheBytesOfWritingEveryStepInOrder)
         {-1, 0, 3, 90.0f, 0x00000000u, 128},  {50, -60, 5, 0.0f, 0xFF000000u, 255},
         {6, 6, 1000, 359.9f, 0xFF00FF00u, 64}, {0, 0, 25, 180.5f, 0xFE000000u, 255},
         {1, 2, 9, 360.0f, 0xFF000000u, 100},
+        // Offsets beyond the picture: only steps far from the first come back into it.
+        {400, 10, 1200, 270.0f, 0xFF000000u, 128}, {-300, 250, 900, 45.0f, 0xC0203040u, 128},
     };
     const std::pair<int, int> sizes[] = {{1, 1}, {2, 7}, {5, 5}, {64, 33}, {211, 97}};
     const int threads = DrawThreads();
@@ -629,4 +634,70 @@ TEST(BitmapOperations, ShadowGivesTheBytesOfWritingEveryStepInOrder)
         }
     SetDrawThreads(threads);
     SetDrawThreadsFrom(from);
+}
+
+namespace {
+
+// Where step k of a shadow at Angle writes, from its source pixel.
+std::pair<double, double> ShadowStepOffset(int OffsetX, int OffsetY, float Angle, int64_t k)
+{
+    const double theta = (double(Angle) + 135.0) * M_PI / 180.0;
+    const double c = std::cos(theta), s = std::sin(theta);
+    return {OffsetX - std::nearbyint(double(k) / 2.0 * (c + s)), OffsetY + std::nearbyint(double(k) / 2.0 * (c - s))};
+}
+
+} // namespace
+
+// With offsets and a step count near the integer limits, walking every step took 20 to 37 s;
+// only the steps that can land in the picture are walked now, a run no longer than a few times
+// the picture's size, and no step left out can land.
+TEST(BitmapOperations, ShadowWalksOnlyTheStepsThatCanLandInThePicture)
+{
+    struct TCase {
+        int OffsetX, OffsetY, Steps;
+        float Angle;
+    };
+    const TCase cases[] = {
+        {INT_MAX, INT_MAX, INT_MAX, 135.0f}, {INT_MIN, INT_MIN, INT_MAX, 135.0f}, {INT_MAX, 0, INT_MAX, 270.0f},
+        {1000000000, 0, INT_MAX, 270.0f},    {0, -1500000000, INT_MAX, 90.5f},    {0, 0, INT_MAX, 135.0f},
+        {-7, 3, INT_MAX, 45.0f},             {INT_MIN, 5, INT_MAX, 0.0f},         {12, -9, INT_MAX, 333.3f},
+        {3, 4, 10, 200.0f},
+    };
+    for (const auto& [w, h] : {std::pair{1, 1}, {40, 30}, {211, 97}})
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::to_string(c.OffsetX) + ", " + std::to_string(c.OffsetY) + " at " +
+                         std::to_string(c.Angle) + " on " + std::to_string(w) + " x " + std::to_string(h));
+            const TShadowStepRun run = ShadowStepRun(c.OffsetX, c.OffsetY, c.Steps, c.Angle, w, h);
+            EXPECT_GE(run.First, 0);
+            EXPECT_LE(run.Last, c.Steps);
+            EXPECT_LE(run.Last - run.First + 1, 4 * (std::max(w, h) + 3));
+            const auto lands = [&](int64_t k) {
+                const auto [dx, dy] = ShadowStepOffset(c.OffsetX, c.OffsetY, c.Angle, k);
+                return std::abs(dx) < w && std::abs(dy) < h;
+            };
+            for (int64_t k : {int64_t(0), int64_t(c.Steps), run.First - 1, run.First - 2, run.First - 5, run.Last + 1,
+                              run.Last + 2, run.Last + 5, (run.First + run.Last) / 2 + 3 * int64_t(c.Steps / 7)})
+                if (k >= 0 && k <= c.Steps && (k < run.First || k > run.Last))
+                    EXPECT_FALSE(lands(k)) << k;
+        }
+
+    // The pictures are those of walking every step: offsets of a milliard, 2^31 - 1 steps, the
+    // shadow's alpha constant (its fall per step rounds to 0); the same shadow as a small one.
+    struct TSame {
+        int OffsetX, Steps;
+        float Angle;
+        int SmallOffsetX, SmallSteps;
+    };
+    const TSame same[] = {
+        {1000000000, INT_MAX, 270.0f, 39, 600},    // a run of steps far out smears a row over the picture
+        {2000000000, INT_MAX, 90.0f, 2000000000, 0}, // running away: no step lands
+    };
+    for (const TSame& c : same) {
+        TBitmap32 big, small;
+        FillShadowPicture(big, 40, 30, 11);
+        small.Assign(big);
+        MakeShadow(&big, c.OffsetX, 0, c.Steps, c.Angle, 0xFF000000u, 128);
+        MakeShadowStepByStep(&small, c.SmallOffsetX, 0, c.SmallSteps, c.Angle, 0xFF000000u, 128);
+        EXPECT_TRUE(std::equal(big.Bits(), big.Bits() + 40 * 30, small.Bits())) << c.OffsetX;
+    }
 }

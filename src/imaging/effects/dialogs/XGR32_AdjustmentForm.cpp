@@ -8,11 +8,14 @@
 #include "platform/widgets/ModalRunner.h"
 #include "platform/widgets/UiBoundary.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -68,7 +71,31 @@ bool TAdjustmentToolDialog::ShowAtSharedPosition()
     RestoreDialogPosition(this);
     if (isVisible())
         return false;
-    return RunModal(*this) == mrOk;
+    FocusAsAtFirstOpening();
+    // The window the dialog works for: the window system would hand the focus to the main
+    // window behind a tool window as the dialog goes, and Alt+F4 would then close the program.
+    const QPointer<QWidget> opener = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+    const int result = RunModal(*this);
+    if (opener && opener != this && opener->isVisible() && !opener->isMinimized()) {
+        opener->raise();
+        opener->activateWindow();
+    }
+    return result == mrOk;
+}
+
+void TAdjustmentToolDialog::FocusAsAtFirstOpening()
+{
+    // A button that had the focus when the dialog closed (Cancel) would have it again and be
+    // the button Enter presses: every opening starts with OK as the default button and the
+    // focus on the first control that is no button (a button with the focus would take Enter).
+    OKButton->setDefault(true);
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (w->window() == this && !qobject_cast<QAbstractButton*>(w) && w->isEnabled() && w->isVisibleTo(this) &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    OKButton->setFocus(Qt::TabFocusReason);
 }
 
 QWidget* TAdjustmentToolDialog::ButtonRow(QWidget* leading)

@@ -41,10 +41,15 @@ public:
 protected:
     /** StoreDialogPosition, then the dialog's own closing steps. */
     virtual void FormClose(int modalResult);
-    /** RestoreDialogPosition, then modal unless visible already; True when closed with OK. */
+    /** RestoreDialogPosition, then modal unless visible already; True when closed with OK.
+     *  Each opening has OK as its default button and the focus on the first control; once the
+     *  dialog is gone, the window it works for is active again. */
     bool ShowAtSharedPosition();
     /** OK and Cancel right-aligned in a row, after leading (when given) on the left. */
     QWidget* ButtonRow(QWidget* leading = nullptr);
+
+private:
+    void FocusAsAtFirstOpening();
 };
 
 /** One parameter: a caption, a slider (Tag = the row number, 1, 2, ...) and a number edit (Tag

@@ -12,6 +12,8 @@ void StoreDialogPosition(const QWidget* Form)
         return;
     LastFormsPosX = Form->x();
     LastFormsPosY = Form->y();
+    if (OnDialogPositionStored)
+        OnDialogPositionStored();
 }
 
 QPoint DialogPosition(const QSize& Screen, const QSize& FormSize)

@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 /** The left and top edge of the last closed adjustment dialog; (0, 0) counts as unset. The
@@ -17,7 +19,12 @@ inline int LastFormsPosY = 0;
  *  libraries folder when they are made. */
 inline QString LastMatrixFolder;
 
-/** Remembers the dialog's left and top edge. Nothing without a form. */
+/** Told after every StoreDialogPosition, so that a store of settings can keep the position of
+ *  the moment (the image editor's settings, which read it back at every opening). */
+inline std::function<void()> OnDialogPositionStored;
+
+/** Remembers the dialog's left and top edge, then tells OnDialogPositionStored. Nothing without
+ *  a form. */
 void StoreDialogPosition(const QWidget* Form);
 /** Places the dialog at the remembered position (DialogPosition on the primary screen).
  *  Nothing without a form. */

@@ -14,7 +14,13 @@
 #include "imaging/effects/dialogs/XGR32_DlgMatrixEffectsAdj.h"
 #include "imaging/support/AdjustmentDialogs.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QPushButton>
+#include <QTest>
+
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -167,6 +173,92 @@ TEST(AdjustmentComponents, TheSecondExecuteReusesTheDialogWithItsValuesPreviewed
     EXPECT_FALSE(color.ExecuteRGB(&bitmap));
     EXPECT_EQ(color.FormRGB(), first);
     EXPECT_TRUE(SameBitmap(bitmap, before));
+}
+
+namespace {
+
+// A window shown and made active, as the user would leave it.
+void ShowActive(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+// The ways a dialog is closed: its buttons, the close box and Escape.
+const std::pair<const char*, std::function<void(QDialog&)>> CloseWays[] = {
+    {"OK", [](QDialog& d) { QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton); }},
+    {"Cancel", [](QDialog& d) { QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("CancelButton")), Qt::LeftButton); }},
+    {"close box", [](QDialog& d) { d.close(); }},
+    {"Escape", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+};
+
+} // namespace
+
+// After a Cancel the next opening had the focus on Cancel, so that Enter cancelled: every
+// opening of every dialog has OK as its default button.
+TEST(AdjustmentComponents, EnterPressesOKAtEveryOpeningAlsoAfterACancel)
+{
+    TDialogPositionScope scope;
+    QWidget owner;
+    owner.resize(300, 200);
+    ShowActive(owner);
+    TAllComponents components(&owner);
+    for (const TComponentCase& c : components.Cases(5)) {
+        SCOPED_TRACE(c.Caption);
+        TBitmap32 bitmap;
+        FillTestPicture(bitmap, 24, 16, 5);
+        for (int opening = 0; opening < 3; ++opening) {
+            bool defaultOK = false;
+            OnModal<QDialog>([&](QDialog& dialog) {
+                auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("OKButton"));
+                auto* cancel = dialog.findChild<QPushButton*>(QStringLiteral("CancelButton"));
+                defaultOK = ok->isDefault();
+                if (opening == 0) {
+                    // The user clicks Cancel, which takes the focus as it is pressed.
+                    cancel->setFocus(Qt::MouseFocusReason);
+                    cancel->click();
+                    return;
+                }
+                // Enter goes to the control that has the dialog's focus.
+                QWidget* focused = dialog.focusWidget();
+                EXPECT_NE(focused, cancel);
+                EXPECT_FALSE(qobject_cast<QAbstractButton*>(focused)) << "a button would take Enter: " << (focused ? focused->objectName().toStdString() : "");
+                QTest::keyClick(focused ? focused : &dialog, Qt::Key_Return);
+            });
+            EXPECT_EQ(c.Execute(&bitmap), opening > 0) << "opening " << opening;
+            EXPECT_TRUE(defaultOK) << "opening " << opening;
+        }
+    }
+}
+
+// When a dialog closes, the window it works for is active again, however it was closed, even
+// where the window system hands the focus to another window (the main window behind a tool
+// window) as the dialog goes: Alt+F4 then began to close the whole program.
+TEST(AdjustmentComponents, TheWindowTheDialogWorksForIsActiveAgainAfterItCloses)
+{
+    TDialogPositionScope scope;
+    QWidget main;
+    main.resize(400, 300);
+    ShowActive(main);
+    QWidget owner(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    owner.resize(300, 200);
+    ShowActive(owner);
+    TAllComponents components(&owner);
+    for (const TComponentCase& c : components.Cases(3))
+        for (const auto& [way, close] : CloseWays) {
+            SCOPED_TRACE(std::string(c.Caption) + ", " + way);
+            TBitmap32 bitmap;
+            FillTestPicture(bitmap, 24, 16, 9);
+            OnModal<QDialog>([&, close = close](QDialog& dialog) {
+                // The window system's choice once the dialog is gone: the main window.
+                QObject::connect(&dialog, &QDialog::finished, &main, [&main] { main.activateWindow(); });
+                close(dialog);
+            });
+            c.Execute(&bitmap);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&owner));
+            EXPECT_EQ(QApplication::activeWindow(), &owner);
+        }
 }
 
 TEST(AdjustmentComponents, TwoComponentsMakeTwoDialogs)

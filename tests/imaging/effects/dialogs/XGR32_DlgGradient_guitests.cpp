@@ -315,10 +315,10 @@ TEST_F(TGradientDialog, ResetRepaintsThePreviewWithEveryValueItSets)
         EXPECT_EQ(f.Gradient()->Rotation(), 0);
         EXPECT_EQ(f.Gradient()->Shift(), 0);
         EXPECT_FALSE(f.Gradient()->Reverse());
-        // gsRadialC over 100 x 100: pixel (50, 50) shows pattern pixel (182, 182), distance
-        // sqrt 2, entry 1; the corner pattern pixel (1, 1), distance 253.1, entry 253.
+        // gsRadialC over 100 x 100, stretched edge to edge: pixel (50, 50) shows pattern pixel
+        // (182, 182), distance sqrt 2, entry 1; the corner the pattern's corner, entry 255.
         EXPECT_EQ(other.Pixel(50, 50), Gray32(1));
-        EXPECT_EQ(other.Pixel(0, 0), Gray32(253));
+        EXPECT_EQ(other.Pixel(0, 0), Gray32(255));
         f.CancelButton->click();
     }, &other);
 }

@@ -1,0 +1,184 @@
+// A page object's picture walked through the program's image editor as a user would: a
+// translucent layer added, "Add Border" and "Gradient" on it, an RGB shift confirmed with OK,
+// then the editor's close box, whose question is answered with apply; the page object's picture
+// is then the composition of the layer's own pixels over the picture, byte for byte.
+
+#include "designer/objecteditors/PageObjectImageEditors.h"
+
+#include "common/ModalSteps.h"
+#include "designer/app/ProgramModule.h"
+#include "designer/app/UnitIDEForms.h"
+#include "designer/support/DesignerTestSupport.h"
+#include "designer/support/ImageEditorDriving.h"
+#include "document/XSkinPageObjects.h"
+#include "imageeditor/APIForImagesReg.h"
+#include "imageeditor/FVelmoranImageEditor.h"
+#include "imageeditor/ImageEditorFrames.h"
+#include "imageeditor/xImgFrameForExtraRubberLayer.h"
+#include "imageeditor/xImgModule.h"
+#include "imaging/effects/XGR32_ColorShifts.h"
+#include "imaging/effects/XGR32_Effects.h"
+#include "imaging/effects/XGR32_Gradient.h"
+#include "imaging/effects/dialogs/XGR32_DialogsVariables.h"
+#include "imaging/effects/dialogs/XGR32_DlgColorAdj.h"
+#include "imaging/effects/dialogs/XGR32_DlgEffectsAdj.h"
+#include "imaging/effects/dialogs/XGR32_DlgGradient.h"
+#include "imaging/layers/XGR32_LayerCursors.h"
+#include "kernel/IDEFormRegistry.h"
+#include "platform/core/Dialogs.h"
+#include "platform/gfx/Color32.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace DesignerTest;
+using VelmoranTests::OnModal;
+
+namespace {
+
+class PageObjectImageEditWalk : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterPageObjectClasses();
+        RegisterImageFormats();
+    }
+    void SetUp() override
+    {
+        FreeIDEGlobals();
+        RegisterIDEForms();
+        LoadCursorSet();
+        ResetImageEditorSettings(GetImgDataModule());
+        LastFormsPosX = 300;
+        LastFormsPosY = 100;
+    }
+    void TearDown() override
+    {
+        SetModalHook(nullptr);
+        Objects.Clear();
+        FreeIDEGlobals();
+        LastFormsPosX = 0;
+        LastFormsPosY = 0;
+    }
+
+    TProgramFolderScope Folder;
+    TScriptedDialogsGuard Dialogs;
+    TSkinModule Module;
+    TPageObjectsList Objects;
+};
+
+QAction* Item(QMenu* menu, int tag)
+{
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator() && action->data().toInt() == tag)
+            return action;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(PageObjectImageEditWalk, ATranslucentLayerWithEffectsAppliedByTheCloseBoxReachesThePictureAsComposed)
+{
+    auto* picture = static_cast<TPagePicture*>(Objects.Add(TPagePicture::StaticClass()));
+    picture->Bitmap.SetSize(64, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            picture->Bitmap.SetPixel(x, y, Color32(uint8_t(x * 4), uint8_t(200 - y * 3), uint8_t(x * y % 256), 255));
+    TBitmap32 original;
+    original.Assign(picture->Bitmap);
+    ShowIDEForm(QStringLiteral("EditPicture"), picture, 0, 0, 0);
+    auto* window = qobject_cast<TPageObjectImagesForm*>(GetIDEForm(QStringLiteral("EditPicture"), nullptr));
+    ASSERT_NE(window, nullptr);
+
+    constexpr TColor32 kLayerColour = 0xA0FF8000u;
+    constexpr int kOpacity = 128;
+    TBitmap32 layerPixels;  // what the layer holds when the editor closes
+    int steps = 0;
+    OnModalImageEditor([&](TVelmoranImageEditor& editor) {
+        editor.resize(900, 640);
+        QCoreApplication::processEvents();
+        TImageEditorDocument& doc = editor.Document();
+        // A translucent layer: filled with a translucent colour, its opacity at half.
+        editor.Action(TImgAction::NewEmptyLayer)->trigger();
+        ASSERT_NE(doc.SelectedLayer(), nullptr);
+        editor.Frames().SetToolColor(kLayerColour);
+        editor.Action(TImgAction::FillSelectedLayer)->trigger();
+        auto* panel = dynamic_cast<TFrameForImageExtraRLayer*>(editor.Frames().LayerPanel());
+        ASSERT_NE(panel, nullptr);
+        panel->cOpacity->setValue(kOpacity);
+        ASSERT_EQ(doc.SelectedLayer()->Bitmap().MasterAlpha(), kOpacity);
+
+        OnModal<TEffectsCTRLForm>([&](TEffectsCTRLForm& f) {
+            f.Row(1).SetValue(96);
+            f.Row(2).SetValue(80);
+            f.OKButton->click();
+            ++steps;
+        });
+        Item(editor.StandardEffectsMenu(), 13)->trigger();
+        OnModal<TGradientCtrlForm>([&](TGradientCtrlForm& f) {
+            f.CxStyle->setCurrentRow(9); // gsLinearH
+            f.OKButton->click();
+            ++steps;
+        });
+        editor.Action(TImgAction::Gradient)->trigger();
+        OnModal<TColorCtrlFormRGB>([&](TColorCtrlFormRGB& f) {
+            f.Row(1).SetValue(40);
+            f.Row(3).SetValue(-30);
+            f.OKButton->click();
+            ++steps;
+        });
+        editor.Action(TImgAction::AdjustRGB)->trigger();
+        // The modal hook is the image editor's again for what follows.
+        layerPixels.Assign(doc.SelectedLayer()->Bitmap());
+        EXPECT_EQ(layerPixels.DrawMode(), TDrawMode::dmBlend);
+        EXPECT_EQ(layerPixels.MasterAlpha(), kOpacity);
+        EXPECT_TRUE(doc.HasUnappliedWork());
+
+        // The close box asks; apply.
+        Dialogs->ClearCalls();
+        Dialogs->QueueResult(mrYes);
+        editor.close();
+        EXPECT_FALSE(editor.isVisible());
+        ASSERT_EQ(Dialogs->Calls().size(), 1u);
+        EXPECT_EQ(Dialogs->Calls()[0].Text, QStringLiteral("\"Image\" has Changed \rApply changes before closing?"));
+    });
+    window->Slot(0).EditImage->trigger();
+    SetModalHook(nullptr);
+    ASSERT_EQ(steps, 3);
+
+    // The layer's pixels are those of the three effects in turn on the filled layer.
+    TBitmap32 made(64, 48);
+    made.Clear(kLayerColour);
+    ApplyStandardEffect(made, 13, 96, 80, 0);
+    {
+        TGradient32 gradient(&made);
+        gradient.SetStartColor(clBlack);
+        gradient.SetEndColor(clWhite);
+        gradient.SetStyle(TGradient32Style::gsLinearH);
+    }
+    AdjustRGBChannels(made, 40, 0, -30);
+    ASSERT_EQ(made.Width(), layerPixels.Width());
+    ASSERT_EQ(made.Height(), layerPixels.Height());
+    EXPECT_TRUE(std::equal(made.Bits(), made.Bits() + 96 * 80, layerPixels.Bits()));
+
+    // Composed as the layer is drawn: blended, at half opacity, over the picture.
+    TBitmap32 expected;
+    expected.Assign(original);
+    made.SetDrawMode(TDrawMode::dmBlend);
+    made.SetMasterAlpha(kOpacity);
+    made.DrawTo(expected, 0, 0);
+    window->ActionApply->trigger();
+    ASSERT_EQ(picture->Bitmap.Width(), 64);
+    ASSERT_EQ(picture->Bitmap.Height(), 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            ASSERT_EQ(picture->Bitmap.Pixel(x, y), expected.Pixel(x, y)) << x << "," << y;
+    window->close();
+}
