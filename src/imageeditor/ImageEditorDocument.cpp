@@ -110,7 +110,8 @@ bool TImageEditorDocument::AskBeforeWorkGoes()
     // Only an open editor holds work: a hidden one was cleared when it closed.
     if (!FHost.WindowVisible() || FCloseAsked)
         return true;
-    return FTarget.Watching() ? AskApplyChanges() : AskSaveChanges();
+    // Once its owner freed the handed-in bitmap, the work can only be kept in a file.
+    return FTarget ? AskApplyChanges() : AskSaveChanges();
 }
 
 bool TImageEditorDocument::AskApplyChanges()

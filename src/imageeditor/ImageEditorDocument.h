@@ -257,7 +257,8 @@ private:
     /** Runs a file dialog, the window off always-on-top meanwhile when editing a bitmap. */
     std::optional<QString> RunFileDialog(bool Save, TFileDialogOptions& Options);
     /** Opening again and closing: only an open editor asks, AskApplyChanges while it edits a
-     *  handed-in bitmap, else AskSaveChanges; nothing while a close already asked. */
+     *  handed-in bitmap that lives, else AskSaveChanges (also once the bitmap's owner freed
+     *  it: the work stays the editor's own); nothing while a close already asked. */
     bool AskBeforeWorkGoes();
     /** Before work not yet applied goes: "\"Image\" has Changed \rApply changes before
      *  closing?" with Yes, No and Cancel. Yes applies and answers whether it could, No answers

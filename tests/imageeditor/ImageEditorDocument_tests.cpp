@@ -27,6 +27,18 @@ protected:
 
     /** Every operation leaves the grid at 0, the bitmap layers between and the frame on top;
      *  the list shows the bitmap layers top first. */
+    /** A 40 x 30 blue bitmap handed to the open editor, a layer with a red square made on it,
+     *  then the bitmap freed by its owner; answers the layer. */
+    TExtBitmapLayer* WorkOnABitmapThenFreed()
+    {
+        auto target = std::make_unique<TBitmap32>(40, 30);
+        target->Clear(0xFF0000FFu);
+        EXPECT_EQ(Doc.ExecuteFor(target.get()), 0);
+        TExtBitmapLayer* layer = AddLayer();
+        layer->Bitmap().FillRect(0, 0, 10, 10, 0xFFFF0000u);
+        return layer;
+    }
+
     void ExpectOrder()
     {
         const TLayerCollection& layers = View.Layers();
@@ -1063,13 +1075,8 @@ TEST_F(ImageEditorDocument, ALayerBeyondTheImageLimitsIsShownSelectedAndNeverCop
 TEST_F(ImageEditorDocument, BitmapFreedWhileTheEditorHoldsItIsNeverWritten)
 {
     TScriptedDialogsGuard dialogs;
-    auto target = std::make_unique<TBitmap32>(40, 30);
-    target->Clear(0xFF0000FFu);
     // Handed to the open editor: the caller goes on, and may free the bitmap meanwhile.
-    ASSERT_EQ(Doc.ExecuteFor(target.get()), 0);
-    TExtBitmapLayer* layer = AddLayer();
-    layer->Bitmap().FillRect(0, 0, 10, 10, 0xFFFF0000u);
-    target.reset();
+    TExtBitmapLayer* layer = WorkOnABitmapThenFreed();
     EXPECT_EQ(Doc.TargetBitmap(), nullptr);
     EXPECT_TRUE(Doc.EditsHandedInBitmap());
 
@@ -1091,6 +1098,44 @@ TEST_F(ImageEditorDocument, BitmapFreedWhileTheEditorHoldsItIsNeverWritten)
     // Close Editor lets go of the lost bitmap.
     Doc.Execute(TImgAction::CloseEditor);
     EXPECT_FALSE(Doc.EditsHandedInBitmap());
+}
+
+// Once the owner of a handed-in bitmap freed it, the work can no longer be applied and stays
+// in the editor as its own: closing and opening again ask to save it to a file, as they ask
+// about standalone work (they asked nothing, the apply question finding no bitmap to apply to).
+TEST_F(ImageEditorDocument, WorkOnABitmapItsOwnerFreedIsAskedAboutAsTheEditorsOwn)
+{
+    const QString question = QStringLiteral("\"Image\" has Changed \rSave to file before next action?");
+    TScriptedDialogsGuard dialogs;
+    struct TCase {
+        const char* Name;
+        bool Opening;   // else the close box
+        int Answer;
+    };
+    const TCase cases[] = {{"close, stay", false, mrCancel}, {"close, drop", false, mrNo},
+                           {"opening, stay", true, mrCancel}, {"opening, drop", true, mrNo}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Doc.ExecuteFor(nullptr);
+        TExtBitmapLayer* layer = WorkOnABitmapThenFreed();
+        ASSERT_EQ(Doc.TargetBitmap(), nullptr);
+        dialogs->ClearCalls();
+        dialogs->QueueResult(c.Answer);
+        TBitmap32 next(8, 8);
+        const bool goesOn = c.Opening ? Doc.ExecuteFor(&next) == 0 : Doc.CloseQuery();
+        ASSERT_EQ(dialogs->Calls().size(), 1u);
+        EXPECT_EQ(dialogs->Calls()[0].Text, question);
+        EXPECT_EQ(dialogs->Calls()[0].Buttons, mbYesNoCancel);
+        EXPECT_EQ(goesOn, c.Answer == mrNo);
+        if (c.Answer == mrCancel) {
+            EXPECT_EQ(Doc.SelectedLayer(), layer);
+            EXPECT_EQ(layer->Bitmap().Pixel(5, 5), 0xFFFF0000u);
+        } else if (c.Opening) {
+            EXPECT_EQ(Doc.TargetBitmap(), &next);
+        }
+        Doc.ClearEditor();
+        Doc.ExecuteFor(nullptr);
+    }
 }
 
 // --- zoom, status, mouse, tools ----------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -237,7 +238,18 @@ int TPageObjectImagesForm::ExecuteFor(TPersistent* obj, int, int arg2, int)
     // window: the caller then discards its new object, and the window's work goes on as it was.
     if (isVisible() && (modal || FModal))
         return 0;
+    if (isVisible()) {
+        // Opening it again re-binds the window, and the caller has set the new opening's
+        // callback already: the open work is asked about first with its own, so that an apply
+        // re-renders the object it was editing. Staying keeps the work, its object and its
+        // callback; nothing is opened.
+        std::function<void(TCommonIDEForm*)> offered = std::exchange(OnApply, FWorkApply);
+        if (AskAboutUnapplied() == TUnappliedAnswer::Stay)
+            return 0;
+        OnApply = std::move(offered);
+    }
     FModal = modal;
+    FWorkApply = OnApply;
     auto* object = ClassCast<TPageObject>(obj);
     const bool opened = FModel.Open(object);
     SetEditedObject(opened ? object : nullptr);
@@ -326,14 +338,18 @@ void TPageObjectImagesForm::ObjectGone()
 {
     SetEditedObject(nullptr);
     OnApply = nullptr;
+    FWorkApply = nullptr;
     if (isVisible())
         close();
 }
 
 void TPageObjectImagesForm::done(int result)
 {
-    // Every ending of the work: the next caller sets its own callback, or none.
+    // Every ending of the work: the next caller sets its own callback, or none, and an image
+    // editor still on a copy of a slot applies into no slot of work that has ended.
     OnApply = nullptr;
+    FWorkApply = nullptr;
+    FModel.LetGoOfImageEditor();
     TPageObjectEditorForm::done(result);
 }
 

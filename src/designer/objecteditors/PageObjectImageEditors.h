@@ -13,8 +13,10 @@
 // work (either exit, the close box, the object being freed) drops OnApply, so a later opening
 // never calls a callback an earlier caller left. A modal opening while the window is open
 // answers 0 and leaves the open work alone. The window closes the moment its object is freed.
-// "Exit", the close box and the program's end ask before they drop pictures or names that
-// were not applied: apply them, drop them, or stay.
+// "Exit", the close box, the program's end and a modeless opening while the window is open
+// (for another object or the same one) ask before they drop pictures or names that were not
+// applied: apply them into the object being edited, drop them, or stay (the opening then
+// does not happen).
 
 #include "designer/objecteditors/PageObjectEditorForm.h"
 #include "designer/objecteditors/PageObjectImagesModel.h"
@@ -39,7 +41,9 @@ public:
 
     /** (object, -, 1 modal / else modeless, -). Without an object of the editor's class the
      *  window is emptied and 0 answered. Modal: the modal run's result (1 or 2), or 0 at once
-     *  when the window is open already. Modeless: shown when hidden; 0. */
+     *  when the window is open already. Modeless: shown when hidden; 0. A modeless opening
+     *  while the window is open asks about what was not applied first (AskAboutUnapplied,
+     *  applying with the open work's callback); staying answers 0 and changes nothing. */
     int ExecuteFor(TPersistent* obj, int arg1, int arg2, int arg3) override;
 
     TPageObjectImagesModel& Model() { return FModel; }
@@ -108,6 +112,8 @@ private:
     TPageObjectImagesModel FModel;
     std::vector<TSlotControls> FSlots;
     bool FModal = false;
+    /** The callback of the work that is open: OnApply as it was at the opening. */
+    std::function<void(TCommonIDEForm*)> FWorkApply;
 };
 
 class TEditPicture : public TPageObjectImagesForm {

@@ -21,12 +21,18 @@ TImageEditOutcome RegisteredImageEditor(TBitmap32& bitmap)
 {
     // The editor answers OK after "Close Editor..." whether or not it applied; either way the
     // bitmap holds what the last Apply painted into it, or is as it was.
-    // An editor that is open already takes the bitmap and answers at once (0), going on with it.
-    const int result = ShowIDEForm(QStringLiteral("VelmoranImageEditor"), &bitmap, 0, -1, 0);
+    // An editor that is open already takes the bitmap and answers at once (0), going on with it,
+    // or, asked about the work it holds, stays with it and answers Cancel.
+    const QString name = QStringLiteral("VelmoranImageEditor");
+    const QWidget* editor = GetIDEForm(name, nullptr);
+    const bool open = editor && editor->isVisible();
+    const int result = ShowIDEForm(name, &bitmap, 0, -1, 0);
     if (result < 0)
         return TImageEditOutcome::NotAvailable;
     if (result == 0)
         return TImageEditOutcome::Editing;
+    if (open)
+        return TImageEditOutcome::Kept;
     return result == mrOk ? TImageEditOutcome::Applied : TImageEditOutcome::Cancelled;
 }
 
@@ -236,25 +242,42 @@ void TPageObjectImagesModel::SaveToFile(int slot, const QString& fileName)
 void TPageObjectImagesModel::EditImageClick(int slot)
 {
     TSlot& s = Slot(slot);
-    // An edit still going on in an open editor ends: its copy goes, and that editor's Apply
-    // says so instead of painting into another slot.
-    FEditing.reset();
     auto copy = std::make_unique<TBitmap32>();
     CopyBitmapPixels(s.Bitmap, *copy);
-    switch (EditInImageEditor(*copy)) {
+    // The copy an open editor goes on with still lives while the new one is handed in: the
+    // editor asks about its work on it first, and an Apply answer lands in its slot (OnChange),
+    // and in the new copy too when that is made of the same slot.
+    struct THandingIn {
+        TPageObjectImagesModel& Model;
+        ~THandingIn() { Model.FHandingIn = nullptr; }
+    } handing{*this};
+    FHandingIn = copy.get();
+    FHandingInSlot = slot;
+    const TImageEditOutcome outcome = EditInImageEditor(*copy);
+    switch (outcome) {
     case TImageEditOutcome::NotAvailable: ShowMessage(ImageEditorNotAvailableText); return;
+    case TImageEditOutcome::Kept:
+        // The editor stayed with its work: it goes on with the copy it had.
+        return;
     case TImageEditOutcome::Editing:
         // The editor was open already and goes on with the copy, which must live until it has
-        // applied: the slot takes each Apply as it comes.
+        // applied: the slot takes each Apply as it comes. The earlier copy goes: the editor
+        // took this one instead.
         CopyBitmapPixels(*copy, s.Bitmap);
         copy->OnChange = [this, slot](TBitmap32& applied) {
             CopyBitmapPixels(applied, Slot(slot).Bitmap);
+            if (FHandingIn && FHandingInSlot == slot)
+                CopyBitmapPixels(applied, *FHandingIn);
             UpdateControls();
         };
         FEditing = std::move(copy);
         break;
     case TImageEditOutcome::Applied:
-    case TImageEditOutcome::Cancelled: s.Bitmap.TakePixels(*copy); break;
+    case TImageEditOutcome::Cancelled:
+        // A modal run: the editor was closed, so it edits no earlier copy any more.
+        FEditing.reset();
+        s.Bitmap.TakePixels(*copy);
+        break;
     }
     UpdateControls();
 }

@@ -24,8 +24,9 @@ void MakeTransparentColorMask(const TBitmap32& source, TBitmap32& mask, TColor c
 
 /** How a run of the image editor on a bitmap ended; Editing: the editor was open already and
  *  goes on with the bitmap after the call, each Apply painting into it (one change of the
- *  bitmap, OnChange, once the result is whole). */
-enum class TImageEditOutcome { NotAvailable, Applied, Cancelled, Editing };
+ *  bitmap, OnChange, once the result is whole); Kept: the editor was open already and, asked
+ *  about its work, stayed with it: it did not take the bitmap. */
+enum class TImageEditOutcome { NotAvailable, Applied, Cancelled, Editing, Kept };
 /** Opens the image editor on the bitmap (a copy the caller takes back) in edit-internal-image
  *  mode and answers how it ended; the bitmap then holds the result of the editor's last Apply,
  *  or is as it was. With Editing the bitmap must live on until the editor is done with it. */
@@ -102,8 +103,14 @@ public:
     /** Through the image editor seam on a copy, which the slot then takes (unless the editor
      *  is not available, which is said in a message). When the editor was open already, the
      *  copy lives on in the model and the slot takes each Apply of it, until the next Edit
-     *  Image, the next opening or the model's end lets go of it. */
+     *  Image, the next opening, LetGoOfImageEditor or the model's end lets go of it. A copy the
+     *  open editor goes on with lives through the next Edit Image, so that the editor's
+     *  question about its work on it can still apply into its slot (and into the new copy,
+     *  for the same slot); when the editor stays with that work, nothing changes. */
     void EditImageClick(int slot);
+    /** An open image editor's later Apply reaches no slot: the copy it goes on with is freed
+     *  (the editor keeps the work and says so). */
+    void LetGoOfImageEditor() { FEditing.reset(); }
     void CopyClick(int slot);
     /** When the clipboard holds a picture; a mask slot's becomes grey. A paste that fails
      *  leaves the slot as it was and passes the error on. */
@@ -152,4 +159,7 @@ private:
     TPageObjectWatch FWatch;
     /** The copy an open image editor goes on editing. */
     std::unique_ptr<TBitmap32> FEditing;
+    /** While a new copy is handed to the editor: it and its slot. */
+    TBitmap32* FHandingIn = nullptr;
+    int FHandingInSlot = -1;
 };

@@ -61,6 +61,18 @@ namespace {
 
 constexpr int PngFormat = 4;
 
+/** The image editor seam for one scope; the one before comes back at its end. */
+class TImageEditorSeamScope {
+public:
+    explicit TImageEditorSeamScope(TImageEditorSeam seam) : FPrevious(SetImageEditorSeam(std::move(seam))) {}
+    ~TImageEditorSeamScope() { SetImageEditorSeam(std::move(FPrevious)); }
+    TImageEditorSeamScope(const TImageEditorSeamScope&) = delete;
+    TImageEditorSeamScope& operator=(const TImageEditorSeamScope&) = delete;
+
+private:
+    TImageEditorSeam FPrevious;
+};
+
 class ImageEditorWindows : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -81,6 +93,18 @@ protected:
         FreeIDEGlobals();
     }
 
+    /** The program's image editor, open standalone at a size that shows its picture; null
+     *  (a failure) when it does not open. */
+    static TVelmoranImageEditor* OpenImageEditorStandalone()
+    {
+        EXPECT_EQ(ShowIDEForm(QStringLiteral("VelmoranImageEditor"), nullptr, 0, -1, 0), 0);
+        auto* editor = dynamic_cast<TVelmoranImageEditor*>(GetIDEForm(QStringLiteral("VelmoranImageEditor"), nullptr));
+        if (!editor || !editor->isVisible())
+            return nullptr;
+        editor->resize(900, 640);
+        QCoreApplication::processEvents();
+        return editor;
+    }
     static TPageObjectImagesForm* Window(const char* name)
     {
         return qobject_cast<TPageObjectImagesForm*>(GetIDEForm(QLatin1String(name), nullptr));
@@ -866,12 +890,8 @@ TEST_F(ImageEditorWindows, EditImageInTheImageEditorThatIsOpenAlreadyAppliesInto
     // Apply answered that the image no longer exists).
     LoadCursorSet();
     ResetImageEditorSettings(GetImgDataModule());
-    ASSERT_EQ(ShowIDEForm(QStringLiteral("VelmoranImageEditor"), nullptr, 0, -1, 0), 0);
-    auto* editor = dynamic_cast<TVelmoranImageEditor*>(GetIDEForm(QStringLiteral("VelmoranImageEditor"), nullptr));
+    TVelmoranImageEditor* editor = OpenImageEditorStandalone();
     ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(editor->isVisible());
-    editor->resize(900, 640);
-    QCoreApplication::processEvents();
     auto* picture = Add<TPagePicture>();
     picture->Bitmap.SetSize(60, 40, clRed32);
     ShowIDEForm(QStringLiteral("EditPicture"), picture, 0, 0, 0);
@@ -904,6 +924,151 @@ TEST_F(ImageEditorWindows, EditImageInTheImageEditorThatIsOpenAlreadyAppliesInto
     window->close();
     Dialogs->QueueResult(mrNo);
     editor->close();
+}
+
+// A second "Edit Image" while the open image editor goes on with the copy of a slot: the image
+// editor's question about the work on that copy comes while the copy still lives, so Apply
+// lands in the slot it was made for (and, for the same slot, the new opening starts from it);
+// drop opens the new copy; stay leaves the editor on the first copy and opens nothing (the
+// copy was freed before the question, which then found nothing to apply and asked nothing).
+TEST_F(ImageEditorWindows, ASecondEditImageAsksAboutTheWorkOnTheFirstCopyWhileItLives)
+{
+    const QString question = QStringLiteral("\"Image\" has Changed \rApply changes before closing?");
+    constexpr TColor32 green = 0xFF00A000u;
+    struct TCase {
+        const char* Name;
+        int Second;   // the slot edited next
+        int Answer;
+    };
+    const TCase cases[] = {
+        {"same slot, apply", 0, mrYes},    {"same slot, drop", 0, mrNo},    {"same slot, stay", 0, mrCancel},
+        {"other slot, apply", 1, mrYes},   {"other slot, drop", 1, mrNo},   {"other slot, stay", 1, mrCancel},
+    };
+    LoadCursorSet();
+    ResetImageEditorSettings(GetImgDataModule());
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TVelmoranImageEditor* editor = OpenImageEditorStandalone();
+        ASSERT_NE(editor, nullptr);
+        TImageEditorDocument& doc = editor->Document();
+        auto* button = Add<TUserButton>();
+        button->Bitmap.SetSize(60, 40, clRed32);
+        button->PressedBitmap.SetSize(60, 40, green);
+        ShowIDEForm(QStringLiteral("EditButton"), button, 0, 0, 0);
+        TPageObjectImagesForm* window = Window("EditButton");
+        ASSERT_NE(window, nullptr);
+        const TBitmap32& normal = window->Model().Slot(0).Bitmap;
+
+        window->Slot(0).EditImage->trigger();
+        const TBitmap32* firstCopy = doc.TargetBitmap();
+        ASSERT_NE(firstCopy, nullptr);
+        PencilStroke(*editor, clBlack32, 10, 40, 20);
+        ASSERT_TRUE(doc.HasUnappliedWork());
+
+        Dialogs->ClearCalls();
+        Dialogs->QueueResult(c.Answer);
+        window->Slot(c.Second).EditImage->trigger();
+        QStringList questions;
+        for (const TScriptedDialogs::Call& call : Dialogs->Calls())
+            questions << call.Text;
+        EXPECT_EQ(questions, QStringList{question});
+        const bool applied = c.Answer == mrYes;
+        EXPECT_EQ(normal.Pixel(10, 20), applied ? clBlack32 : clRed32);
+        EXPECT_EQ(normal.Pixel(40, 20), applied ? clBlack32 : clRed32);
+        EXPECT_EQ(normal.Pixel(30, 5), clRed32);
+        EXPECT_EQ(window->Model().Slot(1).Bitmap.Pixel(30, 20), green);
+        const TBitmap32& background = doc.Background();
+        if (c.Answer == mrCancel) {
+            // Stayed: the editor goes on with the first copy and its work, and Apply lands in
+            // the first slot.
+            EXPECT_EQ(doc.TargetBitmap(), firstCopy);
+            EXPECT_EQ(background.Pixel(10, 20), clBlack32);
+            editor->Action(TImgAction::Apply)->trigger();
+            EXPECT_EQ(normal.Pixel(10, 20), clBlack32);
+            EXPECT_EQ(window->Model().Slot(1).Bitmap.Pixel(10, 20), green);
+        } else {
+            ASSERT_NE(doc.TargetBitmap(), nullptr);
+            EXPECT_NE(doc.TargetBitmap(), firstCopy);
+            // The editor holds the slot edited next as the slot holds it now.
+            const TColor32 expected = c.Second == 1 ? green : applied ? clBlack32 : clRed32;
+            EXPECT_EQ(background.Pixel(10, 20), expected);
+            EXPECT_EQ(background.Pixel(30, 5), c.Second == 1 ? green : clRed32);
+            // Its Apply lands in that slot alone.
+            PencilStroke(*editor, clWhite32, 10, 40, 30);
+            editor->Action(TImgAction::Apply)->trigger();
+            const TBitmap32& next = window->Model().Slot(c.Second).Bitmap;
+            EXPECT_EQ(next.Pixel(10, 30), clWhite32);
+            EXPECT_EQ(next.Pixel(10, 20), expected);
+            if (c.Second == 1) {
+                EXPECT_EQ(normal.Pixel(10, 30), clRed32);
+            }
+        }
+        EXPECT_EQ(button->Bitmap.Pixel(10, 20), clRed32);   // the object only on the window's Apply
+
+        if (doc.HasUnappliedWork())
+            Dialogs->QueueResult(mrNo);
+        editor->close();
+        ASSERT_FALSE(editor->isVisible());
+        if (window->Model().HasUnappliedChanges())
+            Dialogs->QueueResult(mrNo);
+        window->close();
+        ASSERT_FALSE(window->isVisible());
+    }
+}
+
+// The window's work ends (Exit) or moves to another object while the open image editor goes
+// on with the copy of one of its slots: the window lets go of the copy, so the editor's Apply
+// reaches no hidden or re-bound slot (it says the image no longer exists), and the work stays
+// in the editor, whose close asks to save it (its Apply painted into the closed window's slot,
+// and the close dropped the work without a word).
+TEST_F(ImageEditorWindows, TheImageEditorNeverAppliesIntoAWindowThatLetGoOfItsCopy)
+{
+    const QString gone = QStringLiteral("The image this editor was opened for no longer exists. Your work stays in the editor.");
+    const QString save = QStringLiteral("\"Image\" has Changed \rSave to file before next action?");
+    enum TRoad { Exit, Reopened };
+    LoadCursorSet();
+    ResetImageEditorSettings(GetImgDataModule());
+    for (const TRoad road : {Exit, Reopened}) {
+        SCOPED_TRACE(road == Exit ? "Exit" : "opened for another object");
+        TVelmoranImageEditor* editor = OpenImageEditorStandalone();
+        ASSERT_NE(editor, nullptr);
+        auto* picture = Add<TPagePicture>();
+        picture->Bitmap.SetSize(60, 40, clRed32);
+        auto* other = Add<TPagePicture>();
+        other->Bitmap.SetSize(60, 40, clGreen32);
+        ShowIDEForm(QStringLiteral("EditPicture"), picture, 0, 0, 0);
+        TPageObjectImagesForm* window = Window("EditPicture");
+        window->Slot(0).EditImage->trigger();
+        ASSERT_NE(editor->Document().TargetBitmap(), nullptr);
+        PencilStroke(*editor, clBlack32, 10, 40, 20);
+
+        Dialogs->ClearCalls();
+        if (road == Exit)
+            window->ActionExitCancel->trigger();
+        else
+            ShowIDEForm(QStringLiteral("EditPicture"), other, 0, 0, 0);
+        EXPECT_TRUE(Dialogs->Calls().empty()) << "the window's slots hold nothing unapplied";
+        EXPECT_EQ(window->isVisible(), road == Reopened);
+        editor->Action(TImgAction::Apply)->trigger();
+        ASSERT_EQ(Dialogs->Calls().size(), 1u);
+        EXPECT_EQ(Dialogs->Calls()[0].Text, gone);
+        EXPECT_EQ(window->Model().Slot(0).Bitmap.Pixel(10, 20), road == Exit ? clRed32 : clGreen32);
+        EXPECT_FALSE(window->Model().HasUnappliedChanges());
+        EXPECT_EQ(picture->Bitmap.Pixel(10, 20), clRed32);
+        EXPECT_EQ(other->Bitmap.Pixel(10, 20), clGreen32);
+
+        Dialogs->ClearCalls();
+        Dialogs->QueueResult(mrCancel);
+        editor->close();
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->Document().Background().Pixel(10, 20), clBlack32);
+        Dialogs->QueueResult(mrNo);
+        editor->close();
+        EXPECT_FALSE(editor->isVisible());
+        ASSERT_EQ(Dialogs->Calls().size(), 2u);
+        EXPECT_EQ(Dialogs->Calls()[0].Text, save);
+        window->close();
+    }
 }
 
 // --- through the page editor ----------------------------------------------------------------
@@ -1007,6 +1172,106 @@ TEST_F(ImageEditorOfThePageEditor, ADoubleClickedObjectTakesTheLoadedPictureAndT
     EXPECT_EQ(Page->Objects().Count(), 0);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->Model().Object(), nullptr);
+}
+
+// Opening the window for another object, or for the same one again, from the object list
+// (a double-click) or the canvas ("Edit Images") while it holds work not applied: the
+// question of its close comes before the window is re-bound. Apply lands in the object it was
+// editing and re-renders that object's layer; drop re-binds; stay leaves the window, its
+// object and its callback as they were and opens nothing. Nothing unapplied: no question.
+TEST_F(ImageEditorOfThePageEditor, OpeningTheWindowAgainAsksBeforeItDropsWorkNotApplied)
+{
+    const QString question = QStringLiteral("\"Picture Object Editor\" has Changed \rApply the changes before close?");
+    constexpr TColor32 grey = 0xFF808080u, green = 0xFF00A000u, yellow = 0xFFFFFF00u;
+    enum TRoad { ListDoubleClick, CanvasEditImages };
+    struct TCase {
+        const char* Name;
+        int Second;   // the row opened next: 0 the same object, 1 another
+        TRoad Road;
+        int Answer;   // 0: the work was applied, nothing is asked
+    };
+    const TCase cases[] = {
+        {"another, list, apply", 1, ListDoubleClick, mrYes},  {"another, canvas, drop", 1, CanvasEditImages, mrNo},
+        {"another, list, stay", 1, ListDoubleClick, mrCancel}, {"another, canvas, stay", 1, CanvasEditImages, mrCancel},
+        {"same, canvas, apply", 0, CanvasEditImages, mrYes},  {"same, list, drop", 0, ListDoubleClick, mrNo},
+        {"same, list, stay", 0, ListDoubleClick, mrCancel},    {"another, canvas, applied", 1, CanvasEditImages, 0},
+        {"same, list, applied", 0, ListDoubleClick, 0},
+    };
+    Show();
+    const TImageEditorSeamScope paint([](TBitmap32& bitmap) {
+        bitmap.SetSize(30, 20, clBlue32);
+        return TImageEditOutcome::Applied;
+    });
+    int pageNumber = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Page = AddPage(Skin, QStringLiteral("Page%1").arg(++pageNumber));
+        auto* first = AddPicture(*Page, 40, 60, 30, 20, grey);
+        auto* second = AddPicture(*Page, 120, 60, 30, 20, green);
+        Frame->ShowPage(Page);
+        TPagePicture* const pictures[] = {first, second};
+        const auto open = [&](int row) {
+            if (c.Road == ListDoubleClick) {
+                DoubleClickRow(row);
+            } else {
+                // A click on the object on the canvas selects it; then "Edit Images".
+                QTest::mouseClick(Viewport(), Qt::LeftButton, {}, At(row == 0 ? 45 : 125, 90));
+                Form().ActionSelEditImages->trigger();
+            }
+        };
+        open(0);
+        auto* window = qobject_cast<TPageObjectImagesForm*>(GetIDEForm(QStringLiteral("EditPicture"), nullptr));
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isVisible());
+        ASSERT_EQ(window->Model().Object(), first);
+        window->Slot(0).EditImage->trigger();   // a blue picture painted into the slot
+        if (c.Answer == 0)
+            window->ActionApply->trigger();
+        EXPECT_EQ(Screen(45, 90), c.Answer == 0 ? clBlue32 : grey);
+
+        Dialogs->ClearCalls();
+        if (c.Answer != 0)
+            Dialogs->QueueResult(c.Answer);
+        open(c.Second);
+        QStringList questions;
+        for (const TScriptedDialogs::Call& call : Dialogs->Calls()) {
+            questions << call.Text;
+            EXPECT_EQ(call.Buttons, mbYesNoCancel);
+        }
+        EXPECT_EQ(questions, c.Answer == 0 ? QStringList() : QStringList{question});
+        EXPECT_TRUE(window->isVisible());
+        const bool applied = c.Answer == mrYes || c.Answer == 0;
+        // The object it was editing, and that object's layer, hold the work exactly when it
+        // was applied.
+        EXPECT_EQ(first->Bitmap.Pixel(5, 5), applied ? clBlue32 : grey);
+        EXPECT_EQ(Screen(45, 90), applied ? clBlue32 : grey);
+        EXPECT_EQ(second->Bitmap.Pixel(5, 5), green);
+        if (c.Answer == mrCancel) {
+            // Stayed: the work goes on as it was, and its Apply reaches its own object.
+            EXPECT_EQ(window->Model().Object(), first);
+            EXPECT_EQ(window->Model().Slot(0).Bitmap.Pixel(5, 5), clBlue32);
+            window->ActionApply->trigger();
+            EXPECT_EQ(first->Bitmap.Pixel(5, 5), clBlue32);
+            EXPECT_EQ(Screen(45, 90), clBlue32);
+            EXPECT_EQ(Screen(125, 90), green);
+        } else {
+            TPagePicture* now = pictures[c.Second];
+            EXPECT_EQ(window->Model().Object(), now);
+            EXPECT_TRUE(SamePixels(window->Model().Slot(0).Bitmap, now->Bitmap));
+            // The new opening's callback: an Apply re-renders its object's layer.
+            const TImageEditorSeamScope paintYellow([=](TBitmap32& bitmap) {
+                bitmap.SetSize(30, 20, yellow);
+                return TImageEditOutcome::Applied;
+            });
+            window->Slot(0).EditImage->trigger();
+            window->ActionApply->trigger();
+            EXPECT_EQ(now->Bitmap.Pixel(5, 5), yellow);
+            EXPECT_EQ(Screen(c.Second == 0 ? 45 : 125, 90), yellow);
+        }
+        EXPECT_FALSE(window->Model().HasUnappliedChanges());
+        window->close();
+        EXPECT_FALSE(window->isVisible());
+    }
 }
 
 // --- the editors hosted in the skin explorer ------------------------------------------------
