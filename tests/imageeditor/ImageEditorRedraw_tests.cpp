@@ -131,6 +131,15 @@ TEST_F(ImageEditorRedraw, ComposesThePinnedBytesOverEveryBackground)
             View.Invalidate();
             EXPECT_EQ(Shown(), s.Hash) << way << " threads, background " << int(s.Background) << ", zoom " << s.Zoom
                                        << " 0x" << std::hex << Shown();
+            // Dragged away and back: repainted from the picture kept of the layers below it.
+            ASSERT_TRUE(View.KeepsPictureBelowEditedLayer());
+            TExtBitmapLayer* selected = Doc.SelectedLayer();
+            const TFloat x = selected->PositionX(), y = selected->PositionY();
+            selected->SetPosition(x + 5, y - 3);
+            Shown();
+            selected->SetPosition(x, y);
+            EXPECT_EQ(Shown(), s.Hash) << way << " threads, background " << int(s.Background) << ", zoom " << s.Zoom
+                                       << " after a drag";
         }
     }
     SetDrawThreads(threads);

@@ -312,6 +312,11 @@ void Transform(TBitmap32& Dest, const TBitmap32& Source, TXAffineTransformation&
 {
     if (!T.TransformValid())
         T.PrepareTransform();
+    TransformPrepared(Dest, Source, T, DstClip);
+}
+
+void TransformPrepared(TBitmap32& Dest, const TBitmap32& Source, const TXAffineTransformation& T, const QRect& DstClip)
+{
     const TSourceArea area = SourceAreaOf(T.SrcRect(), Source);
     // Bounds and clip both with inclusive right and bottom edges: an area of one column or
     // one row is drawn.

@@ -24,6 +24,9 @@ constexpr int MostBands = 96;
 // thread costs more than a short one of them.
 constexpr int SpinsBeforeSleep = 4000;
 std::atomic<int> ThreadSetting{0};
+// Set while the thread runs a band of a drawing: the bands a band asks for run on its own
+// thread, the drawing it is part of keeping the others busy.
+thread_local bool InBand = false;
 std::atomic<int64_t> PixelsForThreads{int64_t(1) << 16};
 
 int ProcessorThreads() { return int(std::max(1u, std::thread::hardware_concurrency())); }
@@ -58,9 +61,13 @@ struct TDrawJob {
 
     void RunBand(int b)
     {
+        const bool outer = InBand;
+        InBand = true;
         try {
             Band(b);
+            InBand = outer;
         } catch (...) {
+            InBand = outer;
             const std::lock_guard<std::mutex> lock(ErrorMutex);
             if (b < FailedBand) {
                 FailedBand = b;
@@ -95,7 +102,9 @@ struct TDrawPool::TState {
             TDrawJob* job = nullptr;
             while (!Stopping.load() && !(job = JobToHelp())) {
                 lock.unlock();
-                for (int spin = 0; spin < SpinsBeforeSleep && Queued.load(std::memory_order_relaxed) == 0 && !Stopping.load(std::memory_order_relaxed); ++spin)
+                for (int spin = 0; spin < SpinsBeforeSleep && Queued.load(std::memory_order_relaxed) == 0 &&
+                                   !Stopping.load(std::memory_order_relaxed);
+                     ++spin)
                     Pause();
                 lock.lock();
                 if (Stopping.load() || (job = JobToHelp()))
@@ -211,6 +220,8 @@ int ThreadsToUse()
 
 } // namespace
 
+int DrawThreadCount() { return ThreadsToUse(); }
+
 int DrawBandCount(int64_t pixels, int rows, bool anyThread)
 {
     if (!anyThread || pixels < PixelsForThreads.load())
@@ -229,5 +240,23 @@ void ForEachDrawBand(int first, int end, int bands, const std::function<void(int
         return;
     }
     auto bandStart = [&](int b) { return first + int(int64_t(end - first) * b / bands); };
-    DrawPool().Run(bands, ThreadsToUse() - 1, [&](int b) { band(b, bandStart(b), bandStart(b + 1)); });
+    const int helpers = ThreadsToUse() - 1;
+    if (InBand || helpers <= 0) {
+        const bool outer = InBand;
+        InBand = true;
+        std::exception_ptr error;
+        for (int b = 0; b < bands; ++b) {
+            try {
+                band(b, bandStart(b), bandStart(b + 1));
+            } catch (...) {
+                if (!error)
+                    error = std::current_exception();
+            }
+        }
+        InBand = outer;
+        if (error)
+            std::rethrow_exception(error);
+        return;
+    }
+    DrawPool().Run(bands, helpers, [&](int b) { band(b, bandStart(b), bandStart(b + 1)); });
 }

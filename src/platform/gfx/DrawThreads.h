@@ -13,6 +13,8 @@
  *  runs at once; 1 for the calling thread only. */
 void SetDrawThreads(int threads);
 int DrawThreads();
+/** The threads a large drawing uses now: the setting, or for 0 the processor's count. */
+int DrawThreadCount();
 /** The least destination pixels a drawing needs to run on several threads (128 x 512 by
  *  default: below that, handing the bands out costs about what they save). Tests lower it. */
 void SetDrawThreadsFrom(int64_t pixels);
@@ -29,8 +31,9 @@ int DrawBandCount(int64_t pixels, int rows, bool anyThread);
  *  band b being [first + (end - first) b / bands, first + (end - first) (b + 1) / bands): band 0
  *  on the calling thread, the others on whichever of the calling thread and the program's
  *  drawing threads (at most DrawThreads() in all) comes for them first. Returns when all are
- *  done and then rethrows the error of the lowest band that failed, if one did. A band may
- *  itself run bands, and several threads may run bands at once. */
+ *  done and then rethrows the error of the lowest band that failed, if one did. Several
+ *  threads may run bands at once; a band that runs bands itself runs them on its own thread
+ *  (the drawing it is part of keeps the others busy). */
 void ForEachDrawBand(int first, int end, int bands, const std::function<void(int index, int first, int end)>& band);
 
 /** A pool of threads that run the bands of drawings. The program has one (DrawPool); tests make

@@ -90,6 +90,20 @@ TEST_F(DrawThreadsTest, BandsCoverEveryRowOnceInOrderBandZeroOnTheCallingThread)
     }
 }
 
+TEST_F(DrawThreadsTest, ABandThatRunsBandsRunsThemOnItsOwnThread)
+{
+    SetDrawThreads(4);
+    std::vector<std::thread::id> outer(8);
+    std::vector<std::vector<std::thread::id>> inner(8, std::vector<std::thread::id>(5));
+    ForEachDrawBand(0, 800, 8, [&](int index, int, int) {
+        outer[size_t(index)] = std::this_thread::get_id();
+        ForEachDrawBand(0, 500, 5, [&](int i, int, int) { inner[size_t(index)][size_t(i)] = std::this_thread::get_id(); });
+    });
+    for (size_t b = 0; b < outer.size(); ++b)
+        for (const std::thread::id id : inner[b])
+            EXPECT_EQ(id, outer[b]) << "band " << b;
+}
+
 TEST(DrawPool, BandsRunAtOnceOnThePoolsThreadsAndTheCallingThread)
 {
     TDrawPool pool(3);
