@@ -462,15 +462,24 @@ void TCustomImage32::RunStep(TBitmap32& dest, const TPaintStep& step, bool prepa
 void TCustomImage32::RunSteps(TBitmap32& dest, const std::vector<TPaintStep>& steps, int from, TBitmap32* picture,
                               int keepAt)
 {
-    // On several threads, the steps from `from` on that may paint several areas at once, as
-    // far as they go, are readied first; they run area by area, each area of rows on a drawing
-    // thread, all of them for one area while its rows are at hand (and the picture's rows are
-    // copied there); the steps after them run on the whole buffer. On one thread every step
-    // paints the whole buffer in turn: a turned layer then reads its picture in blocks that
-    // stay at hand, where areas would break its reading at every area's edge.
+    // The steps from `from` on that may paint several areas at once, as far as they go, are
+    // readied first; they run area by area, each area of rows on a drawing thread, all of them
+    // for one area while its rows are at hand (and the picture's rows are copied there); the
+    // steps after them run on the whole buffer. On one thread only the stages before the first
+    // layer and the steps up to the kept picture run so: a turned layer reads its picture in
+    // blocks that stay at hand when it paints the whole buffer, where areas would break its
+    // reading at every area's edge.
     const int count = int(steps.size());
+    int limit = count;
+    if (DrawThreadCount() <= 1) {
+        limit = from;
+        while (limit < count && steps[size_t(limit)].Layer < 0)
+            ++limit;
+        if (picture)
+            limit = std::max(limit, keepAt);
+    }
     int inAreas = from;
-    while (DrawThreadCount() > 1 && inAreas < count && PrepareConcurrentStep(steps[size_t(inAreas)]))
+    while (inAreas < limit && PrepareConcurrentStep(steps[size_t(inAreas)]))
         ++inAreas;
     const QRect whole = dest.BoundsRect();
     const auto keep = [&](const QRect& area) {
