@@ -120,17 +120,24 @@ TEST_F(ImageEditorRedraw, ComposesThePinnedBytesOverEveryBackground)
     };
     const int threads = DrawThreads();
     const int64_t from = DrawThreadsFrom();
-    for (const int way : {1, 5}) {
-        SetDrawThreads(way);
-        SetDrawThreadsFrom(way == 1 ? from : 1);
+    // One thread on a small buffer (every step on the whole of it), one thread on a buffer
+    // counted as large (the stages and the layers below the selected one in areas), and five
+    // threads (every layer in areas on the drawing threads).
+    struct TWay {
+        int Threads;
+        int64_t From;
+    };
+    for (const TWay way : {TWay{1, from}, TWay{1, 1}, TWay{5, 1}}) {
+        SetDrawThreads(way.Threads);
+        SetDrawThreadsFrom(way.From);
         for (const TShown& s : shown) {
             PaintBackground(s.Background);
             View.Bitmap().SetStretchFilter(s.Interpolated ? TStretchFilter::sfLinear : TStretchFilter::sfNearest);
             View.SetScale(s.Zoom);
             View.SetScrollPos(s.Scroll.x(), s.Scroll.y());
             View.Invalidate();
-            EXPECT_EQ(Shown(), s.Hash) << way << " threads, background " << int(s.Background) << ", zoom " << s.Zoom
-                                       << " 0x" << std::hex << Shown();
+            EXPECT_EQ(Shown(), s.Hash) << way.Threads << " threads from " << way.From << ", background "
+                                       << int(s.Background) << ", zoom " << s.Zoom << " 0x" << std::hex << Shown();
             // Dragged away and back: repainted from the picture kept of the layers below it.
             ASSERT_TRUE(View.KeepsPictureBelowEditedLayer());
             TExtBitmapLayer* selected = Doc.SelectedLayer();
@@ -138,8 +145,8 @@ TEST_F(ImageEditorRedraw, ComposesThePinnedBytesOverEveryBackground)
             selected->SetPosition(x + 5, y - 3);
             Shown();
             selected->SetPosition(x, y);
-            EXPECT_EQ(Shown(), s.Hash) << way << " threads, background " << int(s.Background) << ", zoom " << s.Zoom
-                                       << " after a drag";
+            EXPECT_EQ(Shown(), s.Hash) << way.Threads << " threads from " << way.From << ", background "
+                                       << int(s.Background) << ", zoom " << s.Zoom << " after a drag";
         }
     }
     SetDrawThreads(threads);

@@ -27,7 +27,7 @@ std::atomic<int> ThreadSetting{0};
 // Set while the thread runs a band of a drawing: the bands a band asks for run on its own
 // thread, the drawing it is part of keeping the others busy.
 thread_local bool InBand = false;
-std::atomic<int64_t> PixelsForThreads{int64_t(1) << 16};
+std::atomic<int64_t> PixelsForThreads{int64_t(1) << 18};
 
 int ProcessorThreads() { return int(std::max(1u, std::thread::hardware_concurrency())); }
 

@@ -15,8 +15,9 @@ void SetDrawThreads(int threads);
 int DrawThreads();
 /** The threads a large drawing uses now: the setting, or for 0 the processor's count. */
 int DrawThreadCount();
-/** The least destination pixels a drawing needs to run on several threads (128 x 512 by
- *  default: below that, handing the bands out costs about what they save). Tests lower it. */
+/** The least destination pixels a drawing needs to run on several threads (256 x 1024 by
+ *  default: below that, the threads' share costs about what it saves, and a small picture
+ *  stays at hand anyway). Tests lower it. */
 void SetDrawThreadsFrom(int64_t pixels);
 int64_t DrawThreadsFrom();
 

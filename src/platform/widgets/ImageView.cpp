@@ -462,16 +462,19 @@ void TCustomImage32::RunStep(TBitmap32& dest, const TPaintStep& step, bool prepa
 void TCustomImage32::RunSteps(TBitmap32& dest, const std::vector<TPaintStep>& steps, int from, TBitmap32* picture,
                               int keepAt)
 {
-    // The steps from `from` on that may paint several areas at once, as far as they go, are
-    // readied first; they run area by area, each area of rows on a drawing thread, all of them
-    // for one area while its rows are at hand (and the picture's rows are copied there); the
-    // steps after them run on the whole buffer. On one thread only the stages before the first
-    // layer and the steps up to the kept picture run so: a turned layer reads its picture in
-    // blocks that stay at hand when it paints the whole buffer, where areas would break its
-    // reading at every area's edge.
+    // For a large buffer, the steps from `from` on that may paint several areas at once, as far
+    // as they go, are readied first; they run area by area, each area of rows on a drawing
+    // thread, all of them for one area while its rows are at hand (and the picture's rows are
+    // copied there); the steps after them run on the whole buffer. On one thread only the
+    // stages before the first layer and the steps up to the kept picture run so: a turned
+    // layer reads its picture in blocks that stay at hand when it paints the whole buffer,
+    // where areas would break its reading at every area's edge. A small buffer stays at hand
+    // anyway: every step paints all of it in turn.
     const int count = int(steps.size());
-    int limit = count;
-    if (DrawThreadCount() <= 1) {
+    const QRect whole = dest.BoundsRect();
+    const bool large = int64_t(whole.width()) * whole.height() >= DrawThreadsFrom();
+    int limit = large ? count : from;
+    if (large && DrawThreadCount() <= 1) {
         limit = from;
         while (limit < count && steps[size_t(limit)].Layer < 0)
             ++limit;
@@ -481,7 +484,6 @@ void TCustomImage32::RunSteps(TBitmap32& dest, const std::vector<TPaintStep>& st
     int inAreas = from;
     while (inAreas < limit && PrepareConcurrentStep(steps[size_t(inAreas)]))
         ++inAreas;
-    const QRect whole = dest.BoundsRect();
     const auto keep = [&](const QRect& area) {
         if (picture)
             for (int y = area.top(); y <= area.bottom(); ++y)
