@@ -3,8 +3,11 @@
 // - redrawing its view at zoom 1 with the checkerboard, the grid, 10 picture layers of
 //   1024 x 1024 (varying alpha, blended; every other one turned and scaled) and the selection
 //   frame on the selected one, in a control of 2048 x 1536 and of 1280 x 960 (a large window's
-//   view), beside the background alone in the same control; aim: at least 60 redraws per
-//   second of wall time (the layers draw in bands on threads);
+//   view), on every core and on one thread (threads:0, threads:1), beside the background alone
+//   in the same control; aims: at least 60 redraws per second of wall time on every core and at
+//   least 2 x the yardstick, and on one thread at least the yardstick; the yardstick
+//   (QPainterTenLayers) is QPainter drawing the same background and layers, turned and scaled
+//   alike, from premultiplied images on one thread;
 // - the redraw while a stroke is drawn on the selected layer or the layer is dragged, with the
 //   top one or the fourth from the top selected (the view keeps the picture of what lies below
 //   the selected layer);
@@ -15,7 +18,14 @@
 
 #include "../../tests/imageeditor/support/FakeImageEditorHost.h"
 
+#include "platform/gfx/DrawThreads.h"
+
 #include <benchmark/benchmark.h>
+
+#include <QPainter>
+#include <QThread>
+#include <QThreadPool>
+#include <QTransform>
 
 #include <algorithm>
 #include <vector>
@@ -83,9 +93,12 @@ void BM_OpenForBitmap(benchmark::State& state)
 }
 
 // state.range(0): the control's width and height (the whole image, or a large window's viewport
-// centred on it); state.range(1): with the 10 layers, or the background alone as a yardstick.
+// centred on it); state.range(1): with the 10 layers, or the background alone as a yardstick;
+// state.range(2): the drawing threads (0 every core).
 void BM_RedrawTenLayers(benchmark::State& state)
 {
+    const int threads = DrawThreads();
+    SetDrawThreads(int(state.range(2)));
     TEditor editor;
     editor.View.SetSize(int(state.range(0)), int(state.range(0) * 3 / 4));
     editor.Open();
@@ -95,6 +108,51 @@ void BM_RedrawTenLayers(benchmark::State& state)
         editor.View.Invalidate();
         benchmark::DoNotOptimize(editor.View.PaintBuffer().Bits());
     }
+    SetDrawThreads(threads);
+    state.counters["redraws/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The yardstick of the redraw: QPainter on one thread drawing the background and the 10 layers
+// of AddLayers at the same places, turned and scaled as they are (nearest, as their bitmaps
+// draw), from premultiplied images, into an image of the control's size.
+void QPainterTenLayers(benchmark::State& state)
+{
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    TBitmap32 background;
+    FillPicture(background, ImageSize, ImageSize, 0, true);
+    const QImage back = background.AsQImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    std::vector<QImage> layers;
+    std::vector<QTransform> places;
+    for (int i = 0; i < LayerCount; ++i) {
+        TBitmap32 b;
+        FillPicture(b, LayerSize, LayerSize, i + 1, false);
+        layers.push_back(b.AsQImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        // As the layer's matrix: about its centre, scaled, then turned (counter-clockwise for a
+        // positive angle), then placed.
+        const double pivot = LayerSize / 2;
+        QTransform t;
+        t.translate((i * 97) % (ImageSize - LayerSize) + pivot, (i * 61) % (ImageSize - LayerSize) + pivot);
+        if (i % 2) {
+            t.rotate(-(15 + 7 * i));
+            t.scale(0.9, 1.1);
+        }
+        t.translate(-pivot, -pivot);
+        places.push_back(t);
+    }
+    QImage buffer(ImageSize, ImageSize * 3 / 4, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&buffer);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, back);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        for (int i = 0; i < LayerCount; ++i) {
+            painter.setTransform(places[size_t(i)]);
+            painter.drawImage(0, 0, layers[size_t(i)]);
+        }
+        painter.end();
+        benchmark::DoNotOptimize(buffer.constBits());
+    }
+    QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
     state.counters["redraws/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
@@ -169,13 +227,15 @@ void BM_ReferenceBlendLoop(benchmark::State& state)
 
 BENCHMARK(BM_OpenForBitmap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawTenLayers)
-    ->ArgNames({"view", "layers"})
-    ->Args({ImageSize, 1})
-    ->Args({ImageSize, 0})
-    ->Args({1280, 1})
-    ->Args({1280, 0})
+    ->ArgNames({"view", "layers", "threads"})
+    ->Args({ImageSize, 1, 0})
+    ->Args({ImageSize, 1, 1})
+    ->Args({ImageSize, 0, 0})
+    ->Args({1280, 1, 0})
+    ->Args({1280, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(QPainterTenLayers)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RedrawWhileEditing)
     ->ArgNames({"view", "drag", "row"})
     ->ArgsProduct({{ImageSize, 1280}, {Stroke, Drag}, {0, 3}})

@@ -48,9 +48,10 @@ TImageEditorDocument::TImageEditorDocument(TImgView32& View, TImageEditorHost& H
 {
     EnableCustomBackgroundStage(&FView);
     // The checkerboard under the image follows from the view's mapping alone and keeps to the
-    // paint clip.
+    // paint clip; areas of the buffer may paint it at once.
     FView.PaintStages().Items(0).ViewOnly = true;
     FView.PaintStages().Items(0).KeepsToClip = true;
+    FView.PaintStages().Items(0).PaintsConcurrently = true;
     FView.Bitmap().SetSize(FSettings.Width, FSettings.Height);
     FView.Bitmap().SetDrawMode(TDrawMode::dmBlend);
     BackgroundColorGlobal = FSettings.BackgroundColor;

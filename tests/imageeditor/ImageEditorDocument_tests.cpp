@@ -7,6 +7,7 @@
 
 #include "../common/QtPrinters.h"
 #include "common/Fixtures.h"
+#include "common/PixelHash.h"
 #include "imageeditor/APIForImagesReg.h"
 #include "imaging/files/XGR32_LayeredImageFile.h"
 #include "imaging/files/XGR32_Procedures.h"
@@ -1331,19 +1332,6 @@ TEST_F(ImageEditorDocument, PrintAndNewLayerWithAlpha)
     EXPECT_EQ(Doc.SelectedLayer()->Bitmap().Pixel(4, 3), 0x40FFFFFFu);
     EXPECT_EQ(Doc.SelectedLayer()->Bitmap().DrawMode(), TDrawMode::dmBlend);
     ExpectOrder();
-}
-
-// FNV-1a over a bitmap's pixels, byte by byte.
-uint64_t PixelHash(const TBitmap32& b)
-{
-    uint64_t h = 1469598103934665603ull;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(b.Bits());
-    const size_t n = size_t(b.Width()) * size_t(b.Height()) * 4;
-    for (size_t i = 0; i < n; ++i) {
-        h ^= bytes[i];
-        h *= 1099511628211ull;
-    }
-    return h;
 }
 
 // An editor with a shown grid and guides over a patterned background, ten layers of soft-edged

@@ -5,11 +5,17 @@
 #include "platform/core/Rounding.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numbers>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace StandardEffects {
 namespace {
@@ -71,52 +77,107 @@ TColor32 MixSample(const TColor32* src, const TSamplePoint& at)
     return out;
 }
 
+/** v rounded to a float when that is sure to be what v ± error rounds to (no float midpoint
+ *  lies within error of v). */
+template <class TWide>
+bool SafelyRounded(TWide v, TWide error, float& out)
+{
+    const float f = float(v);
+    if (!std::isfinite(f) || f == 0)
+        return false;
+    // The floats either side of a finite non-zero f are its bit pattern plus and minus one;
+    // their midpoints with f are exact in double and wider.
+    const uint32_t bits = std::bit_cast<uint32_t>(f);
+    const TWide below = ((TWide)f + std::bit_cast<float>(f > 0 ? bits - 1 : bits + 1)) / 2;
+    const TWide above = ((TWide)f + std::bit_cast<float>(f > 0 ? bits + 1 : bits - 1)) / 2;
+    if (std::fabs(v - below) <= error || std::fabs(v - above) <= error)
+        return false;
+    out = f;
+    return true;
+}
+
+/** MixSample's bytes, the three channels at once: each lane adds the same products in the same
+ *  order in float, and the conversion rounds half to even as Round does. */
+inline TColor32 MixSampleFast(const TColor32* src, const TSamplePoint& at)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const TColor32 p[4] = {src[at.Row0 + at.X0], src[at.Row0 + at.X1], src[at.Row1 + at.X0], src[at.Row1 + at.X1]};
+    __m128 sum = _mm_setzero_ps();
+    for (int k = 0; k < 4; ++k) {
+        const __m128i lanes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(p[k])), zero), zero);
+        sum = _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(lanes), _mm_set1_ps(at.Weights[k])));
+    }
+    const __m128i rounded = _mm_cvtps_epi32(sum);
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(rounded, rounded), zero);
+    return TColor32(_mm_cvtsi128_si32(bytes)) & ColourMask;
+#else
+    return MixSample(src, at);
+#endif
+}
+
 /** The source of a pixel, as a twist or a fish eye sees it. */
 struct TSource {
     float X, Y;
 };
 
-/** Resamples every pixel from the picture as it was into a second picture that then replaces
- *  the pixels; each pixel keeps its own alpha. Rows are independent, so they go in bands. The
- *  fast form finds a row's samples first and asks for their memory ahead of mixing them: the
- *  fish eye's sources scatter over the whole picture. */
+/** Resamples every pixel from the picture as it was; each pixel keeps its own alpha. The plain
+ *  form: a copy, then every pixel's source worked out and mixed one after the other. */
 template <class TSourceOf>
-void Resample(TBitmap32& bitmap, const TSourceOf& sourceOf, bool fast)
+void ResamplePlain(TBitmap32& bitmap, const TSourceOf& sourceOf)
 {
     const int w = bitmap.Width(), h = bitmap.Height();
     const std::vector<TColor32> copy(bitmap.Bits(), bitmap.Bits() + size_t(w) * size_t(h));
     const TColor32* src = copy.data();
-    auto plainRows = [&](int first, int end) {
+    for (int y = 0; y < h; ++y) {
+        TColor32* out = bitmap.ScanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const TSource s = sourceOf(x, y);
+            out[x] = (src[size_t(y) * size_t(w) + size_t(x)] & AlphaMask) | MixSample(src, LocateSample(w, h, s.X, s.Y));
+        }
+    }
+}
+
+/** The same bytes, fast: rows in bands on the drawing threads (rows are independent), the copy
+ *  too, so that its fresh memory is first touched by many threads. rowSources(y, sources)
+ *  works out the sources of a whole row (what depends on the row alone once); the samples are
+ *  then located some pixels ahead of their mixing and their memory asked for: the sources
+ *  scatter over the whole picture. */
+template <class TRowSources>
+void ResampleFast(TBitmap32& bitmap, const TRowSources& rowSources)
+{
+    const int w = bitmap.Width(), h = bitmap.Height();
+    const size_t width = size_t(w);
+    const std::unique_ptr<TColor32[]> copy(new TColor32[width * size_t(h)]);
+    const TColor32* src = copy.get();
+    ForRowBands(h, int64_t(w) * h, [&](int first, int end) {
+        std::memcpy(copy.get() + size_t(first) * width, bitmap.ScanLine(first),
+                    size_t(end - first) * width * sizeof(TColor32));
+    });
+    ForRowBands(h, int64_t(w) * h, [&](int first, int end) {
+        constexpr int Ahead = 32;
+        std::vector<TSource> sources(width);
+        std::array<TSamplePoint, Ahead> ring;
+        const auto locate = [&](int x) {
+            TSamplePoint& p = ring[size_t(x % Ahead)];
+            p = LocateSample(w, h, sources[size_t(x)].X, sources[size_t(x)].Y);
+            __builtin_prefetch(src + p.Row0 + p.X0);
+            __builtin_prefetch(src + p.Row1 + p.X0);
+        };
         for (int y = first; y < end; ++y) {
+            rowSources(y, sources.data());
+            for (int x = 0; x < std::min(w, Ahead); ++x)
+                locate(x);
+            const TColor32* alpha = src + size_t(y) * width;
             TColor32* out = bitmap.ScanLine(y);
             for (int x = 0; x < w; ++x) {
-                const TSource s = sourceOf(x, y);
-                out[x] = (src[size_t(y) * size_t(w) + size_t(x)] & AlphaMask) | MixSample(src, LocateSample(w, h, s.X, s.Y));
+                const TSamplePoint p = ring[size_t(x % Ahead)];
+                if (x + Ahead < w)
+                    locate(x + Ahead);
+                out[x] = (alpha[x] & AlphaMask) | MixSampleFast(src, p);
             }
         }
-    };
-    auto fastRows = [&](int first, int end) {
-        constexpr int Ahead = 16;
-        std::vector<TSamplePoint> points(static_cast<size_t>(w));
-        for (int y = first; y < end; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const TSource s = sourceOf(x, y);
-                points[size_t(x)] = LocateSample(w, h, s.X, s.Y);
-                if (x >= Ahead) {
-                    const TSamplePoint& p = points[size_t(x - Ahead)];
-                    __builtin_prefetch(src + p.Row0 + p.X0);
-                    __builtin_prefetch(src + p.Row1 + p.X0);
-                }
-            }
-            TColor32* out = bitmap.ScanLine(y);
-            for (int x = 0; x < w; ++x)
-                out[x] = (src[size_t(y) * size_t(w) + size_t(x)] & AlphaMask) | MixSample(src, points[size_t(x)]);
-        }
-    };
-    if (fast)
-        ForRowBands(h, int64_t(w) * h, fastRows);
-    else
-        plainRows(0, h);
+    });
 }
 
 /** The distance from the centre, held as a float. */
@@ -125,38 +186,44 @@ float Distance(float dx, float dy)
     return float(std::sqrt((long double)dx * dx + (long double)dy * dy));
 }
 
-/** Resample with the source of each pixel from its offset (dx, dy) from the centre (cx, cy) and
- *  its distance d from it; the centre itself (d = 0) reads the centre. */
-template <class TSourceAt>
-void ResampleAround(TBitmap32& bitmap, float cx, float cy, bool bands, const TSourceAt& sourceAt)
+/** The same distance from the double square root, which rounds to the same float unless the root
+ *  lies next to a float midpoint (then it is taken the defined way): dx and dy are whole or
+ *  half pixels, so their squares and sum are exact in double. */
+float DistanceQuick(float dx, float dy)
 {
-    Resample(
-        bitmap,
-        [&](int x, int y) -> TSource {
-            const float dx = float(x) - cx, dy = float(y) - cy;
-            const float d = Distance(dx, dy);
-            if (d == 0)
-                return {cx, cy};
-            return sourceAt(dx, dy, d);
-        },
-        bands);
+    const double root = std::sqrt(double(dx) * dx + double(dy) * dy);
+    float d;
+    if (root == 0 || !SafelyRounded(root, root * 0x1p-46, d))
+        return Distance(dx, dy);
+    return d;
 }
 
-/** v rounded to a float when that is sure to be what v ± error rounds to (no float midpoint
- *  lies within error of v). */
-bool SafelyRounded(long double v, long double error, float& out)
+/** The pixels' offsets (dx, dy) from the centre (cx, cy) and their distance d from it: the
+ *  centre itself (d = 0) reads the centre. */
+template <class TSourceAt>
+void ResampleAroundPlain(TBitmap32& bitmap, float cx, float cy, const TSourceAt& sourceAt)
 {
-    const float f = float(v);
-    if (!std::isfinite(f) || f == 0)
-        return false;
-    // The floats either side of a finite non-zero f are its bit pattern plus and minus one.
-    const uint32_t bits = std::bit_cast<uint32_t>(f);
-    const long double below = ((long double)f + std::bit_cast<float>(f > 0 ? bits - 1 : bits + 1)) / 2;
-    const long double above = ((long double)f + std::bit_cast<float>(f > 0 ? bits + 1 : bits - 1)) / 2;
-    if (std::fabs(v - below) <= error || std::fabs(v - above) <= error)
-        return false;
-    out = f;
-    return true;
+    ResamplePlain(bitmap, [&](int x, int y) -> TSource {
+        const float dx = float(x) - cx, dy = float(y) - cy;
+        const float d = Distance(dx, dy);
+        if (d == 0)
+            return {cx, cy};
+        return sourceAt(dx, dy, d);
+    });
+}
+
+template <class TSourceAt>
+void ResampleAroundFast(TBitmap32& bitmap, float cx, float cy, const TSourceAt& sourceAt)
+{
+    const int w = bitmap.Width();
+    ResampleFast(bitmap, [&](int y, TSource* sources) {
+        const float dy = float(y) - cy;
+        for (int x = 0; x < w; ++x) {
+            const float dx = float(x) - cx;
+            const float d = DistanceQuick(dx, dy);
+            sources[x] = d == 0 ? TSource{cx, cy} : sourceAt(dx, dy, d);
+        }
+    });
 }
 
 /** The twist's source of a pixel d > 0 from the centre, as defined: θ, φ (held), cos φ and
@@ -172,29 +239,42 @@ TSource TwistSource(float cx, float cy, float dx, float dy, float d, long double
     return {float(cx + (long double)d * std::cos((long double)phi)), float(cy + (long double)d * std::sin((long double)phi))};
 }
 
-/** The same source by way of the double functions (an atan and a sine and cosine several times
- *  faster than the long double ones): each step whose double result lies close enough to a
- *  float's rounding midpoint that the long double result might round elsewhere is taken the
- *  defined way instead, so the floats are the defined ones. The double functions err by at
- *  most an ulp or two (only that bound matters, not which routine); the margins allow a
- *  thousand times that. */
+/** The same source worked out in double (an atan, a sine and a cosine several times faster than
+ *  the long double ones, and no long double step): each float whose double value lies close
+ *  enough to a rounding midpoint that the defined long double value might round elsewhere is
+ *  taken the defined way instead, so the floats are the defined ones. The double steps err by a
+ *  few units in the last place at most (the atan and the sine and cosine by an ulp or two: only
+ *  that bound matters, not which routine); the margins allow some hundreds of times that. */
 TSource TwistSourceQuick(float cx, float cy, float dx, float dy, float d, long double amount)
 {
-    constexpr long double Margin = 0x1p-42L;
     if (dx == 0)
         return TwistSource(cx, cy, dx, dy, d, amount);
     const double theta = std::atan(double(dy) / double(dx)) + (dx < 0 ? std::numbers::pi : 0.0);
-    const long double phiWide = (long double)theta - (long double)d / amount + Pi / 2;
+    const double turn = double(d) / double(amount);
+    const double phiWide = theta - turn + std::numbers::pi / 2;
     float phi;
-    if (!SafelyRounded(phiWide, Margin * 8, phi))
+    if (!SafelyRounded(phiWide, 0x1p-40 * (std::fabs(theta) + turn + 3), phi))
         return TwistSource(cx, cy, dx, dy, d, amount);
-    const long double error = Margin * ((long double)d + std::fabs(cx) + std::fabs(cy) + 1);
+    const double error = 0x1p-42 * (double(d) + std::fabs(cx) + std::fabs(cy) + 1);
     TSource s;
     double sine, cosine;
     ::sincos(double(phi), &sine, &cosine);
-    if (!SafelyRounded(cx + (long double)d * cosine, error, s.X) || !SafelyRounded(cy + (long double)d * sine, error, s.Y))
+    if (!SafelyRounded(cx + double(d) * cosine, error, s.X) || !SafelyRounded(cy + double(d) * sine, error, s.Y))
         return TwistSource(cx, cy, dx, dy, d, amount);
     return s;
+}
+
+/** The fast form with the quick sources, the plain one with the defined sources; both are
+ *  source(cx, cy, dx, dy, d, parameter). */
+template <auto Quick, auto Defined, class TParameter>
+void ResampleAround(TBitmap32& bitmap, float cx, float cy, bool fast, TParameter parameter)
+{
+    const auto quick = [&](float dx, float dy, float d) { return Quick(cx, cy, dx, dy, d, parameter); };
+    const auto defined = [&](float dx, float dy, float d) { return Defined(cx, cy, dx, dy, d, parameter); };
+    if (fast)
+        ResampleAroundFast(bitmap, cx, cy, quick);
+    else
+        ResampleAroundPlain(bitmap, cx, cy, defined);
 }
 
 class TTwist : public TTwoPathEffect {
@@ -204,15 +284,44 @@ class TTwist : public TTwoPathEffect {
             return false;
         const float cx = float((bitmap.Width() - 1) / 2.0), cy = float((bitmap.Height() - 1) / 2.0);
         const long double amount = FValues[0];
-        auto source = fast ? &TwistSourceQuick : &TwistSource;
-        ResampleAround(bitmap, cx, cy, fast,
-                       [&](float dx, float dy, float d) { return source(cx, cy, dx, dy, d, amount); });
+        ResampleAround<&TwistSourceQuick, &TwistSource>(bitmap, cx, cy, fast, amount);
         return true;
     }
 };
 
+/** The fish eye's source of a pixel d > 0 from the centre, as defined, in long double. */
+TSource FishEyeSource(float cx, float cy, float dx, float dy, float d, float r)
+{
+    long double q = (1 - (long double)d / r) - 1;
+    if (q == 0)
+        q = 1;
+    const float s = float((1 / q) * ((long double)r / 2));
+    return {float((long double)dx * s / d + cx), float((long double)dy * s / d + cy)};
+}
+
+/** The same source in double, each float checked as the twist's are (TwistSourceQuick). The
+ *  double q = (1 - d / r) - 1 errs by a few units of 2^-53 against the defined one, which is
+ *  a relative error of that times (1 + r / d); the rest are a division or two each. */
+TSource FishEyeSourceQuick(float cx, float cy, float dx, float dy, float d, float r)
+{
+    const double t = double(d) / double(r);
+    const double q = (1 - t) - 1;
+    float s;
+    if (!(std::fabs(q) > 0x1p-30))
+        return FishEyeSource(cx, cy, dx, dy, d, r);
+    const double wide = (1 / q) * (double(r) / 2);
+    if (!SafelyRounded(wide, std::fabs(wide) * 0x1p-40 * (2 + (t + 1) / std::fabs(q)), s))
+        return FishEyeSource(cx, cy, dx, dy, d, r);
+    const double x = double(dx) * s / d, y = double(dy) * s / d;
+    TSource out;
+    if (!SafelyRounded(x + cx, 0x1p-42 * (std::fabs(x) + std::fabs(cx) + 1), out.X) ||
+        !SafelyRounded(y + cy, 0x1p-42 * (std::fabs(y) + std::fabs(cy) + 1), out.Y))
+        return FishEyeSource(cx, cy, dx, dy, d, r);
+    return out;
+}
+
 class TFishEye : public TTwoPathEffect {
-    bool Run(TBitmap32& bitmap, bool bands) const override
+    bool Run(TBitmap32& bitmap, bool fast) const override
     {
         const long double f = FValues[0] / 10.0L;
         if (f == 0 || bitmap.Empty())
@@ -221,13 +330,7 @@ class TFishEye : public TTwoPathEffect {
         float r = float(bitmap.Width() * f);
         if (r == 0)
             r = 1;
-        ResampleAround(bitmap, cx, cy, bands, [&](float dx, float dy, float d) -> TSource {
-            long double q = (1 - (long double)d / r) - 1;
-            if (q == 0)
-                q = 1;
-            const float s = float((1 / q) * ((long double)r / 2));
-            return {float((long double)dx * s / d + cx), float((long double)dy * s / d + cy)};
-        });
+        ResampleAround<&FishEyeSourceQuick, &FishEyeSource>(bitmap, cx, cy, fast, r);
         return true;
     }
 };

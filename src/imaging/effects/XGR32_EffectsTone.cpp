@@ -166,6 +166,11 @@ public:
         DitherBlackWhite(bitmap);
         return !bitmap.Empty();
     }
+    bool ApplyScalar(TBitmap32& bitmap) const override
+    {
+        ScalarPath::DitherBlackWhite(bitmap);
+        return !bitmap.Empty();
+    }
 };
 
 // --- gradient ----------------------------------------------------------------------------

@@ -1,8 +1,9 @@
 #pragma once
-// The fast paths of the table, convolution and Kuwahara operations beside their plain scalar
-// twins. The twins are the definitions written out pixel by pixel on a whole copy of the
-// picture; the tests hold every fast path to them, byte for byte, and the benchmarks use them
-// as yardsticks. Internal to the imaging library.
+// The fast paths of the table, convolution, Kuwahara and dither operations beside their plain
+// scalar twins. The twins are the definitions written out pixel by pixel (on a whole copy of
+// the picture where the definition reads the picture as it was); the tests hold every fast
+// path to them, byte for byte, and the benchmarks use them as yardsticks. Internal to the
+// imaging library.
 
 #include "imaging/effects/XGR32_Basic.h"
 #include "imaging/effects/XGR32_Convolution.h"
@@ -46,5 +47,7 @@ void ApplyLookupTable(TBitmap32& Dest, const TBitmap32& Source, const TLookupTab
 void ApplyConvolution(TBitmap32& Bitmap, const TKernelRecord& Kernel, int Size);
 /** The Kuwahara filter group by group from a whole copy. */
 void KuwaharaFilter(TBitmap32& Bitmap);
+/** The black-and-white dither with every share added into the pixels where they lie. */
+void DitherBlackWhite(TBitmap32& Bitmap);
 
 } // namespace ScalarPath

@@ -4,6 +4,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Rounding.h"
 #include "platform/formats/ImagingGraphics.h"
+#include "platform/gfx/Blend.h"
 #include "platform/gfx/DrawThreads.h"
 #include "platform/gfx/Picture.h"
 #include "platform/gfx/Resamplers.h"
@@ -571,7 +572,10 @@ void MakeShadowStepByStep(TBitmap32* Bitmap, int OffsetX, int OffsetY, int Steps
     Bitmap->Changed();
 }
 
-void PaintCheckerboard(TBitmap32& Buffer, QPoint TopLeft, QPoint BottomRight, int CellShift, const QRect& Clip)
+namespace {
+
+void PaintCheckerboardWithin(TBitmap32& Buffer, QPoint TopLeft, QPoint BottomRight, int CellShift, const QRect& Clip,
+                             const QRect& BitmapRect, const std::vector<TCustomImage32::TRowSpan>* Under)
 {
     const int n = std::clamp(CellShift, 1, 10);
     const QRect clip = Clip & Buffer.BoundsRect();
@@ -579,7 +583,7 @@ void PaintCheckerboard(TBitmap32& Buffer, QPoint TopLeft, QPoint BottomRight, in
         return;
     const int bw = Buffer.Width(), bh = Buffer.Height();
     // Row y uses pattern A when bit n of y is set: A(x) = pair[bit n of x], B(x) the other. The
-    // two rows are made once and copied down the clip.
+    // two rows are made once and copied down the clip, in bands on the drawing threads.
     const int from = clip.left(), w = clip.width();
     std::vector<TColor32> patterns(size_t(2) * size_t(w));
     for (int x = from; x < from + w; ++x) {
@@ -587,18 +591,45 @@ void PaintCheckerboard(TBitmap32& Buffer, QPoint TopLeft, QPoint BottomRight, in
         patterns[size_t(x - from)] = CheckerboardColors[1 - colBit];
         patterns[size_t(w + x - from)] = CheckerboardColors[colBit];
     }
-    for (int y = clip.top(); y <= clip.bottom(); ++y) {
-        const TColor32* pattern = patterns.data() + ((y >> n) & 1) * w;
-        std::copy(pattern, pattern + w, Buffer.ScanLine(y) + from);
-    }
-    // Each blend with its far edges outside, cut to the clip.
+    const int end = from + w;
+    ForEachDrawBand(clip.top(), clip.bottom() + 1, DrawBandCount(int64_t(w) * clip.height(), clip.height(), true),
+                    [&](int, int first, int last) {
+                        for (int y = first; y < last; ++y) {
+                            const TColor32* pattern = patterns.data() + ((y >> n) & 1) * w;
+                            TColor32* row = Buffer.ScanLine(y);
+                            const auto paint = [&](int a, int b) {
+                                a = std::max(a, from);
+                                b = std::min(b, end);
+                                if (a < b)
+                                    std::copy(pattern + (a - from), pattern + (b - from), row + a);
+                            };
+                            if (!Under || y < BitmapRect.top() || y > BitmapRect.bottom()) {
+                                paint(from, end);
+                                continue;
+                            }
+                            const TCustomImage32::TRowSpan& under = (*Under)[size_t(y - clip.top())];
+                            paint(from, BitmapRect.left());
+                            paint(under.From, under.To);
+                            paint(RectRight(BitmapRect), end);
+                        }
+                    });
+    // Each blend with its far edges outside, cut to the clip; blended as FillRectT blends in
+    // cmBlend, without setting the buffer's combine mode: areas of one buffer are painted at
+    // once.
+    bool blended = false;
     const auto blend = [&](int x1, int y1, int x2, int y2, TColor32 color) {
-        Buffer.FillRectT(std::max(x1, clip.left()), std::max(y1, clip.top()), std::min(x2, RectRight(clip)),
-                         std::min(y2, RectBottom(clip)), color);
+        x1 = std::max({x1, clip.left(), 0});
+        y1 = std::max({y1, clip.top(), 0});
+        x2 = std::min({x2, RectRight(clip), bw});
+        y2 = std::min({y2, RectBottom(clip), bh});
+        for (int y = y1; y < y2; ++y) {
+            TColor32* row = Buffer.ScanLine(y);
+            for (int x = x1; x < x2; ++x)
+                row[x] = CombinePixel(color, row[x], TCombineMode::cmBlend, Buffer.MasterAlpha());
+        }
+        blended = blended || (x1 < x2 && y1 < y2);
     };
     const int l = TopLeft.x(), t = TopLeft.y(), r = BottomRight.x(), b = BottomRight.y();
-    const TCombineMode oldMode = Buffer.CombineMode();
-    Buffer.SetCombineMode(TCombineMode::cmBlend);
     blend(0, 0, bw - 1, t - 1, UnUsedFillColorGlobal);
     blend(0, b + 1, bw - 1, bh - 1, UnUsedFillColorGlobal);
     blend(0, t - 1, l - 1, b + 1, UnUsedFillColorGlobal);
@@ -608,7 +639,21 @@ void PaintCheckerboard(TBitmap32& Buffer, QPoint TopLeft, QPoint BottomRight, in
     blend(l - 1, b, r + 1, b + 1, UnUsedRectColorGlobal);
     blend(l - 1, t, l, b, UnUsedRectColorGlobal);
     blend(r, t, r + 1, b, UnUsedRectColorGlobal);
-    Buffer.SetCombineMode(oldMode);
+    if (blended)
+        Buffer.Changed();
+}
+
+} // namespace
+
+void PaintCheckerboard(TBitmap32& Buffer, QPoint TopLeft, QPoint BottomRight, int CellShift, const QRect& Clip)
+{
+    PaintCheckerboardWithin(Buffer, TopLeft, BottomRight, CellShift, Clip, QRect(), nullptr);
+}
+
+void PaintCheckerboard(TBitmap32& Buffer, QPoint TopLeft, QPoint BottomRight, int CellShift, const QRect& Clip,
+                       const QRect& BitmapRect, const std::vector<TCustomImage32::TRowSpan>& Under)
+{
+    PaintCheckerboardWithin(Buffer, TopLeft, BottomRight, CellShift, Clip, BitmapRect, &Under);
 }
 
 void PaintCheckerboard(TBitmap32& Buffer, QPoint TopLeft, QPoint BottomRight, int CellShift)
@@ -676,11 +721,14 @@ void EnableCustomBackgroundStage(TCustomImage32* View)
         View->PaintStages().Items(0).Stage = PST_CUSTOM;
 }
 
-void PaintCheckerboardStage(TCustomImage32* View, TBitmap32& Buffer, int /*Stage*/, int CellShift)
+void PaintCheckerboardStage(TCustomImage32* View, TBitmap32& Buffer, int Stage, int CellShift)
 {
     if (!View)
         return;
     const QPoint topLeft = View->BitmapToControl(QPoint(0, 0));
     const QPoint bottomRight = View->BitmapToControl(QPoint(View->Bitmap().Width(), View->Bitmap().Height()));
-    PaintCheckerboard(Buffer, topLeft, bottomRight, CellShift, View->PaintClip(Buffer));
+    // Stage: the stage being run. What the bitmap drawn next covers is not painted.
+    const QRect clip = View->PaintClip(Buffer) & Buffer.BoundsRect();
+    PaintCheckerboard(Buffer, topLeft, bottomRight, CellShift, clip, View->GetBitmapRect(),
+                      View->ShowingUnderBitmap(Stage, clip));
 }

@@ -14,6 +14,7 @@
 #include <QRect>
 #include <QString>
 #include <memory>
+#include <vector>
 
 // --- colour settings (the image editor applies its settings into these) ----------------
 
@@ -136,8 +137,9 @@ bool GetImageViewColorAt(TCustomImage32* View, int X, int Y, TColor& Color);
  *  event then draws the background). */
 void EnableCustomBackgroundStage(TCustomImage32* View);
 /** The paint-stage event's checkerboard (see PaintCheckerboard), corners from the view's
- *  mapping, painted only inside the view's paint clip: a custom stage that does no more than
- *  this may be marked KeepsToClip. */
+ *  mapping, painted only inside the view's paint clip and not where the bitmap stage after
+ *  Stage covers it with opaque pixels (TCustomImage32::ShowingUnderBitmap): a custom stage that
+ *  does no more than this may be marked KeepsToClip. */
 void PaintCheckerboardStage(TCustomImage32* View, TBitmap32& Buffer, int Stage, int CellShift);
 /** The checkerboard background of an image view's buffer: cells of 2^CellShift pixels
  *  (CellShift clamped to 1..10), then the unused-area colour outside the image whose control
@@ -145,3 +147,7 @@ void PaintCheckerboardStage(TCustomImage32* View, TBitmap32& Buffer, int Stage, 
 void PaintCheckerboard(TBitmap32& Buffer, QPoint TopLeft, QPoint BottomRight, int CellShift);
 /** The same, writing only inside Clip. */
 void PaintCheckerboard(TBitmap32& Buffer, QPoint TopLeft, QPoint BottomRight, int CellShift, const QRect& Clip);
+/** The same, the cells inside BitmapRect painted only in the columns Under gives for each row
+ *  of Clip (top first; see TCustomImage32::ShowingUnderBitmap). */
+void PaintCheckerboard(TBitmap32& Buffer, QPoint TopLeft, QPoint BottomRight, int CellShift, const QRect& Clip,
+                       const QRect& BitmapRect, const std::vector<TCustomImage32::TRowSpan>& Under);

@@ -4,6 +4,7 @@
 #include "platform/core/InputText.h"
 #include "platform/core/Rounding.h"
 #include "platform/formats/ImageLimits.h"
+#include "platform/gfx/SpanTransfer.h"
 #include "platform/widgets/ImageView.h"
 
 #include <cmath>
@@ -381,6 +382,15 @@ bool TExtBitmapLayer::DoHitTest(int X, int Y)
     return sx >= 0 && sx < FBitmap.Width() && sy >= 0 && sy < FBitmap.Height();
 }
 
+QRect TExtBitmapLayer::PaintClipIn(const TBitmap32& Buffer) const
+{
+    const TCustomImage32* owner = LayerCollection() ? LayerCollection()->Owner() : nullptr;
+    QRect clip = owner ? owner->PaintClip(Buffer) : Buffer.BoundsRect();
+    if (FCropped && owner && !owner->PaintToMode())
+        clip &= owner->GetBitmapRect();
+    return clip;
+}
+
 void TExtBitmapLayer::Paint(TBitmap32& Buffer)
 {
     if (FBitmap.Empty() || Degenerate())
@@ -389,11 +399,27 @@ void TExtBitmapLayer::Paint(TBitmap32& Buffer)
     FTransformation.PrepareTransform();
     if (FTransformation.Singular())
         return;
-    const TCustomImage32* owner = LayerCollection() ? LayerCollection()->Owner() : nullptr;
-    QRect clip = owner ? owner->PaintClip(Buffer) : Buffer.BoundsRect();
-    if (FCropped && owner && !owner->PaintToMode())
-        clip &= owner->GetBitmapRect();
-    Transform(Buffer, FBitmap, FTransformation, clip);
+    Transform(Buffer, FBitmap, FTransformation, PaintClipIn(Buffer));
+}
+
+bool TExtBitmapLayer::DoPrepareConcurrentPaint()
+{
+    // A pixel-combine callback runs on the thread that draws.
+    if (typeid(*this) != typeid(TExtBitmapLayer) || !TSpanTransfer::For(FBitmap).RunsOnAnyThread())
+        return false;
+    FPreparedToPaint = false;
+    if (FBitmap.Empty() || Degenerate())
+        return true;
+    UpdateTransformation();
+    FTransformation.PrepareTransform();
+    FPreparedToPaint = !FTransformation.Singular();
+    return true;
+}
+
+void TExtBitmapLayer::DoPaintPrepared(TBitmap32& Buffer) const
+{
+    if (FPreparedToPaint)
+        TransformPrepared(Buffer, FBitmap, FTransformation, PaintClipIn(Buffer));
 }
 
 std::optional<QRect> TExtBitmapLayer::PaintArea() const

@@ -184,10 +184,17 @@ protected:
     std::optional<QRect> PaintArea() const override;
     bool PaintsWithinClip() const override;
     bool PaintsFromOwnState() const override;
+    /** For this class itself: the matrix made ready once, then drawn through by every area. */
+    bool DoPrepareConcurrentPaint() override;
+    void DoPaintPrepared(TBitmap32& Buffer) const override;
 
 private:
+    /** Where Paint draws into Buffer: the view's paint clip, within the image when cropped. */
+    QRect PaintClipIn(const TBitmap32& Buffer) const;
+
     TBitmap32 FBitmap;
     bool FCropped = false;
+    bool FPreparedToPaint = false;   // PrepareConcurrentPaint found something to draw
 };
 
 /** The whole-pixel rectangle in image pixels that holds a layer's turned, scaled and skewed

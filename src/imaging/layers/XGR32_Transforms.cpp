@@ -312,6 +312,11 @@ void Transform(TBitmap32& Dest, const TBitmap32& Source, TXAffineTransformation&
 {
     if (!T.TransformValid())
         T.PrepareTransform();
+    TransformPrepared(Dest, Source, T, DstClip);
+}
+
+void TransformPrepared(TBitmap32& Dest, const TBitmap32& Source, const TXAffineTransformation& T, const QRect& DstClip)
+{
     const TSourceArea area = SourceAreaOf(T.SrcRect(), Source);
     // Bounds and clip both with inclusive right and bottom edges: an area of one column or
     // one row is drawn.
@@ -340,8 +345,8 @@ void Transform(TBitmap32& Dest, const TBitmap32& Source, TXAffineTransformation&
         for (const auto& [y, run] : runs)
             pixels += run.X1 - run.X0 + 1;
         // Each band of rows draws on a thread of its own, in samples of its own.
-        auto drawRows = [&](int, int first, int end) {
-            std::vector<TColor32> samples(copies ? 0 : size_t(BlockColumns));
+        auto drawRows = [&](int first, int end) {
+            std::array<TColor32, BlockColumns> samples;
             for (int band = first; band < end; band += BlockRows) {
                 const int bandEnd = std::min(end, band + BlockRows);
                 for (int column = left; column <= right; column += BlockColumns) {
@@ -378,7 +383,7 @@ void Transform(TBitmap32& Dest, const TBitmap32& Source, TXAffineTransformation&
         }
         starts.push_back(rows);
         ForEachDrawBand(0, int(starts.size()) - 1, int(starts.size()) - 1,
-                        [&](int, int band, int) { drawRows(0, starts[size_t(band)], starts[size_t(band) + 1]); });
+                        [&](int, int band, int) { drawRows(starts[size_t(band)], starts[size_t(band) + 1]); });
     }
     Dest.Changed();
 }

@@ -117,3 +117,6 @@ TFloatPoint TransformFloatPoint(const TXAffineTransformation& T, const TFloatPoi
 void Transform(TBitmap32& Dest, const TBitmap32& Source, TXAffineTransformation& T);
 /** The same, writing only inside DstClip (and Dest). */
 void Transform(TBitmap32& Dest, const TBitmap32& Source, TXAffineTransformation& T, const QRect& DstClip);
+/** The same through a T that is prepared (TransformValid) and is only read: several threads
+ *  may draw through one T at once, into parts of Dest of their own. */
+void TransformPrepared(TBitmap32& Dest, const TBitmap32& Source, const TXAffineTransformation& T, const QRect& DstClip);

@@ -2,32 +2,234 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <condition_variable>
+#include <cstdlib>
 #include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 constexpr int RowsPerBandAtLeast = 32;
-constexpr int MostBands = 64;
+constexpr int BandsPerThread = 3;
+constexpr int MostBands = 96;
+// A thread that has run out of bands looks for the next drawing this many times before it
+// sleeps: a redraw hands out dozens of drawings one after the other, and waking a sleeping
+// thread costs more than a short one of them.
+constexpr int SpinsBeforeSleep = 4000;
 std::atomic<int> ThreadSetting{0};
+// Set while the thread runs a band of a drawing: the bands a band asks for run on its own
+// thread, the drawing it is part of keeping the others busy.
+thread_local bool InBand = false;
 std::atomic<int64_t> PixelsForThreads{int64_t(1) << 18};
 
+int ProcessorThreads() { return int(std::max(1u, std::thread::hardware_concurrency())); }
+
+inline void Pause()
+{
+#if defined(__SSE2__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
 } // namespace
+
+// A drawing under way: it lives on its caller's stack, and the caller leaves only when no pool
+// thread holds it any more.
+struct TDrawJob {
+    const std::function<void(int)>& Band;
+    const int Bands;
+    std::atomic<int> Next{1}; // band 0 is the caller's
+    int Helpers;              // pool threads that may still join; under the pool's mutex
+    int Active = 0;           // pool threads in it now; under the pool's mutex
+    std::condition_variable Left;
+    std::mutex ErrorMutex;
+    int FailedBand = INT_MAX;
+    std::exception_ptr Error;
+
+    TDrawJob(const std::function<void(int)>& band, int bands, int helpers) : Band(band), Bands(bands), Helpers(helpers) {}
+
+    bool HasBandsLeft() const { return Next.load(std::memory_order_relaxed) < Bands; }
+
+    void RunBand(int b)
+    {
+        const bool outer = InBand;
+        InBand = true;
+        try {
+            Band(b);
+            InBand = outer;
+        } catch (...) {
+            InBand = outer;
+            const std::lock_guard<std::mutex> lock(ErrorMutex);
+            if (b < FailedBand) {
+                FailedBand = b;
+                Error = std::current_exception();
+            }
+        }
+    }
+};
+
+struct TDrawPool::TState {
+    std::mutex Mutex;
+    std::condition_variable Wake;
+    std::vector<TDrawJob*> Queue;     // under Mutex
+    std::atomic<int> Queued{0};       // Queue's size, for the threads that look without the mutex
+    int Sleeping = 0;                 // under Mutex
+    std::atomic<bool> Stopping{false};
+    std::vector<std::thread> Threads;
+    std::mutex JoinMutex;             // one Stop joins at a time
+
+    TDrawJob* JobToHelp() const
+    {
+        for (TDrawJob* job : Queue)
+            if (job->Helpers > 0 && job->HasBandsLeft())
+                return job;
+        return nullptr;
+    }
+
+    void Work()
+    {
+        std::unique_lock<std::mutex> lock(Mutex);
+        for (;;) {
+            TDrawJob* job = nullptr;
+            while (!Stopping.load() && !(job = JobToHelp())) {
+                lock.unlock();
+                for (int spin = 0; spin < SpinsBeforeSleep && Queued.load(std::memory_order_relaxed) == 0 &&
+                                   !Stopping.load(std::memory_order_relaxed);
+                     ++spin)
+                    Pause();
+                lock.lock();
+                if (Stopping.load() || (job = JobToHelp()))
+                    break;
+                ++Sleeping;
+                Wake.wait(lock, [&] { return Stopping.load() || JobToHelp() != nullptr; });
+                --Sleeping;
+            }
+            if (Stopping.load())
+                return;
+            --job->Helpers;
+            ++job->Active;
+            lock.unlock();
+            for (int b; !Stopping.load(std::memory_order_relaxed) && (b = job->Next.fetch_add(1)) < job->Bands;)
+                job->RunBand(b);
+            lock.lock();
+            if (--job->Active == 0)
+                job->Left.notify_all();
+        }
+    }
+};
+
+TDrawPool::TDrawPool(int workers) : FState(std::make_unique<TState>())
+{
+    try {
+        for (int i = 0; i < workers; ++i)
+            FState->Threads.emplace_back([state = FState.get()] { state->Work(); });
+    } catch (...) {
+        // No more threads to be had: the ones started share the bands with the callers.
+    }
+}
+
+TDrawPool::~TDrawPool() { Stop(); }
+
+int TDrawPool::Workers() const { return int(FState->Threads.size()); }
+
+void TDrawPool::RequestStop()
+{
+    {
+        const std::lock_guard<std::mutex> lock(FState->Mutex);
+        FState->Stopping.store(true);
+    }
+    FState->Wake.notify_all();
+}
+
+void TDrawPool::Stop()
+{
+    RequestStop();
+    const std::lock_guard<std::mutex> lock(FState->JoinMutex);
+    for (std::thread& thread : FState->Threads)
+        if (thread.joinable())
+            thread.join();
+}
+
+void TDrawPool::Run(int bands, int helpers, const std::function<void(int band)>& band)
+{
+    if (bands <= 0)
+        return;
+    TState& s = *FState;
+    TDrawJob job(band, bands, std::clamp(std::min(helpers, bands - 1), 0, Workers()));
+    bool queued = false;
+    if (job.Helpers > 0) {
+        int wake = 0;
+        {
+            const std::lock_guard<std::mutex> lock(s.Mutex);
+            if (!s.Stopping.load()) {
+                s.Queue.push_back(&job);
+                s.Queued.fetch_add(1);
+                queued = true;
+                wake = std::min(s.Sleeping, job.Helpers);
+            }
+        }
+        for (int i = 0; i < wake; ++i)
+            s.Wake.notify_one();
+    }
+    job.RunBand(0);
+    for (int b; (b = job.Next.fetch_add(1)) < bands;)
+        job.RunBand(b);
+    if (queued) {
+        std::unique_lock<std::mutex> lock(s.Mutex);
+        s.Queue.erase(std::find(s.Queue.begin(), s.Queue.end(), &job));
+        s.Queued.fetch_sub(1);
+        job.Left.wait(lock, [&] { return job.Active == 0; });
+    }
+    if (job.Error)
+        std::rethrow_exception(job.Error);
+}
+
+int DrawPoolThreads() { return std::max(ProcessorThreads() - 1, 1); }
+
+TDrawPool& DrawPool()
+{
+    static TDrawPool* const pool = [] {
+        auto* p = new TDrawPool(DrawPoolThreads());
+        std::atexit([] { DrawPool().Stop(); });
+        return p;
+    }();
+    return *pool;
+}
 
 void SetDrawThreads(int threads) { ThreadSetting.store(std::max(threads, 0)); }
 int DrawThreads() { return ThreadSetting.load(); }
 void SetDrawThreadsFrom(int64_t pixels) { PixelsForThreads.store(std::max<int64_t>(pixels, 1)); }
 int64_t DrawThreadsFrom() { return PixelsForThreads.load(); }
 
+namespace {
+
+int ThreadsToUse()
+{
+    const int threads = ThreadSetting.load();
+    return threads <= 0 ? ProcessorThreads() : threads;
+}
+
+} // namespace
+
+int DrawThreadCount() { return ThreadsToUse(); }
+
 int DrawBandCount(int64_t pixels, int rows, bool anyThread)
 {
     if (!anyThread || pixels < PixelsForThreads.load())
         return 1;
-    int threads = ThreadSetting.load();
-    if (threads <= 0)
-        threads = int(std::max(1u, std::thread::hardware_concurrency()));
-    return std::clamp(std::min(threads, rows / RowsPerBandAtLeast), 1, MostBands);
+    const int threads = ThreadsToUse();
+    if (threads <= 1)
+        return 1;
+    return std::clamp(std::min(threads * BandsPerThread, rows / RowsPerBandAtLeast), 1, MostBands);
 }
 
 void ForEachDrawBand(int first, int end, int bands, const std::function<void(int index, int first, int end)>& band)
@@ -38,29 +240,23 @@ void ForEachDrawBand(int first, int end, int bands, const std::function<void(int
         return;
     }
     auto bandStart = [&](int b) { return first + int(int64_t(end - first) * b / bands); };
-    std::vector<std::exception_ptr> errors(static_cast<size_t>(bands));
-    auto run = [&](int b) {
-        try {
-            band(b, bandStart(b), bandStart(b + 1));
-        } catch (...) {
-            errors[size_t(b)] = std::current_exception();
+    const int helpers = ThreadsToUse() - 1;
+    if (InBand || helpers <= 0) {
+        const bool outer = InBand;
+        InBand = true;
+        std::exception_ptr error;
+        for (int b = 0; b < bands; ++b) {
+            try {
+                band(b, bandStart(b), bandStart(b + 1));
+            } catch (...) {
+                if (!error)
+                    error = std::current_exception();
+            }
         }
-    };
-    std::vector<std::thread> workers;
-    int started = 1;
-    try {
-        workers.reserve(size_t(bands - 1));
-        for (; started < bands; ++started)
-            workers.emplace_back(run, started);
-    } catch (...) {
-        // No more threads to be had: the calling thread draws the bands left over.
-    }
-    run(0);
-    for (int b = started; b < bands; ++b)
-        run(b);
-    for (std::thread& worker : workers)
-        worker.join();
-    for (const std::exception_ptr& error : errors)
+        InBand = outer;
         if (error)
             std::rethrow_exception(error);
+        return;
+    }
+    DrawPool().Run(bands, helpers, [&](int b) { band(b, bandStart(b), bandStart(b + 1)); });
 }

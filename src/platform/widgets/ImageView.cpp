@@ -2,11 +2,41 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Rounding.h"
+#include "platform/gfx/DrawThreads.h"
 #include "platform/gfx/Resamplers.h"
+#include "platform/gfx/SpanTransfer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
+
+namespace {
+
+// A whole repaint runs in areas of this many rows: the rows of one area stay at hand while
+// every stage and layer paints them.
+constexpr int AreaRows = 32;
+
+// The view whose buffer the calling thread paints one area of, and that area.
+thread_local struct {
+    const TCustomImage32* View = nullptr;
+    QRect Area;
+} PaintingArea;
+
+// The area's rows copied from one bitmap to another of the same size, in bands on the drawing
+// threads: a whole buffer is megabytes.
+void CopyArea(const TBitmap32& from, TBitmap32& to, const QRect& area)
+{
+    if (area.isEmpty())
+        return;
+    ForEachDrawBand(area.top(), area.top() + area.height(),
+                    DrawBandCount(int64_t(area.width()) * area.height(), area.height(), true), [&](int, int first, int end) {
+                        for (int y = first; y < end; ++y)
+                            std::copy(from.ScanLine(y) + area.left(), from.ScanLine(y) + RectRight(area),
+                                      to.ScanLine(y) + area.left());
+                    });
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // TPaintStages
@@ -326,18 +356,25 @@ void TCustomImage32::RunAllStages(TBitmap32& dest)
 void TCustomImage32::RunStages(TBitmap32& dest)
 {
     const std::optional<TPictureSplit> split = &dest == &FBuffer ? PictureSplit() : std::nullopt;
+    // A whole repaint of the buffer by a view class of this unit runs as steps, in areas.
+    const bool inAreas = &dest == &FBuffer && !FAreaClip && OwnViewClass();
     if (!split) {
         DropPictureBelow();
-        RunAllStages(dest);
+        if (inAreas)
+            RunSteps(dest, PaintSteps(), 0, nullptr, 0);
+        else
+            RunAllStages(dest);
         return;
     }
     TPictureKey key = PictureKey(*split);
     const uint32_t mask = FPaintStages.Items(split->Stage).Parameter;
     if (FBelow && FBelow->Key == key) {
-        const QRect clip = PaintClip(dest);
-        for (int y = clip.top(); y <= clip.bottom(); ++y)
-            std::copy(FBelow->Picture.ScanLine(y) + clip.left(), FBelow->Picture.ScanLine(y) + RectRight(clip),
-                      dest.ScanLine(y) + clip.left());
+        CopyArea(FBelow->Picture, dest, PaintClip(dest));
+        if (inAreas) {
+            const std::vector<TPaintStep> steps = PaintSteps();
+            RunSteps(dest, steps, StepOfSplit(steps, *split), nullptr, 0);
+            return;
+        }
     } else {
         // Only a whole repaint composes the picture to keep.
         DropPictureBelow();
@@ -345,20 +382,143 @@ void TCustomImage32::RunStages(TBitmap32& dest)
             RunAllStages(dest);
             return;
         }
-        for (int i = 0; i < split->Stage; ++i)
-            if (FPaintStages.Items(i).RunTime)
-                ExecStage(dest, i);
-        DrawLayers(dest, mask, 0, split->Layer);
         auto below = std::make_unique<TPictureBelow>();
         below->Key = std::move(key);
+        // The last picture's memory, when it has the size: a fresh one would be cleared first,
+        // only to be overwritten.
+        below->Picture.SwapPixels(FSparePicture);
         below->Picture.SetSize(dest.Width(), dest.Height());
-        std::copy(dest.Bits(), dest.Bits() + size_t(dest.Width()) * size_t(dest.Height()), below->Picture.Bits());
+        const std::vector<TPaintStep> steps = PaintSteps();
+        RunSteps(dest, steps, 0, &below->Picture, StepOfSplit(steps, *split));
         FBelow = std::move(below);
+        return;
     }
     DrawLayers(dest, mask, split->Layer, FLayers.Count());
     for (int i = split->Stage + 1; i < FPaintStages.Count(); ++i)
         if (FPaintStages.Items(i).RunTime)
             ExecStage(dest, i);
+}
+
+bool TCustomImage32::OwnViewClass() const
+{
+    return typeid(*this) == typeid(TCustomImage32) || typeid(*this) == typeid(TImgView32);
+}
+
+std::vector<TCustomImage32::TPaintStep> TCustomImage32::PaintSteps() const
+{
+    std::vector<TPaintStep> steps;
+    for (int i = 0; i < FPaintStages.Count(); ++i) {
+        const TPaintStage& stage = FPaintStages.Items(i);
+        if (!stage.RunTime)
+            continue;
+        if (stage.Stage != PST_DRAW_LAYERS) {
+            steps.push_back({i, -1});
+            continue;
+        }
+        for (int k = 0; k < FLayers.Count(); ++k)
+            if ((FLayers.Items(k)->LayerOptions() & stage.Parameter) != 0)
+                steps.push_back({i, k});
+    }
+    return steps;
+}
+
+int TCustomImage32::StepOfSplit(const std::vector<TPaintStep>& steps, const TPictureSplit& split)
+{
+    int s = 0;
+    while (s < int(steps.size()) && (steps[size_t(s)].Stage < split.Stage ||
+                                     (steps[size_t(s)].Stage == split.Stage && steps[size_t(s)].Layer < split.Layer)))
+        ++s;
+    return s;
+}
+
+bool TCustomImage32::PrepareConcurrentStep(const TPaintStep& step)
+{
+    if (step.Layer >= 0)
+        return FLayers.Items(step.Layer)->PrepareConcurrentPaint();
+    const TPaintStage& stage = FPaintStages.Items(step.Stage);
+    switch (stage.Stage) {
+    case PST_CUSTOM:
+        return !OnPaintStage || (stage.PaintsConcurrently && stage.KeepsToClip);
+    case PST_DRAW_BITMAP:
+        // A pixel-combine callback runs on the thread that draws.
+        return TSpanTransfer::For(FBitmap).RunsOnAnyThread();
+    case PST_BITMAP_FRAME:
+        return false;
+    default:
+        return true; // clearing, the control's frame (nothing) and unknown stages (nothing)
+    }
+}
+
+void TCustomImage32::RunStep(TBitmap32& dest, const TPaintStep& step, bool prepared)
+{
+    if (step.Layer < 0)
+        ExecStage(dest, step.Stage);
+    else if (prepared)
+        FLayers.Items(step.Layer)->PaintPrepared(dest);
+    else
+        FLayers.Items(step.Layer)->DoPaint(dest);
+}
+
+void TCustomImage32::RunSteps(TBitmap32& dest, const std::vector<TPaintStep>& steps, int from, TBitmap32* picture,
+                              int keepAt)
+{
+    // For a large buffer, the steps from `from` on that may paint several areas at once, as far
+    // as they go, are readied first; they run area by area, each area of rows on a drawing
+    // thread, all of them for one area while its rows are at hand (and the picture's rows are
+    // copied there); the steps after them run on the whole buffer. On one thread only the
+    // stages before the first layer and the steps up to the kept picture run so: a turned
+    // layer reads its picture in blocks that stay at hand when it paints the whole buffer,
+    // where areas would break its reading at every area's edge. A small buffer stays at hand
+    // anyway: every step paints all of it in turn.
+    const int count = int(steps.size());
+    const QRect whole = dest.BoundsRect();
+    const bool large = int64_t(whole.width()) * whole.height() >= DrawThreadsFrom();
+    int limit = large ? count : from;
+    if (large && DrawThreadCount() <= 1) {
+        limit = from;
+        while (limit < count && steps[size_t(limit)].Layer < 0)
+            ++limit;
+        if (picture)
+            limit = std::max(limit, keepAt);
+    }
+    int inAreas = from;
+    while (inAreas < limit && PrepareConcurrentStep(steps[size_t(inAreas)]))
+        ++inAreas;
+    const auto keep = [&](const QRect& area) {
+        if (picture)
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                std::copy(dest.ScanLine(y) + area.left(), dest.ScanLine(y) + RectRight(area),
+                          picture->ScanLine(y) + area.left());
+    };
+    const bool areas = inAreas > from && !whole.isEmpty();
+    if (areas) {
+        ForEachDrawBand(0, whole.height(), std::max(1, whole.height() / AreaRows), [&](int, int top, int end) {
+            const QRect area(whole.left(), top, whole.width(), end - top);
+            struct TAreaScope {
+                TAreaScope(const TCustomImage32* view, const QRect& area)
+                {
+                    PaintingArea.View = view;
+                    PaintingArea.Area = area;
+                }
+                ~TAreaScope() { PaintingArea.View = nullptr; }
+            } scope(this, area);
+            for (int s = from; s < inAreas; ++s) {
+                if (s == keepAt)
+                    keep(area);
+                RunStep(dest, steps[size_t(s)], true);
+            }
+            if (keepAt == inAreas)
+                keep(area);
+        });
+    }
+    const auto keptInAreas = [&] { return areas && keepAt <= inAreas; };
+    for (int s = inAreas; s < count; ++s) {
+        if (picture && s == keepAt && !keptInAreas())
+            CopyArea(dest, *picture, whole);
+        RunStep(dest, steps[size_t(s)], false);
+    }
+    if (picture && keepAt >= count && !keptInAreas())
+        CopyArea(dest, *picture, whole);
 }
 
 void TCustomImage32::SetEditedLayer(TCustomLayer* layer)
@@ -367,6 +527,16 @@ void TCustomImage32::SetEditedLayer(TCustomLayer* layer)
         return;
     FEditedLayer = layer;
     DropPictureBelow();
+    if (!layer)
+        FSparePicture.SetSize(0, 0); // no picture is kept without an edited layer
+}
+
+void TCustomImage32::DropPictureBelow()
+{
+    if (!FBelow)
+        return;
+    FSparePicture.SwapPixels(FBelow->Picture);
+    FBelow.reset();
 }
 
 std::optional<TCustomImage32::TPictureSplit> TCustomImage32::PictureSplit() const
@@ -525,7 +695,91 @@ void TCustomImage32::RepaintArea(const QRect& area)
 
 QRect TCustomImage32::PaintClip(const TBitmap32& dest) const
 {
+    if (PaintingArea.View == this && &dest == &FBuffer)
+        return PaintingArea.Area;
     return FAreaClip && &dest == &FBuffer ? *FAreaClip & dest.BoundsRect() : dest.BoundsRect();
+}
+
+namespace {
+
+// The first and the last column in [from, to] of a row whose pixel is not opaque, or none.
+bool TranslucentEnds(const TColor32* row, int from, int to, int& first, int& last)
+{
+    // Eight at a time: an opaque run leaves all alpha bits set in the pixels' AND.
+    auto opaqueFrom = [&](int x) {
+        TColor32 all = 0xFF000000u;
+        for (int k = 0; k < 8; ++k)
+            all &= row[x + k];
+        return all >= 0xFF000000u;
+    };
+    int x = from;
+    while (x + 8 <= to + 1 && opaqueFrom(x))
+        x += 8;
+    while (x <= to && row[x] >= 0xFF000000u)
+        ++x;
+    if (x > to)
+        return false;
+    first = x;
+    int y = to;
+    while (y - 7 >= first && opaqueFrom(y - 7))
+        y -= 8;
+    while (row[y] >= 0xFF000000u)
+        --y;
+    last = y;
+    return true;
+}
+
+} // namespace
+
+std::vector<TCustomImage32::TRowSpan> TCustomImage32::ShowingUnderBitmap(int stageNum, const QRect& area) const
+{
+    const QRect r = GetBitmapRect();
+    const QRect inside = area & r;
+    std::vector<TRowSpan> spans(size_t(std::max(area.height(), 0)));
+    if (inside.isEmpty())
+        return spans;
+    const int rowOf = inside.top() - area.top();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        spans[size_t(rowOf + y - inside.top())] = {inside.left(), RectRight(inside)};
+
+    int next = stageNum + 1;
+    while (next < FPaintStages.Count() && !FPaintStages.Items(next).RunTime)
+        ++next;
+    if (next >= FPaintStages.Count() || FPaintStages.Items(next).Stage != PST_DRAW_BITMAP)
+        return spans;
+    if (FBitmapAlign == TBitmapAlign::baTile && !FPaintToMode)
+        return spans;
+    const TDrawMode mode = FBitmap.DrawMode();
+    const bool copies = mode == TDrawMode::dmOpaque || (mode == TDrawMode::dmCustom && !FBitmap.OnPixelCombine);
+    const bool blendsOpaquePixelsOver = mode == TDrawMode::dmBlend && FBitmap.MasterAlpha() == 255;
+    if (copies) {
+        for (TRowSpan& span : spans)
+            span = {};
+        return spans;
+    }
+    const int w = FBitmap.Width(), h = FBitmap.Height();
+    const bool unscaled = r.width() == w && r.height() == h;
+    if (!blendsOpaquePixelsOver || !(unscaled || FBitmap.StretchFilter() == TStretchFilter::sfNearest))
+        return spans;
+    // Every pixel the stretch shows, source column sx(d) for destination column d, rising.
+    const auto sourceColumn = [&](int d) { return NearestSourceIndex(d, r.left(), r.width(), 0, w); };
+    const auto firstShowing = [&](int s) { return NearestDestinationStart(s, r.left(), r.width(), 0, w); };
+    ForEachDrawBand(inside.top(), inside.bottom() + 1,
+                    DrawBandCount(int64_t(inside.width()) * inside.height(), inside.height(), true),
+                    [&](int, int top, int end) {
+                        for (int y = top; y < end; ++y) {
+                            const TColor32* row = FBitmap.ScanLine(NearestSourceIndex(y, r.top(), r.height(), 0, h));
+                            TRowSpan& span = spans[size_t(rowOf + y - inside.top())];
+                            int first = 0, last = 0;
+                            const int from = sourceColumn(inside.left()), to = sourceColumn(inside.right());
+                            if (!TranslucentEnds(row, from, to, first, last))
+                                span = {};
+                            else
+                                span = {std::max(inside.left(), firstShowing(first)),
+                                        std::min(RectRight(inside), firstShowing(last + 1))};
+                        }
+                    });
+    return spans;
 }
 
 void TCustomImage32::Invalidate()
@@ -641,15 +895,16 @@ void TCustomImage32::ExecDrawBitmap(TBitmap32& dest)
     const QRect r = GetBitmapRect();
     const QRect clip = PaintClip(dest);
     const TSpanTransfer transfer = TSpanTransfer::For(FBitmap);
+    // Areas painted at once each work out their own stretch.
+    TStretchCache* const cache = PaintingArea.View == this ? nullptr : &FBitmapStretchCache;
     if (FBitmapAlign == TBitmapAlign::baTile && !FPaintToMode && r.width() > 0 && r.height() > 0) {
         for (int y = 0; y < dest.Height(); y += r.height())
             for (int x = 0; x < dest.Width(); x += r.width())
                 StretchTransfer(dest, QRect(x, y, r.width(), r.height()), clip, FBitmap, FBitmap.BoundsRect(),
-                                FBitmap.StretchFilter(), transfer, &FBitmapStretchCache);
+                                FBitmap.StretchFilter(), transfer, cache);
         return;
     }
-    StretchTransfer(dest, r, clip, FBitmap, FBitmap.BoundsRect(), FBitmap.StretchFilter(), transfer,
-                    &FBitmapStretchCache);
+    StretchTransfer(dest, r, clip, FBitmap, FBitmap.BoundsRect(), FBitmap.StretchFilter(), transfer, cache);
 }
 
 void TCustomImage32::ExecDrawLayers(TBitmap32& dest, uint32_t optionsMask)

@@ -46,6 +46,10 @@ struct TPaintStage {
     /** PST_CUSTOM: OnPaintStage draws from nothing but the view's size, mapping and colour (a
      *  checkerboard, say), so a picture the view keeps of it stays good until those change. */
     bool ViewOnly = false;
+    /** PST_CUSTOM with KeepsToClip: OnPaintStage may run for several areas of the buffer at
+     *  once, each on a drawing thread of its own (it changes nothing that another area or the
+     *  view reads), so that a whole repaint runs in areas on the drawing threads. */
+    bool PaintsConcurrently = false;
     friend bool operator==(const TPaintStage&, const TPaintStage&) = default;
 };
 
@@ -138,6 +142,22 @@ public:
     /** Where the stage being run may write into dest: all of it, or while only changed areas
      *  are repainted, the area. The built-in stages and bitmap layers keep to it. */
     QRect PaintClip(const TBitmap32& dest) const;
+    /** Columns [From, To) of one buffer row. */
+    struct TRowSpan {
+        int From = 0;
+        int To = 0;
+        friend bool operator==(const TRowSpan&, const TRowSpan&) = default;
+    };
+    /** What a stage painting under the bitmap must paint of each row of area (top first)
+     *  inside the bitmap's rectangle (GetBitmapRect): the columns from the first to the last
+     *  pixel there that the bitmap stage run next after stage stageNum leaves showing; none
+     *  (From == To) where that stage covers the whole row with opaque pixels of its own. It
+     *  covers a pixel when it copies (dmOpaque, dmCustom without a callback) or blends an
+     *  opaque pixel at master alpha 255, unscaled or with the nearest filter and not tiled;
+     *  every other way (another filter at another size, a translucent pixel, another stage
+     *  next) covers nothing, and the whole part of the row inside the rectangle is to be
+     *  painted. A row outside the rectangle has no part there (From == To). */
+    std::vector<TRowSpan> ShowingUnderBitmap(int stageNum, const QRect& area) const;
     /** A change of the view or its content: Invalidate and OnChange (held while updating). */
     void Changed();
 
@@ -232,10 +252,29 @@ private:
         TPictureKey Key;
         TBitmap32 Picture;
     };
+    /** One step of a repaint: stage Stage, or only layer Layer of that layer stage. */
+    struct TPaintStep {
+        int Stage;
+        int Layer;   // -1: the whole stage
+    };
     /** Where a picture may be kept now, or none. */
     std::optional<TPictureSplit> PictureSplit() const;
+    /** A view class of this unit, known to run its stages as written here. */
+    bool OwnViewClass() const;
+    /** The steps of a whole repaint in order: each run-time stage, a layer stage as the layers
+     *  its option mask selects. */
+    std::vector<TPaintStep> PaintSteps() const;
+    /** The first step at or after the split. */
+    static int StepOfSplit(const std::vector<TPaintStep>& steps, const TPictureSplit& split);
+    /** Readies a step to paint several areas at once and answers whether it may. */
+    bool PrepareConcurrentStep(const TPaintStep& step);
+    void RunStep(TBitmap32& dest, const TPaintStep& step, bool prepared);
+    /** Runs steps [from, end) over the whole of dest; with a picture, it takes dest as it is
+     *  before step keepAt (keepAt == end: after the last). */
+    void RunSteps(TBitmap32& dest, const std::vector<TPaintStep>& steps, int from, TBitmap32* picture, int keepAt);
     TPictureKey PictureKey(const TPictureSplit& split) const;
-    void DropPictureBelow() { FBelow.reset(); }
+    /** The picture is no longer good; its pixels' memory stays for the next one. */
+    void DropPictureBelow();
     /** Invalidate and OnChange (held while updating), the kept picture left to its key. */
     void LayersChanged();
     void RunStages(TBitmap32& dest);
@@ -278,6 +317,7 @@ private:
     mutable TCoordXForm FXForm;
     TLayerRef<TCustomLayer> FEditedLayer;
     std::unique_ptr<TPictureBelow> FBelow;
+    TBitmap32 FSparePicture;   // a dropped picture's pixels, reused by the next one
 };
 
 /** The scrolling view: a bitmap larger than the control scrolls (the widget shows scroll

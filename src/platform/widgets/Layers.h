@@ -90,6 +90,13 @@ public:
     bool HitTest(int x, int y);
     /** Paints the layer (Paint, then OnPaint). */
     void DoPaint(TBitmap32& buffer);
+    /** Readies the layer to be painted into several areas of the buffer at once, each on a
+     *  thread of its own (PaintPrepared), and answers whether it may be: it then paints only
+     *  inside the paint clip, from what this readied, and changes nothing while painting. False
+     *  (the default, and for a layer with an OnPaint handler): the view paints it with DoPaint. */
+    bool PrepareConcurrentPaint() { return !OnPaint && DoPrepareConcurrentPaint(); }
+    /** Paints what PrepareConcurrentPaint readied, with nothing changed since. */
+    void PaintPrepared(TBitmap32& buffer) const { DoPaintPrepared(buffer); }
 
     /** listener->Notification(this) is called when this layer is freed. A listener freed first
      *  is dropped from the list by itself. */
@@ -117,6 +124,9 @@ protected:
     virtual bool PaintsWithinClip() const { return false; }
     /** See PaintCacheable; a class opts in for itself (its descendants may paint more). */
     virtual bool PaintsFromOwnState() const { return false; }
+    /** See PrepareConcurrentPaint; a class opts in for itself. */
+    virtual bool DoPrepareConcurrentPaint() { return false; }
+    virtual void DoPaintPrepared(TBitmap32&) const {}
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -231,6 +232,26 @@ TEST(XGR32_Basic, DitherOfGrey127StartsBlackAtTheTopRightAndLeavesOnlyBlackAndWh
             EXPECT_EQ(AlphaComponent(b.Pixel(x, y)), x * 30 + y);
         }
     EXPECT_EQ(changes, 1);
+}
+
+TEST(XGR32_Basic, DitherGivesTheBytesOfThePlainForm)
+{
+    // Saturated and mid colours side by side, so that shares push channels past both ends and
+    // the clamps of every neighbour bite; widths of one and two, and odd ones.
+    std::mt19937 random(5);
+    const int levels[] = {0, 1, 127, 128, 200, 254, 255};
+    const std::pair<int, int> sizes[] = {{1, 1}, {1, 9}, {9, 1}, {2, 2}, {2, 7}, {3, 2}, {37, 23}, {300, 201}};
+    for (const auto& [w, h] : sizes) {
+        TBitmap32 fast(w, h), plain;
+        for (int i = 0; i < w * h; ++i) {
+            const auto level = [&] { return uint8_t(random() % 3 ? levels[random() % 7] : random()); };
+            fast.Bits()[i] = Color32(level(), level(), level(), uint8_t(random()));
+        }
+        plain.Assign(fast);
+        DitherBlackWhite(fast);
+        ScalarPath::DitherBlackWhite(plain);
+        EXPECT_TRUE(std::equal(fast.Bits(), fast.Bits() + w * h, plain.Bits())) << w << " x " << h;
+    }
 }
 
 // --- fast paths against their twins --------------------------------------------------------

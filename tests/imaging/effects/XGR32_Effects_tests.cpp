@@ -704,6 +704,30 @@ TEST(XGR32_Effects, FastPathsGiveTheBytesOfThePlainForms)
         }
 }
 
+TEST(XGR32_Effects, TwistAndFishEyeGiveThePlainBytesOnLargePictures)
+{
+    // Enough pixels for the quick sources to meet, now and then, a value next to a rounding
+    // midpoint and fall back to the defined one; odd and even sides, so that the centre lies
+    // on a pixel and between pixels.
+    struct TRun {
+        int Effect, Amount, W, H;
+    };
+    const TRun runs[] = {{fxTwist, 1, 301, 257},   {fxTwist, 50, 640, 480}, {fxTwist, 255, 255, 300},
+                         {fxFishEye, 1, 640, 481}, {fxFishEye, 10, 301, 300}, {fxFishEye, 50, 400, 257}};
+    TDrawThreadsScope threads(4, 1);
+    for (const TRun& run : runs) {
+        TBitmap32 fast, plain;
+        Picture(fast, run.W, run.H, uint32_t(run.Effect * 7 + run.Amount));
+        plain.Assign(fast);
+        auto effect = MakeStandardEffect(run.Effect);
+        effect->SetValues({run.Amount, 0, 0}, run.W, run.H);
+        effect->Apply(fast);
+        effect->ApplyScalar(plain);
+        EXPECT_TRUE(Pixels(fast) == Pixels(plain))
+            << StandardEffectNames[size_t(run.Effect)].toStdString() << " " << run.Amount << " on " << run.W << " x " << run.H;
+    }
+}
+
 TEST(XGR32_Effects, EverySpanSetGivesTheBytesOfThePlainOne)
 {
     const std::span<const TEffectSpans> sets = EffectSpansUnderTest();

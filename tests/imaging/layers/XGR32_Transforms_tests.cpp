@@ -335,6 +335,17 @@ TEST(XGR32_Transforms, EveryPixelAsThePlainPerPixelDrawing)
         {"moved by fractions", [](TXAffineTransformation& t) { t.Translate(3.3f, -1.6f); }},
         {"moved by whole pixels", [](TXAffineTransformation& t) { t.Translate(-4, 7); }},
         {"enlarged 3 times", [](TXAffineTransformation& t) { t.Scale(3, 3); }},
+        {"flipped upside down and turned", [](TXAffineTransformation& t) {
+             t.Scale(1, -1);
+             t.Rotate(0, 0, 71);
+             t.Translate(14.5f, 3.25f);
+         }},
+        {"scaled unevenly, skewed and turned", [](TXAffineTransformation& t) {
+             t.Scale(1.7f, 0.8f);
+             t.Skew(0.25f, -0.1f);
+             t.Rotate(6, 4, -22);
+             t.Translate(5, 6);
+         }},
     };
     struct TKernels {
         explicit TKernels(TSampleKernelSet set) { UseSampleKernels(set); }
@@ -530,4 +541,29 @@ TEST(XGR32_Transforms, SourceAreaLimitsWhatIsRead)
     t.SetSrcRect({1, 0, 1, 1});
     Transform(dst, src, t);
     EXPECT_EQ(Pixels(dst), (std::vector<TColor32>{clWhite32, 0xFF000002u, clWhite32, clWhite32, 0xFF00000Cu, clWhite32}));
+}
+
+TEST(XGR32_Transforms, AreasDrawnApartGiveTheBytesOfTheWholeDrawing)
+{
+    // How a view draws a layer into areas of rows at once: each through the one prepared
+    // transformation, clipped to its area.
+    TBitmap32 src;
+    Picture(src, 120, 90);
+    for (const TStretchFilter filter : {TStretchFilter::sfNearest, TStretchFilter::sfLinear}) {
+        src.SetStretchFilter(filter);
+        src.SetDrawMode(TDrawMode::dmBlend);
+        src.SetMasterAlpha(180);
+        TExtAffineTransformation t;
+        t.SetSrcRect(WholeOf(src));
+        t.Rotate(60, 45, 37);
+        t.Scale(1.2f, 0.9f);
+        t.Translate(20.5f, 7);
+        TBitmap32 whole, apart;
+        Picture(whole, 200, 170);
+        Picture(apart, 200, 170);
+        Transform(whole, src, t, QRect(3, 0, 190, 170));
+        for (int top = 0; top < 170; top += 32)
+            TransformPrepared(apart, src, t, QRect(3, top, 190, 32));
+        EXPECT_EQ(Pixels(apart), Pixels(whole)) << int(filter);
+    }
 }

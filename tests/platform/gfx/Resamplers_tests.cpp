@@ -1,5 +1,6 @@
 #include "platform/gfx/Resamplers.h"
 
+#include "common/PixelHash.h"
 #include "platform/gfx/DrawThreads.h"
 #include "support/TestBitmaps.h"
 
@@ -193,19 +194,6 @@ TEST(Resamplers, EmptyOrOutsideTargetsDrawNothing)
 }
 
 namespace {
-
-// FNV-1a over a bitmap's pixels, byte by byte.
-uint64_t PixelHash(const TBitmap32& b)
-{
-    uint64_t h = 1469598103934665603ull;
-    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(b.Bits());
-    const size_t n = size_t(b.Width()) * size_t(b.Height()) * 4;
-    for (size_t i = 0; i < n; ++i) {
-        h ^= bytes[i];
-        h *= 1099511628211ull;
-    }
-    return h;
-}
 
 struct TStretchCase {
     const char* Name;

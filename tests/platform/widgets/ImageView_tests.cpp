@@ -343,3 +343,60 @@ TEST(ImageView, BitmapResizeIsReported)
     view.Bitmap().SetSize(4, 3);
     EXPECT_EQ(resizes, 2);
 }
+
+void PrintTo(const TCustomImage32::TRowSpan& span, std::ostream* os) { *os << "[" << span.From << ", " << span.To << ")"; }
+
+TEST(ImageView, AStageUnderTheBitmapPaintsOnlyWhatTheBitmapLeavesShowing)
+{
+    // A 10 x 8 bitmap, opaque but for two pixels of row 2 (columns 3 and 6) and all of row 5,
+    // in a 100 x 80 control, centred: its rectangle starts at (45, 36) unscaled.
+    using TSpans = std::vector<TCustomImage32::TRowSpan>;
+    struct TCase {
+        const char* Name;
+        TDrawMode Mode;
+        uint8_t MasterAlpha;
+        TStretchFilter Filter;
+        float Scale;
+        bool BitmapNext;
+        QRect Area;
+        TSpans Expected;
+    };
+    const TSpans whole{{45, 55}, {45, 55}, {45, 55}, {45, 55}, {45, 55}, {45, 55}, {45, 55}, {45, 55}};
+    const TCase cases[] = {
+        {"copied", TDrawMode::dmOpaque, 255, TStretchFilter::sfNearest, 1, true, {45, 36, 10, 8}, TSpans(8)},
+        {"copied with a filter", TDrawMode::dmOpaque, 100, TStretchFilter::sfLinear, 2.5f, true, {0, 0, 100, 80},
+         TSpans(80)},
+        {"blended", TDrawMode::dmBlend, 255, TStretchFilter::sfNearest, 1, true, {40, 36, 20, 8},
+         {{}, {}, {48, 52}, {}, {}, {45, 55}, {}, {}}},
+        {"blended, part of the rows", TDrawMode::dmBlend, 255, TStretchFilter::sfNearest, 1, true, {50, 37, 3, 5},
+         {{}, {51, 52}, {}, {}, {50, 53}}},
+        {"above and beside the bitmap", TDrawMode::dmBlend, 255, TStretchFilter::sfNearest, 1, true, {0, 30, 45, 8},
+         TSpans(8)},
+        // Doubled: the rectangle is (40, 32, 20, 16); source column 3 shows at 46, 47; 6 at 52, 53.
+        {"blended, enlarged", TDrawMode::dmBlend, 255, TStretchFilter::sfNearest, 2, true, {40, 36, 20, 2},
+         {{46, 54}, {46, 54}}},
+        {"at master alpha 200", TDrawMode::dmBlend, 200, TStretchFilter::sfNearest, 1, true, {45, 36, 10, 8}, whole},
+        {"enlarged linearly", TDrawMode::dmBlend, 255, TStretchFilter::sfLinear, 2, true, {40, 32, 2, 1}, {{40, 42}}},
+        {"after another stage", TDrawMode::dmBlend, 255, TStretchFilter::sfNearest, 1, false, {45, 36, 10, 8}, whole},
+        {"without transparent pixels", TDrawMode::dmTransparent, 255, TStretchFilter::sfNearest, 1, true,
+         {45, 36, 10, 8}, whole},
+    };
+    for (const TCase& c : cases) {
+        TCustomImage32 view;
+        view.Bitmap().SetSize(10, 8, clWhite32);
+        view.Bitmap().SetPixel(3, 2, 0xFE102030u);
+        view.Bitmap().SetPixel(6, 2, 0x00102030u);
+        for (int x = 0; x < 10; ++x)
+            view.Bitmap().SetPixel(x, 5, 0x80FFFFFFu);
+        view.Bitmap().SetDrawMode(c.Mode);
+        view.Bitmap().SetMasterAlpha(c.MasterAlpha);
+        view.Bitmap().SetStretchFilter(c.Filter);
+        view.SetSize(100, 80);
+        view.SetScaleMode(TScaleMode::smScale);
+        view.SetScale(c.Scale);
+        view.PaintStages().Items(0).Stage = PST_CUSTOM;
+        if (!c.BitmapNext)
+            view.PaintStages().Insert(1).Stage = PST_CLEAR_BUFFER;
+        EXPECT_EQ(view.ShowingUnderBitmap(0, c.Area), c.Expected) << c.Name;
+    }
+}
