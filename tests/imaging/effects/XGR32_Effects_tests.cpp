@@ -2,6 +2,7 @@
 
 #include "imaging/effects/XGR32_EffectSpans.h"
 #include "imaging/effects/XGR32_EffectsCommon.h"
+#include "imaging/effects/XGR32_PixelPaths.h"
 #include "imaging/sets/SetsUnderTest.h"
 
 #include "platform/gfx/DrawThreads.h"
@@ -10,7 +11,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <map>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -715,6 +718,52 @@ TEST(XGR32_Effects, EveryEffectTakesAPictureWithoutWidthOrHeight)
 
 // --- fast paths against their plain twins ---------------------------------------------------
 
+namespace {
+
+// The plain form of each effect: its own ApplyScalar where it has one; for the effects whose
+// Apply is their only form, the definition written out here (Kuwahara: the filter's own plain
+// form, held to worked cases in the convolution tests).
+void ApplyPlainForm(int effect, const TEffectValues& p, const TStandardEffect& fx, TBitmap32& b)
+{
+    const int w = b.Width(), h = b.Height();
+    if (effect == fxKuwahara) {
+        ScalarPath::KuwaharaFilter(b);
+    } else if (effect == fxWaveH) {
+        // Rows H - 1 - 2A down to A: pixel (x, r) goes to (x, r + A + d), d worked from x - 1.
+        const int a = p[0], period = p[1], mode = p[2];
+        if (a == 0 || mode < 0 || mode > 2 || h - 1 - 2 * a < a)
+            return;
+        TBitmap32 copy;
+        copy.Assign(b);
+        const double k = std::numbers::pi / 2 / a;
+        for (int r = h - 1 - 2 * a; r >= a; --r) {
+            int d = 0;
+            for (int x = 0; x < w; ++x) {
+                b.SetPixel(x, r + a + d, copy.Pixel(x, r));
+                const double wave = mode == 0   ? a * std::sin(x * k)
+                                    : mode == 1 ? a * std::sin(x * k) * std::cos(x * k)
+                                                : a * std::sin(x * k) * std::sin(period * k * x);
+                d = int(std::nearbyint(wave));
+            }
+        }
+    } else if (effect == fxAddBorder) {
+        // A new bitmap of NW x NH, all 0, the picture at the rounded centring offsets.
+        const int nw = p[0], nh = p[1];
+        if (nw < w || nh < h)
+            return;
+        const int ox = int(std::nearbyint((nw - w) / 2.0)), oy = int(std::nearbyint((nh - h) / 2.0));
+        TBitmap32 framed(nw, nh);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                framed.SetPixel(x + ox, y + oy, b.Pixel(x, y));
+        b.Assign(framed);
+    } else {
+        fx.ApplyScalar(b);
+    }
+}
+
+} // namespace
+
 TEST(XGR32_Effects, FastPathsGiveTheBytesOfThePlainForms)
 {
     struct Values {
@@ -733,7 +782,8 @@ TEST(XGR32_Effects, FastPathsGiveTheBytesOfThePlainForms)
         {fxFishEye, {50, 0, 0}},    {fxScroll, {1, 2, 0}},      {fxScroll, {99999, 99999, 0}},
         {fxGradient, {200, 10, 3}}, {fxGradient, {5, 250, 2}},  {fxTile, {3, 0, 0}},       {fxPosterize, {7, 0, 0}},
         {fxSolarize, {60, 0, 0}},   {fxWave2, {7, 3, 2}},       {fxWaveV, {1, 3, 0}},      {fxMonoNoise, {1000, 0, 0}},
-        {fxColorNoise, {77, 0, 0}}, {fxAddBorder, {1100, 400, 0}},
+        {fxColorNoise, {77, 0, 0}}, {fxAddBorder, {1100, 400, 0}}, {fxAddBorder, {1022, 1031, 0}},
+        {fxWaveH, {1, 1, 0}},       {fxWaveH, {2, 3, 1}},       {fxWaveH, {5, 3, 2}},
     };
     runs.insert(runs.end(), std::begin(more), std::end(more));
     const std::pair<int, int> sizes[] = {{1, 1}, {2, 7}, {5, 5}, {208, 320}, {1021, 3}, {3, 1021}, {37, 41}};
@@ -748,12 +798,15 @@ TEST(XGR32_Effects, FastPathsGiveTheBytesOfThePlainForms)
             a->SetValues(p, w, h);
             StandardEffects::SetNoiseSeed(*a, 42);
             a->Apply(fast);
-            a->ApplyScalar(plain);
+            ApplyPlainForm(run.Effect, p, *a, plain);
             ASSERT_EQ(fast.Width(), plain.Width());
             ASSERT_EQ(fast.Height(), plain.Height());
-            ASSERT_TRUE(Pixels(fast) == Pixels(plain))
-                << StandardEffectNames[size_t(run.Effect)].toStdString() << " " << p[0] << "," << p[1] << ","
-                << p[2] << " on " << w << " x " << h;
+            const std::vector<TColor32> got = Pixels(fast), want = Pixels(plain);
+            const size_t at = size_t(std::mismatch(got.begin(), got.end(), want.begin()).first - got.begin());
+            ASSERT_EQ(at, got.size()) << StandardEffectNames[size_t(run.Effect)].toStdString() << " " << p[0] << ","
+                                      << p[1] << "," << p[2] << " on " << w << " x " << h << ": pixel "
+                                      << at % size_t(fast.Width()) << "," << at / size_t(fast.Width()) << " is 0x"
+                                      << std::hex << got[at] << " instead of 0x" << want[at];
             EXPECT_EQ(fast.DrawMode(), plain.DrawMode()) << run.Effect;
         }
 }
