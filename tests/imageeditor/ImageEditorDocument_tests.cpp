@@ -4,10 +4,10 @@
 #include "imageeditor/ImageEditorDocument.h"
 
 #include "imageeditor/support/DocumentTest.h"
+#include "imageeditor/support/PlainViewComposition.h"
 
 #include "../common/QtPrinters.h"
 #include "common/Fixtures.h"
-#include "common/PixelHash.h"
 #include "imageeditor/APIForImagesReg.h"
 #include "imaging/files/XGR32_LayeredImageFile.h"
 #include "imaging/files/XGR32_Procedures.h"
@@ -1378,12 +1378,11 @@ protected:
         }
         Doc.LayerListSelectItem(6);
     }
-
-    uint64_t Shown() { return PixelHash(View.PaintBuffer()); }
 };
 
-// The bytes of the composed view, pinned: however the view comes to compose them (in bands,
-// on threads, from a kept picture of the layers below the edited one), they stay these.
+// However the view comes to compose it (in bands, on threads, from a kept picture of the layers
+// below the edited one), the composed view is the plain composition of its checkerboard,
+// background and layers, the same on one thread as in bands on several.
 TEST_F(ImageEditorComposedView, ComposesTheSameBytesAtEveryZoom)
 {
     TExtBitmapLayer* selected = Doc.SelectedLayer();
@@ -1391,9 +1390,8 @@ TEST_F(ImageEditorComposedView, ComposesTheSameBytesAtEveryZoom)
     struct TShown {
         float Zoom;
         QPoint Scroll;
-        uint64_t Hash;
     };
-    const TShown shown[] = {{1.0f, {0, 0}, 0x5d1a2e9ea07548d9u}, {2.0f, {90, 70}, 0x07d142e2145f992du}, {0.55f, {0, 0}, 0xf7989b536d2033a9u}};
+    const TShown shown[] = {{1.0f, {0, 0}}, {2.0f, {90, 70}}, {0.55f, {0, 0}}};
     struct TWay {
         const char* Name;
         int Threads;
@@ -1402,24 +1400,38 @@ TEST_F(ImageEditorComposedView, ComposesTheSameBytesAtEveryZoom)
     const int threads = DrawThreads();
     const int64_t from = DrawThreadsFrom();
     const TWay ways[] = {{"on one thread", 1, from}, {"in bands on threads", 5, 1}};
+    std::vector<std::vector<TColor32>> first; // what the first way showed
+    std::vector<TColor32> firstFlat;
+    const auto bytes = [](const TBitmap32& b) {
+        return std::vector<TColor32>(b.Bits(), b.Bits() + size_t(b.Width()) * size_t(b.Height()));
+    };
     for (const TWay& way : ways) {
         SetDrawThreads(way.Threads);
         SetDrawThreadsFrom(way.From);
-        for (const TShown& s : shown) {
+        for (size_t i = 0; i < std::size(shown); ++i) {
+            const TShown& s = shown[i];
             View.SetScale(s.Zoom);
             View.SetScrollPos(s.Scroll.x(), s.Scroll.y());
-            EXPECT_EQ(Shown(), s.Hash) << way.Name << ", zoom " << s.Zoom << " 0x" << std::hex << Shown();
+            const std::vector<TColor32> now = bytes(View.PaintBuffer());
+            EXPECT_TRUE(ShowsThePlainComposition(View)) << way.Name << ", zoom " << s.Zoom;
+            if (&way == &ways[0])
+                first.push_back(now);
+            else
+                EXPECT_TRUE(now == first[i]) << way.Name << ", zoom " << s.Zoom << ": not as on one thread";
             // Dragged away and back: repainted from the picture of the layers below it.
             EXPECT_TRUE(View.KeepsPictureBelowEditedLayer());
             const TFloat x = selected->PositionX(), y = selected->PositionY();
             selected->SetPosition(x + 5, y - 3);
-            Shown();
+            EXPECT_TRUE(ShowsThePlainComposition(View)) << way.Name << ", zoom " << s.Zoom << " dragged";
             selected->SetPosition(x, y);
-            EXPECT_EQ(Shown(), s.Hash) << way.Name << ", zoom " << s.Zoom << " after a drag";
+            EXPECT_TRUE(bytes(View.PaintBuffer()) == now) << way.Name << ", zoom " << s.Zoom << " after a drag";
         }
         TBitmap32 flat;
         Doc.FlattenedImage(flat);
-        EXPECT_EQ(PixelHash(flat), 0x19f4b3704d81e6ebu) << way.Name << ", flattened 0x" << std::hex << PixelHash(flat);
+        if (&way == &ways[0])
+            firstFlat = bytes(flat);
+        else
+            EXPECT_TRUE(bytes(flat) == firstFlat) << way.Name << ", flattened: not as on one thread";
     }
     SetDrawThreads(threads);
     SetDrawThreadsFrom(from);

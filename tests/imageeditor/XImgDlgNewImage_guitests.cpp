@@ -1,5 +1,6 @@
 #include "imageeditor/XImgDlgNewImage.h"
 
+#include "common/DialogLayoutChecks.h"
 #include "imageeditor/support/ImgEditorTestSupport.h"
 #include "imaging/colour/XGR32_G32ColorPickerPanel.h"
 #include "imaging/effects/dialogs/XGR32_DialogsVariables.h"
@@ -179,6 +180,7 @@ TEST_F(NewImageDialogTest, GrabOfTheDialog)
     RunDialog(256, 256, 0x80FF8000u, [&] {
         Dialog.ListBox1->setCurrentRow(6);
         GrabAndCheckLaidOut(Dialog, "imgsettings-newimage.png");
+        EXPECT_TRUE(VelmoranTests::ControlsAreLaidOut(Dialog));
     }, Dialog.CancelButton);
 }
 

@@ -1,5 +1,6 @@
 #include "imageeditor/XImgDlgSetSize.h"
 
+#include "common/DialogLayoutChecks.h"
 #include "common/MarkedPicture.h"
 #include "imageeditor/support/ImgEditorTestSupport.h"
 #include "imaging/effects/dialogs/XGR32_DialogsVariables.h"
@@ -226,6 +227,7 @@ TEST_F(ResizeDialogTest, GrabOfTheDialog)
         Dialog.ListBox1->setCurrentRow(6);
         QTest::mouseClick(Dialog.cWButton[4], Qt::LeftButton);
         GrabAndCheckLaidOut(Dialog, "imgsettings-resize.png");
+        EXPECT_TRUE(VelmoranTests::ControlsAreLaidOut(Dialog));
     }, Dialog.CancelButton);
 }
 

@@ -1,5 +1,6 @@
 #include "imageeditor/xImgDlgRGBALoader.h"
 
+#include "common/DialogLayoutChecks.h"
 #include "imageeditor/APIForImagesReg.h"
 #include "imageeditor/support/ImgEditorTestSupport.h"
 #include "imaging/effects/dialogs/XGR32_DialogsVariables.h"
@@ -200,6 +201,7 @@ TEST_F(LoaderDialogTest, GrabOfTheDialog)
         for (int i = 0; i < 4; ++i)
             QTest::mouseClick(Dialog.SpeedButton3, Qt::LeftButton);
         GrabAndCheckLaidOut(Dialog, "imgsettings-rgbaloader.png");
+        EXPECT_TRUE(VelmoranTests::ControlsAreLaidOut(Dialog));
     }, Dialog.CancelButton);
 }
 

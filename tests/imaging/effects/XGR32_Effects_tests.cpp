@@ -2,6 +2,7 @@
 
 #include "imaging/effects/XGR32_EffectSpans.h"
 #include "imaging/effects/XGR32_EffectsCommon.h"
+#include "imaging/effects/XGR32_PixelPaths.h"
 #include "imaging/sets/SetsUnderTest.h"
 
 #include "platform/gfx/DrawThreads.h"
@@ -10,7 +11,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <map>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -477,26 +480,80 @@ TEST(XGR32_Effects, TileTwoOnHundredBySixty)
 
 TEST(XGR32_Effects, TwistAndFishEyeWrapAndKeepTheirCentres)
 {
-    // Fish Eye keeps the pixel at (W / 2, H / 2) of an even picture (its source is itself).
-    TBitmap32 b, before;
-    Picture(b, 8, 6, 12);
-    before.Assign(b);
-    ApplyStandardEffect(b, fxFishEye, 10, 0, 0);
-    EXPECT_EQ(b.Pixel(4, 3), before.Pixel(4, 3));
-    // Twist 255 on a small picture: a quarter turn about the centre, almost no twist. On 5 x 5,
-    // the source of (x, y) is (cx + d cos(θ + π/2), ...): (2 - dy, 2 + dx).
-    Picture(b, 5, 5, 13);
-    before.Assign(b);
+    // Pixels all different and linear in x and y: red 30 x, green 25 y, blue x + 9 y, alpha
+    // 255 - x - 9 y. Sampled at (sx, sy) between the four pixels of its cell, a channel is that
+    // same line at (sx, sy), until the cell reaches past an edge and wraps. Each pixel keeps its alpha.
+    const auto fill = [](TBitmap32& b, int w, int h) {
+        b.SetSize(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                b.SetPixel(x, y, Color32(uint8_t(30 * x), uint8_t(25 * y), uint8_t(x + 9 * y), uint8_t(255 - x - 9 * y)));
+    };
+    struct TPixel {
+        int X, Y;
+        uint8_t R, G, B;
+    };
+    const auto expectPixels = [](const TBitmap32& b, std::initializer_list<TPixel> pixels, const char* name) {
+        for (const TPixel& p : pixels)
+            EXPECT_EQ(b.Pixel(p.X, p.Y), Color32(p.R, p.G, p.B, uint8_t(255 - p.X - 9 * p.Y)))
+                << name << " at " << p.X << "," << p.Y << ": 0x" << std::hex << b.Pixel(p.X, p.Y);
+    };
+    TBitmap32 b;
+
+    // Fish Eye 5 on 8 x 6: centre (4, 3), R = 8 x 0.5 = 4, and (x, y) takes the point at
+    // R^2 / (2d) = 8 / d beyond the centre on the other side: (4 - 8 dx / d^2, 3 - 8 dy / d^2).
+    fill(b, 8, 6);
+    ApplyStandardEffect(b, fxFishEye, 5, 0, 0);
+    expectPixels(b,
+                 {
+                     {4, 3, 120, 75, 31},   // d = 0: itself
+                     {3, 3, 120, 75, 31},   // d = 1: (12, 3), column 12 wraps to 12 mod 8 = 4
+                     {5, 3, 120, 75, 31},   // d = 1: (-4, 3): columns 3 and 4 weigh 0 and 1
+                     {6, 3, 0, 75, 27},     // d = 2: (0, 3)
+                     {7, 3, 40, 75, 28},    // d = 3: (1.333, 3): red 40, blue 28.33
+                     {0, 3, 180, 75, 33},   // d = 4: (6, 3)
+                     {2, 1, 180, 125, 51},  // d = 2.83: (4 + 2, 3 + 2)
+                     // d = 3: (4, 5.667): rows 5 and 6 = 0 by 1/3 and 2/3: green 41.7, blue 49/3 + 8/3 = 19
+                     {4, 0, 120, 42, 19},
+                     {4, 4, 120, 25, 13},   // d = 1: (4, -5): rows 0 and 1 weigh 0 and 1
+                 },
+                 "Fish Eye");
+
+    // Twist 4 on 9 x 9: centre (4, 4); (x, y) at distance d and angle t takes the point at d and
+    // t - d / 4 + pi / 2: a quarter turn, twisted back by a quarter radian per pixel out.
+    fill(b, 9, 9);
+    ApplyStandardEffect(b, fxTwist, 4, 0, 0);
+    expectPixels(b,
+                 {
+                     {4, 4, 120, 100, 40},  // d = 0: itself
+                     {5, 4, 127, 124, 49},  // d = 1, 1.321 rad: (4.247, 4.969)
+                     {6, 4, 149, 144, 57},  // d = 2, 1.071 rad: (4.959, 5.755)
+                     {8, 4, 221, 154, 63},  // d = 4, 0.571 rad: (7.366, 6.161)
+                     {4, 1, 186, 49, 24},   // d = 3, -0.75 rad: (6.195, 1.955)
+                     {2, 6, 35, 94, 35},    // d = 2.83, 3.22 rad: (1.180, 3.779)
+                     // d = 5.66, 4.084 rad: (0.673, -0.575): below 0 rows 0 and 1 weigh 0.575 and
+                     // 0.425, so green is 25 x 0.425 = 10.6
+                     {0, 0, 20, 11, 4},
+                     // the same turned half round: (7.327, 8.575), row 9 wraps to row 0 weighing
+                     // 0.575: green 200 x 0.425 = 85.0, blue 79.3 x 0.425 + 7.3 x 0.575 = 37.9
+                     {8, 8, 220, 85, 38},
+                 },
+                 "Twist 4");
+
+    // Twist 255 on 5 x 5: a quarter turn about (2, 2), twisted by d / 255 only.
+    fill(b, 5, 5);
     ApplyStandardEffect(b, fxTwist, 255, 0, 0);
-    int near = 0;
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 5; ++x) {
-            const TColor32 turned = before.Pixel(2 - (y - 2), 2 + (x - 2));
-            const TColor32 got = b.Pixel(x, y);
-            near += std::abs(RedComponent(got) - RedComponent(turned)) <= 12;
-            ASSERT_EQ(AlphaComponent(got), AlphaComponent(before.Pixel(x, y)));
-        }
-    EXPECT_GE(near, 20);
+    expectPixels(b,
+                 {
+                     {3, 2, 60, 75, 29},    // d = 1: (2.004, 3.000), near pixel (2, 3)
+                     {2, 0, 120, 50, 22},   // d = 2: (4.000, 1.984), near pixel (4, 2)
+                     {0, 2, 60, 0, 2},      // d = 2: (1.984, 0.000), near pixel (2, 0)
+                     // d = 2.83: (0.022, 4.022), near pixel (0, 4); row 5 wraps to row 0 weighing
+                     // 0.022: green 100 x 0.978 = 97.8
+                     {4, 4, 1, 98, 35},
+                 },
+                 "Twist 255");
+
     // Sources beyond the edges wrap: on a flat picture every pixel stays as it is.
     TFilled flat(13, 9, Color32(90, 80, 70, 60));
     ApplyStandardEffect(flat, fxFishEye, 50, 0, 0);
@@ -661,6 +718,52 @@ TEST(XGR32_Effects, EveryEffectTakesAPictureWithoutWidthOrHeight)
 
 // --- fast paths against their plain twins ---------------------------------------------------
 
+namespace {
+
+// The plain form of each effect: its own ApplyScalar where it has one; for the effects whose
+// Apply is their only form, the definition written out here (Kuwahara: the filter's own plain
+// form, held to worked cases in the convolution tests).
+void ApplyPlainForm(int effect, const TEffectValues& p, const TStandardEffect& fx, TBitmap32& b)
+{
+    const int w = b.Width(), h = b.Height();
+    if (effect == fxKuwahara) {
+        ScalarPath::KuwaharaFilter(b);
+    } else if (effect == fxWaveH) {
+        // Rows H - 1 - 2A down to A: pixel (x, r) goes to (x, r + A + d), d worked from x - 1.
+        const int a = p[0], period = p[1], mode = p[2];
+        if (a == 0 || mode < 0 || mode > 2 || h - 1 - 2 * a < a)
+            return;
+        TBitmap32 copy;
+        copy.Assign(b);
+        const double k = std::numbers::pi / 2 / a;
+        for (int r = h - 1 - 2 * a; r >= a; --r) {
+            int d = 0;
+            for (int x = 0; x < w; ++x) {
+                b.SetPixel(x, r + a + d, copy.Pixel(x, r));
+                const double wave = mode == 0   ? a * std::sin(x * k)
+                                    : mode == 1 ? a * std::sin(x * k) * std::cos(x * k)
+                                                : a * std::sin(x * k) * std::sin(period * k * x);
+                d = int(std::nearbyint(wave));
+            }
+        }
+    } else if (effect == fxAddBorder) {
+        // A new bitmap of NW x NH, all 0, the picture at the rounded centring offsets.
+        const int nw = p[0], nh = p[1];
+        if (nw < w || nh < h)
+            return;
+        const int ox = int(std::nearbyint((nw - w) / 2.0)), oy = int(std::nearbyint((nh - h) / 2.0));
+        TBitmap32 framed(nw, nh);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                framed.SetPixel(x + ox, y + oy, b.Pixel(x, y));
+        b.Assign(framed);
+    } else {
+        fx.ApplyScalar(b);
+    }
+}
+
+} // namespace
+
 TEST(XGR32_Effects, FastPathsGiveTheBytesOfThePlainForms)
 {
     struct Values {
@@ -679,7 +782,8 @@ TEST(XGR32_Effects, FastPathsGiveTheBytesOfThePlainForms)
         {fxFishEye, {50, 0, 0}},    {fxScroll, {1, 2, 0}},      {fxScroll, {99999, 99999, 0}},
         {fxGradient, {200, 10, 3}}, {fxGradient, {5, 250, 2}},  {fxTile, {3, 0, 0}},       {fxPosterize, {7, 0, 0}},
         {fxSolarize, {60, 0, 0}},   {fxWave2, {7, 3, 2}},       {fxWaveV, {1, 3, 0}},      {fxMonoNoise, {1000, 0, 0}},
-        {fxColorNoise, {77, 0, 0}}, {fxAddBorder, {1100, 400, 0}},
+        {fxColorNoise, {77, 0, 0}}, {fxAddBorder, {1100, 400, 0}}, {fxAddBorder, {1022, 1031, 0}},
+        {fxWaveH, {1, 1, 0}},       {fxWaveH, {2, 3, 1}},       {fxWaveH, {5, 3, 2}},
     };
     runs.insert(runs.end(), std::begin(more), std::end(more));
     const std::pair<int, int> sizes[] = {{1, 1}, {2, 7}, {5, 5}, {208, 320}, {1021, 3}, {3, 1021}, {37, 41}};
@@ -694,12 +798,15 @@ TEST(XGR32_Effects, FastPathsGiveTheBytesOfThePlainForms)
             a->SetValues(p, w, h);
             StandardEffects::SetNoiseSeed(*a, 42);
             a->Apply(fast);
-            a->ApplyScalar(plain);
+            ApplyPlainForm(run.Effect, p, *a, plain);
             ASSERT_EQ(fast.Width(), plain.Width());
             ASSERT_EQ(fast.Height(), plain.Height());
-            ASSERT_TRUE(Pixels(fast) == Pixels(plain))
-                << StandardEffectNames[size_t(run.Effect)].toStdString() << " " << p[0] << "," << p[1] << ","
-                << p[2] << " on " << w << " x " << h;
+            const std::vector<TColor32> got = Pixels(fast), want = Pixels(plain);
+            const size_t at = size_t(std::mismatch(got.begin(), got.end(), want.begin()).first - got.begin());
+            ASSERT_EQ(at, got.size()) << StandardEffectNames[size_t(run.Effect)].toStdString() << " " << p[0] << ","
+                                      << p[1] << "," << p[2] << " on " << w << " x " << h << ": pixel "
+                                      << at % size_t(fast.Width()) << "," << at / size_t(fast.Width()) << " is 0x"
+                                      << std::hex << got[at] << " instead of 0x" << want[at];
             EXPECT_EQ(fast.DrawMode(), plain.DrawMode()) << run.Effect;
         }
 }

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -215,41 +218,246 @@ const TStretchCase StretchCases[] = {
 
 } // namespace
 
-TEST(Resamplers, StretchesKeepTheirBytes)
+namespace {
+
+// The stretch filters written out from their definitions, independently of the resampler: the
+// kernels as functions of the distance in source pixels, and their radii.
+double ReferenceKernel(TStretchFilter f, bool shrinking, double x)
 {
-    // Hashes of these stretches as the resampler has always drawn them, for every filter, copied
-    // and blended: a change of any pixel of any of them shows here.
-    const uint64_t expected[std::size(AllFilters)][2][std::size(StretchCases)] = {
-        {{0x531f12e7a1a5f34eu, 0x4dc4e7037ab07cbdu, 0x9512571d8e4e91d1u, 0x1ba1860fd97b7846u, 0xa212aceb8a1436e3u, 0xc1415e18f4f89414u, 0x136f3a68c187f188u, 0xd1dfcc58754325d2u},
-         {0xfa5833d901142842u, 0xfdc73578f1cc46d7u, 0xc9640d31820868b2u, 0xf186cfc9b59bac1du, 0x5227b9df3a3f579eu, 0x9da9045c5ec439b4u, 0xf0ce1becfbd90be4u, 0x5cabf853df276aa4u}},
-        {{0x1efd697851ac9070u, 0x9f0efacc5c6577b3u, 0xb4522457da983c25u, 0x9e534e0d77080ab0u, 0x8a30ab35c3c1c436u, 0xb8c0fd4b878385f8u, 0xfce572e365144e60u, 0xe17020ae2c78710eu},
-         {0x52c633173876ffc9u, 0x91f9ba6dbebf7c4u, 0x52d05bb93c31ede1u, 0x7845c9ea5403b1a2u, 0x236303031a51dee6u, 0x771f962eff31f9a8u, 0x1d75a7b46a34012au, 0x3ba502ecedd12f15u}},
-        {{0x1efd697851ac9070u, 0x9f0efacc5c6577b3u, 0xeee17bee40ba561du, 0x39b3008b9fd88112u, 0x801252ebdeff896eu, 0xb8c0fd4b878385f8u, 0xfce572e365144e60u, 0xe17020ae2c78710eu},
-         {0x52c633173876ffc9u, 0x91f9ba6dbebf7c4u, 0xe6568876092482bau, 0x639cf587889166d3u, 0x83ec874480170259u, 0x771f962eff31f9a8u, 0x1d75a7b46a34012au, 0x3ba502ecedd12f15u}},
-        {{0x7b665f6f689f184bu, 0xaf89f1310e98a34u, 0xe7d39ccb679a69ddu, 0x11fde99cadadf8f9u, 0x4db3e8deaf174ca1u, 0x6abf9a26bb0dac8eu, 0x1f05369381a55fe6u, 0xf551bd30d65ebf8eu},
-         {0x125d24c52973a856u, 0xcc4471ad2a47cbbu, 0x97279f04151b11dau, 0xfd23d94ffd8582c4u, 0x7a0c531c69179adeu, 0xd2a120c9d6160e0cu, 0xa3abe55325ba2d31u, 0xf67635f9abb11a82u}},
-        {{0xa0d54f0825fd07u, 0x152ea4a35b1f56a8u, 0xec6d0196d939fbb0u, 0x9ce5cba0e899c798u, 0xaf75b214c51a4fa8u, 0x8123426335b7c68u, 0xd789976117a34eau, 0x82be4275688c702u},
-         {0x39fdf369e19a0a62u, 0xc27873fb614e2870u, 0xf2d66cf83c800f3bu, 0x4fbfeaac8072290u, 0xc82094ec18d23bedu, 0x36d75527e7ef4db0u, 0x555040fe1668a621u, 0xe72462d481e40ad6u}},
-        {{0x82080eda2b354c80u, 0x5bd0a599e3bfa964u, 0xfb3069e370d62ac4u, 0xa5cebd5946cfe6b6u, 0xcf085eae07ff3b05u, 0x3f8aee079bb9517eu, 0x3e36410088592940u, 0xe02e41d96e66aaa4u},
-         {0x65c6e05f2a5d6e97u, 0x4f84047cd2c22093u, 0xd6d66cb34c23935du, 0x5d5d5ec285f2bd24u, 0xc03501bf5d11d3b4u, 0x766d5dc0981761a2u, 0x25abb7be729b574cu, 0xc365bebab9f0b37fu}},
-        {{0x36eee775c23080f5u, 0x467ee194380c350bu, 0x2c10de6afe574d6cu, 0xaaefa6f5c1c0ee34u, 0x982cde1ccb33877bu, 0x27a433752a92a06au, 0xad340348579312f1u, 0x4475b1e83cee7b04u},
-         {0x38e2f9fd9b654d97u, 0x6e56482795c8d114u, 0x7f3954bd14563764u, 0x86305769f25d9246u, 0x5174ac4fc8c420aeu, 0x5f0ec8b1306e15b7u, 0x7851b0b83e93f0c0u, 0xe04db976301563fdu}},
-    };
+    const double pi = 3.14159265358979323846;
+    const double a = std::fabs(x);
+    auto sinc = [pi](double t) { return t == 0.0 ? 1.0 : std::sin(pi * t) / (pi * t); };
+    switch (f) {
+    case TStretchFilter::sfNearest: return 0.0;
+    case TStretchFilter::sfDraft:
+        if (shrinking)
+            return x >= -0.5 && x < 0.5 ? 1.0 : 0.0;   // a box over the destination pixel's span
+        [[fallthrough]];
+    case TStretchFilter::sfLinear: return a < 1 ? 1 - a : 0;
+    case TStretchFilter::sfCosine: return a < 1 ? 0.5 + 0.5 * std::cos(pi * a) : 0;
+    case TStretchFilter::sfSpline:   // cubic B-spline
+        return a < 1 ? (3 * a * a * a - 6 * a * a + 4) / 6 : a < 2 ? (2 - a) * (2 - a) * (2 - a) / 6 : 0;
+    case TStretchFilter::sfLanczos: return a < 3 ? sinc(a) * sinc(a / 3) : 0;
+    case TStretchFilter::sfMitchell:   // Mitchell-Netravali, B = C = 1/3
+        return a < 1 ? (7 * a * a * a - 12 * a * a + 16.0 / 3) / 6
+                     : a < 2 ? (-7.0 / 3 * a * a * a + 12 * a * a - 20 * a + 32.0 / 3) / 6 : 0;
+    }
+    return 0;
+}
+
+double ReferenceRadius(TStretchFilter f, bool shrinking)
+{
+    switch (f) {
+    case TStretchFilter::sfDraft: return shrinking ? 0.5 : 1;
+    case TStretchFilter::sfSpline:
+    case TStretchFilter::sfMitchell: return 2;
+    case TStretchFilter::sfLanczos: return 3;
+    default: return 1;
+    }
+}
+
+// The normalised weights by which destination pixel d of one axis takes the source pixels:
+// d's centre falls at srcOrigin + (d - dstOrigin + 1/2) * scale; source pixel j's centre is at
+// j + 1/2; a shrink widens the kernel by the scale; taps beyond the source's edge repeat it.
+std::vector<double> ReferenceWeights(int d, int dstOrigin, int dstSize, int srcOrigin, int srcSize, TStretchFilter f)
+{
+    std::vector<double> w(size_t(srcSize), 0.0);
+    if (f == TStretchFilter::sfNearest) {
+        // The source pixel whose span holds d's centre, worked in integers.
+        w[size_t((2 * (d - dstOrigin) + 1) * srcSize / (2 * dstSize))] = 1.0;
+        return w;
+    }
+    const double scale = double(srcSize) / dstSize;
+    const bool shrinking = srcSize > dstSize;
+    const double widen = shrinking ? scale : 1.0;
+    const double centre = srcOrigin + (d - dstOrigin + 0.5) * scale;
+    const double reach = ReferenceRadius(f, shrinking) * widen + 2;
+    double sum = 0;
+    for (int j = int(centre - reach) - 1; j <= int(centre + reach) + 1; ++j) {
+        const double k = ReferenceKernel(f, shrinking, (j + 0.5 - centre) / widen);
+        w[size_t(std::clamp(j - srcOrigin, 0, srcSize - 1))] += k;
+        sum += k;
+    }
+    for (double& v : w)
+        v /= sum;
+    return w;
+}
+
+// A weighted sum back to a channel: rounded to nearest, halves up (the 1e-9 takes a half that
+// the sum of doubles left a hair below it), clamped.
+uint8_t ReferenceChannel(double v) { return uint8_t(std::clamp(std::floor(v + 0.5 + 1e-9), 0.0, 255.0)); }
+
+// The resampler's weights carry 14 fractional bits, rounded from the exact ones, with what the
+// rounding lost put on the largest: over n taps a sum of channels moves by less than
+// n * 255 / 2^14. Where the exact sum lies that close to a half, the two may round apart by one.
+bool NearAHalf(double v, int taps)
+{
+    return std::fabs(v - std::floor(v) - 0.5) <= taps * 255.0 / (1 << 14) + 1e-9;
+}
+
+// The stretch as a plain computation over the whole target: each source row filtered across and
+// kept as pixels (rounded and clamped, as a resampled row is), then each destination pixel
+// filtered down from those rows. Equal sizes copy. Doubt holds, per pixel, the channels (bits
+// 0..3, blue first) that may round apart: near a half themselves, or made of a row pixel that was.
+struct TReference {
+    TBitmap32 Pixels;
+    std::vector<uint8_t> Doubt;
+};
+
+int Taps(const std::vector<double>& w) { return int(std::count_if(w.begin(), w.end(), [](double v) { return v != 0; })); }
+
+void ReferenceStretch(const TBitmap32& src, const QRect& sr, QSize target, TStretchFilter f, TReference& out)
+{
+    out.Pixels.SetSize(target.width(), target.height());
+    out.Doubt.assign(size_t(target.width() * target.height()), 0);
+    if (target == sr.size()) {
+        for (int y = 0; y < target.height(); ++y)
+            for (int x = 0; x < target.width(); ++x)
+                out.Pixels.SetPixel(x, y, src.Pixel(sr.left() + x, sr.top() + y));
+        return;
+    }
+    TBitmap32 across(target.width(), sr.height());
+    std::vector<uint8_t> acrossDoubt(size_t(target.width() * sr.height()), 0);
+    for (int x = 0; x < target.width(); ++x) {
+        const std::vector<double> w = ReferenceWeights(x, 0, target.width(), sr.left(), sr.width(), f);
+        for (int y = 0; y < sr.height(); ++y) {
+            double c[4] = {};
+            for (int j = 0; j < sr.width(); ++j)
+                for (int k = 0; k < 4; ++k)
+                    c[k] += w[size_t(j)] * ((src.Pixel(sr.left() + j, sr.top() + y) >> (8 * k)) & 255);
+            TColor32 p = 0;
+            for (int k = 0; k < 4; ++k) {
+                p |= TColor32(ReferenceChannel(c[k])) << (8 * k);
+                if (NearAHalf(c[k], Taps(w)))
+                    acrossDoubt[size_t(y * target.width() + x)] |= uint8_t(1 << k);
+            }
+            across.SetPixel(x, y, p);
+        }
+    }
+    for (int y = 0; y < target.height(); ++y) {
+        const std::vector<double> w = ReferenceWeights(y, 0, target.height(), sr.top(), sr.height(), f);
+        for (int x = 0; x < target.width(); ++x) {
+            double c[4] = {};
+            uint8_t doubt = 0;
+            for (int i = 0; i < sr.height(); ++i) {
+                for (int k = 0; k < 4; ++k)
+                    c[k] += w[size_t(i)] * ((across.Pixel(x, i) >> (8 * k)) & 255);
+                if (w[size_t(i)] != 0)
+                    doubt |= acrossDoubt[size_t(i * target.width() + x)];
+            }
+            TColor32 p = 0;
+            for (int k = 0; k < 4; ++k) {
+                p |= TColor32(ReferenceChannel(c[k])) << (8 * k);
+                if (NearAHalf(c[k], Taps(w)))
+                    doubt |= uint8_t(1 << k);
+            }
+            out.Pixels.SetPixel(x, y, p);
+            out.Doubt[size_t(y * target.width() + x)] = doubt;
+        }
+    }
+}
+
+// Whether got is want, but for a difference of one in the doubtful channels.
+bool SameBut(TColor32 got, TColor32 want, uint8_t doubt)
+{
+    for (int k = 0; k < 4; ++k) {
+        const int d = std::abs(int((got >> (8 * k)) & 255) - int((want >> (8 * k)) & 255));
+        if (d > ((doubt >> k) & 1))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(Resamplers, StretchesGiveTheBytesOfThePlainComputation)
+{
+    // Every filter over growing, shrinking, clipped and partial stretches, copied and blended,
+    // against the plain computation of the same stretch; outside the clipped target the
+    // destination keeps its colour.
     std::mt19937 random(2024);
-    for (size_t c = 0; c < std::size(StretchCases); ++c) {
-        const TStretchCase& sc = StretchCases[c];
+    for (const TStretchCase& sc : StretchCases) {
         TBitmap32 src(sc.Source.width(), sc.Source.height());
         for (int i = 0; i < src.Width() * src.Height(); ++i)
             src.Bits()[i] = random();
-        for (size_t f = 0; f < std::size(AllFilters); ++f)
+        for (TStretchFilter f : AllFilters) {
+            TReference reference;
+            ReferenceStretch(src, sc.SourceRect, sc.Target.size(), f, reference);
+            const QRect written = sc.Target & sc.Clip & QRect(0, 0, 40, 40);
             for (int blend = 0; blend < 2; ++blend) {
                 TTestBitmap dst(40, 40, 0xFF405060u);
                 const TSpanTransfer transfer(blend ? TDrawMode::dmBlend : TDrawMode::dmOpaque, TCombineMode::cmBlend, 200);
-                StretchTransfer(dst, sc.Target, sc.Clip, src, sc.SourceRect, AllFilters[f], transfer);
-                EXPECT_EQ(PixelHash(dst), expected[f][blend][c])
-                    << sc.Name << " filter " << f << (blend ? " blended" : " copied") << " 0x" << std::hex << PixelHash(dst);
+                StretchTransfer(dst, sc.Target, sc.Clip, src, sc.SourceRect, f, transfer);
+                int bad = 0;
+                for (int y = 0; y < 40 && bad < 5; ++y)
+                    for (int x = 0; x < 40 && bad < 5; ++x) {
+                        TColor32 want = 0xFF405060u;
+                        uint8_t doubt = 0;
+                        if (written.contains(x, y)) {
+                            const int rx = x - sc.Target.left(), ry = y - sc.Target.top();
+                            const TColor32 p = reference.Pixels.Pixel(rx, ry);
+                            transfer(&p, &want, 1);
+                            // Blending carries a difference of one through or rounds it away; one
+                            // of alpha moves each colour by less than one.
+                            doubt = reference.Doubt[size_t(ry * sc.Target.width() + rx)];
+                            if (blend && (doubt & 8))
+                                doubt = 15;
+                        }
+                        const TColor32 got = dst.Pixel(x, y);
+                        if (!SameBut(got, want, doubt)) {
+                            ++bad;
+                            ADD_FAILURE() << sc.Name << " filter " << int(f) << (blend ? " blended" : " copied") << " pixel "
+                                          << x << "," << y << ": 0x" << std::hex << got << " instead of 0x" << want;
+                        }
+                    }
             }
+        }
     }
+}
+
+TEST(Resamplers, SmallStretchesGiveTheBytesWorkedByHand)
+{
+    // 0 and 200 stretched from 2 to 4 pixels: destination centres 0.25, 0.75, 1.25, 1.75 in source
+    // pixels, 0.25 from the nearer source centre and 0.75 from the farther one.
+    TBitmap32 two(2, 1);
+    two.SetPixel(0, 0, Gray32(0));
+    two.SetPixel(1, 0, Gray32(200));
+    struct TCase {
+        TStretchFilter Filter;
+        uint8_t Expected[4];
+    };
+    const TCase grows[] = {
+        {TStretchFilter::sfNearest, {0, 0, 200, 200}},
+        {TStretchFilter::sfDraft, {0, 50, 150, 200}},      // linear when growing: 0.25 * 200 = 50
+        {TStretchFilter::sfLinear, {0, 50, 150, 200}},
+        // (1 + cos(0.75 pi)) / 2 = 0.1464 of the farther pixel: 29.3, and 200 - 29.3 = 170.7.
+        {TStretchFilter::sfCosine, {0, 29, 171, 200}},
+        // B-spline at 0.25, 0.75, 1.25, 1.75: 0.6120, 0.3151, 0.0703, 0.0026; the taps past the
+        // edge repeat it: pixel 1 takes 0.0703 of 200 = 14.1 at 0.25 and 0.3177 of 200 = 63.5 at 0.75.
+        {TStretchFilter::sfSpline, {14, 64, 136, 186}},
+    };
+    for (const TCase& c : grows) {
+        TTestBitmap dst(4, 1, 0);
+        StretchTransfer(dst, dst.BoundsRect(), dst.BoundsRect(), two, two.BoundsRect(), c.Filter, Opaque);
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(dst.Pixel(x, 0), Gray32(c.Expected[x])) << int(c.Filter) << " pixel " << x;
+    }
+
+    // 3 x 3 shrunk to 2 x 2 with the linear filter widened by 1.5: destination centre 0.75 takes
+    // source pixels -1, 0, 1 (centres -0.5, 0.5, 1.5) by 1/6, 5/6, 1/2; the first repeats pixel 0,
+    // so pixel 0 weighs 2/3 and pixel 1 weighs 1/3, and mirrored for the other centre.
+    // Red follows x (0, 90, 180): 30 and 150; green follows y (0, 60, 120): 20 and 100; blue is
+    // 30 x y: the rows give (0, 0), (10, 50), (20, 100) across, then down 3.3, 16.7, 16.7, 83.3.
+    TBitmap32 nine(3, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            nine.SetPixel(x, y, Color32(uint8_t(90 * x), uint8_t(60 * y), uint8_t(30 * x * y), 255));
+    TTestBitmap small(2, 2, 0);
+    StretchTransfer(small, small.BoundsRect(), small.BoundsRect(), nine, nine.BoundsRect(), TStretchFilter::sfLinear, Opaque);
+    EXPECT_EQ(small.Pixel(0, 0), Color32(30, 20, 3, 255));
+    EXPECT_EQ(small.Pixel(1, 0), Color32(150, 20, 17, 255));
+    EXPECT_EQ(small.Pixel(0, 1), Color32(30, 100, 17, 255));
+    EXPECT_EQ(small.Pixel(1, 1), Color32(150, 100, 83, 255));
 }
 
 TEST(Resamplers, ACacheGivesTheBytesOfAFreshStretch)

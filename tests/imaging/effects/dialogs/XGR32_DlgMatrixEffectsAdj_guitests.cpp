@@ -1,5 +1,6 @@
 #include "imaging/effects/dialogs/XGR32_DlgMatrixEffectsAdj.h"
 
+#include "common/DialogLayoutChecks.h"
 #include "imaging/effects/XGR32_MatrixGrid.h"
 #include "imaging/effects/dialogs/XGR32_AdjustmentListBox.h"
 #include "imaging/files/XGR32_LayeredImageFile.h"
@@ -493,6 +494,7 @@ TEST_F(TMatrixDialog, GrabOfTheDialog)
             if (w->isVisible() && w->parentWidget() == &f) {
                 EXPECT_TRUE(f.rect().contains(w->geometry())) << w->objectName().toStdString();
             }
+        EXPECT_TRUE(VelmoranTests::ControlsAreLaidOut(f));
         f.CancelButton->click();
     });
 }
