@@ -1,5 +1,5 @@
 #pragma once
-// Golden bytes written by hand: Bytes({0x02, 0x7F, ...}).
+// Golden bytes written by hand: Bytes({0x02, 0x7F, ...}), Hex("02 7F ..."), and their joins.
 
 #include <QByteArray>
 #include <initializer_list>
@@ -9,5 +9,20 @@ inline QByteArray Bytes(std::initializer_list<int> values)
     QByteArray out;
     for (int v : values)
         out.append(char(v));
+    return out;
+}
+
+/** Bytes from a text of hexadecimal pairs; blanks are ignored ("02 00 06 04"). */
+inline QByteArray Hex(const char* text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', QByteArray()));
+}
+
+/** The parts one after the other. */
+inline QByteArray Cat(std::initializer_list<QByteArray> parts)
+{
+    QByteArray out;
+    for (const QByteArray& part : parts)
+        out += part;
     return out;
 }

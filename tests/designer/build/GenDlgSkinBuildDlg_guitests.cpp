@@ -4,6 +4,7 @@
 #include "designer/app/ProgramModule.h"
 #include "designer/sources/UnitSkinToTextFileAPI.h"
 #include "designer/support/DesignerTestSupport.h"
+#include "common/TestFiles.h"
 #include "document/XSkin.h"
 #include "kernel/IDEFormRegistry.h"
 #include "kernel/WHtmlHelp.h"
@@ -88,14 +89,6 @@ QByteArray FileBytes(const QString& fileName)
 {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& fileName, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(fileName).path());
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 // Expected log lines; an entry ending in "*" matches any line that begins with the rest.

@@ -27,8 +27,6 @@
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 using namespace DesignerTest;
-using SkinSourceTest::ReadFile;
-using SkinSourceTest::WriteFile;
 
 namespace {
 

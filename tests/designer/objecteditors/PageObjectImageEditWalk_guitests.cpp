@@ -9,6 +9,7 @@
 #include "designer/app/ProgramModule.h"
 #include "designer/app/UnitIDEForms.h"
 #include "designer/support/DesignerTestSupport.h"
+#include "designer/support/ImageEditorsFixture.h"
 #include "designer/support/ImageEditorDriving.h"
 #include "document/XSkinPageObjects.h"
 #include "imageeditor/APIForImagesReg.h"
@@ -43,17 +44,11 @@ using VelmoranTests::OnModal;
 
 namespace {
 
-class PageObjectImageEditWalk : public ::testing::Test {
+class PageObjectImageEditWalk : public TImageEditorsTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        RegisterPageObjectClasses();
-        RegisterImageFormats();
-    }
     void SetUp() override
     {
-        FreeIDEGlobals();
-        RegisterIDEForms();
+        TImageEditorsTest::SetUp();
         LoadCursorSet();
         ResetImageEditorSettings(GetImgDataModule());
         LastFormsPosX = 300;
@@ -61,17 +56,10 @@ protected:
     }
     void TearDown() override
     {
-        SetModalHook(nullptr);
-        Objects.Clear();
-        FreeIDEGlobals();
+        TImageEditorsTest::TearDown();
         LastFormsPosX = 0;
         LastFormsPosY = 0;
     }
-
-    TProgramFolderScope Folder;
-    TScriptedDialogsGuard Dialogs;
-    TSkinModule Module;
-    TPageObjectsList Objects;
 };
 
 QAction* Item(QMenu* menu, int tag)

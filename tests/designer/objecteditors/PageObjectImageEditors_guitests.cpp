@@ -20,6 +20,7 @@
 #include "designer/support/DesignerTestSupport.h"
 #include "designer/support/EditorTestFixture.h"
 #include "designer/support/ImageEditorDriving.h"
+#include "designer/support/ImageEditorsFixture.h"
 #include "designer/support/PageCanvasStandIn.h"
 #include "designer/support/PictureTestSupport.h"
 #include "designer/support/TestSkinBuilder.h"
@@ -73,26 +74,8 @@ private:
     TImageEditorSeam FPrevious;
 };
 
-class ImageEditorWindows : public ::testing::Test {
+class ImageEditorWindows : public TImageEditorsTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        RegisterPageObjectClasses();
-        RegisterImageFormats();
-    }
-    void SetUp() override
-    {
-        FreeIDEGlobals();
-        RegisterIDEForms();
-    }
-    void TearDown() override
-    {
-        SetModalHook(nullptr);
-        SetImageEditorSeam(nullptr);
-        Objects.Clear();
-        FreeIDEGlobals();
-    }
-
     /** The program's image editor, open standalone at a size that shows its picture; null
      *  (a failure) when it does not open. */
     static TVelmoranImageEditor* OpenImageEditorStandalone()
@@ -127,11 +110,6 @@ protected:
     {
         return WritePictureFile(picture, Folder.File(name), PngFormat);
     }
-
-    TProgramFolderScope Folder;
-    TScriptedDialogsGuard Dialogs;
-    TSkinModule Module;
-    TPageObjectsList Objects;
 };
 
 /** Fills every empty slot through the image editor, as a user would paint it there; the

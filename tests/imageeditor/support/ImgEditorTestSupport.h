@@ -41,9 +41,5 @@ private:
     TModalHook FPrevious;
 };
 
-/** Saves the picture as name in $VELMORAN_GRAB_DIR, when that is set. */
-void SaveGrab(const QImage& image, const QString& name);
-/** Saves widget's grab as name in $VELMORAN_GRAB_DIR, when that is set. */
-void SaveGrab(QWidget& widget, const char* name);
 /** SaveGrab, and a failure for each shown child that the layout left without a size. */
 void GrabAndCheckLaidOut(QWidget& widget, const char* name);

@@ -1,6 +1,7 @@
 #include "imaging/files/XGR32_Procedures.h"
 
 #include "common/MarkedPicture.h"
+#include "common/TestFiles.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Exceptions.h"
 #include "platform/formats/ImagingGraphics.h"
@@ -23,19 +24,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray ReadFile(const QString& name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& name, const QByteArray& bytes)
-{
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 uint32_t Le32At(const QByteArray& b, int at)
 {
