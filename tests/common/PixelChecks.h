@@ -51,17 +51,16 @@ inline ::testing::AssertionResult SameBitmap(const TBitmap32& a, const TBitmap32
 {
     if (::testing::AssertionResult pixels = SamePixels(a, b); !pixels)
         return pixels;
+    const auto differ = [](const char* what, const auto& x, const auto& y) {
+        return ::testing::AssertionFailure() << what << " differ: " << x << " against " << y;
+    };
     if (a.DrawMode() != b.DrawMode())
-        return ::testing::AssertionFailure() << "draw modes differ: " << int(a.DrawMode()) << " against "
-                                             << int(b.DrawMode());
+        return differ("draw modes", int(a.DrawMode()), int(b.DrawMode()));
     if (a.CombineMode() != b.CombineMode())
-        return ::testing::AssertionFailure() << "combine modes differ: " << int(a.CombineMode()) << " against "
-                                             << int(b.CombineMode());
+        return differ("combine modes", int(a.CombineMode()), int(b.CombineMode()));
     if (a.MasterAlpha() != b.MasterAlpha())
-        return ::testing::AssertionFailure() << "master alphas differ: " << int(a.MasterAlpha()) << " against "
-                                             << int(b.MasterAlpha());
+        return differ("master alphas", int(a.MasterAlpha()), int(b.MasterAlpha()));
     if (a.OuterColor() != b.OuterColor())
-        return ::testing::AssertionFailure() << "outer colours differ: " << PixelText(a.OuterColor()) << " against "
-                                             << PixelText(b.OuterColor());
+        return differ("outer colours", PixelText(a.OuterColor()), PixelText(b.OuterColor()));
     return ::testing::AssertionSuccess();
 }

@@ -11,6 +11,7 @@
 #include "platform/core/InputText.h"
 #include "platform/core/LoadBudget.h"
 #include "common/HostileFixtures.h"
+#include "common/TestFiles.h"
 #include "designer/support/DesignerTestSupport.h"
 
 #include <QDir>
@@ -22,14 +23,6 @@ using namespace DesignerTest;
 namespace {
 
 QByteArray FileBytes(const QString& fileName) { return ReadWholeFile(fileName); }
-
-// A plain write: the test's own inputs need no safe replacement.
-void WriteBytes(const QString& fileName, const QByteArray& bytes)
-{
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 QByteArray HeaderBytes(const TProjectHeader& header)
 {
@@ -314,7 +307,7 @@ TEST_F(ProjectFile, LoadKeepsWhatTheStreamLeavesOut)
                                    Name("COLORFORBACKGROUND"), Hex("04 FF 00 00 00"),
                                    Name("SkinPagesList"), Hex("0E 00"), Hex("00 00")});
     const QString file = FFolder.File(QStringLiteral("Partial.Qvx"));
-    WriteBytes(file, NewProjectHeader() + Deflated(stream));
+    WriteFile(file, NewProjectHeader() + Deflated(stream));
     FSettings->LoadProject(file);
     EXPECT_EQ(Skin().Name(), QStringLiteral("Loaded"));
     EXPECT_EQ(Skin().TITLE(), QStringLiteral("NewTitle"));
@@ -388,7 +381,7 @@ TEST_F(ProjectFile, DamagedFilesGiveTheirErrorAndChangeNothing)
     };
     const QString damaged = FFolder.File(QStringLiteral("Damaged.Qvx"));
     for (const DamagedCase& c : cases) {
-        WriteBytes(damaged, c.file);
+        WriteFile(damaged, c.file);
         QString error;
         try {
             FSettings->LoadProject(damaged);
@@ -418,7 +411,7 @@ TEST_F(ProjectFile, InflatingIsCapped)
 TEST_F(ProjectFile, SaveReplacesWholeOrFailsWithoutChange)
 {
     const QString file = FFolder.File(QStringLiteral("Saved.Qvx"));
-    WriteBytes(file, QByteArray("previous content"));
+    WriteFile(file, QByteArray("previous content"));
     FSettings->SaveProject(file);
     EXPECT_EQ(FileBytes(file).left(352), HeaderBytes(FSettings->ProjectHeader));
     EXPECT_EQ(QDir(FFolder.Path()).entryList(QDir::Files), QStringList{QStringLiteral("Saved.Qvx")});
@@ -460,7 +453,7 @@ TEST_F(ProjectFile, SaveRefusesBeforeWritingAProjectThatWouldNotOpen)
     FillSkin(Skin());
     const int64_t streamSize = WriteSkinComponentStream(Skin()).size();
     const QString file = FFolder.File(QStringLiteral("Big.Qvx"));
-    WriteBytes(file, QByteArray("previous"));
+    WriteFile(file, QByteArray("previous"));
     const QString before = FSettings->LastProjectFile;
     {
         // A stream just above the cap of the open that would follow.
@@ -481,7 +474,7 @@ TEST_F(ProjectFile, SaveRefusesBeforeWritingAProjectThatWouldNotOpen)
         other->LoadProject(file);
         EXPECT_EQ(WriteSkinComponentStream(*other->Skin), WriteSkinComponentStream(Skin()));
     }
-    WriteBytes(file, QByteArray("previous"));
+    WriteFile(file, QByteArray("previous"));
     {
         // Pages, popups and objects count against the budget of the load.
         const int items = Skin().SkinPagesList().Count() + Skin().SkinPopUpsList().Count();
@@ -521,7 +514,7 @@ TEST_F(ProjectFile, HostileFilesGiveTheirErrorInBoundedMemoryAndChangeNothing)
     const QByteArray skinBefore = WriteSkinComponentStream(Skin());
     const QString file = FFolder.File(QStringLiteral("Hostile.Qvx"));
     for (const auto& row : rows) {
-        WriteBytes(file, HostileFixtures::Bytes("project_file", QLatin1String(row.File)));
+        WriteFile(file, HostileFixtures::Bytes("project_file", QLatin1String(row.File)));
         QString error;
         const int64_t growth = HostileFixtures::PeakGrowth([&] {
             try {
@@ -552,7 +545,7 @@ TEST_F(ProjectFile, HostileNamesLoadAsTheyAreAndTheBuildRefusesThemBeforeWriting
     for (const auto& row : rows) {
         SCOPED_TRACE(row.File);
         const QString file = FFolder.File(QLatin1String(row.File));
-        WriteBytes(file, HostileFixtures::Bytes("project_file", QLatin1String(row.File)));
+        WriteFile(file, HostileFixtures::Bytes("project_file", QLatin1String(row.File)));
         auto settings = TProgramSettings::Create();
         settings->LoadProject(file);
         EXPECT_EQ(settings->LastProjectFile, file);

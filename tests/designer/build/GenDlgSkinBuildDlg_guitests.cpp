@@ -85,12 +85,6 @@ QStringList Tree(const QString& root)
     return entries;
 }
 
-QByteArray FileBytes(const QString& fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Expected log lines; an entry ending in "*" matches any line that begins with the rest.
 void ExpectLog(const QStringList& actual, const QStringList& expected)
 {
@@ -141,7 +135,7 @@ protected:
         if (tool == TTool::Brixel)
             return;
         TPackedItem& item = Build->RessourceStore1.Items().Items(0);
-        TMemoryStream bytes(tool == TTool::Failing ? FileBytes(QStringLiteral(VELMORAN_FAILING_BRIXEL))
+        TMemoryStream bytes(tool == TTool::Failing ? ReadFile(QStringLiteral(VELMORAN_FAILING_BRIXEL))
                                                    : QByteArray("#!/bin/sh\nexit 0\n"));
         item.LoadFromStream(bytes);
         // Without its run bit the written-out tool cannot be started.
@@ -201,7 +195,7 @@ TEST_P(SkinBuildOutcome, LogsEveryStepAndLeavesOnlyWhatTheOptionKeeps)
         tree << QStringLiteral("Demo/Demo.bat") << QStringLiteral("Demo.kvn");
         tree.sort();
         EXPECT_EQ(Tree(Out), tree);
-        EXPECT_EQ(FileBytes(Out + QStringLiteral("Demo.kvn")), kOldSkin.toLatin1());
+        EXPECT_EQ(ReadFile(Out + QStringLiteral("Demo.kvn")), kOldSkin.toLatin1());
         return;
     }
     expected << QStringLiteral("Saving Applications files...") << kPrease;
@@ -237,7 +231,7 @@ TEST_P(SkinBuildOutcome, LogsEveryStepAndLeavesOnlyWhatTheOptionKeeps)
     }
     tree.sort();
     EXPECT_EQ(Tree(Out), tree);
-    const QByteArray target = FileBytes(Out + QStringLiteral("Demo.kvn"));
+    const QByteArray target = ReadFile(Out + QStringLiteral("Demo.kvn"));
     if (tool == TTool::Brixel)
         EXPECT_TRUE(target.startsWith(QByteArray("KVN\x1A", 4)));
     else
@@ -427,7 +421,7 @@ TEST_F(SkinBuildTest, WriterErrorEndsTheBuildWithTheErrorLines)
              << QStringLiteral("Error: Cannot create file \"x\". Permission denied")
              << QStringLiteral("Delete Applications files...") << QStringLiteral("Delete Skin source files...") << kErrors;
     ExpectLog(Build->LogLines(), expected);
-    EXPECT_EQ(FileBytes(Out + QStringLiteral("Demo.kvn")), kOldSkin.toLatin1());
+    EXPECT_EQ(ReadFile(Out + QStringLiteral("Demo.kvn")), kOldSkin.toLatin1());
 }
 
 // Whatever kind of error a build meets, such as memory running out while the pictures are
