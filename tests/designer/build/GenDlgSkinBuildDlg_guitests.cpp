@@ -1,10 +1,11 @@
 #include "designer/build/GenDlgSkinBuildDlg.h"
 
+#include "common/QtPrinters.h"
+#include "common/TestFiles.h"
 #include "designer/app/FVelmoranProgramVars.h"
 #include "designer/app/ProgramModule.h"
 #include "designer/sources/UnitSkinToTextFileAPI.h"
 #include "designer/support/DesignerTestSupport.h"
-#include "common/TestFiles.h"
 #include "document/XSkin.h"
 #include "kernel/IDEFormRegistry.h"
 #include "kernel/WHtmlHelp.h"
@@ -39,8 +40,6 @@
 #include <sys/resource.h>
 
 // Readable failures: the texts themselves rather than their bytes.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* os) { *os << "{" << list.join(QStringLiteral(", ")).toStdString() << "}"; }
 
 using namespace DesignerTest;
 

@@ -6,12 +6,6 @@
 
 namespace DocumentTest {
 
-QByteArray ShortText(const char* text)
-{
-    const QByteArray bytes(text);
-    return QByteArray(1, char(6)) + QByteArray(1, char(bytes.size())) + bytes;
-}
-
 void FillPattern(TBitmap32& bitmap, int width, int height, uint32_t seed)
 {
     bitmap.SetSize(width, height);

@@ -14,8 +14,6 @@ class TPageObjectsList;
 
 namespace DocumentTest {
 
-/** The tag-6 form of a short text: 06, length, the characters. */
-QByteArray ShortText(const char* text);
 
 /** A bitmap whose every pixel differs, alpha included: pixel (x, y) is seeded from seed. */
 void FillPattern(TBitmap32& bitmap, int width, int height, uint32_t seed);

@@ -471,7 +471,6 @@ TEST(XGR32_Convolution, KuwaharaFastPathGivesTheBytesOfThePlainDefinition)
 
 namespace {
 
-QByteArray Zeros(int n) { return QByteArray(n, '\0'); }
 
 QByteArray I32(int32_t v) { return Bytes({int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF), int((uint32_t(v) >> 24) & 0xFF)}); }
 

@@ -23,7 +23,6 @@
 
 namespace {
 
-QByteArray Zeros(int n) { return QByteArray(n, '\0'); }
 
 QByteArray Int32LE(int32_t v)
 {
