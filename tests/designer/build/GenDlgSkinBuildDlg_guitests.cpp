@@ -1,5 +1,6 @@
 #include "designer/build/GenDlgSkinBuildDlg.h"
 
+#include "common/Grabs.h"
 #include "common/QtPrinters.h"
 #include "common/TestFiles.h"
 #include "designer/app/FVelmoranProgramVars.h"
@@ -555,7 +556,7 @@ TEST_F(SkinBuildTest, TwoDifferentPicturesUnderOneFileNameAreWarnedOf)
     EXPECT_TRUE(Build->IsErrorLine(int(log.indexOf(warning))));
     EXPECT_FALSE(Build->IsErrorLine(int(log.indexOf(kSuccess[0]))));
     Build->show();
-    Build->grab().save(QStringLiteral("/tmp/builder-picture-clash.png"));
+    SaveGrab(*Build, QStringLiteral("builder-picture-clash.png"));
 }
 
 // A long line wraps inside the log instead of running out of sight to the right.
