@@ -2,6 +2,7 @@
 #include "brixel/BrixelBmp.h"
 
 #include "brixel/support/ExpectRefused.h"
+#include "common/TestBytes.h"
 #include "common/Fixtures.h"
 #include "platform/core/Streams.h"
 #include "platform/gfx/BmpCodec.h"
@@ -11,7 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
 
 /** File header + information header of infoSize bytes (fields at their offsets, the rest zero,
  *  extra written from offset 40), then tables (masks, palette) and the pixel rows. */

@@ -3,6 +3,7 @@
 
 #include "brixel/KvnListing.h"
 #include "brixel/support/ExpectRefused.h"
+#include "common/TestBytes.h"
 #include "platform/core/Streams.h"
 
 #include <cmath>
@@ -11,7 +12,6 @@
 #include <zlib.h>
 
 namespace {
-QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
 
 uint32_t Crc(const QByteArray& bytes)
 {

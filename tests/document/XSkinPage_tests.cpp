@@ -9,6 +9,7 @@
 #include "platform/core/InputText.h"
 #include "platform/core/ZlibStreams.h"
 #include "common/HostileFixtures.h"
+#include "common/ZlibBytes.h"
 #include "document/support/DocumentTestSupport.h"
 
 #include <QDir>
@@ -31,21 +32,8 @@ QByteArray PageHeader(const char* text, const char* kind)
     return header;
 }
 
-QByteArray Inflated(const QByteArray& file)
-{
-    TMemoryStream source(file.mid(88));
-    TMemoryStream dest;
-    DecompressStream(source, dest);
-    return dest.Data();
-}
-
-QByteArray Deflated(const QByteArray& payload)
-{
-    TMemoryStream source(payload);
-    TMemoryStream dest;
-    CompressStream(source, dest);
-    return dest.Data();
-}
+// What a page or popup file holds behind its 88-byte header, inflated.
+QByteArray Payload(const QByteArray& file) { return Inflated(file.mid(88)); }
 
 QByteArray Saved(const TSkinCollectionItem& item)
 {
@@ -91,16 +79,16 @@ TEST_F(SkinPageFileTest, EmptyPagePayload)
     page.SetNAME(QStringLiteral("Home"));
     page.SetFILENAME(QStringLiteral("home"));
     page.SetSCREENTYPE(2);
-    EXPECT_EQ(Inflated(Saved(page)), Cat({Hex("02 00"), ShortText("Home"), ShortText("home"), Hex("02 02")}));
+    EXPECT_EQ(Payload(Saved(page)), Cat({Hex("02 00"), ShortText("Home"), ShortText("home"), Hex("02 02")}));
 
     // The empty wide text is tag 18 with count 0; a text beyond 7 bits is UTF-8 (tag 20) while
     // that form is shorter than twice its length, else UTF-16 (tag 18).
     TSkinPage other;
     other.SetNAME(QStringLiteral("\u00C9t\u00E9"));
     other.SetFILENAME(QStringLiteral("\u65E5"));
-    EXPECT_EQ(Inflated(Saved(other)), Hex("02 00 14 05 00 00 00 C3 89 74 C3 A9 12 01 00 00 00 E5 65 02 00"));
+    EXPECT_EQ(Payload(Saved(other)), Hex("02 00 14 05 00 00 00 C3 89 74 C3 A9 12 01 00 00 00 E5 65 02 00"));
     TSkinPage unnamed;
-    EXPECT_EQ(Inflated(Saved(unnamed)), Hex("02 00 12 00 00 00 00 12 00 00 00 00 02 00"));
+    EXPECT_EQ(Payload(Saved(unnamed)), Hex("02 00 12 00 00 00 00 12 00 00 00 00 02 00"));
 }
 
 TEST_F(SkinPageFileTest, PopupPayloadTrailer)
@@ -110,7 +98,7 @@ TEST_F(SkinPageFileTest, PopupPayloadTrailer)
     popup.SetLeft(10);
     popup.SetTop(300);
     popup.SetCLOSE_INDICATOR(1);
-    EXPECT_EQ(Inflated(Saved(popup)),
+    EXPECT_EQ(Payload(Saved(popup)),
               Cat({Hex("02 00"), ShortText("menu"), Hex("02 0A 03 2C 01 02 50 02 50 02 01 02 01 02 01 02 01")}));
 }
 
@@ -337,7 +325,7 @@ TEST_F(SkinPageFileTest, DamagedPayloadRaisesAndLeavesThePageWhole)
     auto* picture = static_cast<TPagePicture*>(source.Objects().Add(TPagePicture::StaticClass()));
     FillPattern(picture->Bitmap, 4, 4, 5);
     const QByteArray file = Saved(source);
-    const QByteArray payload = Inflated(file);
+    const QByteArray payload = Payload(file);
     const QByteArray header = file.left(88);
 
     struct Case {
@@ -531,7 +519,7 @@ TEST(PageFileFromBytes, DamagedPayloadSweep)
     page.Objects().Add(TPageLABEL::StaticClass());
     const QByteArray file = Saved(page);
     const QByteArray header = file.left(88);
-    const QByteArray payload = Inflated(file);
+    const QByteArray payload = Payload(file);
     ASSERT_TRUE(LoadPageFileFromBytes(file));
 
     for (int i = 0; i < payload.size(); ++i)
@@ -656,7 +644,7 @@ TEST(HostilePagePayloads, OverflowingRowBytesAreRefused)
 }
 
 /** The payload an item writes: objects, pictures, trailer. */
-QByteArray WrittenPayload(const TSkinCollectionItem& item) { return Inflated(Saved(item)); }
+QByteArray WrittenPayload(const TSkinCollectionItem& item) { return Payload(Saved(item)); }
 
 TEST(HostilePagePayloads, AnImageNameOutsideWindows1252SurvivesSaving)
 {

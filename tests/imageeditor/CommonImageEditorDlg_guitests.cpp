@@ -5,6 +5,7 @@
 #include "imageeditor/FVelmoranImageEditor.h"
 
 #include "../common/QtPrinters.h"
+#include "common/Grabs.h"
 #include "imageeditor/support/EditorWindowTest.h"
 #include "imageeditor/support/ImgEditorTestSupport.h"
 #include "imageeditor/APIForImagesReg.h"

@@ -5,6 +5,8 @@
 // Grabs of the editor with each dialog over it are saved when VELMORAN_GRAB_DIR is set.
 #include "common/Fixtures.h"
 #include "common/ModalSteps.h"
+#include "common/Grabs.h"
+#include "common/PixelChecks.h"
 #include "imageeditor/support/EditorWindowTest.h"
 #include "imageeditor/support/ImgEditorTestSupport.h"
 #include "imageeditor/XImgDialogControls.h"
@@ -51,13 +53,6 @@ namespace {
 
 using VelmoranTests::OnModal;
 
-/** Size, pixels and drawing properties. */
-bool SameBitmap(const TBitmap32& a, const TBitmap32& b)
-{
-    return a.AsQImage() == b.AsQImage() && a.DrawMode() == b.DrawMode() && a.CombineMode() == b.CombineMode() &&
-           a.MasterAlpha() == b.MasterAlpha() && a.OuterColor() == b.OuterColor();
-}
-bool SamePixels(const TBitmap32& a, const TBitmap32& b) { return a.AsQImage() == b.AsQImage(); }
 
 /** The editor with the dialog over it, where each stands on the screen. On a real display
  *  the screen itself, as the window manager stacked them; offscreen the two windows' pictures,

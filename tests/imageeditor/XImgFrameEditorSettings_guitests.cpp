@@ -1,6 +1,8 @@
 #include "imageeditor/XImgFrameEditorSettings.h"
 
 #include "imageeditor/support/ImgEditorTestSupport.h"
+#include "common/Grabs.h"
+#include "common/TestFiles.h"
 #include "imageeditor/xImgModule.h"
 #include "imaging/colour/XGR32_G32ColorPickerPanel.h"
 #include "imaging/effects/dialogs/XGR32_DialogsVariables.h"
@@ -36,12 +38,6 @@ struct SettingsPageTest : testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Page));
     }
     static TSuperMemINI& Ini() { return *GetSettingsIni(); }
-    void WriteFile(const QString& name, const QByteArray& bytes)
-    {
-        QFile file(Run.File(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
     static void TypeInto(QSpinBox& spin, int value)
     {
         spin.selectAll();
@@ -136,7 +132,7 @@ TEST_F(SettingsPageTest, AConfirmedChangeReachesTheSettingsTheColoursAndTheIniAt
 
 TEST_F(SettingsPageTest, LoadingAFileWithOnlyAWidthChangesOnlyTheWidth)
 {
-    WriteFile(u"wide.CIE"_s, "[ImageEditor]\r\nWidth=640\r\n");
+    WriteFile(Run.File(u"wide.CIE"_s), "[ImageEditor]\r\nWidth=640\r\n");
     Page.ShowSettings();
     Dialogs->QueueFileName(Run.File(u"wide.CIE"_s));
     QTest::mouseClick(Page.ToolButtonLoad, Qt::LeftButton);
@@ -155,7 +151,7 @@ TEST_F(SettingsPageTest, LoadingAFileWithOnlyAWidthChangesOnlyTheWidth)
 
 TEST_F(SettingsPageTest, ADamagedFileIsReportedAndItsGoodKeysAreShown)
 {
-    WriteFile(u"damaged.CIE"_s, "[ImageEditor]\r\nWidth=512\r\nHeight=tall\r\nHandleFill=clNoSuch\r\n");
+    WriteFile(Run.File(u"damaged.CIE"_s), "[ImageEditor]\r\nWidth=512\r\nHeight=tall\r\nHandleFill=clNoSuch\r\n");
     Dialogs->QueueFileName(Run.File(u"damaged.CIE"_s));
     QTest::mouseClick(Page.ToolButtonLoad, Qt::LeftButton);
     ASSERT_EQ(Dialogs->Calls().size(), 2u);

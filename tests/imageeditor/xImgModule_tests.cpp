@@ -7,6 +7,7 @@
 #include "platform/core/Exceptions.h"
 
 #include "common/HostileFixtures.h"
+#include "common/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,12 +34,6 @@ struct ImgSettingsTest : testing::Test {
     {
         QFile file(name);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<cannot open>");
-    }
-    static void Write(const QString& name, const QByteArray& bytes)
-    {
-        QFile file(name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
     }
     // A changed value in every field, so that each key's read is seen.
     void ChangeEverything()
@@ -142,7 +137,7 @@ TEST_F(ImgSettingsTest, SettingsFilesOfDefaultAndChangedValues)
 
 TEST_F(ImgSettingsTest, ReadingAWrittenFileGivesBackEveryValue)
 {
-    Write(File(u"changed.CIE"_s), kChangedCieFile);
+    WriteFile(File(u"changed.CIE"_s), kChangedCieFile);
     LoadImageEditorSettingsFile(Settings, File(u"changed.CIE"_s));
     EXPECT_EQ(LastFormsPosX, 120);
     EXPECT_EQ(LastFormsPosY, -5);
@@ -183,7 +178,7 @@ TEST_F(ImgSettingsTest, AFileLackingKeysChangesOnlyTheKeysItHolds)
 {
     ChangeEverything();
     // No maker section at all, and the section named in another case.
-    Write(File(u"width.CIE"_s), "[imageeditor]\r\nWidth=1000\r\n");
+    WriteFile(File(u"width.CIE"_s), "[imageeditor]\r\nWidth=1000\r\n");
     LoadImageEditorSettingsFile(Settings, File(u"width.CIE"_s));
     EXPECT_EQ(Settings.Width, 1000);
     EXPECT_EQ(Settings.Height, 480);
@@ -203,7 +198,7 @@ TEST_F(ImgSettingsTest, AFileWithFortyThousandSectionsBeforeItsOwnIsRead)
 TEST_F(ImgSettingsTest, AFileOfAnotherKindOrNoneChangesNothing)
 {
     ChangeEverything();
-    Write(File(u"inspector.COI"_s), "[Norvale]\r\nWhatIs= \"Object Inspector Settings File\"\r\n"
+    WriteFile(File(u"inspector.COI"_s), "[Norvale]\r\nWhatIs= \"Object Inspector Settings File\"\r\n"
                                     "[ObjectInspector]\r\nBackgroundColor=$FF00000F\r\nGridVisible=1\r\n");
     LoadImageEditorSettingsFile(Settings, File(u"inspector.COI"_s));
     LoadImageEditorSettingsFile(Settings, File(u"missing.CIE"_s));
@@ -217,7 +212,7 @@ TEST_F(ImgSettingsTest, AFileOfAnotherKindOrNoneChangesNothing)
 TEST_F(ImgSettingsTest, ABadValueKeepsItsFieldAndIsReportedWhileTheOtherKeysAreRead)
 {
     ChangeEverything();
-    Write(File(u"damaged.CIE"_s), "[ImageEditor]\r\n"
+    WriteFile(File(u"damaged.CIE"_s), "[ImageEditor]\r\n"
                                   "LastFormsPosX=abc\r\n"
                                   "Width=800\r\n"
                                   "Height=0\r\n"

@@ -90,7 +90,6 @@ QByteArray ItemData(const char* name, int value)
     return Bytes({0x02, 0x00, 0x06, int(text.size())}) + text + Bytes({0x02, value});
 }
 
-QByteArray ShortText(const char* text) { return Bytes({0x06, int(qstrlen(text))}) + QByteArray(text); }
 
 TEST_F(TimeEventsCollection, WritesEachClassNameOnceThenItsIndex)
 {

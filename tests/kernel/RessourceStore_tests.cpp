@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 #include "common/TestBytes.h"
+#include "common/TestFiles.h"
 
 namespace {
 
@@ -30,13 +31,6 @@ TPackedItem& AddItem(TRessourceStore& store, const QString& name, const QByteArr
     TMemoryStream src(file);
     item.LoadFromStream(src);
     return item;
-}
-
-QByteArray ReadFile(const QString& name)
-{
-    QFile f(name);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-    return f.readAll();
 }
 
 } // namespace

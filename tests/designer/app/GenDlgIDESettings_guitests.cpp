@@ -1,5 +1,6 @@
 #include "designer/app/GenDlgIDESettings.h"
 
+#include "common/QtPrinters.h"
 #include "designer/app/FVelmoranProgramVars.h"
 #include "designer/app/FrameInspectorsSettings.h"
 #include "designer/app/UnitIDEForms.h"
@@ -34,9 +35,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace DesignerTest;
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* os) { *os << "{" << list.join(u", "_s).toStdString() << "}"; }
 
 namespace {
 

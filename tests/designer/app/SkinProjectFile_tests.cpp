@@ -11,6 +11,7 @@
 #include "platform/core/InputText.h"
 #include "platform/core/LoadBudget.h"
 #include "common/HostileFixtures.h"
+#include "common/TestFiles.h"
 #include "designer/support/DesignerTestSupport.h"
 
 #include <QDir>
@@ -22,14 +23,6 @@ using namespace DesignerTest;
 namespace {
 
 QByteArray FileBytes(const QString& fileName) { return ReadWholeFile(fileName); }
-
-// A plain write: the test's own inputs need no safe replacement.
-void WriteBytes(const QString& fileName, const QByteArray& bytes)
-{
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 QByteArray HeaderBytes(const TProjectHeader& header)
 {
@@ -95,7 +88,7 @@ TEST_F(ProjectFile, NewProjectGoldenBytes)
         Name("PixelFormat"), Ident("pf24bit"),
         Hex("00 00"),
     });
-    EXPECT_EQ(Inflate(bytes.mid(352)), expected);
+    EXPECT_EQ(Inflated(bytes.mid(352)), expected);
 }
 
 TEST(ProjectHeader, InitKeepsReservedBytesAndCutsTheShortText)
@@ -314,7 +307,7 @@ TEST_F(ProjectFile, LoadKeepsWhatTheStreamLeavesOut)
                                    Name("COLORFORBACKGROUND"), Hex("04 FF 00 00 00"),
                                    Name("SkinPagesList"), Hex("0E 00"), Hex("00 00")});
     const QString file = FFolder.File(QStringLiteral("Partial.Qvx"));
-    WriteBytes(file, NewProjectHeader() + Deflate(stream));
+    WriteFile(file, NewProjectHeader() + Deflated(stream));
     FSettings->LoadProject(file);
     EXPECT_EQ(Skin().Name(), QStringLiteral("Loaded"));
     EXPECT_EQ(Skin().TITLE(), QStringLiteral("NewTitle"));
@@ -356,39 +349,39 @@ TEST_F(ProjectFile, DamagedFilesGiveTheirErrorAndChangeNothing)
 
     const QByteArray header = NewProjectHeader();
     const QByteArray goodFile = FileBytes(good);
-    const QByteArray goodStream = Inflate(goodFile.mid(352));
+    const QByteArray goodStream = Inflated(goodFile.mid(352));
     const QByteArray onePage = PageWith(Cat({Name("NAME"), Text(QStringLiteral("P")), Name("SCREENTYPE"), Hex("02 00")}));
     const std::vector<DamagedCase> cases = {
         {"shorter than the header", goodFile.left(100), QStringLiteral("Stream read error")},
         {"header only", header, QStringLiteral("Stream read error")},
         {"compressed data cut short", goodFile.left(goodFile.size() - 40), QStringLiteral("data error")},
         {"not compressed", header + goodStream, QStringLiteral("data error")},
-        {"component stream cut short", header + Deflate(goodStream.left(goodStream.size() / 2)),
+        {"component stream cut short", header + Deflated(goodStream.left(goodStream.size() / 2)),
          QStringLiteral("Stream read error")},
-        {"wrong signature", header + Deflate(QByteArray("TPF1") + goodStream.mid(4)), QStringLiteral("Invalid stream format")},
-        {"unknown property after a page was read", header + Deflate(Stream({onePage, Name("COLOUR"), Hex("02 01")})),
+        {"wrong signature", header + Deflated(QByteArray("TPF1") + goodStream.mid(4)), QStringLiteral("Invalid stream format")},
+        {"unknown property after a page was read", header + Deflated(Stream({onePage, Name("COLOUR"), Hex("02 01")})),
          QStringLiteral("Property COLOUR does not exist")},
-        {"unknown page property", header + Deflate(Stream({PageWith(Cat({Name("Depth"), Hex("02 01")}))})),
+        {"unknown page property", header + Deflated(Stream({PageWith(Cat({Name("Depth"), Hex("02 01")}))})),
          QStringLiteral("Property Depth does not exist")},
-        {"wrong tag for a text", header + Deflate(Stream({Name("TITLE"), Hex("02 05")})),
+        {"wrong tag for a text", header + Deflated(Stream({Name("TITLE"), Hex("02 05")})),
          QStringLiteral("Invalid property value")},
-        {"unknown colour", header + Deflate(Stream({Name("ColorForHighlight"), Ident("clPlaid")})),
+        {"unknown colour", header + Deflated(Stream({Name("ColorForHighlight"), Ident("clPlaid")})),
          QStringLiteral("Invalid property value")},
-        {"unknown pixel format", header + Deflate(Stream({Name("PixelFormat"), Ident("pf99bit")})),
+        {"unknown pixel format", header + Deflated(Stream({Name("PixelFormat"), Ident("pf99bit")})),
          QStringLiteral("Invalid property value")},
-        {"huge object block", header + Deflate(Stream({PageWith(Cat({Name("xObjects"), Hex("0A FF FF FF 7F 02 00")}))})),
+        {"huge object block", header + Deflated(Stream({PageWith(Cat({Name("xObjects"), Hex("0A FF FF FF 7F 02 00")}))})),
          QStringLiteral("Stream read error")},
-        {"huge text", header + Deflate(Stream({Name("AUTHOR"), Hex("14 00 00 00 80 41")})), QStringLiteral("Stream read error")},
+        {"huge text", header + Deflated(Stream({Name("AUTHOR"), Hex("14 00 00 00 80 41")})), QStringLiteral("Stream read error")},
         {"unregistered object class",
-         header + Deflate(Stream({PageWith(Cat({Name("xObjects"), Hex("0A 08 00 00 00 02 01 06 04"), QByteArray("TFoo")}))})),
+         header + Deflated(Stream({PageWith(Cat({Name("xObjects"), Hex("0A 08 00 00 00 02 01 06 04"), QByteArray("TFoo")}))})),
          QStringLiteral("Class TFoo unknown. Add the relevant unit to your \"uses\".")},
         {"object list without its pictures",
-         header + Deflate(Stream({PageWith(Cat({Name("xObjects"), Hex("0A 02 00 00 00 02 01")}))})),
+         header + Deflated(Stream({PageWith(Cat({Name("xObjects"), Hex("0A 02 00 00 00 02 01")}))})),
          QStringLiteral("Stream read error")},
     };
     const QString damaged = FFolder.File(QStringLiteral("Damaged.Qvx"));
     for (const DamagedCase& c : cases) {
-        WriteBytes(damaged, c.file);
+        WriteFile(damaged, c.file);
         QString error;
         try {
             FSettings->LoadProject(damaged);
@@ -405,7 +398,7 @@ TEST_F(ProjectFile, DamagedFilesGiveTheirErrorAndChangeNothing)
 TEST_F(ProjectFile, InflatingIsCapped)
 {
     const QByteArray stream = Stream({Name("COMMENT"), Hex("0C 00 10 00 00"), QByteArray(0x1000, 'x')});
-    const QByteArray file = NewProjectHeader() + Deflate(stream);
+    const QByteArray file = NewProjectHeader() + Deflated(stream);
     EXPECT_NO_THROW(ReadProjectFile(file, stream.size()));
     try {
         ReadProjectFile(file, stream.size() - 1);
@@ -418,7 +411,7 @@ TEST_F(ProjectFile, InflatingIsCapped)
 TEST_F(ProjectFile, SaveReplacesWholeOrFailsWithoutChange)
 {
     const QString file = FFolder.File(QStringLiteral("Saved.Qvx"));
-    WriteBytes(file, QByteArray("previous content"));
+    WriteFile(file, QByteArray("previous content"));
     FSettings->SaveProject(file);
     EXPECT_EQ(FileBytes(file).left(352), HeaderBytes(FSettings->ProjectHeader));
     EXPECT_EQ(QDir(FFolder.Path()).entryList(QDir::Files), QStringList{QStringLiteral("Saved.Qvx")});
@@ -460,7 +453,7 @@ TEST_F(ProjectFile, SaveRefusesBeforeWritingAProjectThatWouldNotOpen)
     FillSkin(Skin());
     const int64_t streamSize = WriteSkinComponentStream(Skin()).size();
     const QString file = FFolder.File(QStringLiteral("Big.Qvx"));
-    WriteBytes(file, QByteArray("previous"));
+    WriteFile(file, QByteArray("previous"));
     const QString before = FSettings->LastProjectFile;
     {
         // A stream just above the cap of the open that would follow.
@@ -481,7 +474,7 @@ TEST_F(ProjectFile, SaveRefusesBeforeWritingAProjectThatWouldNotOpen)
         other->LoadProject(file);
         EXPECT_EQ(WriteSkinComponentStream(*other->Skin), WriteSkinComponentStream(Skin()));
     }
-    WriteBytes(file, QByteArray("previous"));
+    WriteFile(file, QByteArray("previous"));
     {
         // Pages, popups and objects count against the budget of the load.
         const int items = Skin().SkinPagesList().Count() + Skin().SkinPopUpsList().Count();
@@ -521,7 +514,7 @@ TEST_F(ProjectFile, HostileFilesGiveTheirErrorInBoundedMemoryAndChangeNothing)
     const QByteArray skinBefore = WriteSkinComponentStream(Skin());
     const QString file = FFolder.File(QStringLiteral("Hostile.Qvx"));
     for (const auto& row : rows) {
-        WriteBytes(file, HostileFixtures::Bytes("project_file", QLatin1String(row.File)));
+        WriteFile(file, HostileFixtures::Bytes("project_file", QLatin1String(row.File)));
         QString error;
         const int64_t growth = HostileFixtures::PeakGrowth([&] {
             try {
@@ -552,7 +545,7 @@ TEST_F(ProjectFile, HostileNamesLoadAsTheyAreAndTheBuildRefusesThemBeforeWriting
     for (const auto& row : rows) {
         SCOPED_TRACE(row.File);
         const QString file = FFolder.File(QLatin1String(row.File));
-        WriteBytes(file, HostileFixtures::Bytes("project_file", QLatin1String(row.File)));
+        WriteFile(file, HostileFixtures::Bytes("project_file", QLatin1String(row.File)));
         auto settings = TProgramSettings::Create();
         settings->LoadProject(file);
         EXPECT_EQ(settings->LastProjectFile, file);

@@ -5,6 +5,7 @@
 
 #include "designer/app/VelmoranMainWin.h"
 
+#include "common/Grabs.h"
 #include "designer/app/FVelmoranProgramVars.h"
 #include "designer/app/ProgramModule.h"
 #include "designer/app/UnitIDEForms.h"
@@ -231,7 +232,7 @@ TEST_F(MainRoadTest, PlacedTurnedFadedCopiedAndEditedObjectsComeBackAsTheyWereSh
     // A look at the editor in the main window's first size, the label's properties shown.
     FWindow->resize(641, 465);
     QApplication::processEvents();
-    FWindow->grab().save(QStringLiteral("/tmp/canvasmends-first-size.png"));
+    SaveGrab(*FWindow, QStringLiteral("canvasmends-first-size.png"));
     FWindow->resize(1000, 720);
     QApplication::processEvents();
 
@@ -320,6 +321,6 @@ TEST_F(MainRoadTest, PlacedTurnedFadedCopiedAndEditedObjectsComeBackAsTheyWereSh
     const QImage again = Shown();
     ASSERT_EQ(again.size(), shown.size());
     EXPECT_TRUE(again == shown) << "the canvas shows the page as before";
-    again.save(QStringLiteral("/tmp/canvasmends-mainroad-reopened.png"));
+    SaveGrab(again, QStringLiteral("canvasmends-mainroad-reopened.png"));
     EXPECT_FALSE(Skin().HasChange());
 }

@@ -1,6 +1,7 @@
 #include "designer/app/VelmoranMainWin.h"
 #include "designer/sources/UnitSkinToTextFileAPI.h"
 
+#include "common/Grabs.h"
 #include "designer/app/FVelmoranProgramVars.h"
 #include "designer/app/ProgramAbout.h"
 #include "designer/app/ProgramModule.h"
@@ -382,14 +383,14 @@ TEST_F(MainWindowTest, FirstStartOpensLargeEnoughForThePageEditorCentredOnTheWor
         }
         EXPECT_GE(window.width(), TVLMMainWindow::ClientWidth);
         EXPECT_GE(window.height() - window.MainMenu1()->height(), TVLMMainWindow::ClientHeight);
-        window.grab().save(QStringLiteral("/tmp/first-start-main-window.png"));
+        SaveGrab(window, QStringLiteral("first-start-main-window.png"));
 
         // A page of the skin in its editor.
         TFrameSkinExplorer& explorer = *window.Explorer();
         explorer.ActionPageAdd->trigger();
         explorer.PageProperties->PageControl1->setCurrentIndex(TFrameSkinPageProperties::EditorTab);
         QApplication::processEvents();
-        window.grab().save(QStringLiteral("/tmp/first-start-page-editor.png"));
+        SaveGrab(window, QStringLiteral("first-start-page-editor.png"));
         auto* scroller = explorer.findChild<QScrollArea*>(QStringLiteral("PageControlScroller"));
         ASSERT_NE(scroller, nullptr);
         EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
@@ -487,7 +488,7 @@ TEST_F(MainWindowTest, TheExplorersTreeShowsItsTextsWholeAtTheFirstLayout)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QApplication::processEvents();
         QTreeWidget* tree = window.Explorer()->TreeView1;
-        window.Explorer()->grab().save(QStringLiteral("/tmp/explorer-first-layout-%1.png").arg(start.size()));
+        SaveGrab(*window.Explorer(), QStringLiteral("explorer-first-layout-%1.png").arg(start.size()));
         int items = 0;
         for (QTreeWidgetItemIterator it(tree); *it; ++it) {
             ++items;
@@ -608,7 +609,7 @@ TEST_F(MainWindowTest, TheSkinPropertyPagesFitTheFirstSize)
         SCOPED_TRACE(tabs[tab].toStdString());
         frame.FlatPageControl1->setCurrentIndex(tab);
         QApplication::processEvents();
-        window.grab().save(QStringLiteral("/tmp/first-size-skin-%1.png").arg(tabs[tab]));
+        SaveGrab(window, QStringLiteral("first-size-skin-%1.png").arg(tabs[tab]));
         // No scroll area on the way sideways, the explorer's or one of the page's own.
         for (QScrollArea* area : QList<QScrollArea*>{scroller} + frame.findChildren<QScrollArea*>())
             EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << area->objectName().toStdString();
@@ -631,7 +632,7 @@ TEST_F(MainWindowTest, TheSkinPropertyPagesFitTheFirstSize)
             // in sight (it is a little taller than the room at this size).
             frame.ColorsScroller->verticalScrollBar()->setValue(frame.ColorsScroller->verticalScrollBar()->maximum());
             QApplication::processEvents();
-            window.grab().save(QStringLiteral("/tmp/first-size-skin-colors-bottom.png"));
+            SaveGrab(window, QStringLiteral("first-size-skin-colors-bottom.png"));
             const QRect menu(frame.ImgView->mapTo(frame.ColorsScroller->viewport(), QPoint(0, 0)), frame.ImgView->size());
             const QRect room = frame.ColorsScroller->viewport()->rect();
             EXPECT_GE(menu.left(), room.left());
@@ -652,11 +653,11 @@ TEST_F(MainWindowTest, TheSkinPropertyPagesFitTheFirstSize)
     explorer.ActionPageAdd->trigger();
     explorer.PageProperties->PageControl1->setCurrentIndex(TFrameSkinPageProperties::EditorTab);
     QApplication::processEvents();
-    window.grab().save(QStringLiteral("/tmp/first-size-page-editor.png"));
+    SaveGrab(window, QStringLiteral("first-size-page-editor.png"));
     explorer.ActionPopUpAdd->trigger();
     explorer.PopUpProperties->PageControl1->setCurrentIndex(TFrameSkinPopUpProperties::EditorTab);
     QApplication::processEvents();
-    window.grab().save(QStringLiteral("/tmp/first-size-popup-editor.png"));
+    SaveGrab(window, QStringLiteral("first-size-popup-editor.png"));
 }
 
 TEST_F(MainWindowTest, StartWithAProjectAsFirstParameterOpensItAndNamesItInTheCaption)
@@ -1221,7 +1222,7 @@ TEST_F(MainWindowTest, APageSelectedInTheExplorerShowsInItsEditor)
     EXPECT_EQ(explorer->PageProperties->PageEditor->Page(), page);
     EXPECT_EQ(explorer->SelectedPage(), page);
     QApplication::processEvents();
-    window.grab().save(QStringLiteral("/tmp/explorer-main-window-page.png"));
+    SaveGrab(window, QStringLiteral("explorer-main-window-page.png"));
 
     // What the editor moved reaches the page through the store hook, as Save stores it.
     auto& canvas = explorer->PageProperties->PageEditor->Canvas();

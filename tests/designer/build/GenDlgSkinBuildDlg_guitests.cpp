@@ -1,5 +1,8 @@
 #include "designer/build/GenDlgSkinBuildDlg.h"
 
+#include "common/Grabs.h"
+#include "common/QtPrinters.h"
+#include "common/TestFiles.h"
 #include "designer/app/FVelmoranProgramVars.h"
 #include "designer/app/ProgramModule.h"
 #include "designer/sources/UnitSkinToTextFileAPI.h"
@@ -38,8 +41,6 @@
 #include <sys/resource.h>
 
 // Readable failures: the texts themselves rather than their bytes.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* os) { *os << "{" << list.join(QStringLiteral(", ")).toStdString() << "}"; }
 
 using namespace DesignerTest;
 
@@ -82,20 +83,6 @@ QStringList Tree(const QString& root)
     }
     entries.sort();
     return entries;
-}
-
-QByteArray FileBytes(const QString& fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& fileName, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(fileName).path());
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 // Expected log lines; an entry ending in "*" matches any line that begins with the rest.
@@ -148,7 +135,7 @@ protected:
         if (tool == TTool::Brixel)
             return;
         TPackedItem& item = Build->RessourceStore1.Items().Items(0);
-        TMemoryStream bytes(tool == TTool::Failing ? FileBytes(QStringLiteral(VELMORAN_FAILING_BRIXEL))
+        TMemoryStream bytes(tool == TTool::Failing ? ReadFile(QStringLiteral(VELMORAN_FAILING_BRIXEL))
                                                    : QByteArray("#!/bin/sh\nexit 0\n"));
         item.LoadFromStream(bytes);
         // Without its run bit the written-out tool cannot be started.
@@ -208,7 +195,7 @@ TEST_P(SkinBuildOutcome, LogsEveryStepAndLeavesOnlyWhatTheOptionKeeps)
         tree << QStringLiteral("Demo/Demo.bat") << QStringLiteral("Demo.kvn");
         tree.sort();
         EXPECT_EQ(Tree(Out), tree);
-        EXPECT_EQ(FileBytes(Out + QStringLiteral("Demo.kvn")), kOldSkin.toLatin1());
+        EXPECT_EQ(ReadFile(Out + QStringLiteral("Demo.kvn")), kOldSkin.toLatin1());
         return;
     }
     expected << QStringLiteral("Saving Applications files...") << kPrease;
@@ -244,7 +231,7 @@ TEST_P(SkinBuildOutcome, LogsEveryStepAndLeavesOnlyWhatTheOptionKeeps)
     }
     tree.sort();
     EXPECT_EQ(Tree(Out), tree);
-    const QByteArray target = FileBytes(Out + QStringLiteral("Demo.kvn"));
+    const QByteArray target = ReadFile(Out + QStringLiteral("Demo.kvn"));
     if (tool == TTool::Brixel)
         EXPECT_TRUE(target.startsWith(QByteArray("KVN\x1A", 4)));
     else
@@ -434,7 +421,7 @@ TEST_F(SkinBuildTest, WriterErrorEndsTheBuildWithTheErrorLines)
              << QStringLiteral("Error: Cannot create file \"x\". Permission denied")
              << QStringLiteral("Delete Applications files...") << QStringLiteral("Delete Skin source files...") << kErrors;
     ExpectLog(Build->LogLines(), expected);
-    EXPECT_EQ(FileBytes(Out + QStringLiteral("Demo.kvn")), kOldSkin.toLatin1());
+    EXPECT_EQ(ReadFile(Out + QStringLiteral("Demo.kvn")), kOldSkin.toLatin1());
 }
 
 // Whatever kind of error a build meets, such as memory running out while the pictures are
@@ -569,7 +556,7 @@ TEST_F(SkinBuildTest, TwoDifferentPicturesUnderOneFileNameAreWarnedOf)
     EXPECT_TRUE(Build->IsErrorLine(int(log.indexOf(warning))));
     EXPECT_FALSE(Build->IsErrorLine(int(log.indexOf(kSuccess[0]))));
     Build->show();
-    Build->grab().save(QStringLiteral("/tmp/builder-picture-clash.png"));
+    SaveGrab(*Build, QStringLiteral("builder-picture-clash.png"));
 }
 
 // A long line wraps inside the log instead of running out of sight to the right.

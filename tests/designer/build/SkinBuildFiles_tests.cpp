@@ -1,5 +1,6 @@
 #include "designer/build/SkinBuildFiles.h"
 
+#include "common/QtPrinters.h"
 #include "document/XSkin.h"
 #include "document/XSkinPageObjects.h"
 
@@ -7,9 +8,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* os) { *os << "{" << list.join(QStringLiteral(", ")).toStdString() << "}"; }
 
 namespace {
 

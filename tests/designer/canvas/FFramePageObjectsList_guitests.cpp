@@ -4,6 +4,7 @@
 
 #include "designer/canvas/FFramePageObjectsList.h"
 
+#include "common/Grabs.h"
 #include "designer/app/FVelmoranProgramVars.h"
 #include "designer/app/ProgramModule.h"
 #include "designer/inspector/FrameGenInspector.h"
@@ -150,7 +151,7 @@ TEST_F(ObjectsListFrame, ObjectsAreAddedMovedAndDeletedThroughTheFrame)
     EXPECT_FALSE(v.MenuItem(QStringLiteral("TODAY"))->isEnabled());
     EXPECT_TRUE(v.MenuItem(QStringLiteral("TODAY Indicator"))->isEnabled());
     QApplication::processEvents();
-    v.Frame.PMToolBar->grab().save(QStringLiteral("/tmp/objectlist-page-menu.png"));
+    SaveGrab(*v.Frame.PMToolBar, QStringLiteral("objectlist-page-menu.png"));
     v.Frame.PMToolBar->hide();
 
     // The label moves up twice; under the background it can move no further.
@@ -183,7 +184,7 @@ TEST_F(ObjectsListFrame, ObjectsAreAddedMovedAndDeletedThroughTheFrame)
 
     v.ClickRow(1);
     QApplication::processEvents();
-    v.Frame.grab().save(QStringLiteral("/tmp/objectlist-page.png"));
+    SaveGrab(v.Frame, QStringLiteral("objectlist-page.png"));
 }
 
 TEST_F(ObjectsListFrame, TheNameColumnGrowsToShowLongNamesAndNeverShrinks)
@@ -326,7 +327,7 @@ TEST_F(ObjectsListFrame, APopupsMenuAndACopyFromAPage)
     ASSERT_TRUE(page.Exposed && popup.Exposed);
     EXPECT_EQ(popup.OpenAddMenu(), (QStringList{"Background", "Label", "Picture", "Picture Masked", "Button", "Button Masked"}));
     QApplication::processEvents();
-    popup.Frame.PMToolBar->grab().save(QStringLiteral("/tmp/objectlist-popup-menu.png"));
+    SaveGrab(*popup.Frame.PMToolBar, QStringLiteral("objectlist-popup-menu.png"));
     popup.Frame.PMToolBar->hide();
 
     page.Add(QStringLiteral("Button"));

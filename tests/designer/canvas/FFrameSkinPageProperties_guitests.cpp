@@ -4,6 +4,7 @@
 
 #include "designer/canvas/FFrameSkinPageProperties.h"
 
+#include "common/Grabs.h"
 #include "designer/app/FVelmoranProgramVars.h"
 #include "designer/app/ProgramModule.h"
 #include "designer/canvas/FFramePageObjectsList.h"
@@ -306,7 +307,7 @@ TEST_F(PageEditorForm, ScreenshotOfTheEditorWithARichPage)
     Editor().Canvas().SelectLayer(static_cast<TPageObjectLayer*>(View().Layers().Items(4)));
     QApplication::processEvents();
     const QImage shot = Frame->grab().toImage();
-    shot.save(QStringLiteral("/tmp/editors-page-editor.png"));
+    SaveGrab(shot, QStringLiteral("editors-page-editor.png"));
     // The selected button's frame is drawn on the canvas and its fields show it.
     EXPECT_EQ(Editor().SpinEdit1->value(), 90);
     EXPECT_EQ(Editor().ObjectsList->Listview1->selectionModel()->selectedRows().size(), 1);

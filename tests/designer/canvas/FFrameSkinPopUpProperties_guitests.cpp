@@ -4,6 +4,7 @@
 
 #include "designer/canvas/FFrameSkinPopUpProperties.h"
 
+#include "common/Grabs.h"
 #include "designer/app/FVelmoranProgramVars.h"
 #include "designer/app/ProgramModule.h"
 #include "designer/canvas/FFramePageObjectsList.h"
@@ -213,7 +214,7 @@ TEST_F(PopUpEditorForm, ScreenshotOfTheEditorWithAPopUp)
     AddMaskedButton(*PopUp, 10, 72, 140, 34, 2, QStringLiteral("O2"), Orange, Blue);
     Show(PopUp);
     QApplication::processEvents();
-    Frame->grab().save(QStringLiteral("/tmp/editors-popup-editor.png"));
+    SaveGrab(*Frame, QStringLiteral("editors-popup-editor.png"));
     EXPECT_TRUE(Editor().LabelAreaCaption->isVisible());
     EXPECT_EQ(Editor().SpinEdit1->value(), 24);
 
@@ -224,7 +225,7 @@ TEST_F(PopUpEditorForm, ScreenshotOfTheEditorWithAPopUp)
     EXPECT_EQ(Editor().Canvas().SelectedLayer()->Obj(), PopUp->Objects().Items(2));
     EXPECT_EQ(Editor().SpinEdit1->value(), 10);
     EXPECT_FALSE(Editor().LabelAreaCaption->isVisible());
-    Frame->grab().save(QStringLiteral("/tmp/canvasmends-popup-editor-picked.png"));
+    SaveGrab(*Frame, QStringLiteral("canvasmends-popup-editor-picked.png"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "designer/explorer/FFrameSkinExplorer.h"
 
+#include "common/Grabs.h"
 #include "designer/canvas/FFramePageObjectsList.h"
 #include "designer/canvas/FFrameSkinPageEditor.h"
 #include "designer/canvas/FFrameSkinPageProperties.h"
@@ -144,7 +145,7 @@ TEST_F(FrameSkinExplorerTest, ANewSkinShowsTheRootSelectedAndTheSkinProperties)
     EXPECT_EQ(Explorer->SkinProperties->Skin(), &Skin());
     EXPECT_FALSE(Explorer->TreeView1->topLevelItem(0)->icon(0).isNull());
     EXPECT_GE(Explorer->TreeView1->parentWidget()->width(), 180);
-    Explorer->grab().save(QStringLiteral("/tmp/explorer-skin.png"));
+    SaveGrab(*Explorer, QStringLiteral("explorer-skin.png"));
 }
 
 TEST_F(FrameSkinExplorerTest, ActionsCarryTheirCaptionsHintsAndIconsInToolBarAndContextMenu)
@@ -201,7 +202,7 @@ TEST_F(FrameSkinExplorerTest, ClickingNodesShowsTheirPagesAndEnablesTheirActions
     Click(TSkinExplorerController::PagesNode());
     EXPECT_EQ(ShownPage(), TFrameSkinExplorer::NoEditorPageIndex);
     EXPECT_FALSE(Explorer->ActionDelete->isEnabled());
-    Explorer->grab().save(QStringLiteral("/tmp/explorer-noeditor.png"));
+    SaveGrab(*Explorer, QStringLiteral("explorer-noeditor.png"));
 
     Click({nkPage, 0});
     EXPECT_EQ(Explorer->Controller().Selected(), (TExplorerNode{nkPage, 0}));
@@ -375,7 +376,7 @@ TEST_F(FrameSkinExplorerTest, DeleteAndClearAskInAQuestionBoxBeforeObjectsGo)
                 }
                 EXPECT_EQ(box.icon(), QMessageBox::Question);
                 EXPECT_EQ(box.buttons().size(), 2);
-                box.grab().save(QStringLiteral("/tmp/explorer-question.png"));
+                SaveGrab(box, QStringLiteral("explorer-question.png"));
                 BoxButton(box, answer)->click();
             });
             (c.Delete ? Explorer->ActionDelete : Explorer->ActionClear)->trigger();
@@ -435,7 +436,7 @@ TEST_F(FrameSkinExplorerTest, ARefusedFileIsNamedInABoxWideEnoughForItsCaption)
         boxWidth = box.width();
         popupsWhenShown = Explorer->TreeView1->topLevelItem(0)->child(1)->childCount();
         EXPECT_EQ(box.icon(), QMessageBox::Critical);
-        box.grab().save(QStringLiteral("/tmp/explorer-refused-file.png"));
+        SaveGrab(box, QStringLiteral("explorer-refused-file.png"));
         BoxButton(box, QMessageBox::Ok)->click();
     });
     Explorer->ActionPopUpAddFromFile->trigger();
@@ -564,7 +565,7 @@ protected:
     void Grab(const char* name)
     {
         QApplication::processEvents();
-        Window->grab().save(QStringLiteral("/tmp/mainroad-%1.png").arg(QLatin1String(name)));
+        SaveGrab(*Window, QStringLiteral("mainroad-%1.png").arg(QLatin1String(name)));
     }
     QString SelectedText() const { return Window->Explorer()->TreeView1->currentItem()->text(0); }
 

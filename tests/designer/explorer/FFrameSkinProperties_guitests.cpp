@@ -1,5 +1,6 @@
 #include "designer/explorer/FFrameSkinProperties.h"
 
+#include "common/QtPrinters.h"
 #include "designer/app/FVelmoranProgramVars.h"
 #include "designer/app/ProgramModule.h"
 #include "designer/explorer/SkinPropertiesPreview.h"
@@ -24,11 +25,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 using namespace DesignerTest;
-using SkinSourceTest::ReadFile;
-using SkinSourceTest::WriteFile;
 
 namespace {
 

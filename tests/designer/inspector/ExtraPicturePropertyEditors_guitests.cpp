@@ -4,6 +4,7 @@
 
 #include "designer/inspector/ExtraPicturePropertyEditors.h"
 
+#include "common/Grabs.h"
 #include "common/QtPrinters.h"
 #include "designer/app/FVelmoranProgramVars.h"
 #include "designer/app/ProgramModule.h"
@@ -268,7 +269,7 @@ TEST_F(PictureWindow, GrabOfTheWindow)
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     const QImage shot = form->grab().toImage();
-    shot.save(QStringLiteral("/tmp/picture-window.png"));
+    SaveGrab(shot, QStringLiteral("picture-window.png"));
     // The picture stands in the middle of the window's image.
     const QPoint centre = form->Image->mapTo(form, form->Image->rect().center());
     EXPECT_EQ(QColor(shot.pixel(centre)).blue(), 0xA0);

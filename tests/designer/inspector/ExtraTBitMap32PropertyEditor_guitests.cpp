@@ -4,6 +4,7 @@
 
 #include "designer/inspector/ExtraTBitMap32PropertyEditor.h"
 
+#include "common/Grabs.h"
 #include "common/QtPrinters.h"
 #include "designer/app/FVelmoranProgramVars.h"
 #include "designer/app/ProgramModule.h"
@@ -291,6 +292,6 @@ TEST_F(Bitmap32Window, GrabOfTheWindow)
     form->ToolButtonZoomIn->trigger();
     form->ToolButtonZoomIn->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    form->grab().save(QStringLiteral("/tmp/bitmap32-window.png"));
-    host.Frame.grab().save(QStringLiteral("/tmp/bitmap32-inspector.png"));
+    SaveGrab(*form, QStringLiteral("bitmap32-window.png"));
+    SaveGrab(host.Frame, QStringLiteral("bitmap32-inspector.png"));
 }

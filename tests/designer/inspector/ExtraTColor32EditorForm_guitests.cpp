@@ -4,6 +4,7 @@
 
 #include "designer/inspector/ExtraTColor32EditorForm.h"
 
+#include "common/Grabs.h"
 #include "common/QtPrinters.h"
 #include "designer/inspector/ExtraTColor32PropertyEditor.h"
 #include "designer/support/DesignerTestSupport.h"
@@ -78,7 +79,7 @@ TEST_F(Color32Window, ByNameFromTheListWithItsSwatches)
     list->showPopup();
     QApplication::processEvents();
     QWidget* popup = list->view()->window();
-    popup->grab().save(QStringLiteral("/tmp/color32-list.png"));
+    SaveGrab(*popup, QStringLiteral("color32-list.png"));
     list->hidePopup();
 }
 
@@ -242,8 +243,8 @@ TEST_F(Color32Window, GrabOfTheWindow)
     TColor32EditorForm& form = Open(host);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     const QImage shot = form.grab().toImage();
-    shot.save(QStringLiteral("/tmp/color32-window.png"));
-    host.Frame.grab().save(QStringLiteral("/tmp/color32-inspector.png"));
+    SaveGrab(shot, QStringLiteral("color32-window.png"));
+    SaveGrab(host.Frame, QStringLiteral("color32-inspector.png"));
     // The swatch shows the translucent colour over its checkerboard: not one flat colour.
     const QImage swatch = form.cColorPanel->grab().toImage();
     const QColor a = swatch.pixelColor(4, 4);

@@ -3,6 +3,7 @@
 
 #include "designer/inspector/FrameGenInspector.h"
 
+#include "common/Grabs.h"
 #include "common/QtPrinters.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "designer/support/InspectorTestHost.h"
@@ -123,7 +124,7 @@ TEST_F(FrameInspector, EveryNameShowsWholeAndADropDownSitsBesideItsValue)
         QTest::keyClick(combo, Qt::Key_Escape);
         QApplication::processEvents();
     }
-    v.Frame.grab().save(QStringLiteral("/tmp/canvasmends-inspector-wide.png"));
+    SaveGrab(v.Frame, QStringLiteral("canvasmends-inspector-wide.png"));
 
     // The longest names of all, in the width the editors give the inspector.
     TPageTODAYINDICATOR indicator;
@@ -132,7 +133,7 @@ TEST_F(FrameInspector, EveryNameShowsWholeAndADropDownSitsBesideItsValue)
     narrow.Frame.resize(330, 240);
     narrow.ClickValue("TodayIndicatorType");
     QApplication::processEvents();
-    narrow.Frame.grab().save(QStringLiteral("/tmp/canvasmends-inspector-indicator.png"));
+    SaveGrab(narrow.Frame, QStringLiteral("canvasmends-inspector-indicator.png"));
 }
 
 TEST_F(FrameInspector, TheSettingsColoursAndFlagsAreAppliedWhenTheFrameIsMade)
@@ -260,7 +261,7 @@ TEST_F(FrameInspector, ALabelsTextFontAndColourAreEditedThroughTheCells)
     EXPECT_EQ(v.Changes, (QStringList{QStringLiteral("TextArgument"), QStringLiteral("FontName"),
                                       QStringLiteral("TextColor")}));
     QApplication::processEvents();
-    v.Frame.grab().save(QStringLiteral("/tmp/inspector-label.png"));
+    SaveGrab(v.Frame, QStringLiteral("inspector-label.png"));
 }
 
 TEST_F(FrameInspector, TheSwatchIsFramedInBlackWhenTheColourIsLight)
@@ -307,7 +308,7 @@ TEST_F(FrameInspector, AButtonAsTheInspectorShowsIt)
     v.ClickValue("CommandUID");
     QApplication::processEvents();
     const QImage shot = v.Frame.grab().toImage();
-    shot.save(QStringLiteral("/tmp/inspector-button.png"));
+    SaveGrab(shot, QStringLiteral("inspector-button.png"));
     EXPECT_EQ(v.Value("Command"), QStringLiteral("101"));
     EXPECT_EQ(v.Value("CommandUID"), QStringLiteral("3"));
     EXPECT_EQ(v.Value("ImageName"), QStringLiteral("ButtonUp"));

@@ -6,10 +6,12 @@
 #include "designer/objecteditors/PageObjectImageEditors.h"
 
 #include "common/ModalSteps.h"
+#include "common/PixelChecks.h"
 #include "designer/app/ProgramModule.h"
 #include "designer/app/UnitIDEForms.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "designer/support/ImageEditorDriving.h"
+#include "designer/support/ImageEditorsFixture.h"
 #include "document/XSkinPageObjects.h"
 #include "imageeditor/APIForImagesReg.h"
 #include "imageeditor/FVelmoranImageEditor.h"
@@ -43,17 +45,11 @@ using VelmoranTests::OnModal;
 
 namespace {
 
-class PageObjectImageEditWalk : public ::testing::Test {
+class PageObjectImageEditWalk : public TImageEditorsTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        RegisterPageObjectClasses();
-        RegisterImageFormats();
-    }
     void SetUp() override
     {
-        FreeIDEGlobals();
-        RegisterIDEForms();
+        TImageEditorsTest::SetUp();
         LoadCursorSet();
         ResetImageEditorSettings(GetImgDataModule());
         LastFormsPosX = 300;
@@ -61,17 +57,10 @@ protected:
     }
     void TearDown() override
     {
-        SetModalHook(nullptr);
-        Objects.Clear();
-        FreeIDEGlobals();
+        TImageEditorsTest::TearDown();
         LastFormsPosX = 0;
         LastFormsPosY = 0;
     }
-
-    TProgramFolderScope Folder;
-    TScriptedDialogsGuard Dialogs;
-    TSkinModule Module;
-    TPageObjectsList Objects;
 };
 
 QAction* Item(QMenu* menu, int tag)
@@ -164,9 +153,7 @@ TEST_F(PageObjectImageEditWalk, ATranslucentLayerWithEffectsAppliedByTheCloseBox
         gradient.SetStyle(TGradient32Style::gsLinearH);
     }
     AdjustRGBChannels(made, 40, 0, -30);
-    ASSERT_EQ(made.Width(), layerPixels.Width());
-    ASSERT_EQ(made.Height(), layerPixels.Height());
-    EXPECT_TRUE(std::equal(made.Bits(), made.Bits() + 96 * 80, layerPixels.Bits()));
+    EXPECT_TRUE(SamePixels(made, layerPixels));
 
     // Composed as the layer is drawn: blended, at half opacity, over the picture.
     TBitmap32 expected;
@@ -177,8 +164,6 @@ TEST_F(PageObjectImageEditWalk, ATranslucentLayerWithEffectsAppliedByTheCloseBox
     window->ActionApply->trigger();
     ASSERT_EQ(picture->Bitmap.Width(), 64);
     ASSERT_EQ(picture->Bitmap.Height(), 48);
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64; ++x)
-            ASSERT_EQ(picture->Bitmap.Pixel(x, y), expected.Pixel(x, y)) << x << "," << y;
+    EXPECT_TRUE(SamePixels(picture->Bitmap, expected));
     window->close();
 }

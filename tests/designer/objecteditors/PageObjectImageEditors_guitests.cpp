@@ -5,6 +5,7 @@
 
 #include "designer/objecteditors/PageObjectImageEditors.h"
 
+#include "common/Grabs.h"
 #include "designer/canvas/FFramePageObjectsList.h"
 #include "designer/explorer/FFrameSkinExplorer.h"
 #include "designer/canvas/FFrameSkinPageEditor.h"
@@ -20,6 +21,7 @@
 #include "designer/support/DesignerTestSupport.h"
 #include "designer/support/EditorTestFixture.h"
 #include "designer/support/ImageEditorDriving.h"
+#include "designer/support/ImageEditorsFixture.h"
 #include "designer/support/PageCanvasStandIn.h"
 #include "designer/support/PictureTestSupport.h"
 #include "designer/support/TestSkinBuilder.h"
@@ -73,26 +75,8 @@ private:
     TImageEditorSeam FPrevious;
 };
 
-class ImageEditorWindows : public ::testing::Test {
+class ImageEditorWindows : public TImageEditorsTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        RegisterPageObjectClasses();
-        RegisterImageFormats();
-    }
-    void SetUp() override
-    {
-        FreeIDEGlobals();
-        RegisterIDEForms();
-    }
-    void TearDown() override
-    {
-        SetModalHook(nullptr);
-        SetImageEditorSeam(nullptr);
-        Objects.Clear();
-        FreeIDEGlobals();
-    }
-
     /** The program's image editor, open standalone at a size that shows its picture; null
      *  (a failure) when it does not open. */
     static TVelmoranImageEditor* OpenImageEditorStandalone()
@@ -127,11 +111,6 @@ protected:
     {
         return WritePictureFile(picture, Folder.File(name), PngFormat);
     }
-
-    TProgramFolderScope Folder;
-    TScriptedDialogsGuard Dialogs;
-    TSkinModule Module;
-    TPageObjectsList Objects;
 };
 
 /** Fills every empty slot through the image editor, as a user would paint it there; the
@@ -209,7 +188,7 @@ TEST_F(ImageEditorWindows, EveryEditorIsRegisteredWithItsSlotsAndControls)
             MakeAlphaPicture(*picture, 64, 48, uint8_t(60 * seed++));
         ASSERT_EQ(ShowIDEForm(QLatin1String(row.Name), object, 0, 0, 0), 0);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        window->grab().save(QStringLiteral("/tmp/pageimg-%1.png").arg(QLatin1String(row.Name)));
+        SaveGrab(*window, QStringLiteral("pageimg-%1.png").arg(QLatin1String(row.Name)));
         window->close();
     }
     const TImageEditorDesc& masked = EditMaskedDesc();
@@ -837,7 +816,7 @@ TEST_F(ImageEditorWindows, EditImageWithTheProgramsImageEditorAppliesItsStrokeAn
         stroke = PencilStroke(editor, clBlack32, 10, 40, 20);
         EXPECT_EQ(background.Pixel(stroke.first.x(), stroke.first.y()), clBlack32);
         EXPECT_EQ(slot.Pixel(stroke.first.x(), stroke.first.y()), clRed32);   // a copy is edited
-        editor.grab().save(QStringLiteral("/tmp/pageimg-VelmoranImageEditor-modal.png"));
+        SaveGrab(editor, QStringLiteral("pageimg-VelmoranImageEditor-modal.png"));
         editor.Action(TImgAction::ApplyAndClose)->trigger();
     });
     window->Slot(0).EditImage->trigger();
@@ -1163,8 +1142,8 @@ TEST_F(ImageEditorOfThePageEditor, ADoubleClickedObjectTakesTheLoadedPictureAndT
     const QModelIndex name = inspector.FindRow(QStringLiteral("ImageName"));
     ASSERT_TRUE(name.isValid());
     EXPECT_EQ(name.siblingAtColumn(1).data().toString(), QStringLiteral("Sun"));
-    Frame->grab().save(QStringLiteral("/tmp/pageimg-through-page-editor.png"));
-    window->grab().save(QStringLiteral("/tmp/pageimg-through-page-editor-window.png"));
+    SaveGrab(*Frame, QStringLiteral("pageimg-through-page-editor.png"));
+    SaveGrab(*window, QStringLiteral("pageimg-through-page-editor-window.png"));
 
     // The object deleted from the list while the window is open: the window closes.
     Frame->PageEditor->ObjectsList->List.RowClicked(0);
@@ -1372,7 +1351,7 @@ TEST_F(ImageEditorsInTheExplorer, ADoubleClickInTheHostedPageEditorOpensThePictu
     EXPECT_TRUE(page->HasChange());
     EXPECT_EQ(OnCanvas(editor, editor.Canvas(), 0, 24, 16), clRed32);
     EXPECT_EQ(OnCanvas(editor, editor.Canvas(), 0, 8, 20), 0xFFFF00FFu);
-    Explorer->grab().save(QStringLiteral("/tmp/pageimg-explorer-page.png"));
+    SaveGrab(*Explorer, QStringLiteral("pageimg-explorer-page.png"));
 
     // Deleting the page in the explorer frees the object: the window closes and lets go.
     Dialogs->QueueResult(mrYes); // the page holds a picture: Delete asks first
@@ -1412,7 +1391,7 @@ TEST_F(ImageEditorsInTheExplorer, ANewMaskedPictureInTheHostedPopUpEditorIsEdite
         const QPoint corner = view.BitmapToControl(QPoint(0, 0));
         view.MouseDown(TMouseButton::mbLeft, ssLeft, corner.x(), corner.y());
         view.MouseUp(TMouseButton::mbLeft, 0, corner.x(), corner.y());
-        window->grab().save(QStringLiteral("/tmp/pageimg-explorer-popup-window.png"));
+        SaveGrab(*window, QStringLiteral("pageimg-explorer-popup-window.png"));
         ran = true;
         window->ActionExitOk->trigger();
     });
@@ -1433,7 +1412,7 @@ TEST_F(ImageEditorsInTheExplorer, ANewMaskedPictureInTheHostedPopUpEditorIsEdite
         EXPECT_LT(RedComponent(shown), 0x40) << beside.x();
         EXPECT_LT(BlueComponent(shown), 0x60) << beside.x();
     }
-    Explorer->grab().save(QStringLiteral("/tmp/pageimg-explorer-popup.png"));
+    SaveGrab(*Explorer, QStringLiteral("pageimg-explorer-popup.png"));
 }
 
 #include "PageObjectImageEditors_guitests.moc"

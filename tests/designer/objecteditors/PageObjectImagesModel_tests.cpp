@@ -22,7 +22,6 @@
 #include <vector>
 
 using DesignerTest::MakeAlphaPicture;
-using DesignerTest::SamePixels;
 using DesignerTest::WritePictureFile;
 
 namespace {

@@ -37,38 +37,10 @@ void RegisterInspectorTables()
     RegisterObjectInspectorEditors();
 }
 
-QByteArray Hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', QByteArray()));
-}
-
 QByteArray Short(const QString& text)
 {
     const QByteArray bytes = text.toLatin1();
     return char(bytes.size()) + bytes;
-}
-
-QByteArray Cat(std::initializer_list<QByteArray> parts)
-{
-    QByteArray out;
-    for (const QByteArray& part : parts)
-        out += part;
-    return out;
-}
-
-QByteArray Inflate(const QByteArray& compressed)
-{
-    TMemoryStream source(compressed);
-    TMemoryStream dest;
-    DecompressStream(source, dest);
-    return dest.Data();
-}
-
-QByteArray Deflate(const QByteArray& bytes)
-{
-    TMemoryStream dest;
-    CompressStream(TMemoryStream(bytes), dest);
-    return dest.Data();
 }
 
 } // namespace DesignerTest

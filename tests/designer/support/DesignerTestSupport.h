@@ -1,7 +1,10 @@
 #pragma once
-// Shared helpers of the designer tests: the program's folders in temporary ones, hand-written bytes.
+// Shared helpers of the designer tests: the program's folders in temporary ones, hand-written bytes
+// (on common/TestBytes.h and common/ZlibBytes.h).
 
+#include "common/TestBytes.h"
 #include "common/TestFolders.h"
+#include "common/ZlibBytes.h"
 #include "designer/app/FVelmoranProgramVars.h"
 
 #include <QByteArray>
@@ -32,14 +35,7 @@ QStringList Texts(std::initializer_list<const char*> texts);
  *  start-up registers them. */
 void RegisterInspectorTables();
 
-/** Bytes from a text of hexadecimal pairs; blanks are ignored ("02 00 06 04"). */
-QByteArray Hex(const char* text);
 /** A 1-byte length and the characters (property names, identifiers without their tag). */
 QByteArray Short(const QString& text);
-QByteArray Cat(std::initializer_list<QByteArray> parts);
-/** Inflates a whole zlib stream. */
-QByteArray Inflate(const QByteArray& compressed);
-/** Compresses bytes as the project file does. */
-QByteArray Deflate(const QByteArray& bytes);
 
 } // namespace DesignerTest

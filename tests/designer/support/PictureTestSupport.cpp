@@ -4,17 +4,8 @@
 #include "platform/gfx/Color32.h"
 
 #include <QFile>
-#include <cstring>
 
 namespace DesignerTest {
-
-bool SamePixels(const TBitmap32& a, const TBitmap32& b)
-{
-    if (a.Width() != b.Width() || a.Height() != b.Height())
-        return false;
-    const size_t n = size_t(a.Width()) * size_t(a.Height());
-    return n == 0 || std::memcmp(a.Bits(), b.Bits(), n * sizeof(TColor32)) == 0;
-}
 
 void MakeAlphaPicture(TBitmap32& bitmap, int w, int h, uint8_t seed)
 {

@@ -1,16 +1,14 @@
 #pragma once
-// Pictures for the image editors' tests: pixel comparison and picture files written through
-// the export encoders.
+// Pictures for the image editors' tests: test pictures and picture files written through the
+// export encoders (the pixel comparison is common/PixelChecks.h).
 
+#include "common/PixelChecks.h"
 #include "platform/gfx/Bitmap32.h"
 
 #include <QString>
 #include <ostream>
 
 namespace DesignerTest {
-
-/** Same size and the same four bytes in every pixel. */
-bool SamePixels(const TBitmap32& a, const TBitmap32& b);
 
 /** A w x h picture whose pixels differ in colour and alpha (alpha from 0 to 255 across it),
  *  tinted by seed so that pictures of different slots differ. */

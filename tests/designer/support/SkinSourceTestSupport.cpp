@@ -1,5 +1,7 @@
 #include "designer/support/SkinSourceTestSupport.h"
 
+#include "common/PixelChecks.h"
+
 #include "document/XSkin.h"
 #include "document/XSkinPageObjects.h"
 #include "imageeditor/APIForImagesReg.h"
@@ -201,29 +203,10 @@ bool SameObject(const TPageObject& a, const TPageObject& b)
     const auto pb = b.ConstPictures();
     if (pa.size() != pb.size())
         return false;
-    for (size_t i = 0; i < pa.size(); ++i) {
-        if (pa[i]->Width() != pb[i]->Width() || pa[i]->Height() != pb[i]->Height())
+    for (size_t i = 0; i < pa.size(); ++i)
+        if (!SamePixels(*pa[i], *pb[i]))
             return false;
-        for (int y = 0; y < pa[i]->Height(); ++y)
-            for (int x = 0; x < pa[i]->Width(); ++x)
-                if (pa[i]->Pixel(x, y) != pb[i]->Pixel(x, y))
-                    return false;
-    }
     return true;
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList FileTree(const QString& folder)

@@ -2,6 +2,8 @@
 // Shared helpers of the text-source tests: a small skin with every object kind, sources
 // written by hand into a temporary folder, and object comparison.
 
+#include "common/TestFiles.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -34,9 +36,6 @@ QByteArray ListData(const TPageObjectsList& list);
 /** True when both objects have the same class, data and pictures (pixels and sizes). */
 bool SameObject(const TPageObject& a, const TPageObject& b);
 
-/** Writes a file (creating its folder). */
-void WriteFile(const QString& path, const QByteArray& bytes);
-QByteArray ReadFile(const QString& path);
 /** Every file below folder, relative, sorted ("Demo/Bitmaps/Back.bmp"). */
 QStringList FileTree(const QString& folder);
 

@@ -1,5 +1,6 @@
 #include "designer/tester/GenDlgSkinTester.h"
 
+#include "common/Grabs.h"
 #include "designer/app/FVelmoranProgramVars.h"
 #include "designer/app/ProgramModule.h"
 #include "designer/app/UnitIDEForms.h"
@@ -118,7 +119,7 @@ TEST_F(SkinTesterWindowTest, TheWindowIsTheRegisteredSkinTester)
     EXPECT_EQ(w.cShowEngineActions->text(), QStringLiteral("Show Engine Actions"));
     EXPECT_TRUE(w.Memo1->isReadOnly());
 
-    w.grab().save(QStringLiteral("/tmp/tester-window-start.png"));
+    SaveGrab(w, QStringLiteral("tester-window-start.png"));
 
     RegisterIDEForms();
     TIDEFormClassRec* rec = FindIDEFormClassRecByName(QStringLiteral("DlgSkinTester"));
@@ -131,7 +132,7 @@ TEST_F(SkinTesterWindowTest, TheWindowIsTheRegisteredSkinTester)
     w.ExecuteFor(&bare, 0, 0, 0);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Skin Tester   (Visible Page 1 \"Empty\")"));
     EXPECT_NE(w.Engine().StatusBars().TopBar(), nullptr);
-    w.grab().save(QStringLiteral("/tmp/tester-window-empty-page.png"));
+    SaveGrab(w, QStringLiteral("tester-window-empty-page.png"));
 }
 
 TEST_F(SkinTesterWindowTest, ClickingThroughTwoPagesWithAPopUpAndAMenu)
@@ -162,7 +163,7 @@ TEST_F(SkinTesterWindowTest, ClickingThroughTwoPagesWithAPopUpAndAMenu)
     EXPECT_EQ(w.StatusBar1->currentMessage(), QStringLiteral("Mouse at x=120  y=250"));
 
     const QImage grab = w.grab().toImage();
-    grab.save(QStringLiteral("/tmp/tester-window-popup-menu.png"));
+    SaveGrab(grab, QStringLiteral("tester-window-popup-menu.png"));
     EXPECT_FALSE(grab.isNull());
 
     // the popup's close button first takes the focus from the menu, then closes the popup

@@ -1,5 +1,6 @@
 #include "imageeditor/support/ImgEditorTestSupport.h"
 
+#include "common/Grabs.h"
 #include "imageeditor/xImgModule.h"
 #include "imaging/effects/dialogs/XGR32_DialogsVariables.h"
 #include "imaging/files/XGR32_Procedures.h"
@@ -34,18 +35,6 @@ void TFreshEditorRun::Reset()
     BackgroundColorGlobal = 0x00FFFFFFu;
     UnUsedFillColorGlobal = 0x7F3F3F3Fu;
     UnUsedRectColorGlobal = 0xFF00FF00u;
-}
-
-void SaveGrab(const QImage& image, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("VELMORAN_GRAB_DIR");
-    if (!dir.isEmpty())
-        image.save(QDir(dir).filePath(name));
-}
-
-void SaveGrab(QWidget& widget, const char* name)
-{
-    SaveGrab(widget.grab().toImage(), QString::fromLatin1(name));
 }
 
 void GrabAndCheckLaidOut(QWidget& widget, const char* name)

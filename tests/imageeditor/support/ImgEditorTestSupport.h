@@ -1,13 +1,12 @@
 #pragma once
 // Shared helpers of the image editor tests: a fresh run of the settings globals, the modal
-// hook for one test, and grabs saved for looking at.
+// hook for one test, and a grabbed form's layout checked (grabs are saved by common/Grabs.h).
 
 #include "common/TestFolders.h"
 #include "platform/widgets/ModalRunner.h"
 
 #include <QString>
 
-class QImage;
 class QWidget;
 
 /** The program's folders in temporary ones (Path() is the user's working folder), an empty
@@ -41,9 +40,5 @@ private:
     TModalHook FPrevious;
 };
 
-/** Saves the picture as name in $VELMORAN_GRAB_DIR, when that is set. */
-void SaveGrab(const QImage& image, const QString& name);
-/** Saves widget's grab as name in $VELMORAN_GRAB_DIR, when that is set. */
-void SaveGrab(QWidget& widget, const char* name);
 /** SaveGrab, and a failure for each shown child that the layout left without a size. */
 void GrabAndCheckLaidOut(QWidget& widget, const char* name);

@@ -1,5 +1,6 @@
 #include "imaging/colour/Shapes.h"
 
+#include "common/Grabs.h"
 #include "imaging/colour/XGR32_Panel32.h"
 #include "imaging/colour/xHSL_RingPickerControls.h"
 
@@ -35,7 +36,7 @@ TEST(SwatchControls, GrabOfShapesPanelRingAndSquare)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     const QImage shot = form.grab().toImage();
-    shot.save(QStringLiteral("/tmp/colour-controls.png"));
+    SaveGrab(shot, QStringLiteral("colour-controls.png"));
 
     // The round rectangle's face and its shadow, the panel's frame and checkerboard.
     EXPECT_EQ(shot.pixelColor(10 + 32, 10 + 32), QColor(0xFF, 0x99, 0x33));

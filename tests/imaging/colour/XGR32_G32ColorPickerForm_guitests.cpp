@@ -1,5 +1,6 @@
 #include "imaging/colour/XGR32_G32ColorPickerForm.h"
 
+#include "common/Grabs.h"
 #include "imaging/colour/XGR32_G32ColorPickerPanel.h"
 
 #include <QApplication>
@@ -168,13 +169,13 @@ TEST_F(TSwatchHost, GrabOfTheOpenPopupBesideItsSwatch)
     painter.drawPixmap(host.geometry().topLeft() - origin, host.grab());
     painter.drawPixmap(form.pos() - origin, form.grab());
     painter.end();
-    shot.save(QStringLiteral("/tmp/colour-popup.png"));
+    SaveGrab(shot, QStringLiteral("colour-popup.png"));
     // The pop-up's black frame runs round its edge.
     const QImage formImage = form.grab().toImage();
     for (QPoint p : {QPoint(0, 100), QPoint(213, 100), QPoint(100, 0), QPoint(100, 326)})
         EXPECT_EQ(formImage.pixelColor(p), QColor(Qt::black)) << p.x() << ", " << p.y();
     const QImage swatch = first->grab().toImage();
-    swatch.scaled(swatch.size() * 8).save(QStringLiteral("/tmp/colour-swatch.png"));
+    SaveGrab(swatch.scaled(swatch.size() * 8), QStringLiteral("colour-swatch.png"));
     EXPECT_EQ(swatch.pixelColor(0, 0), QColor(0, 0, 0));
 }
 

@@ -1,5 +1,6 @@
 #include "imaging/colour/xHSL_RingPickerControls.h"
 
+#include "common/Grabs.h"
 #include "imaging/support/HslRanges.h"
 
 #include <QApplication>
@@ -100,7 +101,7 @@ TEST_F(TPickerHost, GrabOfTheRingPicker)
     picker->Picker().SetSelectedColor(0xFF3399CCu);
     const QImage image = picker->grab().toImage();
     ASSERT_EQ(image.size(), QSize(245, 245));
-    image.save(QStringLiteral("/tmp/colour-ring-picker.png"));
+    SaveGrab(image, QStringLiteral("colour-ring-picker.png"));
     // The band is coloured, the corners show the background, the square sits in the hole.
     const QColor face = picker->palette().color(QPalette::Window);
     Q_UNUSED(face);

@@ -1,5 +1,6 @@
 #include "imaging/colour/xHSL_RingPicker.h"
 
+#include "common/PixelChecks.h"
 #include "imaging/colour/xHSL_HTMLColors.h"
 #include "imaging/colour/xHSL_RGBHSVUtils.h"
 #include "imaging/support/HslRanges.h"
@@ -363,7 +364,7 @@ TEST_F(TSquareFixture, MarkerMovesRedrawOnlyTheirAreasAndMatchAFreshPicture)
         fresh.MouseDown(TMouseButton::mbLeft, ssLeft, 200, 20);
         const TBitmap32& expected = fresh.Picture();
         ASSERT_EQ(moved.Width(), expected.Width());
-        EXPECT_TRUE(std::equal(moved.Bits(), moved.Bits() + moved.Width() * moved.Height(), expected.Bits()))
+        EXPECT_TRUE(SamePixels(moved, expected))
             << int(style);
     }
 }

@@ -1,5 +1,6 @@
 #include "imaging/effects/XGR32_Basic.h"
 
+#include "common/PixelChecks.h"
 #include "imaging/effects/XGR32_PixelPaths.h"
 #include "imaging/sets/SetsUnderTest.h"
 #include "platform/gfx/DrawThreads.h"
@@ -250,7 +251,7 @@ TEST(XGR32_Basic, DitherGivesTheBytesOfThePlainForm)
         plain.Assign(fast);
         DitherBlackWhite(fast);
         ScalarPath::DitherBlackWhite(plain);
-        EXPECT_TRUE(std::equal(fast.Bits(), fast.Bits() + w * h, plain.Bits())) << w << " x " << h;
+        EXPECT_TRUE(SamePixels(fast, plain)) << w << " x " << h;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "imaging/effects/XGR32_ColorShifts.h"
 
 #include "common/InstructionSets.h"
+#include "common/PixelChecks.h"
 #include "common/TailBuffers.h"
 #include "imaging/sets/SetsUnderTest.h"
 #include "platform/gfx/DrawThreads.h"
@@ -262,14 +263,14 @@ TEST(ColorShifts, TheHueWrapsModulo256)
     b.Assign(a);
     AdjustHSLChannels(a, 128, 0, 0);
     AdjustHSLChannels(b, -128, 0, 0);
-    EXPECT_EQ(std::memcmp(a.Bits(), b.Bits(), 64 * 64 * 4), 0);
+    EXPECT_TRUE(SamePixels(a, b));
     // A whole turn and more is the same as its rest: 300 = 44, -300 = 212, -256 = 0.
     for (auto [big, rest] : {std::pair{300, 44}, {-300, 212}, {-256, 0}, {INT_MIN, 0}, {INT_MAX, 255}}) {
         FillRandom(a, 32, 5, 11);
         b.Assign(a);
         AdjustHSLChannels(a, big, 3, -4);
         AdjustHSLChannels(b, rest, 3, -4);
-        EXPECT_EQ(std::memcmp(a.Bits(), b.Bits(), 32 * 5 * 4), 0) << big;
+        EXPECT_TRUE(SamePixels(a, b)) << big;
     }
 }
 
@@ -284,17 +285,17 @@ TEST(ColorShifts, OffsetsBeyondTheRangeActAsTheRangesEnds)
         b.Assign(a);
         AdjustRGBChannels(a, c.Big, 7, c.Big);
         AdjustRGBChannels(b, c.End, 7, c.End);
-        EXPECT_EQ(std::memcmp(a.Bits(), b.Bits(), 17 * 3 * 4), 0) << "RGB " << c.Big;
+        EXPECT_TRUE(SamePixels(a, b)) << "RGB " << c.Big;
         FillRandom(a, 17, 3, 6);
         b.Assign(a);
         AdjustCMYKChannels(a, c.Big, 0, c.Big, c.Big);
         AdjustCMYKChannels(b, c.End, 0, c.End, c.End);
-        EXPECT_EQ(std::memcmp(a.Bits(), b.Bits(), 17 * 3 * 4), 0) << "CMYK " << c.Big;
+        EXPECT_TRUE(SamePixels(a, b)) << "CMYK " << c.Big;
         FillRandom(a, 17, 3, 7);
         b.Assign(a);
         AdjustHSLChannels(a, 5, c.Big, c.Big);
         AdjustHSLChannels(b, 5, c.End, c.End);
-        EXPECT_EQ(std::memcmp(a.Bits(), b.Bits(), 17 * 3 * 4), 0) << "HSL " << c.Big;
+        EXPECT_TRUE(SamePixels(a, b)) << "HSL " << c.Big;
     }
 }
 
@@ -361,7 +362,7 @@ TEST(ColorShifts, BandsOnThreadsGiveTheBytesOfOnePass)
                 EXPECT_STREQ(ActiveColorShiftKernels().Name, "scalar");
                 RunShift(s, single);
             }
-            EXPECT_EQ(std::memcmp(banded.Bits(), single.Bits(), size_t(w) * h * 4), 0)
+            EXPECT_TRUE(SamePixels(banded, single))
                 << s.Model << " " << w << " x " << h;
         }
     }

@@ -5,7 +5,9 @@
 #include "platform/core/Exceptions.h"
 #include "platform/gfx/DrawThreads.h"
 
+#include "common/PixelChecks.h"
 #include "common/TestBytes.h"
+#include "common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,21 +33,6 @@ void FillRandom(TBitmap32& b, int width, int height, std::mt19937& random)
 }
 
 void CopyInto(TBitmap32& dest, const TBitmap32& source) { dest.Assign(source); }
-
-// Same size and pixels; on a difference, where the first one lies.
-::testing::AssertionResult SamePixels(const TBitmap32& a, const TBitmap32& b)
-{
-    if (a.Width() != b.Width() || a.Height() != b.Height())
-        return ::testing::AssertionFailure() << "sizes differ";
-    if (std::memcmp(a.Bits(), b.Bits(), size_t(a.Width()) * size_t(a.Height()) * 4) == 0)
-        return ::testing::AssertionSuccess();
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (a.Pixel(x, y) != b.Pixel(x, y))
-                return ::testing::AssertionFailure() << "pixel " << x << "," << y << ": " << std::hex << a.Pixel(x, y)
-                                                     << " against " << b.Pixel(x, y);
-    return ::testing::AssertionSuccess();
-}
 
 // The sizes the fast paths must agree with their twins on: a single pixel, thin and odd ones,
 // the phone screen, one longer than a vector row.
@@ -484,7 +471,6 @@ TEST(XGR32_Convolution, KuwaharaFastPathGivesTheBytesOfThePlainDefinition)
 
 namespace {
 
-QByteArray Zeros(int n) { return QByteArray(n, '\0'); }
 
 QByteArray I32(int32_t v) { return Bytes({int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF), int((uint32_t(v) >> 24) & 0xFF)}); }
 
@@ -512,13 +498,6 @@ TMatrixEffect SobelEffect()
     e.Divisor = 3;
     std::copy_n(MatrixPresets[24].begin(), 49, e.Weights.begin());
     return e;
-}
-
-void WriteFile(const QString& name, const QByteArray& bytes)
-{
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 } // namespace

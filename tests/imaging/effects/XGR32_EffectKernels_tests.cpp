@@ -1,6 +1,7 @@
 #include "imaging/effects/XGR32_EffectKernels.h"
 
 #include "common/InstructionSets.h"
+#include "common/PixelChecks.h"
 #include "common/TailBuffers.h"
 #include "imaging/effects/XGR32_PixelPaths.h"
 #include "imaging/sets/SetsUnderTest.h"
@@ -223,7 +224,7 @@ void ExpectWholeOperations(const TEffectKernels& set, std::mt19937& random)
                     got.Assign(source);
                     ScalarPath::ApplyConvolution(expected, kernel, size);
                     ConvolveWith(set, got, kernel, size);
-                    EXPECT_TRUE(std::equal(got.Bits(), got.Bits() + width * height, expected.Bits()))
+                    EXPECT_TRUE(SamePixels(got, expected))
                         << set.Name << ", " << size << " x " << size << " kernel of weights up to " << span << " on "
                         << width << " x " << height;
                 }
@@ -232,7 +233,7 @@ void ExpectWholeOperations(const TEffectKernels& set, std::mt19937& random)
             got.Assign(source);
             ScalarPath::KuwaharaFilter(expected);
             KuwaharaWith(set, got);
-            EXPECT_TRUE(std::equal(got.Bits(), got.Bits() + width * height, expected.Bits()))
+            EXPECT_TRUE(SamePixels(got, expected))
                 << set.Name << " Kuwahara on " << width << " x " << height;
         }
 }

@@ -10,6 +10,7 @@
 #include "common/Fixtures.h"
 #include "common/QtPrinters.h"
 #include "common/TestBytes.h"
+#include "common/ZlibBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,14 +23,6 @@
 
 namespace {
 
-QByteArray Deflated(const QByteArray& bytes)
-{
-    QByteArray packed;
-    ZDeflate(bytes.constData(), bytes.size(), 9, packed);
-    return packed;
-}
-
-QByteArray Zeros(int n) { return QByteArray(n, '\0'); }
 
 QByteArray Int32LE(int32_t v)
 {

@@ -1,6 +1,8 @@
 #include "imaging/files/XGR32_Procedures.h"
 
 #include "common/MarkedPicture.h"
+#include "common/PixelChecks.h"
+#include "common/TestFiles.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Exceptions.h"
 #include "platform/formats/ImagingGraphics.h"
@@ -23,19 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray ReadFile(const QString& name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& name, const QByteArray& bytes)
-{
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 uint32_t Le32At(const QByteArray& b, int at)
 {
@@ -698,6 +687,6 @@ TEST(BitmapOperations, ShadowWalksOnlyTheStepsThatCanLandInThePicture)
         small.Assign(big);
         MakeShadow(&big, c.OffsetX, 0, c.Steps, c.Angle, 0xFF000000u, 128);
         MakeShadowStepByStep(&small, c.SmallOffsetX, 0, c.SmallSteps, c.Angle, 0xFF000000u, 128);
-        EXPECT_TRUE(std::equal(big.Bits(), big.Bits() + 40 * 30, small.Bits())) << c.OffsetX;
+        EXPECT_TRUE(SamePixels(big, small)) << c.OffsetX;
     }
 }

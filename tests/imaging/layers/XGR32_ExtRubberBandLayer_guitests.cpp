@@ -3,6 +3,8 @@
 // With VELMORAN_GRAB_DIR set, the grabs are saved there as PNG files to be looked at.
 #include "imaging/layers/XGR32_ExtRubberBandLayer.h"
 
+#include "common/Grabs.h"
+
 #include "imaging/layers/XGR32_GridLayer.h"
 #include "imaging/layers/XGR32_LayerCursors.h"
 #include "platform/widgets/Cursors.h"
@@ -15,13 +17,6 @@
 #include <cmath>
 
 namespace {
-
-void SaveGrab(const QImage& image, const char* name)
-{
-    const QString dir = qEnvironmentVariable("VELMORAN_GRAB_DIR");
-    if (!dir.isEmpty())
-        image.save(QDir(dir).filePath(QString::fromLatin1(name)));
-}
 
 // An image editor's view: a 240 x 160 image, the grid at the bottom, one turned picture layer
 // and the selection frame on top, bound to the layer.

@@ -2,7 +2,9 @@
 // What the tests of the adjustment dialogs share: running the next modal dialog through a few
 // steps, test pictures, comparing bitmaps whole, and saving grabs when asked to.
 
+#include "common/Grabs.h"
 #include "common/ModalSteps.h"
+#include "common/PixelChecks.h"
 #include "imaging/effects/dialogs/XGR32_DialogsVariables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/gfx/Bitmap32.h"
@@ -47,42 +49,6 @@ inline void FillTestPicture(TBitmap32& b, int w, int h, uint32_t seed)
     b.SetCombineMode(TCombineMode::cmMerge);
     b.SetMasterAlpha(200);
     b.SetOuterColor(0x12345678u);
-}
-
-/** Size, pixels and the drawing properties. */
-inline ::testing::AssertionResult SameBitmap(const TBitmap32& a, const TBitmap32& b)
-{
-    if (a.Width() != b.Width() || a.Height() != b.Height())
-        return ::testing::AssertionFailure() << "size " << a.Width() << " x " << a.Height() << " against "
-                                             << b.Width() << " x " << b.Height();
-    for (int i = 0; i < a.Width() * a.Height(); ++i)
-        if (a.Bits()[i] != b.Bits()[i])
-            return ::testing::AssertionFailure() << "pixel " << i << ": " << std::hex << a.Bits()[i] << " against "
-                                                 << b.Bits()[i];
-    if (a.DrawMode() != b.DrawMode() || a.CombineMode() != b.CombineMode() || a.MasterAlpha() != b.MasterAlpha() ||
-        a.OuterColor() != b.OuterColor())
-        return ::testing::AssertionFailure() << "drawing properties differ";
-    return ::testing::AssertionSuccess();
-}
-
-/** Pixels only. */
-inline ::testing::AssertionResult SamePixels(const TBitmap32& a, const TBitmap32& b)
-{
-    if (a.Width() != b.Width() || a.Height() != b.Height())
-        return ::testing::AssertionFailure() << "size differs";
-    for (int i = 0; i < a.Width() * a.Height(); ++i)
-        if (a.Bits()[i] != b.Bits()[i])
-            return ::testing::AssertionFailure() << "pixel " << i << ": " << std::hex << a.Bits()[i] << " against "
-                                                 << b.Bits()[i];
-    return ::testing::AssertionSuccess();
-}
-
-/** Saves a grab into the folder VELMORAN_GRAB_DIR names, when it is set. */
-inline void SaveGrab(const QImage& image, const char* name)
-{
-    const QString dir = qEnvironmentVariable("VELMORAN_GRAB_DIR");
-    if (!dir.isEmpty())
-        image.save(QDir(dir).filePath(QString::fromLatin1(name)));
 }
 
 /** A copy by full assignment (pixels and drawing properties). */

@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 
 #include "common/HostileFixtures.h"
+#include "common/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -10,20 +11,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QByteArray FileBytes(const QString& name)
-{
-    QFile f(name);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return f.readAll();
-}
-
-void PutFile(const QString& name, const QByteArray& bytes)
-{
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 TEST(MemIniFile, KeepsOrderAndCaseAndFindsWithoutRegardToCase)
 {
@@ -162,7 +149,7 @@ TEST(MemIniFile, FilesAreWindows1252WithCrLf)
     // "é" and "€" are bytes $E9 and $80; "Ω" has no byte and becomes "?".
     ini.WriteString(QStringLiteral("Käse"), QStringLiteral("k"), QString::fromUtf8("\xC3\xA9\xE2\x82\xAC\xCE\xA9"));
     ini.SaveToFile(name);
-    EXPECT_EQ(FileBytes(name), QByteArray("[K\xE4se]\r\nk=\xE9\x80?\r\n\r\n"));
+    EXPECT_EQ(ReadFile(name), QByteArray("[K\xE4se]\r\nk=\xE9\x80?\r\n\r\n"));
 
     TMemIniFile back(name);
     EXPECT_EQ(back.FileName(), name);
@@ -191,13 +178,13 @@ TEST(IniFile, WritesGoToTheFileAtOnceKeepingTheOtherSections)
 {
     QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("menu.ini"));
-    PutFile(name, "[Colors]\nBack=clRed\nFore=$00123456\n[Menu]\nItem=1\n[Other]\nKeep=this\n");
+    WriteFile(name, "[Colors]\nBack=clRed\nFore=$00123456\n[Menu]\nItem=1\n[Other]\nKeep=this\n");
 
     TIniFile ini(name);
     EXPECT_EQ(ini.ReadString(QStringLiteral("colors"), QStringLiteral("back"), {}), QStringLiteral("clRed"));
     ini.WriteString(QStringLiteral("Menu"), QStringLiteral("Item"), QStringLiteral("2"));
     ini.WriteInteger(QStringLiteral("Menu"), QStringLiteral("Count"), 5);
-    EXPECT_EQ(FileBytes(name), QByteArray("[Colors]\r\nBack=clRed\r\nFore=$00123456\r\n\r\n"
+    EXPECT_EQ(ReadFile(name), QByteArray("[Colors]\r\nBack=clRed\r\nFore=$00123456\r\n\r\n"
                                           "[Menu]\r\nItem=2\r\nCount=5\r\n\r\n[Other]\r\nKeep=this\r\n\r\n"));
     ini.EraseSection(QStringLiteral("other"));
     ini.DeleteKey(QStringLiteral("colors"), QStringLiteral("fore"));
@@ -212,7 +199,7 @@ TEST(IniFile, StartsEmptyWhenTheFileIsMissing)
     TIniFile ini(name);
     EXPECT_TRUE(ini.ReadSections().isEmpty());
     ini.WriteBool(QStringLiteral("S"), QStringLiteral("On"), true);
-    EXPECT_EQ(FileBytes(name), QByteArray("[S]\r\nOn=1\r\n\r\n"));
+    EXPECT_EQ(ReadFile(name), QByteArray("[S]\r\nOn=1\r\n\r\n"));
 }
 
 } // namespace

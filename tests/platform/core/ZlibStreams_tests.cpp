@@ -1,5 +1,7 @@
 #include "platform/core/ZlibStreams.h"
 
+#include "common/ZlibBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -37,13 +39,6 @@ QByteArray DeflatedZeroMiBs(int pieces)
     for (int shift : {24, 16, 8, 0})
         tail.append(char(adler >> shift));
     return first + next.repeated(pieces - 1) + tail;
-}
-
-QByteArray Deflated(const QByteArray& bytes, int level = 9)
-{
-    QByteArray out;
-    ZDeflate(bytes.constData(), bytes.size(), level, out);
-    return out;
 }
 
 QString InflateError(const QByteArray& stream, int64_t limit, TInflateEnd end = TInflateEnd::WholeStream)

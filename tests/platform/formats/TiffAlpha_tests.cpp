@@ -3,6 +3,8 @@
 // once. Fixtures are written with libtiff in every layout the decoder meets.
 #include "platform/formats/TiffCodec.h"
 
+#include "common/PixelChecks.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -77,13 +79,6 @@ QByteArray WriteTiff(const QString& path, const TTiffLayout& layout, uint16_t al
     return file.readAll();
 }
 
-std::string Hex(uint32_t v)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X", v);
-    return text;
-}
-
 // Every layout written with the alpha kind decodes to expected(pixel) at each pixel.
 template <class Expected>
 void ExpectEveryLayoutDecodesTo(uint16_t alphaKind, Expected expected)
@@ -96,7 +91,7 @@ void ExpectEveryLayoutDecodesTo(uint16_t alphaKind, Expected expected)
         ASSERT_EQ(bitmap.Width(), 4) << layout.Name;
         ASSERT_EQ(bitmap.Height(), 3) << layout.Name;
         for (int i = 0; i < 12; ++i)
-            EXPECT_EQ(Hex(bitmap.Pixel(i % 4, i / 4)), Hex(expected(Pixels[i]))) << layout.Name << " pixel " << i;
+            EXPECT_EQ(PixelText(bitmap.Pixel(i % 4, i / 4)), PixelText(expected(Pixels[i]))) << layout.Name << " pixel " << i;
     }
 }
 

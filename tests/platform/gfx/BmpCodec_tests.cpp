@@ -13,7 +13,6 @@
 
 namespace {
 
-QByteArray Zeros(int count) { return QByteArray(count, '\0'); }
 
 // The 3 x 2 picture every writer test encodes: top row red, half-transparent green,
 // transparent blue; bottom row white, transparent white, black.

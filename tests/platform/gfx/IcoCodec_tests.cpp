@@ -15,14 +15,6 @@
 
 namespace {
 
-QByteArray Cat(std::initializer_list<QByteArray> parts)
-{
-    QByteArray out;
-    for (const QByteArray& p : parts)
-        out += p;
-    return out;
-}
-
 QByteArray U16(int v) { return Bytes({v & 0xFF, (v >> 8) & 0xFF}); }
 QByteArray U32(int64_t v)
 {

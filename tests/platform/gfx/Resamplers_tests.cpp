@@ -1,5 +1,7 @@
 #include "platform/gfx/Resamplers.h"
 
+#include "common/PixelChecks.h"
+
 #include "common/PixelHash.h"
 #include "platform/gfx/DrawThreads.h"
 #include "support/TestBitmaps.h"
@@ -528,7 +530,7 @@ TEST(Resamplers, LargeStretchesGiveTheSameBytesOnSeveralThreads)
             StretchTransfer(one, c.Target, one.BoundsRect(), src, src.BoundsRect(), way.Filter, transfer);
             SetDrawThreads(5);
             StretchTransfer(several, c.Target, several.BoundsRect(), src, src.BoundsRect(), way.Filter, transfer);
-            EXPECT_EQ(std::memcmp(one.Bits(), several.Bits(), 1200 * 1000 * sizeof(TColor32)), 0)
+            EXPECT_TRUE(SamePixels(one, several))
                 << c.Source.width() << " filter " << int(way.Filter);
         }
     }

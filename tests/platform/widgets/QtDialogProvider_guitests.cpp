@@ -1,5 +1,6 @@
 #include "platform/widgets/QtDialogProvider.h"
 
+#include "common/Grabs.h"
 #include "platform/core/Exceptions.h"
 #include "platform/widgets/HourGlass.h"
 #include "platform/widgets/ModalRunner.h"
@@ -132,7 +133,7 @@ TEST(QtDialogProvider, AMessageBoxIsWideEnoughForItsCaption)
             boxWidth = dialog.width();
             title = dialog.windowTitle();
             textWidth = dialog.fontMetrics().horizontalAdvance(c.Message);
-            dialog.grab().save(QStringLiteral("/tmp/messagebox-caption.png"));
+            SaveGrab(dialog, QStringLiteral("messagebox-caption.png"));
             dialog.reject();
         });
         provider.MessageDlg(c.Message, TMsgDlgType::mtError, mbOK, 0, c.Caption);

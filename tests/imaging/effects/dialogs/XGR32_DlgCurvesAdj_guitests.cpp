@@ -4,7 +4,9 @@
 // of the dialog is saved there as a PNG file to be looked at.
 #include "imaging/effects/dialogs/XGR32_DlgCurvesAdj.h"
 
+#include "common/Grabs.h"
 #include "common/ModalSteps.h"
+#include "common/PixelChecks.h"
 #include "imaging/effects/dialogs/XGR32_DialogsVariables.h"
 #include "platform/core/Dialogs.h"
 #include "platform/widgets/ImageControl.h"
@@ -45,9 +47,6 @@ struct TPhoto : TBitmap32 {
     }
 };
 
-// Size and every pixel alike (QImage compares both).
-bool SamePixels(const TBitmap32& a, const TBitmap32& b) { return a.AsQImage() == b.AsQImage(); }
-
 // A stroke on the graph control, pointer positions in its pixels; the same stroke replayed on
 // a tool of our own through the same mapping.
 struct TStroke {
@@ -70,13 +69,6 @@ struct TStroke {
         tool.GraphMouseUp();
     }
 };
-
-void SaveGrab(const QImage& image, const char* name)
-{
-    const QString dir = qEnvironmentVariable("VELMORAN_GRAB_DIR");
-    if (!dir.isEmpty())
-        image.save(QDir(dir).filePath(QString::fromLatin1(name)));
-}
 
 struct CurvesDialogTest : testing::Test {
     TfrmGimpCurves Form;
