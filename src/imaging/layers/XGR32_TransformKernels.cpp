@@ -25,6 +25,19 @@ inline void PrefetchAhead(const TColor32* bits, int64_t w, int64_t vx, int64_t v
 #endif
 }
 
+// The source line under the unshifted sums (vx, vy), asked for early; the address is only
+// worked out, never read, so one outside the bitmap is harmless.
+inline void PrefetchAt(const TColor32* bits, int64_t w, int64_t vx, int64_t vy)
+{
+#if VELMORAN_SSE2_KERNELS
+    const int64_t offset = ((vy >> 12) * w + (vx >> 12)) * int64_t(sizeof(TColor32));
+    const uintptr_t p = reinterpret_cast<uintptr_t>(bits) + uintptr_t(offset);
+    _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0);
+#else
+    (void)bits, (void)w, (void)vx, (void)vy;
+#endif
+}
+
 void Nearest(const TSampleRun& r, TColor32* out)
 {
     // Locals: the stores through out could otherwise alias every value read from r.
@@ -38,6 +51,18 @@ void Nearest(const TSampleRun& r, TColor32* out)
         return c;
     };
     int i = 0;
+    if (r.AheadX != 0 || r.AheadY != 0) {
+        // Every other pixel: a slanted line stays on one source row for only a few pixels.
+        const int64_t ax = r.AheadX, ay = r.AheadY;
+        for (; i + 4 <= r.Count; i += 4, out += 4) {
+            PrefetchAt(bits, w, vx + ax, vy + ay);
+            PrefetchAt(bits, w, vx + ax + 2 * a, vy + ay + 2 * d);
+            out[0] = next();
+            out[1] = next();
+            out[2] = next();
+            out[3] = next();
+        }
+    }
     for (; i + 4 <= r.Count; i += 4, out += 4) {
         PrefetchAhead(bits, w, vx, vy, a, d, false);
         out[0] = next();

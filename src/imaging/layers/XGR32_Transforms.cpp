@@ -115,15 +115,18 @@ public:
     }
 
     // The samples of the run's pixels from..to into out: the edge pixels one by one with the
-    // edge-safe read, the rest by the kernels.
-    void Sample(const TRowRun& run, int from, int to, TColor32* out) const
+    // edge-safe read, the rest by the kernels. The nearest kernel asks early for what the same
+    // pixels `ahead` rows further down read.
+    void Sample(const TRowRun& run, int from, int to, TColor32* out, int ahead = 0) const
     {
         const int64_t a = FT.A, d = FT.D;
         int64_t vx = run.Vx + a * (from - run.X0);
         int64_t vy = run.Vy + d * (from - run.X0);
         const TSampleKernels& kernels = ActiveSampleKernels();
         if (FNearest) {
-            kernels.Nearest({FSource.Bits(), FSource.Width(), vx, vy, a, d, to - from + 1}, out);
+            kernels.Nearest({FSource.Bits(), FSource.Width(), vx, vy, a, d, to - from + 1, ahead * int64_t(FT.B),
+                             ahead * int64_t(FT.E)},
+                            out);
             return;
         }
         auto edges = [&](int& x, int last) {
@@ -171,6 +174,10 @@ private:
 // slanted lines, and a block keeps the source rows it reads (and their pages) at hand.
 constexpr int BlockRows = 64;
 constexpr int BlockColumns = 128;
+// A turned source's lines are asked for this many rows of the block early: the hardware
+// foresees no slanted walk, and a line first read by a later row arrives by the time that row
+// is sampled instead of stalling it.
+constexpr int PrefetchRows = 4;
 
 } // namespace
 
@@ -364,7 +371,7 @@ void TransformPrepared(TBitmap32& Dest, const TBitmap32& Source, const TXAffineT
                             continue;
                         }
                         TColor32* out = copies ? dst : samples.data();
-                        sampler.Sample(run, from, to, out);
+                        sampler.Sample(run, from, to, out, i + PrefetchRows < bandEnd ? PrefetchRows : 0);
                         if (!copies)
                             transfer(out, dst, count);
                     }
