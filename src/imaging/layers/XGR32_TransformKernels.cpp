@@ -38,6 +38,20 @@ inline void PrefetchAt(const TColor32* bits, int64_t w, int64_t vx, int64_t vy)
 #endif
 }
 
+// What the pixel at (vx, vy) and the next one read, asked for early: with a row ahead given,
+// the source line that the pixel of that row reads (every other pixel: a slanted line stays on
+// one source row for only a few pixels); else the rows 16 pixels on along this row.
+// The values come as locals of the kernel: read from the run, they would be read again after
+// every store through the output.
+inline void PrefetchPair(const TColor32* bits, int64_t w, int64_t vx, int64_t vy, int64_t a, int64_t d, int64_t ax,
+                         int64_t ay, bool below)
+{
+    if (ax != 0 || ay != 0)
+        PrefetchAt(bits, w, vx + ax, vy + ay);
+    else
+        PrefetchAhead(bits, w, vx, vy, a, d, below);
+}
+
 void Nearest(const TSampleRun& r, TColor32* out)
 {
     // Locals: the stores through out could otherwise alias every value read from r.
@@ -50,21 +64,13 @@ void Nearest(const TSampleRun& r, TColor32* out)
         vy += d;
         return c;
     };
+    const int64_t ax = r.AheadX, ay = r.AheadY;
+    const bool ahead = ax != 0 || ay != 0;
     int i = 0;
-    if (r.AheadX != 0 || r.AheadY != 0) {
-        // Every other pixel: a slanted line stays on one source row for only a few pixels.
-        const int64_t ax = r.AheadX, ay = r.AheadY;
-        for (; i + 4 <= r.Count; i += 4, out += 4) {
-            PrefetchAt(bits, w, vx + ax, vy + ay);
-            PrefetchAt(bits, w, vx + ax + 2 * a, vy + ay + 2 * d);
-            out[0] = next();
-            out[1] = next();
-            out[2] = next();
-            out[3] = next();
-        }
-    }
     for (; i + 4 <= r.Count; i += 4, out += 4) {
-        PrefetchAhead(bits, w, vx, vy, a, d, false);
+        PrefetchPair(bits, w, vx, vy, a, d, ax, ay, false);
+        if (ahead)
+            PrefetchPair(bits, w, vx + 2 * a, vy + 2 * d, a, d, ax, ay, false);
         out[0] = next();
         out[1] = next();
         out[2] = next();
@@ -144,13 +150,14 @@ void LinearSse2(const TSampleRun& r, TColor32* out)
     const TColor32* const bits = r.Bits;
     const int64_t w = r.Width, a = r.A, d = r.D;
     int64_t vx = r.Vx, vy = r.Vy;
+    const int64_t ax = r.AheadX, ay = r.AheadY;
     int i = 0;
     for (; i + 2 <= r.Count; i += 2, vx += 2 * a, vy += 2 * d, out += 2) {
-        PrefetchAhead(bits, w, vx, vy, a, d, true);
+        PrefetchPair(bits, w, vx, vy, a, d, ax, ay, true);
         SamplePair(PointAt(bits, w, vx, vy), PointAt(bits, w, vx + a, vy + d), w, out);
     }
     if (i < r.Count)
-        LinearScalar({bits, r.Width, vx, vy, a, d, r.Count - i}, out);
+        LinearScalar({bits, r.Width, vx, vy, a, d, r.Count - i, ax, ay}, out);
 }
 
 // The pair twice over, one pair in each 128-bit half.
@@ -169,11 +176,12 @@ __attribute__((target("avx2"))) void LinearAvx2(const TSampleRun& r, TColor32* o
     const TColor32* const bits = r.Bits;
     const int64_t w = r.Width, a = r.A, d = r.D;
     int64_t vx = r.Vx, vy = r.Vy;
+    const int64_t ax = r.AheadX, ay = r.AheadY;
     const __m256i zero = _mm256_setzero_si256();
     int i = 0;
     for (; i + 4 <= r.Count; i += 4, vx += 4 * a, vy += 4 * d, out += 4) {
-        PrefetchAhead(bits, w, vx, vy, a, d, true);
-        PrefetchAhead(bits, w, vx + 2 * a, vy + 2 * d, a, d, true);
+        PrefetchPair(bits, w, vx, vy, a, d, ax, ay, true);
+        PrefetchPair(bits, w, vx + 2 * a, vy + 2 * d, a, d, ax, ay, true);
         const TSourcePoint p0 = PointAt(bits, w, vx, vy);
         const TSourcePoint p1 = PointAt(bits, w, vx + a, vy + d);
         const TSourcePoint p2 = PointAt(bits, w, vx + 2 * a, vy + 2 * d);
@@ -190,7 +198,7 @@ __attribute__((target("avx2"))) void LinearAvx2(const TSampleRun& r, TColor32* o
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 2), _mm256_extracti128_si256(packed, 1));
     }
     if (i < r.Count)
-        LinearSse2({bits, r.Width, vx, vy, a, d, r.Count - i}, out);
+        LinearSse2({bits, r.Width, vx, vy, a, d, r.Count - i, ax, ay}, out);
 }
 
 #endif
