@@ -10,23 +10,10 @@
 
 namespace {
 
-// A turned source is read along slanted lines that the hardware does not foresee: the rows
-// under the pixel 16 steps ahead are asked for early (a prefetch past the bitmap is harmless).
-inline void PrefetchAhead(const TColor32* bits, int64_t w, int64_t vx, int64_t vy, int64_t a, int64_t d, bool below)
-{
-#if VELMORAN_SSE2_KERNELS
-    constexpr int Ahead = 16;
-    const TColor32* p = bits + ((vy + Ahead * d) >> 12) * w + ((vx + Ahead * a) >> 12);
-    _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0);
-    if (below)
-        _mm_prefetch(reinterpret_cast<const char*>(p + w), _MM_HINT_T0);
-#else
-    (void)bits, (void)w, (void)vx, (void)vy, (void)a, (void)d, (void)below;
-#endif
-}
-
-// The source line under the unshifted sums (vx, vy), asked for early; the address is only
-// worked out, never read, so one outside the bitmap is harmless.
+// A turned source is read along slanted lines that the hardware does not foresee, so the
+// nearest kernel asks for source lines early: the line under the unshifted sums (vx, vy). The
+// address is only worked out, never read, so one outside the bitmap is harmless. (The linear
+// kernels ask for nothing: measured, their requests cost more than they hid.)
 inline void PrefetchAt(const TColor32* bits, int64_t w, int64_t vx, int64_t vy)
 {
 #if VELMORAN_SSE2_KERNELS
@@ -36,20 +23,6 @@ inline void PrefetchAt(const TColor32* bits, int64_t w, int64_t vx, int64_t vy)
 #else
     (void)bits, (void)w, (void)vx, (void)vy;
 #endif
-}
-
-// What the pixel at (vx, vy) and the next one read, asked for early: with a row ahead given,
-// the source line that the pixel of that row reads (every other pixel: a slanted line stays on
-// one source row for only a few pixels); else the rows 16 pixels on along this row.
-// The values come as locals of the kernel: read from the run, they would be read again after
-// every store through the output.
-inline void PrefetchPair(const TColor32* bits, int64_t w, int64_t vx, int64_t vy, int64_t a, int64_t d, int64_t ax,
-                         int64_t ay, bool below)
-{
-    if (ax != 0 || ay != 0)
-        PrefetchAt(bits, w, vx + ax, vy + ay);
-    else
-        PrefetchAhead(bits, w, vx, vy, a, d, below);
 }
 
 void Nearest(const TSampleRun& r, TColor32* out)
@@ -64,13 +37,22 @@ void Nearest(const TSampleRun& r, TColor32* out)
         vy += d;
         return c;
     };
-    const int64_t ax = r.AheadX, ay = r.AheadY;
-    const bool ahead = ax != 0 || ay != 0;
     int i = 0;
+    if (r.AheadX != 0 || r.AheadY != 0) {
+        // Every other pixel: a slanted line stays on one source row for only a few pixels.
+        const int64_t ax = r.AheadX, ay = r.AheadY;
+        for (; i + 4 <= r.Count; i += 4, out += 4) {
+            PrefetchAt(bits, w, vx + ax, vy + ay);
+            PrefetchAt(bits, w, vx + ax + 2 * a, vy + ay + 2 * d);
+            out[0] = next();
+            out[1] = next();
+            out[2] = next();
+            out[3] = next();
+        }
+    }
+    // Else the line 16 pixels on along this row.
     for (; i + 4 <= r.Count; i += 4, out += 4) {
-        PrefetchPair(bits, w, vx, vy, a, d, ax, ay, false);
-        if (ahead)
-            PrefetchPair(bits, w, vx + 2 * a, vy + 2 * d, a, d, ax, ay, false);
+        PrefetchAt(bits, w, vx + 16 * a, vy + 16 * d);
         out[0] = next();
         out[1] = next();
         out[2] = next();
@@ -150,14 +132,12 @@ void LinearSse2(const TSampleRun& r, TColor32* out)
     const TColor32* const bits = r.Bits;
     const int64_t w = r.Width, a = r.A, d = r.D;
     int64_t vx = r.Vx, vy = r.Vy;
-    const int64_t ax = r.AheadX, ay = r.AheadY;
     int i = 0;
     for (; i + 2 <= r.Count; i += 2, vx += 2 * a, vy += 2 * d, out += 2) {
-        PrefetchPair(bits, w, vx, vy, a, d, ax, ay, true);
         SamplePair(PointAt(bits, w, vx, vy), PointAt(bits, w, vx + a, vy + d), w, out);
     }
     if (i < r.Count)
-        LinearScalar({bits, r.Width, vx, vy, a, d, r.Count - i, ax, ay}, out);
+        LinearScalar({bits, r.Width, vx, vy, a, d, r.Count - i}, out);
 }
 
 // The pair twice over, one pair in each 128-bit half.
@@ -176,12 +156,9 @@ __attribute__((target("avx2"))) void LinearAvx2(const TSampleRun& r, TColor32* o
     const TColor32* const bits = r.Bits;
     const int64_t w = r.Width, a = r.A, d = r.D;
     int64_t vx = r.Vx, vy = r.Vy;
-    const int64_t ax = r.AheadX, ay = r.AheadY;
     const __m256i zero = _mm256_setzero_si256();
     int i = 0;
     for (; i + 4 <= r.Count; i += 4, vx += 4 * a, vy += 4 * d, out += 4) {
-        PrefetchPair(bits, w, vx, vy, a, d, ax, ay, true);
-        PrefetchPair(bits, w, vx + 2 * a, vy + 2 * d, a, d, ax, ay, true);
         const TSourcePoint p0 = PointAt(bits, w, vx, vy);
         const TSourcePoint p1 = PointAt(bits, w, vx + a, vy + d);
         const TSourcePoint p2 = PointAt(bits, w, vx + 2 * a, vy + 2 * d);
@@ -198,7 +175,7 @@ __attribute__((target("avx2"))) void LinearAvx2(const TSampleRun& r, TColor32* o
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 2), _mm256_extracti128_si256(packed, 1));
     }
     if (i < r.Count)
-        LinearSse2({bits, r.Width, vx, vy, a, d, r.Count - i, ax, ay}, out);
+        LinearSse2({bits, r.Width, vx, vy, a, d, r.Count - i}, out);
 }
 
 #endif

@@ -115,8 +115,8 @@ public:
     }
 
     // The samples of the run's pixels from..to into out: the edge pixels one by one with the
-    // edge-safe read, the rest by the kernels, which ask early for what the same pixels `ahead`
-    // rows further down read.
+    // edge-safe read, the rest by the kernels. The nearest kernel asks early for what the same
+    // pixels `ahead` rows further down read.
     void Sample(const TRowRun& run, int from, int to, TColor32* out, int ahead = 0) const
     {
         const int64_t a = FT.A, d = FT.D;
@@ -138,9 +138,7 @@ public:
         const int interiorTo = std::min(to, run.I1);
         if (x <= interiorTo) {
             const int count = interiorTo - x + 1;
-            kernels.Linear({FSource.Bits(), FSource.Width(), vx, vy, a, d, count, ahead * int64_t(FT.B),
-                            ahead * int64_t(FT.E)},
-                           out);
+            kernels.Linear({FSource.Bits(), FSource.Width(), vx, vy, a, d, count}, out);
             out += count;
             vx += a * count;
             vy += d * count;
