@@ -123,9 +123,8 @@ TEST_F(ImageEditorRedraw, ComposesThePlainBytesOverEveryBackground)
     const int threads = DrawThreads();
     const int64_t from = DrawThreadsFrom();
     // One thread on a small buffer (every step on the whole of it), one thread on a buffer
-    // counted as large (the stages and the layers below the selected one in areas), and five
-    // threads (every layer in areas on the drawing threads): each the plain composition, and
-    // each as the first.
+    // counted as large (every stage and layer in areas), and five threads (every layer in areas
+    // on the drawing threads): each the plain composition, and each as the first.
     struct TWay {
         int Threads;
         int64_t From;

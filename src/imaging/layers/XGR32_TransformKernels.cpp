@@ -10,18 +10,18 @@
 
 namespace {
 
-// A turned source is read along slanted lines that the hardware does not foresee: the rows
-// under the pixel 16 steps ahead are asked for early (a prefetch past the bitmap is harmless).
-inline void PrefetchAhead(const TColor32* bits, int64_t w, int64_t vx, int64_t vy, int64_t a, int64_t d, bool below)
+// A turned source is read along slanted lines that the hardware does not foresee, so the
+// nearest kernel asks for source lines early: the line under the unshifted sums (vx, vy). The
+// address is only worked out, never read, so one outside the bitmap is harmless. (The linear
+// kernels ask for nothing: measured, their requests cost more than they hid.)
+inline void PrefetchAt(const TColor32* bits, int64_t w, int64_t vx, int64_t vy)
 {
 #if VELMORAN_SSE2_KERNELS
-    constexpr int Ahead = 16;
-    const TColor32* p = bits + ((vy + Ahead * d) >> 12) * w + ((vx + Ahead * a) >> 12);
+    const int64_t offset = ((vy >> 12) * w + (vx >> 12)) * int64_t(sizeof(TColor32));
+    const uintptr_t p = reinterpret_cast<uintptr_t>(bits) + uintptr_t(offset);
     _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0);
-    if (below)
-        _mm_prefetch(reinterpret_cast<const char*>(p + w), _MM_HINT_T0);
 #else
-    (void)bits, (void)w, (void)vx, (void)vy, (void)a, (void)d, (void)below;
+    (void)bits, (void)w, (void)vx, (void)vy;
 #endif
 }
 
@@ -38,8 +38,21 @@ void Nearest(const TSampleRun& r, TColor32* out)
         return c;
     };
     int i = 0;
+    if (r.AheadX != 0 || r.AheadY != 0) {
+        // Every other pixel: a slanted line stays on one source row for only a few pixels.
+        const int64_t ax = r.AheadX, ay = r.AheadY;
+        for (; i + 4 <= r.Count; i += 4, out += 4) {
+            PrefetchAt(bits, w, vx + ax, vy + ay);
+            PrefetchAt(bits, w, vx + ax + 2 * a, vy + ay + 2 * d);
+            out[0] = next();
+            out[1] = next();
+            out[2] = next();
+            out[3] = next();
+        }
+    }
+    // Else the line 16 pixels on along this row.
     for (; i + 4 <= r.Count; i += 4, out += 4) {
-        PrefetchAhead(bits, w, vx, vy, a, d, false);
+        PrefetchAt(bits, w, vx + 16 * a, vy + 16 * d);
         out[0] = next();
         out[1] = next();
         out[2] = next();
@@ -121,7 +134,6 @@ void LinearSse2(const TSampleRun& r, TColor32* out)
     int64_t vx = r.Vx, vy = r.Vy;
     int i = 0;
     for (; i + 2 <= r.Count; i += 2, vx += 2 * a, vy += 2 * d, out += 2) {
-        PrefetchAhead(bits, w, vx, vy, a, d, true);
         SamplePair(PointAt(bits, w, vx, vy), PointAt(bits, w, vx + a, vy + d), w, out);
     }
     if (i < r.Count)
@@ -147,8 +159,6 @@ __attribute__((target("avx2"))) void LinearAvx2(const TSampleRun& r, TColor32* o
     const __m256i zero = _mm256_setzero_si256();
     int i = 0;
     for (; i + 4 <= r.Count; i += 4, vx += 4 * a, vy += 4 * d, out += 4) {
-        PrefetchAhead(bits, w, vx, vy, a, d, true);
-        PrefetchAhead(bits, w, vx + 2 * a, vy + 2 * d, a, d, true);
         const TSourcePoint p0 = PointAt(bits, w, vx, vy);
         const TSourcePoint p1 = PointAt(bits, w, vx + a, vy + d);
         const TSourcePoint p2 = PointAt(bits, w, vx + 2 * a, vy + 2 * d);

@@ -16,6 +16,9 @@ struct TSampleRun {
     int64_t Vx, Vy;
     int64_t A, D;
     int Count;
+    /** Where the same pixels of a row further down read, as a change of (Vx, Vy): the nearest
+     *  kernel asks for those source lines early. 0, 0: along the row itself. */
+    int64_t AheadX = 0, AheadY = 0;
 };
 
 /** Nearest: pixel ((Vy + i D) >> 12, (Vx + i A) >> 12). Linear: the bilinear mix (GET_T256's

@@ -115,15 +115,18 @@ public:
     }
 
     // The samples of the run's pixels from..to into out: the edge pixels one by one with the
-    // edge-safe read, the rest by the kernels.
-    void Sample(const TRowRun& run, int from, int to, TColor32* out) const
+    // edge-safe read, the rest by the kernels. The nearest kernel asks early for what the same
+    // pixels `ahead` rows further down read.
+    void Sample(const TRowRun& run, int from, int to, TColor32* out, int ahead = 0) const
     {
         const int64_t a = FT.A, d = FT.D;
         int64_t vx = run.Vx + a * (from - run.X0);
         int64_t vy = run.Vy + d * (from - run.X0);
         const TSampleKernels& kernels = ActiveSampleKernels();
         if (FNearest) {
-            kernels.Nearest({FSource.Bits(), FSource.Width(), vx, vy, a, d, to - from + 1}, out);
+            kernels.Nearest({FSource.Bits(), FSource.Width(), vx, vy, a, d, to - from + 1, ahead * int64_t(FT.B),
+                             ahead * int64_t(FT.E)},
+                            out);
             return;
         }
         auto edges = [&](int& x, int last) {
@@ -167,10 +170,13 @@ private:
     bool FNearest;
 };
 
-// The destination is drawn in blocks of rows and columns: a turned source is read along
-// slanted lines, and a block keeps the source rows it reads (and their pages) at hand.
-constexpr int BlockRows = 64;
-constexpr int BlockColumns = 128;
+// A row is sampled in pieces of this many pixels, each blended from a buffer that stays at hand.
+constexpr int SampleChunk = 512;
+// The rows are drawn whole, one after the other. A turned source is read along slanted lines
+// that the hardware does not foresee: each row asks early for the source lines that the row
+// this many rows further down reads, so that they have come by the time that row is sampled.
+// (Blocks of narrower columns keep more at hand but cut every row short, and lose.)
+constexpr int PrefetchRows = 4;
 
 } // namespace
 
@@ -346,28 +352,22 @@ void TransformPrepared(TBitmap32& Dest, const TBitmap32& Source, const TXAffineT
             pixels += run.X1 - run.X0 + 1;
         // Each band of rows draws on a thread of its own, in samples of its own.
         auto drawRows = [&](int first, int end) {
-            std::array<TColor32, BlockColumns> samples;
-            for (int band = first; band < end; band += BlockRows) {
-                const int bandEnd = std::min(end, band + BlockRows);
-                for (int column = left; column <= right; column += BlockColumns) {
-                    const int columnEnd = std::min(right, column + BlockColumns - 1);
-                    for (int i = band; i < bandEnd; ++i) {
-                        const auto& [y, run] = runs[size_t(i)];
-                        const int from = std::max(run.X0, column);
-                        const int to = std::min(run.X1, columnEnd);
-                        if (from > to)
-                            continue;
-                        TColor32* dst = Dest.ScanLine(y) + from;
-                        const int count = to - from + 1;
-                        if (const TColor32* slice = sampler.WholePixelSlice(run, from)) {
-                            transfer(slice, dst, count);
-                            continue;
-                        }
-                        TColor32* out = copies ? dst : samples.data();
-                        sampler.Sample(run, from, to, out);
-                        if (!copies)
-                            transfer(out, dst, count);
+            std::array<TColor32, SampleChunk> samples;
+            for (int i = first; i < end; ++i) {
+                const auto& [y, run] = runs[size_t(i)];
+                const int ahead = i + PrefetchRows < end ? PrefetchRows : 0;
+                for (int from = run.X0; from <= run.X1; from += SampleChunk) {
+                    const int to = std::min(run.X1, from + SampleChunk - 1);
+                    TColor32* dst = Dest.ScanLine(y) + from;
+                    const int count = to - from + 1;
+                    if (const TColor32* slice = sampler.WholePixelSlice(run, from)) {
+                        transfer(slice, dst, count);
+                        continue;
                     }
+                    TColor32* out = copies ? dst : samples.data();
+                    sampler.Sample(run, from, to, out, ahead);
+                    if (!copies)
+                        transfer(out, dst, count);
                 }
             }
         };

@@ -465,22 +465,14 @@ void TCustomImage32::RunSteps(TBitmap32& dest, const std::vector<TPaintStep>& st
     // For a large buffer, the steps from `from` on that may paint several areas at once, as far
     // as they go, are readied first; they run area by area, each area of rows on a drawing
     // thread, all of them for one area while its rows are at hand (and the picture's rows are
-    // copied there); the steps after them run on the whole buffer. On one thread only the
-    // stages before the first layer and the steps up to the kept picture run so: a turned
-    // layer reads its picture in blocks that stay at hand when it paints the whole buffer,
-    // where areas would break its reading at every area's edge. A small buffer stays at hand
-    // anyway: every step paints all of it in turn.
+    // copied there); the steps after them run on the whole buffer. So also on one thread: the
+    // buffer's rows are read and written once for all layers instead of once for each, and a
+    // turned layer's reading, broken at every area's edge, asks for its source lines early. A
+    // small buffer stays at hand anyway: every step paints all of it in turn.
     const int count = int(steps.size());
     const QRect whole = dest.BoundsRect();
     const bool large = int64_t(whole.width()) * whole.height() >= DrawThreadsFrom();
-    int limit = large ? count : from;
-    if (large && DrawThreadCount() <= 1) {
-        limit = from;
-        while (limit < count && steps[size_t(limit)].Layer < 0)
-            ++limit;
-        if (picture)
-            limit = std::max(limit, keepAt);
-    }
+    const int limit = large ? count : from;
     int inAreas = from;
     while (inAreas < limit && PrepareConcurrentStep(steps[size_t(inAreas)]))
         ++inAreas;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -85,6 +86,28 @@ void ReferenceTransform(TBitmap32& dest, const TBitmap32& src, TXAffineTransform
             d = src.DrawMode() == TDrawMode::dmOpaque ? sample : CombinePixel(sample, d, src.CombineMode(), src.MasterAlpha());
         }
     }
+}
+
+// A transformation's name and how it is built.
+struct TBuildCase {
+    const char* Name;
+    std::function<void(TXAffineTransformation&)> Build;
+};
+
+// src drawn through the transformation onto a picture of w x h by Transform and the plain way.
+void ExpectAsThePlainDrawing(const TBitmap32& src, int w, int h, const TBuildCase& c, const std::string& what)
+{
+    TBitmap32 expected, actual;
+    Picture(expected, w, h);
+    Picture(actual, w, h);
+    TExtAffineTransformation t1, t2;
+    t1.SetSrcRect(WholeOf(src));
+    t2.SetSrcRect(WholeOf(src));
+    c.Build(t1);
+    c.Build(t2);
+    ReferenceTransform(expected, src, t1);
+    Transform(actual, src, t2);
+    EXPECT_EQ(Pixels(actual), Pixels(expected)) << c.Name << ", " << what;
 }
 
 } // namespace
@@ -312,11 +335,7 @@ TEST(XGR32_Transforms, LinearFilterNeverDrawsTheOuterColourAlone)
 
 TEST(XGR32_Transforms, EveryPixelAsThePlainPerPixelDrawing)
 {
-    struct Case {
-        const char* Name;
-        std::function<void(TXAffineTransformation&)> Build;
-    };
-    const Case cases[] = {
+    const TBuildCase cases[] = {
         {"rotated 30, scaled 1.5", [](TXAffineTransformation& t) {
              t.Rotate(0, 0, 30);
              t.Scale(1.5f, 1.5f);
@@ -356,7 +375,7 @@ TEST(XGR32_Transforms, EveryPixelAsThePlainPerPixelDrawing)
     // Every set of kernels alike.
     for (const TSampleKernelSet set : AllKernelSets) {
         const TKernels kernels(set);
-        for (const Case& c : cases) {
+        for (const TBuildCase& c : cases) {
             for (const TStretchFilter filter : filters) {
                 for (const TDrawMode mode : modes) {
                     TBitmap32 src;
@@ -365,19 +384,41 @@ TEST(XGR32_Transforms, EveryPixelAsThePlainPerPixelDrawing)
                     src.SetDrawMode(mode);
                     src.SetMasterAlpha(200);
                     src.SetOuterColor(0x00102030u);
-                    TBitmap32 expected, actual;
-                    Picture(expected, 30, 24);
-                    Picture(actual, 30, 24);
-                    TExtAffineTransformation t1, t2;
-                    t1.SetSrcRect(WholeOf(src));
-                    t2.SetSrcRect(WholeOf(src));
-                    c.Build(t1);
-                    c.Build(t2);
-                    ReferenceTransform(expected, src, t1);
-                    Transform(actual, src, t2);
-                    EXPECT_EQ(Pixels(actual), Pixels(expected))
-                        << c.Name << ", filter " << int(filter) << ", mode " << int(mode) << ", kernels " << int(set);
+                    ExpectAsThePlainDrawing(src, 30, 24, c,
+                                            "filter " + std::to_string(int(filter)) + ", mode " +
+                                                std::to_string(int(mode)) + ", kernels " + std::to_string(int(set)));
                 }
+            }
+        }
+    }
+}
+
+// Rows longer than the piece a row is sampled in: the pieces meet without a seam.
+TEST(XGR32_Transforms, RowsLongerThanOneSamplePieceAsThePlainDrawing)
+{
+    const TBuildCase cases[] = {
+        {"turned a little and widened", [](TXAffineTransformation& t) {
+             t.Rotate(0, 0, 3);
+             t.Scale(1.25f, 0.9f);
+             t.Translate(6.5f, 4);
+         }},
+        {"mirrored and skewed", [](TXAffineTransformation& t) {
+             t.Scale(-1.1f, 1);
+             t.Skew(0.05f, 0);
+             t.Translate(690.25f, 2);
+         }},
+        {"moved by whole pixels", [](TXAffineTransformation& t) { t.Translate(-3, 5); }},
+    };
+    for (const TBuildCase& c : cases) {
+        for (const TStretchFilter filter : {TStretchFilter::sfNearest, TStretchFilter::sfLinear}) {
+            for (const TDrawMode mode : {TDrawMode::dmOpaque, TDrawMode::dmBlend}) {
+                TBitmap32 src;
+                Picture(src, 640, 30);
+                src.SetStretchFilter(filter);
+                src.SetDrawMode(mode);
+                src.SetMasterAlpha(180);
+                ExpectAsThePlainDrawing(src, 820, 90, c,
+                                        "filter " + std::to_string(int(filter)) + ", mode " + std::to_string(int(mode)));
             }
         }
     }
