@@ -7,17 +7,17 @@
 #include <QString>
 #include <QWidget>
 
-/** Saves the picture as name in $VELMORAN_GRAB_DIR, when that is set. */
-inline void SaveGrab(const QImage& image, const QString& name)
+/** Saves the picture as name in $VELMORAN_GRAB_DIR, when that is set. False only when a save
+ *  was asked for and failed. */
+inline bool SaveGrab(const QImage& image, const QString& name)
 {
     const QString dir = qEnvironmentVariable("VELMORAN_GRAB_DIR");
-    if (!dir.isEmpty())
-        image.save(QDir(dir).filePath(name));
+    return dir.isEmpty() || image.save(QDir(dir).filePath(name));
 }
 
 /** Grabs the widget (which lays it out as showing it would) and saves the grab as name in
  *  $VELMORAN_GRAB_DIR, when that is set. */
-inline void SaveGrab(QWidget& widget, const QString& name)
+inline bool SaveGrab(QWidget& widget, const QString& name)
 {
-    SaveGrab(widget.grab().toImage(), name);
+    return SaveGrab(widget.grab().toImage(), name);
 }

@@ -64,11 +64,11 @@ QImage EditorWithDialog(QWidget& editor, QWidget& dialog)
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         // Until the screen shows the dialog as it draws itself.
         const QImage drawn = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QTest::qWaitFor([&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] {
             const QRect inside = dialog.geometry();
             return QGuiApplication::primaryScreen()->grabWindow(0, inside.x(), inside.y(), inside.width(), inside.height())
                        .toImage().convertToFormat(QImage::Format_RGB32) == drawn;
-        });
+        }));
         return QGuiApplication::primaryScreen()->grabWindow(0, all.x(), all.y(), all.width(), all.height()).toImage();
     }
     QImage shot(all.size(), QImage::Format_ARGB32);

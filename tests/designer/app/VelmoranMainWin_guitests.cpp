@@ -322,10 +322,7 @@ TEST_F(MainWindowTest, ThePictureOfTheReadmeShowsAPageInTheEditorWithAButtonSele
 
     const QImage window = FWindow->grab().toImage();
     EXPECT_EQ(window.size(), FWindow->size() * window.devicePixelRatio());
-    const QString dir = qEnvironmentVariable("VELMORAN_GRAB_DIR");
-    if (!dir.isEmpty()) {
-        EXPECT_TRUE(window.save(QDir(dir).filePath(QStringLiteral("main-window.png"))));
-    }
+    EXPECT_TRUE(SaveGrab(window, QStringLiteral("main-window.png")));
 
     FDialogs->QueueResult(mrNo);
     FWindow->close();
@@ -586,10 +583,10 @@ TEST_F(MainWindowTest, ScreenshotOfTheMainWindow)
     for (int x = 0; x < bar.width(); ++x)
         colours.insert(bar.pixel(x, bar.height() / 2));
     EXPECT_GT(colours.size(), 8);
-    shot.save(QDir::current().filePath(QStringLiteral("MainWindow_screenshot.png")));
+    EXPECT_TRUE(SaveGrab(shot, QStringLiteral("MainWindow_screenshot.png")));
     TDlgAbout about(&window);
     about.adjustSize();
-    about.grab().toImage().save(QDir::current().filePath(QStringLiteral("About_screenshot.png")));
+    EXPECT_TRUE(SaveGrab(about, QStringLiteral("About_screenshot.png")));
 }
 
 // At the main window's first size every page of the skin properties fits the room the explorer

@@ -1,4 +1,5 @@
 #include "designer/canvas/UnitEditorLayers.h"
+#include "common/Grabs.h"
 
 #include "designer/app/FVelmoranProgramVars.h"
 #include "designer/app/ProgramModule.h"
@@ -13,7 +14,7 @@
 #include "platform/gfx/Transforms.h"
 #include "platform/widgets/ImageView.h"
 
-#include <QDir>
+
 #include <gtest/gtest.h>
 #include <functional>
 #include <vector>
@@ -1049,10 +1050,7 @@ TEST_F(PageObjectLayerTest, PageWithEveryKind)
             EXPECT_GT(white, 20);
             EXPECT_GT(green, 20);
         }
-        const QString dir = qEnvironmentVariable("VELMORAN_GRAB_DIR");
-        if (!dir.isEmpty()) {
-            EXPECT_TRUE(screen.AsQImage().save(QDir(dir).filePath(QStringLiteral("page-every-kind-x%1.png").arg(int(zoom)))));
-        }
+        EXPECT_TRUE(SaveGrab(screen.AsQImage(), QStringLiteral("page-every-kind-x%1.png").arg(int(zoom))));
     }
 }
 

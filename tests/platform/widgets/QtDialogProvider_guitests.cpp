@@ -204,7 +204,7 @@ TEST(QtDialogProvider, FileFiltersMatchExtensionsWithoutRegardToCase)
             return names;
         };
         // The model fills its rows in the background: wait until two files are offered.
-        QTest::qWaitFor([&] { return enabled().size() >= 2; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return enabled().size() >= 2; }));
         offered = enabled();
         dialog.reject();
     });
