@@ -1008,6 +1008,7 @@ TEST_F(PageCanvas, TheObjectListsEventsRebuildSelectAndRender)
     Canvas->PositionControlsChanged(30, 40, 90, label->Height());
     List.SelectVSTNodeByIndex(0);
     ASSERT_EQ(Canvas->SelectedLayer(), Layer(0));
+    Dialogs->QueueResult(mrYes);
     List.ActionDeleteExecute();
     ASSERT_EQ(Page->Objects().Count(), 1);
     EXPECT_EQ(Page->Objects().Items(0)->X(), 30);

@@ -690,6 +690,7 @@ TEST_F(ImageEditorWindows, TheWindowClosesWhenItsObjectIsDeleted)
             canvas.Build();
     };
     list.RowClicked(0);
+    Dialogs->QueueResult(mrYes);
     list.ActionDeleteExecute();
     ASSERT_EQ(Objects.Count(), 1);
     EXPECT_FALSE(window->isVisible());
@@ -1249,6 +1250,7 @@ TEST_F(ImageEditorOfThePageEditor, ADoubleClickedObjectTakesTheLoadedPictureAndT
 
     // The object deleted from the list while the window is open: the window closes.
     Frame->PageEditor->ObjectsList->List.RowClicked(0);
+    Dialogs->QueueResult(mrYes);
     Frame->PageEditor->ObjectsList->List.ActionDeleteExecute();
     EXPECT_EQ(Page->Objects().Count(), 0);
     EXPECT_FALSE(window->isVisible());
