@@ -1,6 +1,7 @@
 #include "designer/canvas/ObjectFades.h"
 
 #include "document/XSkinPage.h"
+#include "document/XSkinPageObjects.h"
 #include "platform/gfx/Bitmap32.h"
 #include "platform/gfx/Blend.h"
 #include "platform/gfx/Picture.h"
@@ -24,14 +25,40 @@ TPictureKey KeyOf(const TBitmap32& picture)
     return {picture.Width(), picture.Height(), qHashBits(picture.Bits(), bytes)};
 }
 
+/** The keys of obj's looks as they are now. */
+std::vector<TPictureKey> LookKeys(TPageObject* obj)
+{
+    std::vector<TPictureKey> keys;
+    for (const TFadedLook& look : FadedLooksOf(obj))
+        keys.push_back(KeyOf(*look.Picture));
+    return keys;
+}
+
 } // namespace
+
+std::vector<TFadedLook> FadedLooksOf(TPageObject* obj)
+{
+    // The most derived kind first: a masked button is a button, an icon a masked picture.
+    if (auto* b = ClassCast<TPageMaskedCustomButton>(obj))
+        return {{&b->MaskBitmap, true}, {&b->MaskPressedBitmap, true}};
+    if (auto* b = ClassCast<TPageCustomButton>(obj))
+        return {{&b->Bitmap, false}, {&b->PressedBitmap, false}};
+    if (auto* p = ClassCast<TPageMaskedPicture>(obj))
+        return {{&p->MaskBitmap, true}};
+    if (auto* p = ClassCast<TPagePicture>(obj))
+        return {{&p->Bitmap, false}};
+    if (auto* s = ClassCast<TPageMaskedPicture3Stages>(obj))
+        return {{&s->DeSelMaskedBitmap, true}, {&s->SelMaskedBitmap, true}, {&s->PressedMaskedBitmap, true}};
+    return {};
+}
 
 struct TObjectFades::TEntry {
     /** Null once the object is gone. */
     TPageObjectWatch Object;
     uint8_t Opacity = 255;
-    TBitmap32 Unfaded;
-    TPictureKey Faded;
+    /** Each look before the fade, and the key of what the store wrote, by FadedLooksOf. */
+    std::vector<TBitmap32> Unfaded;
+    std::vector<TPictureKey> Faded;
 };
 
 TObjectFades::TObjectFades() = default;
@@ -54,12 +81,14 @@ void TObjectFades::Prune()
                    FEntries.end());
 }
 
-const TBitmap32* TObjectFades::Unfaded(const TPageObject* obj, const TBitmap32& faded, uint8_t& opacity)
+const std::vector<TBitmap32>* TObjectFades::Unfaded(TPageObject* obj, uint8_t& opacity)
 {
     TEntry* entry = Find(obj);
     if (!entry)
         return nullptr;
-    if (!(entry->Faded == KeyOf(faded))) {
+    if (entry->Faded != LookKeys(obj)) {
+        // One look changed by another road: the object holds the fade as its own, in every
+        // look alike, so none of them is made again from before the fade.
         Forget(obj);
         return nullptr;
     }
@@ -67,9 +96,9 @@ const TBitmap32* TObjectFades::Unfaded(const TPageObject* obj, const TBitmap32& 
     return &entry->Unfaded;
 }
 
-void TObjectFades::Remember(TPageObject& obj, uint8_t opacity, const TBitmap32& unfaded, const TBitmap32& faded)
+void TObjectFades::Remember(TPageObject& obj, uint8_t opacity, std::vector<TBitmap32> unfaded)
 {
-    if (opacity == 255) {
+    if (opacity == 255 || unfaded.size() != FadedLooksOf(&obj).size()) {
         Forget(&obj);
         return;
     }
@@ -81,9 +110,8 @@ void TObjectFades::Remember(TPageObject& obj, uint8_t opacity, const TBitmap32& 
         entry->Object.SetObject(&obj);
     }
     entry->Opacity = opacity;
-    if (&unfaded != &entry->Unfaded)
-        CopyBitmapPixels(unfaded, entry->Unfaded);
-    entry->Faded = KeyOf(faded);
+    entry->Unfaded = std::move(unfaded);
+    entry->Faded = LookKeys(&obj);
 }
 
 void TObjectFades::Forget(const TPageObject* obj)
@@ -93,11 +121,12 @@ void TObjectFades::Forget(const TPageObject* obj)
                    FEntries.end());
 }
 
-void TObjectFades::Turn(const TPageObject* obj, void (*turn)(TBitmap32&), const TBitmap32& faded)
+void TObjectFades::Turn(TPageObject* obj, void (*turn)(TBitmap32&))
 {
     if (TEntry* entry = Find(obj)) {
-        turn(entry->Unfaded);
-        entry->Faded = KeyOf(faded);
+        for (TBitmap32& unfaded : entry->Unfaded)
+            turn(unfaded);
+        entry->Faded = LookKeys(obj);
     }
 }
 

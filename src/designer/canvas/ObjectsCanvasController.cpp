@@ -1,5 +1,6 @@
 #include "designer/canvas/ObjectsCanvasController.h"
 
+#include "designer/app/FVelmoranProgramVars.h"
 #include "designer/app/ProgramModule.h"
 #include "designer/canvas/PhoneScreenGeometry.h"
 #include "designer/canvas/UnitEditorLayers.h"
@@ -637,14 +638,19 @@ void TObjectsCanvasController::LoadItemFromFile(TFileDialogOptions TSkinModule::
     if (!fileName)
         return;
     THourGlass hourGlass;
+    // The tester lets go of the objects the file replaces, and shows the new ones at once: it
+    // is not activated again while the user works in the editor.
     show(false);
+    TesterLetsGoOfSkinItems();
     try {
         load(*fileName);
     } catch (...) {
         show(true);
+        RebuildTesterFromSkin();
         throw;
     }
     show(true);
+    RebuildTesterFromSkin();
 }
 
 void TObjectsCanvasController::SaveItemToFile(TFileDialogOptions TSkinModule::*dialog,

@@ -176,6 +176,12 @@ void TObjectsCanvasFrame::CreateControls()
     cLayerOpacity->setObjectName(QStringLiteral("cLayerOpacity"));
     cLayerOpacity->setRange(0, 255);
     cLayerOpacity->setValue(255);
+    // The file keeps the faded pictures, not the slider: say what it fades and from where.
+    cLayerOpacity->setToolTip(QStringLiteral(
+        "Fades the selected object: every picture the phone shows of it, pressed and selected looks too.\n"
+        "It starts at full opacity over the pictures as they were opened or last changed:\n"
+        "the project keeps the faded pictures, not the slider's place."));
+    LabelTransparency->setToolTip(cLayerOpacity->toolTip());
     LabelTransparency->setBuddy(cLayerOpacity);
     connect(cLayerOpacity, &QSlider::valueChanged, this,
             [this](int value) { RunCanvas([value](TObjectsCanvasController& c) { c.OpacityChanged(value); }); });

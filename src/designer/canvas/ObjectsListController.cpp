@@ -283,10 +283,22 @@ bool TObjectsListController::EditNewObject(TPageObject* object)
     return ClassCast<TPageLABEL>(object) || ClassCast<TPageTODAY>(object);
 }
 
+QString TObjectsListController::DeleteQuestion(int row) const
+{
+    const TPageObject* object = RowObject(row);
+    if (!object)
+        return {};
+    const QString named = QStringLiteral("Delete Object \"%1\"").arg(CellText(row, 0));
+    return object->ConstPictures().empty() ? named + QStringLiteral(" ?") : named + QStringLiteral(" and its pictures ?");
+}
+
 void TObjectsListController::ActionDeleteExecute()
 {
     TPageObject* object = SelectedObject();
     if (!object)
+        return;
+    // There is no undo: the object and its pictures go only after a Yes.
+    if (MessageDlg(DeleteQuestion(FSelectedRow), TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes)
         return;
     NotifyListChanged(lcAboutToChange, -1);
     const int index = FCollection->IndexOf(object);

@@ -28,8 +28,8 @@
 // - add:         3; the new object's modal editor; on OK: refill, 0, then 1 for the last row.
 //                Cancelled: the object is removed again; a cancelled background also undoes
 //                its exchange with row 0, then refill, 0.
-// - delete:      3; the object is freed; refill; 0 (the rows are refilled before the editor
-//                rebuilds, so no row or inspector ever shows the freed object).
+// - delete (after "Yes"): 3; the object is freed; refill; 0 (the rows are refilled before the
+//                editor rebuilds, so no row or inspector ever shows the freed object).
 // - move up/down: 3; the move; 0; refill; 1 for the moved object's new row.
 // - clear (after "Yes"): 1, -1; the collection is cleared; refill; 0.
 // - copy:        4 for the copied row (the editor stores that layer), then the copy.
@@ -175,7 +175,11 @@ public:
     /** Opens the modal editor of a new object; True for OK. A label or a TODAY list answers
      *  True at once, a kind without an editor False. */
     bool EditNewObject(TPageObject* object);
+    /** Asks DeleteQuestion (selected row) first; the object goes only after a Yes. */
     void ActionDeleteExecute();
+    /** 'Delete Object "<row> - <display name>" and its pictures ?', without "and its pictures"
+     *  for a label or a TODAY list; empty for a row without an object. */
+    QString DeleteQuestion(int row) const;
     void ActionMoveUpExecute();
     void ActionMoveDownExecute();
     /** Asks "Clear All Objects of this Page ?" (the same for popups) first. */

@@ -128,21 +128,6 @@ void CopyBack(const TBitmap32& layerBitmap, TBitmap32& image, QSize size)
     image.TakePixels(out);
 }
 
-/** The picture each kind fades with the layer's opacity: the one it shows (a plain picture's
- *  or button's Bitmap, else the mask it is shown through); null for the kinds that show no
- *  picture of the object. */
-TBitmap32* FadedPictureOf(TPageObject* obj, uint8_t kind)
-{
-    switch (kind) {
-    case Kind::Picture:
-    case Kind::Button: return &static_cast<TPagePicture*>(obj)->Bitmap;
-    case Kind::MaskedPicture: return &static_cast<TPageMaskedPicture*>(obj)->MaskBitmap;
-    case Kind::MaskedButton: return &static_cast<TPageMaskedCustomButton*>(obj)->MaskBitmap;
-    case Kind::ThreeStages: return &static_cast<TPageMaskedPicture3Stages*>(obj)->DeSelMaskedBitmap;
-    default: return nullptr;
-    }
-}
-
 void ResampleAll(std::initializer_list<TBitmap32*> images, QSize size)
 {
     for (TBitmap32* image : images)
@@ -332,12 +317,13 @@ void TPageObjectLayer::UpdateFromObject()
     };
     // The faded picture as it was before the fade kept for it, shown at that opacity: the
     // canvas shows what the store wrote, and the slider goes on from where the user left it.
+    // The picture shown is the object's first look.
     auto beforeFade = [&](const TBitmap32& faded) -> const TBitmap32& {
         uint8_t opacity = 255;
-        if (const TBitmap32* unfaded = FFades->Unfaded(FObj, faded, opacity)) {
+        if (const std::vector<TBitmap32>* unfaded = FFades->Unfaded(FObj, opacity)) {
             shown.SetMasterAlpha(opacity);
             FFadeStored = true;
-            return *unfaded;
+            return unfaded->front();
         }
         if (FFadeStored) {
             // Changed by another road since the store faded it: the picture holds the fade.
@@ -462,6 +448,9 @@ void TPageObjectLayer::StoreToObject()
     StorePlace();
     const TFloatRect& r = Location();
     const QSize size = RoundedSize(r);
+    // Every look is made again from before the fade the last store put into it, so that
+    // stored twice at 50 % it stays at 50 %; the store's fade then reaches each look alike.
+    RestoreUnfadedLooks();
     switch (FKind) {
     case Kind::Picture:
         CopyBack(Bitmap(), static_cast<TPagePicture*>(FObj)->Bitmap, size);
@@ -469,22 +458,20 @@ void TPageObjectLayer::StoreToObject()
         break;
     case Kind::MaskedPicture: {
         auto* picture = static_cast<TPageMaskedPicture*>(FObj);
-        ResampleAll({&picture->Bitmap}, size);
-        ResampleUnfaded(picture->MaskBitmap, size);
+        ResampleAll({&picture->Bitmap, &picture->MaskBitmap}, size);
         StoreFade();
         break;
     }
     case Kind::Button: {
         auto* button = static_cast<TPageCustomButton*>(FObj);
         CopyBack(Bitmap(), button->Bitmap, size);
-        StoreFade();
         Resample(button->PressedBitmap, size);
+        StoreFade();
         break;
     }
     case Kind::MaskedButton: {
         auto* button = static_cast<TPageMaskedCustomButton*>(FObj);
-        ResampleAll({&button->Bitmap, &button->PressedBitmap, &button->MaskPressedBitmap}, size);
-        ResampleUnfaded(button->MaskBitmap, size);
+        ResampleAll({&button->Bitmap, &button->PressedBitmap, &button->MaskBitmap, &button->MaskPressedBitmap}, size);
         StoreFade();
         break;
     }
@@ -499,9 +486,9 @@ void TPageObjectLayer::StoreToObject()
         break;
     case Kind::ThreeStages: {
         auto* s = static_cast<TPageMaskedPicture3Stages*>(FObj);
-        ResampleAll({&s->DeSelBitmap, &s->SelBitmap, &s->SelMaskedBitmap, &s->PressedBitmap, &s->PressedMaskedBitmap},
+        ResampleAll({&s->DeSelBitmap, &s->DeSelMaskedBitmap, &s->SelBitmap, &s->SelMaskedBitmap, &s->PressedBitmap,
+                     &s->PressedMaskedBitmap},
                     size);
-        ResampleUnfaded(s->DeSelMaskedBitmap, size);
         StoreFade();
         break;
     }
@@ -509,31 +496,35 @@ void TPageObjectLayer::StoreToObject()
     }
 }
 
-void TPageObjectLayer::ResampleUnfaded(TBitmap32& mask, QSize size)
+void TPageObjectLayer::RestoreUnfadedLooks()
 {
-    // A mask that still holds the fade of the last store is made again from the mask before
-    // that fade: stored twice at 50 % it stays at 50 %.
     uint8_t kept = 255;
-    if (const TBitmap32* unfaded = FFades->Unfaded(FObj, mask, kept))
-        CopyBitmapPixels(*unfaded, mask);
-    Resample(mask, size);
+    const std::vector<TBitmap32>* unfaded = FFades->Unfaded(FObj, kept);
+    if (!unfaded)
+        return;
+    const std::vector<TFadedLook> looks = FadedLooksOf(FObj);
+    for (size_t i = 0; i < looks.size() && i < unfaded->size(); ++i)
+        CopyBitmapPixels((*unfaded)[i], *looks[i].Picture);
 }
 
 void TPageObjectLayer::StoreFade()
 {
-    TBitmap32* picture = FadedPictureOf(FObj, FKind);
-    if (!picture)
+    const std::vector<TFadedLook> looks = FadedLooksOf(FObj);
+    if (looks.empty())
         return;
     const TBitmap32& shown = Bitmap();
     const uint8_t opacity = shown.DrawMode() == TDrawMode::dmOpaque ? 255 : shown.MasterAlpha();
     // The layer goes on showing the picture before the fade at its master alpha, which is what
     // the faded picture looks like; the fade is kept so that re-reading and storing again
-    // start from the unfaded picture.
-    TBitmap32 unfaded;
-    if (opacity != 255)
-        CopyBitmapPixels(*picture, unfaded);
-    FadePicture(*picture, opacity, FKind != Kind::Picture && FKind != Kind::Button);
-    FFades->Remember(*FObj, opacity, unfaded, *picture);
+    // start from the unfaded looks. Every look the phone shows takes the same fade, so the
+    // object is as translucent pressed or selected as it is on the canvas.
+    std::vector<TBitmap32> unfaded(opacity != 255 ? looks.size() : 0);
+    for (size_t i = 0; i < looks.size(); ++i) {
+        if (opacity != 255)
+            CopyBitmapPixels(*looks[i].Picture, unfaded[i]);
+        FadePicture(*looks[i].Picture, opacity, looks[i].Mask);
+    }
+    FFades->Remember(*FObj, opacity, std::move(unfaded));
     FFadeStored = opacity != 255;
 }
 
@@ -597,8 +588,7 @@ void TPageObjectLayer::Turn(void (*turn)(TBitmap32&), bool flip)
     for (TBitmap32* image : images)
         turn(*image);
     if (!images.empty())
-        if (const TBitmap32* faded = FadedPictureOf(FObj, FKind))
-            FFades->Turn(FObj, turn, *faded);
+        FFades->Turn(FObj, turn);
     UpdateFromObject();
 }
 

@@ -140,11 +140,12 @@ public:
      *  the same image); buttons resample their pressed image, the masked kinds and the TODAY
      *  indicator resample every image linearly to the layer's size; a label takes
      *  Width := round(right - left) and Height := round(bottom - top), the TODAY list only
-     *  the Height. The layer bitmap's master alpha (its opacity) fades the picture the layer
-     *  shows: a plain picture's or button's alpha, the mask's brightness of the masked kinds
-     *  (MaskBitmap, the TODAY indicator's DeSelMaskedBitmap), each times the opacity / 255
-     *  rounded. The fade is made from the picture before the last store's fade, so storing
-     *  again never fades twice; the layer keeps showing that picture at its master alpha.
+     *  the Height. The layer bitmap's master alpha (its opacity) fades every look of the
+     *  object that the phone shows (FadedLooksOf): a plain picture's or button's alpha,
+     *  pressed image included, the mask's brightness of the masked kinds (both masks of a
+     *  masked button, the TODAY indicator's three), each times the opacity / 255 rounded.
+     *  The fade is made from the looks before the last store's fade, so storing again never
+     *  fades twice; the layer keeps showing its picture before the fade at its master alpha.
      *  Nothing without an object. */
     virtual void StoreToObject();
     /** Opens the object's image editor, modeless with Apply, through the window registry by
@@ -192,10 +193,11 @@ private:
     void RenderToday();
     /** X and Y only. */
     void StorePlace();
-    /** A mask resampled to the layer's size from the mask before the fade the last store put
-     *  into it. */
-    void ResampleUnfaded(TBitmap32& mask, QSize size);
-    /** The layer's opacity into the picture it shows (stored unfaded a moment ago), and kept. */
+    /** Every look of the object (FadedLooksOf) as it was before the fade the last store put
+     *  into it, while that fade is kept; nothing otherwise. */
+    void RestoreUnfadedLooks();
+    /** The layer's opacity into every look of the object (stored unfaded a moment ago), and
+     *  kept. */
     void StoreFade();
 
     TPageObject* FObj;

@@ -30,6 +30,11 @@ constexpr int NodeKindRole = Qt::UserRole;
 constexpr int NodeIndexRole = Qt::UserRole + 1;
 /** The tree panel is never narrower than this. */
 constexpr int MinTreeWidth = 180;
+/** The tree's width before its texts ask for more. */
+constexpr int FirstTreeWidth = MinTreeWidth + 60;
+/** Room after the widest text of a tree wider than at first, so that it does not touch the
+ *  tree's frame. */
+constexpr int TreeTextMargin = 8;
 
 QIcon ImageList1Icon(int index)
 {
@@ -82,7 +87,7 @@ TFrameSkinExplorer::TFrameSkinExplorer(QWidget* parent)
     Splitter2->addWidget(PageControlScroller);
     Splitter2->setStretchFactor(0, 0);
     Splitter2->setStretchFactor(1, 1);
-    Splitter2->setSizes({MinTreeWidth + 60, 600});
+    Splitter2->setSizes({FirstTreeWidth, 600});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -227,7 +232,7 @@ void TFrameSkinExplorer::BindController()
     FController.OnNodeTextChanged = [this](const TExplorerNode& node) {
         if (QTreeWidgetItem* item = ItemOf(node))
             item->setText(0, FController.NodeText(node));
-        FitTreeColumn();
+        FitTreeColumn(true);
     };
     FController.OnShowSkin = [this](TSkinComponent* skin) {
         ShowPropertyPage(SkinPageIndex);
@@ -312,10 +317,10 @@ void TFrameSkinExplorer::FillTree()
     }
     TreeView1->expandAll();
     TreeView1->setCurrentItem(nullptr);
-    FitTreeColumn();
+    FitTreeColumn(true);
 }
 
-void TFrameSkinExplorer::FitTreeColumn()
+void TFrameSkinExplorer::FitTreeColumn(bool followTexts)
 {
     if (FFittingTree)
         return;
@@ -323,15 +328,25 @@ void TFrameSkinExplorer::FitTreeColumn()
     TreeView1->resizeColumnToContents(0);
     const int texts = TreeView1->columnWidth(0);
     // At the first layout (the main window's first showing fills the tree with the project it
-    // opens) the tree gets the width that shows every text whole, as far as half the explorer.
+    // opens) and after every change of the tree's texts (an import, an addition, a rename, a
+    // paste, a project opened), the tree gets the width that shows every text whole, as far as
+    // half the explorer. A width the user dragged the splitter to is kept where the texts fit
+    // in it; one this frame gave follows the texts back down, never below the first width.
     const QList<int> sizes = Splitter2->sizes();
-    if (!FFirstLayoutOver && isVisible() && sizes.size() == 2) {
+    if ((followTexts || !FFirstLayoutOver) && isVisible() && sizes.size() == 2) {
         // Around the texts: the tree's frame and its vertical scroll bar where it shows.
         const int around = TreeView1->parentWidget()->width() - TreeView1->viewport()->width();
         const int total = sizes[0] + sizes[1];
-        const int wanted = std::min(around + texts, total / 2);
-        if (wanted > sizes[0])
+        const bool ours = FFittedTreeWidth < 0 || sizes[0] == FFittedTreeWidth;
+        const int needed = around + texts;
+        const int fitted = std::min(needed > FirstTreeWidth ? needed + TreeTextMargin : FirstTreeWidth, total / 2);
+        const int wanted = ours ? fitted : std::max(fitted, sizes[0]);
+        if (wanted != sizes[0]) {
             Splitter2->setSizes({wanted, total - wanted});
+            FFittedTreeWidth = Splitter2->sizes().value(0);
+        } else if (ours) {
+            FFittedTreeWidth = wanted;
+        }
     }
     TreeView1->setColumnWidth(0, std::max(TreeView1->viewport()->width(), texts));
 }

@@ -102,16 +102,20 @@ private:
     void MakePopupMenu();
     void BindController();
     void FillTree();
-    /** The one column as wide as the tree's view, or as its widest text when that is wider;
-     *  at the first layout the tree panel widens to show that text whole. */
-    void FitTreeColumn();
+    /** The one column as wide as the tree's view, or as its widest text when that is wider.
+     *  At the first layout, and with followTexts after a change of the tree's texts, the
+     *  tree panel takes the width that shows the widest text whole, at most half the
+     *  explorer (keeping a wider width the user dragged it to). */
+    void FitTreeColumn(bool followTexts = false);
     void MirrorSelection();
     void ApplyActionStates();
     void ShowPropertyPage(int index);
 
     TSkinExplorerController FController;
     /** The explorer has been shown and the events of its showing are over: from then on the
-     *  tree panel keeps its width, which is the user's to change. */
+     *  tree panel changes its width only with its texts, and is the user's to change. */
     bool FFirstLayoutOver = false;
     bool FFittingTree = false;
+    /** The tree panel's width as this frame last fitted it; -1 before the first fit. */
+    int FFittedTreeWidth = -1;
 };

@@ -154,7 +154,14 @@ TFrameSkinProperties::TFrameSkinProperties(QWidget* parent)
     ShowSkin(nullptr);
 }
 
-TFrameSkinProperties::~TFrameSkinProperties() = default;
+TFrameSkinProperties::~TFrameSkinProperties()
+{
+    // A colour field that has the focus finishes its editing while the frame's widgets are
+    // taken down, after this frame is gone: it must reach nothing of it.
+    for (QLineEdit* edit : ColorEdits)
+        if (edit)
+            disconnect(edit, nullptr, this, nullptr);
+}
 
 QWidget* TFrameSkinProperties::MakePropertiesPage()
 {
@@ -240,6 +247,7 @@ QWidget* TFrameSkinProperties::MakeColorsPage()
         edit->setToolTip(QStringLiteral("Set Manual Color"));
         edit->setValidator(hexDigits);
         edit->setMaxLength(6);
+        edit->setPlaceholderText(QStringLiteral("none"));
         edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWW")) + 12);
         connect(edit, &QLineEdit::textEdited, this, [this, tag] { RunGuarded([this, tag] { ColorEditChange(tag); }); });
         connect(edit, &QLineEdit::editingFinished, this, [this, tag] { RefreshColorEdit(tag); });
@@ -366,7 +374,10 @@ void TFrameSkinProperties::RefreshControls()
 void TFrameSkinProperties::RefreshColorEdit(int tag)
 {
     const QScopedValueRollback refreshing(FRefreshing, true);
-    SetTextKeepingCursor(ColorEdits[size_t(tag - 1)], FSkin ? ColorToHexText(MenuColor(tag)) : QString());
+    // A colour that is none has no digits: its field stays empty under the word "none", as the
+    // sources and the compiler name it, never the digits of its value.
+    const bool none = !FSkin || MenuColor(tag) == clNone;
+    SetTextKeepingCursor(ColorEdits[size_t(tag - 1)], none ? QString() : ColorToHexText(MenuColor(tag)));
 }
 
 void TFrameSkinProperties::DrawPreview()

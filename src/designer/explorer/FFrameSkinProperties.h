@@ -156,6 +156,8 @@ private:
     QWidget* MakeOtherPage();
     /** The menu preview beside the colours when width holds both, else below them. */
     void ArrangeColorsPage(int width);
+    /** The colour field of tag: six hexadecimal digits, or empty (showing "none") for a
+     *  colour that is none. */
     void RefreshColorEdit(int tag);
     void ShowEntryRefused(const QString& message);
     QString LibrariesFolder() const;

@@ -11,6 +11,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Paths.h"
 
+#include <QDir>
 #include <algorithm>
 #include <array>
 
@@ -95,6 +96,17 @@ QString Enumerated(const QStringList& parts)
     return parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + parts.last();
 }
 
+/** The folder File, New gives a skin: the program settings' skins folder (a reset skin's
+ *  without settings). */
+QString NewSkinFolder()
+{
+    if (const TProgramSettings* settings = GetProgramSettings())
+        return settings->DirForZ208Skins;
+    return TSkinComponent().SkinDirectory();
+}
+
+bool SameFolder(const QString& a, const QString& b) { return QDir::cleanPath(a) == QDir::cleanPath(b); }
+
 /** What clearing the skin drops that a new skin does not have, named as the skin properties
  *  name it; empty when the skin is as a new one. */
 QStringList WhatClearingDrops(const TSkinComponent& skin)
@@ -113,8 +125,10 @@ QStringList WhatClearingDrops(const TSkinComponent& skin)
                                 &TSkinComponent::ColorForDialogBackground, &TSkinComponent::ColorForButtonFace};
     if (std::any_of(std::begin(colors), std::end(colors), [&](TGetColor c) { return (skin.*c)() != (fresh.*c)(); }))
         parts << QStringLiteral("Menu Colors");
-    if (skin.SkinDirectory() != fresh.SkinDirectory())
-        parts << QStringLiteral("Skin Folder");
+    // No window shows the folder: it is named, with its name, only when it is another than
+    // the one every new skin gets.
+    if (!SameFolder(skin.SkinDirectory(), NewSkinFolder()))
+        parts << QStringLiteral("Skin Folder \"%1\"").arg(QDir::toNativeSeparators(skin.SkinDirectory()));
     if (skin.PixelFormat() != fresh.PixelFormat())
         parts << QStringLiteral("Color bits Number");
     const int pages = skin.SkinPagesList().Count();
@@ -635,6 +649,9 @@ void TSkinExplorerController::ActionClearExecute()
         EditorOfKindShowsNothing(nkPage);
         LetGoBeforeFreeing(nkPopUp);
         FSkin->Reset();
+        // As File, New makes it, so that the cleared skin is one the next Clear has nothing
+        // to ask about.
+        FSkin->SetSkinDirectory(NewSkinFolder());
         then = RootNode();
         break;
     case nkPagesList:

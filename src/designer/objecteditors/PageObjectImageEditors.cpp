@@ -299,8 +299,10 @@ TPageObjectImagesForm::TUnappliedAnswer TPageObjectImagesForm::AskAboutUnapplied
     if (!FModel.HasUnappliedChanges())
         return TUnappliedAnswer::Nothing;
     const QString changed = QLatin1Char('"') + QLatin1String(Desc().Caption) + QStringLiteral("\" has Changed \r");
-    // A modal run for a new object keeps it only with every picture present.
-    if (FModal && !FModel.AllSlotsFilled()) {
+    // "Apply and Exit" is refused while a picture is missing, and the question does not apply
+    // it either: an empty slot would reach the object as its empty-picture default (an all
+    // black mask hides the object), in a modal run for a new object as in a modeless one.
+    if (!FModel.AllSlotsFilled()) {
         const int answer = MessageDlg(changed + QStringLiteral("Every picture is needed to apply. Close without applying?"),
                                       TMsgDlgType::mtConfirmation, mbOKCancel);
         return answer == mrOk ? TUnappliedAnswer::Dropped : TUnappliedAnswer::Stay;

@@ -16,7 +16,7 @@
 // "Exit", the close box, the program's end and a modeless opening while the window is open
 // (for another object or the same one) ask before they drop pictures or names that were not
 // applied: apply them into the object being edited, drop them, or stay (the opening then
-// does not happen).
+// does not happen); while a picture is missing only drop or stay.
 
 #include "designer/objecteditors/PageObjectEditorForm.h"
 #include "designer/objecteditors/PageObjectImagesModel.h"
@@ -99,8 +99,8 @@ private:
     /** How the question before unapplied changes are dropped was answered; Nothing: there
      *  were none, nothing was asked. */
     enum class TUnappliedAnswer { Nothing, Applied, Dropped, Stay };
-    /** With changes not applied: "Apply" / drop / stay, or, in a modal run that cannot apply
-     *  yet (a picture missing), drop / stay. An Apply answer applies. */
+    /** With changes not applied: "Apply" / drop / stay, or, while a picture is missing (what
+     *  "Apply and Exit" refuses), drop / stay only. An Apply answer applies. */
     TUnappliedAnswer AskAboutUnapplied();
     QWidget* MakeSlotPanel(int index);
     /** The model's pictures, scales, swatch colours and enabled states into the controls. */

@@ -45,6 +45,7 @@
 #include <QLocalSocket>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -502,6 +503,108 @@ TEST_F(MainWindowTest, TheExplorersTreeShowsItsTextsWholeAtTheFirstLayout)
         FreeIDEGlobals();
         CreateIDEGlobals();
     }
+}
+
+// After every change of the tree (an import, an addition, a rename, a paste, a project opened)
+// its width follows the widest node text, at most half the explorer: every text within that
+// shows whole, without a sideways scroll bar, and a tree whose texts got short again goes back
+// to its first width.
+TEST_F(MainWindowTest, TheExplorersTreeFollowsItsTextsAfterEveryChange)
+{
+    // Longer than the tree's first width shows, shorter than half the explorer.
+    const QString longName = QStringLiteral("Main Page and Clock");
+    const QString sources = FFolder.File(QStringLiteral("Sources"));
+    ASSERT_TRUE(QDir().mkpath(sources));
+    {
+        TSkinComponent skin;
+        skin.SetTITLE(QStringLiteral("DemoSkin"));
+        TSkinPage* page = skin.SkinPagesList().Add();
+        page->SetNAME(longName);
+        page->SetFILENAME(QStringLiteral("MainPage"));
+        WriteSkinTextFile(&skin, sources + QStringLiteral("/DemoSkin"));
+        WritePageTextFile(page, sources + QStringLiteral("/MainPage"));
+    }
+    QString project;
+    {
+        auto writer = TProgramSettings::Create();
+        TSkinPage* page = writer->Skin->SkinPagesList().Add();
+        page->SetNAME(longName);
+        page->SetFILENAME(QStringLiteral("Opened"));
+        project = FFolder.File(QStringLiteral("Opened.Qvx"));
+        writer->SaveProject(project);
+    }
+    TVLMMainWindow& window = Start({}, DefaultSkinSourceReaders());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    TFrameSkinExplorer& explorer = *window.Explorer();
+    QTreeWidget* tree = explorer.TreeView1;
+    const int firstWidth = tree->parentWidget()->width();
+
+    const auto expectTextsWhole = [&](const char* after) {
+        QApplication::processEvents();
+        SCOPED_TRACE(after);
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            const QModelIndex index = tree->indexFromItem(*it);
+            const int textEnd = tree->visualRect(index).left() + tree->sizeHintForIndex(index).width();
+            EXPECT_LE(textEnd, tree->viewport()->width()) << (*it)->text(0).toStdString();
+        }
+        EXPECT_FALSE(tree->horizontalScrollBar()->isVisible());
+        EXPECT_LE(tree->parentWidget()->width(), explorer.width() / 2);
+    };
+    const auto pageNode = [&](int index) { return TSkinExplorerController::Child(TSkinExplorerController::PagesNode(), index); };
+
+    FDialogs->QueueFileName(sources + QStringLiteral("/DemoSkin"));
+    window.ActionImportSkinFromTextfiles->trigger();
+    ASSERT_EQ(Skin().SkinPagesList().Count(), 1);
+    expectTextsWhole("import");
+    SaveGrab(explorer, QStringLiteral("explorer-after-import.png"));
+    const int imported = tree->parentWidget()->width();
+    EXPECT_GT(imported, firstWidth);
+
+    explorer.ActionPageAdd->trigger();
+    expectTextsWhole("add");
+    EXPECT_EQ(tree->parentWidget()->width(), imported);
+
+    explorer.Controller().SelectNode(pageNode(1));
+    QLineEdit* name = explorer.PageProperties->EditName;
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Main Page, Clock too"));
+    expectTextsWhole("rename");
+    const int renamed = tree->parentWidget()->width();
+    EXPECT_GT(renamed, imported);
+
+    explorer.Controller().SelectNode(pageNode(1));
+    explorer.ActionCopy->trigger();
+    explorer.ActionPageAdd->trigger();
+    explorer.Controller().SelectNode(pageNode(0));
+    explorer.ActionCopy->trigger();
+    explorer.Controller().SelectNode(pageNode(2));
+    explorer.ActionPaste->trigger();   // over a page without objects: nothing is asked
+    EXPECT_EQ(Skin().SkinPagesList().Items(2)->NAME(), longName);
+    expectTextsWhole("paste");
+
+    FDialogs->QueueResult(mrNo);   // do not save the changes
+    FDialogs->QueueFileName(project);
+    window.ActionProjectOpen->trigger();
+    ASSERT_EQ(Skin().SkinPagesList().Count(), 1);
+    expectTextsWhole("open");
+    EXPECT_LT(tree->parentWidget()->width(), renamed) << "follows the texts back";
+    EXPECT_GT(tree->parentWidget()->width(), firstWidth);
+
+    // A text wider than half the explorer: the tree stops there.
+    explorer.Controller().SelectNode(pageNode(0));
+    name->selectAll();
+    QTest::keyClicks(name, longName + longName + longName);
+    QApplication::processEvents();
+    EXPECT_EQ(tree->parentWidget()->width(), explorer.Splitter2->sizes().value(0));
+    EXPECT_GE(tree->parentWidget()->width(), explorer.width() / 2 - explorer.Splitter2->handleWidth());
+    EXPECT_LE(tree->parentWidget()->width(), explorer.width() / 2);
+
+    // Short texts again: back to the first width.
+    FDialogs->QueueResult(mrNo);
+    window.ActionNew->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(tree->parentWidget()->width(), firstWidth);
 }
 
 // The place the settings keep is the frame's, title bar included, and it goes back into the

@@ -173,9 +173,10 @@ TEST_F(ObjectsListFrame, ObjectsAreAddedMovedAndDeletedThroughTheFrame)
     v.ClickTool(v.Frame.ActionMoveDown);
     EXPECT_EQ(v.Names(), (QStringList{"0 - Background", "1 - Picture", "2 - Label", "3 - TODAY"}));
 
-    // Del on the tree deletes the selected object.
+    // Del on the tree deletes the selected object, after a Yes.
     v.ClickRow(1);
     v.TakeEvents();
+    Dialogs->QueueResult(mrYes);
     QTest::keyClick(v.Frame.Listview1, Qt::Key_Delete);
     EXPECT_EQ(v.TakeEvents(), QStringLiteral("3,-1 1,-1 0,-1"));
     EXPECT_EQ(v.Names(), (QStringList{"0 - Background", "1 - Label", "2 - TODAY"}));
@@ -185,6 +186,63 @@ TEST_F(ObjectsListFrame, ObjectsAreAddedMovedAndDeletedThroughTheFrame)
     v.ClickRow(1);
     QApplication::processEvents();
     SaveGrab(v.Frame, QStringLiteral("objectlist-page.png"));
+}
+
+// There is no undo: the tool button, the Delete key and the action a menu item triggers all
+// ask first, naming the object as the explorer's Delete names a page, in a page's list and a
+// popup's alike. No keeps the object, its pictures and the selection; Yes deletes it.
+TEST_F(ObjectsListFrame, DeleteAsksFirstNamingTheObjectOnEveryRoad)
+{
+    enum TRoad { ToolButton, DeleteKey, MenuItem };
+    const TRoad roads[] = {ToolButton, DeleteKey, MenuItem};
+    for (const int kind : {int(lkPage), int(lkPopUp)}) {
+        for (const TRoad road : roads) {
+            SCOPED_TRACE(testing::Message() << (kind == lkPage ? "page" : "popup") << " road " << int(road));
+            TShownList v(kind);
+            ASSERT_TRUE(v.Exposed);
+            for (const char* caption : {"Label", "Picture", "Button", "Button Masked"})
+                v.Add(QLatin1String(caption));
+            auto* masked = static_cast<TUserMaskedButton*>(v.Objects.Items(3));
+            for (TBitmap32* picture : masked->Pictures())
+                picture->SetSize(3, 3, clRed32);
+            const auto del = [&] {
+                switch (road) {
+                case ToolButton: v.ClickTool(v.Frame.ActionDelete); break;
+                case DeleteKey: QTest::keyClick(v.Frame.Listview1, Qt::Key_Delete); break;
+                case MenuItem: v.Frame.ActionDelete->trigger(); break;
+                }
+            };
+            for (const int answer : {int(mrNo), int(mrYes)}) {
+                v.ClickRow(3);
+                v.Frame.Listview1->setFocus();
+                v.TakeEvents();
+                Dialogs->ClearCalls();
+                Dialogs->QueueResult(answer);
+                del();
+                ASSERT_EQ(Dialogs->Calls().size(), 1u);
+                EXPECT_EQ(Dialogs->Calls()[0].Text, QStringLiteral("Delete Object \"3 - Button Masked\" and its pictures ?"));
+                EXPECT_EQ(Dialogs->Calls()[0].Type, TMsgDlgType::mtConfirmation);
+                EXPECT_EQ(Dialogs->Calls()[0].Buttons, mbYes | mbNo);
+                if (answer == mrNo) {
+                    EXPECT_EQ(v.TakeEvents(), QString());
+                    EXPECT_EQ(v.Objects.Count(), 4);
+                    EXPECT_EQ(masked->MaskPressedBitmap.Pixel(2, 2), clRed32);
+                    EXPECT_EQ(v.Frame.Listview1->currentIndex().row(), 3);
+                } else {
+                    EXPECT_EQ(v.TakeEvents(), QStringLiteral("3,-1 1,-1 0,-1"));
+                    EXPECT_EQ(v.Names(), (QStringList{"0 - Label", "1 - Picture", "2 - Button"}));
+                }
+            }
+            // An object without pictures is named alone.
+            v.ClickRow(0);
+            v.Frame.Listview1->setFocus();
+            Dialogs->ClearCalls();
+            Dialogs->QueueResult(mrNo);
+            del();
+            EXPECT_EQ(Dialogs->Texts(), QStringList{QStringLiteral("Delete Object \"0 - Label\" ?")});
+            EXPECT_EQ(v.Objects.Count(), 3);
+        }
+    }
 }
 
 TEST_F(ObjectsListFrame, TheNameColumnGrowsToShowLongNamesAndNeverShrinks)

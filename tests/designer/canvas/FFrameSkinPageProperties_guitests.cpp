@@ -24,6 +24,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QSlider>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -32,6 +34,7 @@
 #include <QTabWidget>
 #include <QTreeView>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace DesignerTest;
@@ -59,6 +62,14 @@ void FillRichPage(TSkinPage& page)
     AddMaskedButton(page, 150, 140, 40, 40, 2, QStringLiteral("B2"), Orange, Blue);
     AddPicture(page, 20, 210, 160, 30, 0xC0FFFFFFu);
 }
+
+// The file keeps no opacity, only the faded pictures: the slider's tool tip says what it
+// fades and that its place is not kept, so a faded object under a slider at full opacity
+// after File, Open is no surprise.
+const QString kTransparencyToolTip = QStringLiteral(
+    "Fades the selected object: every picture the phone shows of it, pressed and selected looks too.\n"
+    "It starts at full opacity over the pictures as they were opened or last changed:\n"
+    "the project keeps the faded pictures, not the slider's place.");
 
 class PageEditorForm : public TEditorFormTest {
 protected:
@@ -195,6 +206,22 @@ TEST_F(PageEditorForm, TypedPositionsStayInTheFieldsWhateverShowsTheControlsAgai
                 EXPECT_EQ(picture->Bitmap.Height(), 40);
             }
         }
+}
+
+TEST_F(PageEditorForm, TheTransparencySliderSaysWhatItFadesAndThatItsPlaceIsNotKept)
+{
+    AddMaskedButton(*Page, 20, 20, 40, 30, 2, QStringLiteral("B"), Orange, Blue);
+    Show(Page);
+    Canvas().SelectLayer(dynamic_cast<TPageObjectLayer*>(Editor().ImgView->ImgView()->Layers().Items(0)));
+    EXPECT_EQ(Editor().cLayerOpacity->toolTip(), kTransparencyToolTip);
+    EXPECT_EQ(Editor().LabelTransparency->toolTip(), kTransparencyToolTip);
+    QToolTip::showText(Editor().cLayerOpacity->mapToGlobal(QPoint(10, 10)), Editor().cLayerOpacity->toolTip(),
+                       Editor().cLayerOpacity);
+    QApplication::processEvents();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->inherits("QTipLabel") && top->isVisible())
+            SaveGrab(*top, QStringLiteral("page-editor-transparency-tooltip.png"));
+    QToolTip::hideText();
 }
 
 TEST_F(PageEditorForm, TheWheelAndThePageTypeComboReachTheCanvas)

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QSlider>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QSplitter>
@@ -40,6 +41,14 @@ namespace {
 
 constexpr TColor32 Blue = 0xFF3050C0u;
 constexpr TColor32 Orange = 0xFFE08020u;
+
+// The file keeps no opacity, only the faded pictures: the slider's tool tip says what it
+// fades and that its place is not kept, so a faded object under a slider at full opacity
+// after File, Open is no surprise.
+const QString kTransparencyToolTip = QStringLiteral(
+    "Fades the selected object: every picture the phone shows of it, pressed and selected looks too.\n"
+    "It starts at full opacity over the pictures as they were opened or last changed:\n"
+    "the project keeps the faded pictures, not the slider's place.");
 
 class PopUpEditorForm : public TEditorFormTest {
 protected:
@@ -187,6 +196,13 @@ TEST_F(PopUpEditorForm, TheObjectListIsCaptionedPopupObjects)
                                       < Editor().ObjectsList->Listview1->mapTo(Editor().ObjectsList, QPoint(0, 0)).y())
             captions << label->text();
     EXPECT_EQ(captions, QStringList{QStringLiteral("Popup Objects")});
+}
+
+TEST_F(PopUpEditorForm, TheTransparencySliderSaysWhatItFadesAndThatItsPlaceIsNotKept)
+{
+    Show(PopUp);
+    EXPECT_EQ(Editor().cLayerOpacity->toolTip(), kTransparencyToolTip);
+    EXPECT_EQ(Editor().LabelTransparency->toolTip(), kTransparencyToolTip);
 }
 
 TEST_F(PopUpEditorForm, TheSplitterPositionsAreThePopUpEditorsOwn)

@@ -409,6 +409,7 @@ TEST_F(ObjectsListTest, DeleteRefillsBeforeTheRebuild)
         }
         inner(s, action, item);
     };
+    Dialogs->QueueResult(mrYes);
     Page.List.ActionDeleteExecute();
     ASSERT_EQ(Page.Seen.size(), 3u);
     for (const TSeen& s : Page.Seen) {
@@ -534,6 +535,47 @@ TEST_F(ObjectsListTest, AnEditorThatFailsLeavesNoNewObjectBehind)
         EXPECT_EQ(Page.List.RowCount(), 2);
     }
     EXPECT_EQ(Page.Events(), QStringLiteral("3,-1 3,-1 1,-1 0,-1"));
+}
+
+// Delete names the row as the list shows it, with its pictures for every kind that has any.
+TEST_F(ObjectsListTest, DeleteAsksFirstNamingTheRowAndItsPictures)
+{
+    const struct {
+        const TWItemClassRef& Class;
+        const char* Question;
+    } cases[] = {
+        {TPageBackGround::StaticClass(), "Delete Object \"1 - Background\" and its pictures ?"},
+        {TPageLockIcon::StaticClass(), "Delete Object \"1 - Lock Icon\" and its pictures ?"},
+        {TPageTrashIcon::StaticClass(), "Delete Object \"1 - Trash Icon\" and its pictures ?"},
+        {TPageTODAY::StaticClass(), "Delete Object \"1 - TODAY\" ?"},
+        {TPageTODAYINDICATOR::StaticClass(), "Delete Object \"1 - TODAY Indicator\" and its pictures ?"},
+        {TPageLABEL::StaticClass(), "Delete Object \"1 - Label\" ?"},
+        {TPagePicture::StaticClass(), "Delete Object \"1 - Picture\" and its pictures ?"},
+        {TPageMaskedPicture::StaticClass(), "Delete Object \"1 - Picture Masked\" and its pictures ?"},
+        {TUserButton::StaticClass(), "Delete Object \"1 - Button\" and its pictures ?"},
+        {TUserMaskedButton::StaticClass(), "Delete Object \"1 - Button Masked\" and its pictures ?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Class.ClassName().toStdString());
+        Page.Objects.Clear();
+        Page.Add<TPageLABEL>();
+        Page.Objects.Add(c.Class);
+        Page.Refill();
+        Page.Select(1);
+        Dialogs->ClearCalls();
+        Dialogs->QueueResult(mrNo);
+        Page.List.ActionDeleteExecute();
+        ASSERT_EQ(Dialogs->Calls().size(), 1u);
+        EXPECT_EQ(Dialogs->Calls()[0].Text, QLatin1String(c.Question));
+        EXPECT_EQ(Dialogs->Calls()[0].Type, TMsgDlgType::mtConfirmation);
+        EXPECT_EQ(Dialogs->Calls()[0].Buttons, TMsgDlgButtons(mbYes | mbNo));
+        EXPECT_EQ(Page.Objects.Count(), 2);
+        EXPECT_EQ(Page.Events(), QString());
+        EXPECT_EQ(Page.List.SelectedRow(), 1);
+        Dialogs->QueueResult(mrYes);
+        Page.List.ActionDeleteExecute();
+        EXPECT_EQ(Page.Classes(), QStringList{QStringLiteral("TPageLABEL")});
+    }
 }
 
 TEST_F(ObjectsListTest, ClearAsksFirstForPagesAndPopups)
@@ -741,7 +783,18 @@ TEST_F(ObjectsListTest, EveryActionThatChangesTheObjectsMarksItsPageChanged)
              l.AddObjectClick(TPagePicture::StaticClass());
          },
          false},
-        {"delete", [](TObjectsListController& l, TSkinPage&) { l.ActionDeleteExecute(); }, true},
+        {"delete, Yes",
+         [&answer](TObjectsListController& l, TSkinPage&) {
+             answer(mrYes);
+             l.ActionDeleteExecute();
+         },
+         true},
+        {"delete, No",
+         [&answer](TObjectsListController& l, TSkinPage&) {
+             answer(mrNo);
+             l.ActionDeleteExecute();
+         },
+         false},
         {"move up", [](TObjectsListController& l, TSkinPage&) { l.ActionMoveUpExecute(); }, true},
         {"move down",
          [](TObjectsListController& l, TSkinPage&) {

@@ -3,9 +3,12 @@
 
 #include "designer/canvas/PageEditorController.h"
 
+#include "brixel/BrixelCompiler.h"
 #include "designer/app/FVelmoranProgramVars.h"
 #include "designer/app/ProgramModule.h"
 #include "designer/canvas/UnitEditorLayers.h"
+#include "designer/sources/UnitSkinToTextFileAPI.h"
+#include "designer/tester/TesterEngine.h"
 #include "designer/support/DesignerTestSupport.h"
 #include "designer/support/EditorTestFixture.h"
 #include "designer/support/TestSkinBuilder.h"
@@ -17,12 +20,14 @@
 #include "platform/gfx/Transforms.h"
 #include "platform/widgets/ImageView.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPoint>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <vector>
 
 using namespace DesignerTest;
@@ -540,14 +545,17 @@ TEST_F(PageCanvas, OpacityIsAppliedOnce)
 }
 
 /** One object of each kind that keeps a picture an opacity fades, with that picture (a plain
- *  picture's Bitmap or the mask the object is shown through) and the images it must leave as
- *  they are. Every image is 20 x 10; a mask is grey 200 with a white pixel at (0, 0). */
+ *  picture's Bitmap or the mask the object is shown through), its other looks that the phone
+ *  shows (a pressed image or mask, the TODAY indicator's other masks: faded alike) and the
+ *  images it must leave as they are. Every image is 20 x 10; a mask is grey 200 with a white
+ *  pixel at (0, 0). */
 struct TFadedKind {
     const char* Name;
     TPageObject* (*Add)(TSkinPage& page);
     bool Mask;
     TBitmap32& (*Faded)(TPageObject& obj);
     std::vector<TBitmap32*> (*Others)(TPageObject& obj);
+    std::vector<TBitmap32*> (*OtherLooks)(TPageObject& obj) = [](TPageObject&) { return std::vector<TBitmap32*>{}; };
 };
 
 template <class T>
@@ -581,6 +589,7 @@ const TFadedKind FadedKinds[] = {
      [](TPageObject&) { return std::vector<TBitmap32*>{}; }},
     {"button", [](TSkinPage& p) -> TPageObject* { return &AddFadedKind<TUserButton>(p); }, false,
      [](TPageObject& o) -> TBitmap32& { return static_cast<TUserButton&>(o).Bitmap; },
+     [](TPageObject&) { return std::vector<TBitmap32*>{}; },
      [](TPageObject& o) { return std::vector<TBitmap32*>{&static_cast<TUserButton&>(o).PressedBitmap}; }},
     {"masked picture", &AddMaskedKind<TPageMaskedPicture>, true,
      [](TPageObject& o) -> TBitmap32& { return static_cast<TPageMaskedPicture&>(o).MaskBitmap; },
@@ -600,8 +609,9 @@ const TFadedKind FadedKinds[] = {
      true, [](TPageObject& o) -> TBitmap32& { return static_cast<TUserMaskedButton&>(o).MaskBitmap; },
      [](TPageObject& o) {
          auto& b = static_cast<TUserMaskedButton&>(o);
-         return std::vector<TBitmap32*>{&b.Bitmap, &b.PressedBitmap, &b.MaskPressedBitmap};
-     }},
+         return std::vector<TBitmap32*>{&b.Bitmap, &b.PressedBitmap};
+     },
+     [](TPageObject& o) { return std::vector<TBitmap32*>{&static_cast<TUserMaskedButton&>(o).MaskPressedBitmap}; }},
     {"TODAY indicator",
      [](TSkinPage& p) -> TPageObject* {
          auto& t = AddFadedKind<TPageTODAYINDICATOR>(p);
@@ -612,24 +622,30 @@ const TFadedKind FadedKinds[] = {
      true, [](TPageObject& o) -> TBitmap32& { return static_cast<TPageTODAYINDICATOR&>(o).DeSelMaskedBitmap; },
      [](TPageObject& o) {
          auto& t = static_cast<TPageTODAYINDICATOR&>(o);
-         return std::vector<TBitmap32*>{&t.DeSelBitmap, &t.SelBitmap, &t.SelMaskedBitmap, &t.PressedBitmap,
-                                        &t.PressedMaskedBitmap};
+         return std::vector<TBitmap32*>{&t.DeSelBitmap, &t.SelBitmap, &t.PressedBitmap};
+     },
+     [](TPageObject& o) {
+         auto& t = static_cast<TPageTODAYINDICATOR&>(o);
+         return std::vector<TBitmap32*>{&t.SelMaskedBitmap, &t.PressedMaskedBitmap};
      }},
 };
 
-/** What the faded picture holds at a pixel: a mask's grey, else the alpha. */
-uint32_t FadeAt(const TFadedKind& kind, TPageObject& obj, int x, int y)
+/** What a faded picture holds at a pixel: a mask's grey, else the alpha. */
+uint32_t FadeAt(const TFadedKind& kind, const TBitmap32& picture, int x, int y)
 {
-    const TColor32 c = kind.Faded(obj).Pixel(x, y);
+    const TColor32 c = picture.Pixel(x, y);
     return kind.Mask ? RedComponent(c) : AlphaComponent(c);
 }
+
+uint32_t FadeAt(const TFadedKind& kind, TPageObject& obj, int x, int y) { return FadeAt(kind, kind.Faded(obj), x, y); }
 
 std::vector<TColor32> PixelsOf(const TBitmap32& b) { return {b.Bits(), b.Bits() + size_t(b.Width()) * b.Height()}; }
 
 TEST_F(PageCanvas, TheOpacityShownIsStoredInThePictureEveryViewShows)
 {
-    // 50 %: a mask's grey and a picture's alpha times 128 / 255, rounded; the images the
-    // object does not show on the canvas stay as they are. A view that only shows the object
+    // 50 %: a mask's grey and a picture's alpha times 128 / 255, rounded, in the picture the
+    // canvas shows and in every other look the phone shows (pressed, selected) alike; the
+    // colour pictures of the masked kinds stay as they are. A view that only shows the object
     // (the tester's) and the page file show the same.
     for (const TFadedKind& kind : FadedKinds) {
         SCOPED_TRACE(kind.Name);
@@ -652,6 +668,10 @@ TEST_F(PageCanvas, TheOpacityShownIsStoredInThePictureEveryViewShows)
         const std::vector<TBitmap32*> now = kind.Others(*obj);
         for (size_t i = 0; i < now.size(); ++i)
             EXPECT_TRUE(PixelsOf(*now[i]) == others[i]) << "image " << i;
+        for (const TBitmap32* look : kind.OtherLooks(*obj)) {
+            EXPECT_EQ(FadeAt(kind, *look, 5, 5), kind.Mask ? 100u : 128u) << "another look, faded alike";
+            EXPECT_EQ(FadeAt(kind, *look, 0, 0), 128u);
+        }
 
         TImgView32 tester;
         tester.SetSize(208, 320);
@@ -666,6 +686,60 @@ TEST_F(PageCanvas, TheOpacityShownIsStoredInThePictureEveryViewShows)
         ASSERT_TRUE(read.LoadFromFile(file));
         EXPECT_EQ(FadeAt(kind, *read.Objects().Items(0), 5, 5), kind.Mask ? 100u : 128u);
     }
+}
+
+// A masked button at 49 % on the canvas is at 49 % while it is pressed too: in the tester,
+// which draws the pressed picture through the pressed mask, and in the skin the compiler
+// builds from the build folder. Both masks carry the same fade, at the same rounding.
+TEST_F(PageCanvas, ATranslucentMaskedButtonStaysTranslucentWhilePressedInTheTesterAndTheBuiltSkin)
+{
+    Skin.SetTITLE(QStringLiteral("Faded"));
+    Page->SetFILENAME(QStringLiteral("Start"));
+    TUserMaskedButton* button = AddMaskedButton(*Page, 40, 60, 20, 10, 204, QString(), Red, Blue);
+    button->MaskBitmap.SetSize(20, 10, Gray32(200));
+    button->SetImageName(QStringLiteral("Face"));
+    button->SetMaskedName(QStringLiteral("FaceMask"));
+    button->SetPressedName(QStringLiteral("Press"));
+    button->SetMaskedPressedName(QStringLiteral("PressMask"));
+    Show(Page);
+    Canvas->SelectLayer(Layer(0));
+    Canvas->OpacityChanged(125);   // 49 %
+    StoreEditorLayers(0);
+    // 200 * 125 / 255 = 98.04 and 255 * 125 / 255 = 125.
+    EXPECT_EQ(RedComponent(button->MaskBitmap.Pixel(5, 5)), 98u);
+    EXPECT_EQ(RedComponent(button->MaskPressedBitmap.Pixel(5, 5)), 125u);
+    EXPECT_EQ(BlueComponent(button->MaskPressedBitmap.Pixel(5, 5)), 125u);
+
+    // The tester, pressed and let go: the pressed picture at 49 %, then the face as before.
+    TImgView32 screen;
+    screen.SetSize(208, 320);
+    TTesterEngine tester(screen);
+    tester.SetSkin(&Skin);
+    tester.ShowTesterPage(0);
+    TPageObjectLayer* shown = tester.LayerOf(button);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Bitmap().Pixel(5, 5), SetAlpha(Red, 98));
+    const QPoint at = screen.BitmapToControl(QPoint(45, 25 + 65));
+    screen.MouseDown(TMouseButton::mbLeft, ssLeft, at.x(), at.y());
+    EXPECT_EQ(shown->Bitmap().Pixel(5, 5), SetAlpha(Blue, 125)) << "pressed";
+    EXPECT_EQ(shown->Bitmap().MasterAlpha(), 255);
+    screen.MouseUp(TMouseButton::mbLeft, 0, at.x(), at.y());
+    EXPECT_EQ(shown->Bitmap().Pixel(5, 5), SetAlpha(Red, 98)) << "let go";
+
+    // The built skin: the compiler takes both masks as the canvas faded them.
+    const QString out = Folder.File(QStringLiteral("Skins"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    WriteSkinSources(&Skin, out + u'/');
+    const TBrixelResult built = CompileSkinSources(out + QStringLiteral("/Faded/Faded"));
+    ASSERT_TRUE(built.Ok()) << (built.Problems.empty() ? std::string() : built.Problems[0].Text().toStdString());
+    std::map<QString, uint8_t> grey;
+    for (const TKvnBitmap& bitmap : built.Skin.Bitmaps) {
+        const QByteArray pixels = UnpackKvnBitmap(bitmap);
+        const int at55 = (5 * bitmap.Width + 5) * 4;   // B, G, R, A
+        grey[bitmap.Name] = uint8_t(pixels[at55 + 2]);
+    }
+    EXPECT_EQ(grey[QStringLiteral("FaceMask")], 98u);
+    EXPECT_EQ(grey[QStringLiteral("PressMask")], 125u);
 }
 
 /** Every picture of the object with a pixel of its own near its top-left corner, so that a
@@ -794,11 +868,17 @@ TEST_F(PageCanvasFlip, AFlipOfAFadedPictureMirrorsTheFadeAndThePictureBeforeIt)
             StoreEditorLayers(0);
             EXPECT_EQ(FadeAt(kind, *Obj, flip.Corner.x(), flip.Corner.y()), 128u) << "the white corner, mirrored";
             EXPECT_EQ(FadeAt(kind, *Obj, 5, 5), kind.Mask ? 100u : 128u) << "faded once";
+            for (const TBitmap32* look : kind.OtherLooks(*Obj)) {
+                EXPECT_EQ(FadeAt(kind, *look, flip.Corner.x(), flip.Corner.y()), 128u) << "another look, mirrored";
+                EXPECT_EQ(FadeAt(kind, *look, 5, 5), kind.Mask ? 100u : 128u) << "another look, faded once";
+            }
 
             Canvas->OpacityChanged(64);
             StoreEditorLayers(0);
             EXPECT_EQ(FadeAt(kind, *Obj, 5, 5), kind.Mask ? 50u : 64u);
             EXPECT_EQ(FadeAt(kind, *Obj, flip.Corner.x(), flip.Corner.y()), 64u);
+            for (const TBitmap32* look : kind.OtherLooks(*Obj))
+                EXPECT_EQ(FadeAt(kind, *look, 5, 5), kind.Mask ? 50u : 64u) << "another look, from before the fade";
             Canvas->OpacityChanged(255);
             StoreEditorLayers(0);
             ExpectPictures(*Obj, expected, "");
@@ -1008,6 +1088,7 @@ TEST_F(PageCanvas, TheObjectListsEventsRebuildSelectAndRender)
     Canvas->PositionControlsChanged(30, 40, 90, label->Height());
     List.SelectVSTNodeByIndex(0);
     ASSERT_EQ(Canvas->SelectedLayer(), Layer(0));
+    Dialogs->QueueResult(mrYes);
     List.ActionDeleteExecute();
     ASSERT_EQ(Page->Objects().Count(), 1);
     EXPECT_EQ(Page->Objects().Items(0)->X(), 30);

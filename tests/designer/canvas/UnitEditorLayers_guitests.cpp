@@ -562,7 +562,10 @@ TEST_F(PageObjectLayerTest, CopyBackCarriesTheLayersOpacityAndFlip)
     layer->StoreToObject();
     EXPECT_EQ(button->Bitmap.Pixel(0, 0), 0x800000FFu);
     EXPECT_EQ(button->Bitmap.Pixel(1, 0), 0x80FF0000u);
-    EXPECT_EQ(button->PressedBitmap.Pixel(0, 0), clWhite32);   // resampled, not copied back
+    // Resampled, not copied back (so not flipped), and faded as the face is: pressed, the
+    // button is as translucent as it shows.
+    EXPECT_EQ(button->PressedBitmap.Pixel(0, 0), SetAlpha(clWhite32, 128));
+    EXPECT_EQ(button->PressedBitmap.Pixel(1, 0), SetAlpha(clWhite32, 128));
 }
 
 TEST_F(PageObjectLayerTest, MaskedImagesResampleLinearlyWhateverTheLayerShowsWith)

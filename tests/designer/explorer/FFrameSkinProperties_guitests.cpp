@@ -1,15 +1,19 @@
 #include "designer/explorer/FFrameSkinProperties.h"
 
+#include "common/Grabs.h"
 #include "common/QtPrinters.h"
 #include "designer/app/FVelmoranProgramVars.h"
 #include "designer/app/ProgramModule.h"
 #include "designer/explorer/SkinPropertiesPreview.h"
 #include "designer/explorer/SourceTextMemo.h"
 #include "designer/support/DesignerTestSupport.h"
+#include "designer/sources/UnitSkinToTextFileAPI.h"
+#include "designer/sources/UnitTextFileToSkinAPI.h"
 #include "designer/support/SkinSourceTestSupport.h"
 #include "document/XSkin.h"
 #include "imaging/colour/Shapes.h"
 #include "platform/core/Dialogs.h"
+#include "platform/core/IniFiles.h"
 #include "platform/widgets/ImageViewWidget.h"
 
 #include <QAction>
@@ -24,6 +28,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace DesignerTest;
 
@@ -89,8 +94,9 @@ TEST_F(FrameSkinPropertiesTest, ANewSkinShowsItsDefaultsWithoutBeingChanged)
         SCOPED_TRACE(tag);
         EXPECT_EQ(SwatchBrush(tag).Color, clNone);
         EXPECT_EQ(SwatchBrush(tag).Style, TBrushStyle::bsClear);
-        // the text form of none, as the sources' colour text writes it
-        EXPECT_EQ(Frame->ColorEdits[size_t(tag - 1)]->text(), QStringLiteral("FFFFFF"));
+        // none has no digits: an empty field that reads "none"
+        EXPECT_EQ(Frame->ColorEdits[size_t(tag - 1)]->text(), QString());
+        EXPECT_EQ(Frame->ColorEdits[size_t(tag - 1)]->placeholderText(), QStringLiteral("none"));
     }
     EXPECT_EQ(Frame->ComboBox1->currentText(), QStringLiteral("pf24bit"));
     EXPECT_TRUE(Frame->cZentrel4->isChecked());
@@ -267,6 +273,94 @@ TEST_F(FrameSkinPropertiesTest, EachResetButtonClearsOnlyItsOwnColour)
     Frame->SpeedButton2Click(1);
     EXPECT_EQ(MenuPixel(kMenu4Body), SkinPreview::DefaultBackground);
     EXPECT_EQ(DialogPixel(kDialogBody), Color32(clAqua));
+}
+
+// A colour that is none reads as none in its field whatever made it none, never as the
+// FFFFFF of its value's low bytes: white stays FFFFFF, and none an empty field under "none".
+TEST_F(FrameSkinPropertiesTest, AColourThatIsNoneReadsAsNoneInItsField)
+{
+    const QString sources = Folder.MakeFolder(QStringLiteral("Sources"));
+    {
+        // The demo skin's sources: two colours set, the dialog background and button face none.
+        TSkinComponent demo;
+        demo.SetTITLE(QStringLiteral("DemoSkin"));
+        demo.SetColorForBackground(clWhite);
+        demo.SetColorForForeground(clBlack);
+        WriteSkinTextFile(&demo, sources + QStringLiteral("/DemoSkin"));
+    }
+    const QString colorsFile = Folder.File(QStringLiteral("Libraries/None.VL6"));
+    {
+        TSkinComponent none;
+        TIniFile ini(colorsFile);
+        none.SaveMenuColors(&ini);
+    }
+    const std::array<TColor, 6> set{clRed, clRed, clRed, clRed, clRed, clRed};
+    struct TCase {
+        const char* Name;
+        std::function<void()> MakeNone;
+        std::array<bool, 6> None;
+    };
+    const TCase cases[] = {
+        {"reset button", [&] { Frame->SpeedButton2Click(5); }, {false, false, false, false, true, false}},
+        {"Reset All Colors", [&] { Frame->ActionResetColorsExecute(); }, {true, true, true, true, true, true}},
+        {"loaded menu colours",
+         [&] {
+             Dialogs->QueueFileName(colorsFile);
+             Frame->ActionLoadExecute();
+         },
+         {true, true, true, true, true, true}},
+        {"imported skin",
+         [&] {
+             Skin->Reset();
+             ASSERT_TRUE(ReadSkinTextFile(Skin, sources + QStringLiteral("/DemoSkin")));
+             Frame->ShowSkin(Skin);
+         },
+         {false, false, true, true, true, true}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetAllColors(set);
+        c.MakeNone();
+        for (int tag = 1; tag <= 6; ++tag) {
+            SCOPED_TRACE(tag);
+            const bool none = c.None[size_t(tag - 1)];
+            EXPECT_EQ(Frame->MenuColor(tag) == clNone, none);
+            EXPECT_EQ(Frame->ColorEdits[size_t(tag - 1)]->text().isEmpty(), none)
+                << Frame->ColorEdits[size_t(tag - 1)]->text().toStdString();
+        }
+    }
+    // The imported white reads white.
+    EXPECT_EQ(Frame->ColorEdits[0]->text(), QStringLiteral("FFFFFF"));
+    EXPECT_EQ(Frame->ColorEdits[1]->text(), QStringLiteral("000000"));
+    // Leaving a field of a colour that is none with a part typed puts "none" back.
+    QLineEdit* edit = Frame->ColorEdits[4];
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("12"));
+    EXPECT_EQ(Frame->MenuColor(5), clNone);
+    Frame->ColorEdits[3]->setFocus();
+    QApplication::processEvents();
+    emit edit->editingFinished();
+    EXPECT_EQ(edit->text(), QString());
+    Frame->FlatPageControl1->setCurrentIndex(1);
+    Frame->show();
+    QApplication::processEvents();
+    SaveGrab(*Frame, QStringLiteral("skin-properties-colours-none.png"));
+}
+
+// The frame taken down (the program's end) while a colour field has the focus: the field's
+// last "editing finished" reaches nothing of the frame that is gone.
+TEST_F(FrameSkinPropertiesTest, TheFrameGoesWhileAColourFieldHasTheFocus)
+{
+    Frame->FlatPageControl1->setCurrentIndex(1);
+    Frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame.get()));
+    Frame->activateWindow();
+    QLineEdit* edit = Frame->ColorEdits[2];
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("12"));
+    QApplication::processEvents();
+    Frame.reset();   // under the sanitizers a call into the gone frame fails here
+    SUCCEED();
 }
 
 TEST_F(FrameSkinPropertiesTest, ColourFieldsShowRedGreenBlueAndTakeSixTypedDigits)

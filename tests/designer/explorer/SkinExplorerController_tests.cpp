@@ -148,10 +148,12 @@ protected:
         Skin().SetHasChange(false);
         Seen.clear();
     }
-    /** The skin made anew by make, as saved, with node selected. */
+    /** The skin made anew by make, as saved, with node selected; it starts as File, New makes
+     *  one, in the settings' skins folder. */
     void RemakeSkin(const std::function<void(TSkinComponent&)>& make, const TExplorerNode& node)
     {
         Skin().Reset();
+        Skin().SetSkinDirectory(Settings->DirForZ208Skins);
         make(Skin());
         Explorer.SetSkin(&Skin());
         Skin().SetHasChange(false);
@@ -622,8 +624,13 @@ TEST_F(SkinExplorerTest, ClearByNodeKind)
 
 // Clear on the skin asks whenever it would drop anything a new skin does not have, also when
 // no item holds an object; a skin as new is cleared without a question. No keeps everything.
+// The folder, which no window shows, is named only when it is another than the one File, New
+// gives (the settings' skins folder, not a reset skin's), and then with its name; Yes leaves
+// the skin in that folder, so a second Clear has nothing to ask.
 TEST_F(SkinExplorerTest, ClearOnTheSkinAsksWheneverItDropsWhatANewSkinLacks)
 {
+    Settings->DirForZ208Skins = QStringLiteral("/home/someone/Velmoran/Skins/");
+    ASSERT_NE(TSkinComponent().SkinDirectory(), Settings->DirForZ208Skins);
     struct TCase {
         const char* Label;
         std::function<void(TSkinComponent&)> Make;
@@ -631,6 +638,14 @@ TEST_F(SkinExplorerTest, ClearOnTheSkinAsksWheneverItDropsWhatANewSkinLacks)
     };
     const TCase cases[] = {
         {"a new skin", [](TSkinComponent&) {}, nullptr},
+        {"the skins folder written without its last slash",
+         [](TSkinComponent& s) { s.SetSkinDirectory(QStringLiteral("/home/someone/Velmoran/Skins")); }, nullptr},
+        {"a title and a page on a new skin",
+         [](TSkinComponent& s) {
+             s.SetTITLE(QStringLiteral("T2"));
+             AddPage(s, QStringLiteral("A"));
+         },
+         "Clear the whole Skin with its TITLE \"T2\" and 1 Page ?"},
         {"a title", [](TSkinComponent& s) { s.SetTITLE(QStringLiteral("Demo")); },
          "Clear the whole Skin with its TITLE \"Demo\" ?"},
         {"an author", [](TSkinComponent& s) { s.SetAUTHOR(QStringLiteral("Me")); },
@@ -640,7 +655,9 @@ TEST_F(SkinExplorerTest, ClearOnTheSkinAsksWheneverItDropsWhatANewSkinLacks)
         {"one menu colour", [](TSkinComponent& s) { s.SetColorForButtonFace(clRed); },
          "Clear the whole Skin with its Menu Colors ?"},
         {"a folder", [](TSkinComponent& s) { s.SetSkinDirectory(QStringLiteral("/elsewhere/")); },
-         "Clear the whole Skin with its Skin Folder ?"},
+         "Clear the whole Skin with its Skin Folder \"/elsewhere/\" ?"},
+        {"the folder of a reset skin", [](TSkinComponent& s) { s.SetSkinDirectory(QStringLiteral("/home/someone/Velmoran/")); },
+         "Clear the whole Skin with its Skin Folder \"/home/someone/Velmoran/\" ?"},
         {"the colour bits", [](TSkinComponent& s) { s.SetPixelFormat(TSkinPixelFormat::pf16bit); },
          "Clear the whole Skin with its Color bits Number ?"},
         {"an empty page", [](TSkinComponent& s) { AddPage(s, QStringLiteral("A")); },
@@ -687,6 +704,10 @@ TEST_F(SkinExplorerTest, ClearOnTheSkinAsksWheneverItDropsWhatANewSkinLacks)
                 EXPECT_TRUE(Skin().AUTHOR().isEmpty());
                 EXPECT_EQ(Skin().ColorForButtonFace(), clNone);
                 EXPECT_TRUE(Skin().HasChange());
+                EXPECT_EQ(Skin().SkinDirectory(), Settings->DirForZ208Skins);
+                Dialogs->ClearCalls();
+                Explorer.ActionClearExecute();
+                EXPECT_TRUE(Dialogs->Calls().empty()) << Dialogs->Calls()[0].Text.toStdString();
             }
         }
     }

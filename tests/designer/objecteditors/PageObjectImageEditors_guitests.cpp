@@ -325,7 +325,7 @@ TEST_F(ImageEditorWindows, ExitAndTheCloseBoxLeaveTheObjectAndDropTheCallback)
     };
     ShowIDEForm(QStringLiteral("EditMasked"), masked, 0, 0, 0);
     window->Slot(0).Clear->trigger();
-    Dialogs->QueueResult(mrNo);   // drop what was not applied
+    Dialogs->QueueResult(mrOk);   // drop what was not applied (and cannot be, without a picture)
     window->ActionExitCancel->trigger();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(masked->Bitmap.Width(), 4);
@@ -491,6 +491,105 @@ TEST_F(ImageEditorWindows, AModalRunThatCannotApplyYetAsksOnlyWhetherToDrop)
     }
 }
 
+// A picture the object needs cleared: "Apply and Exit" is refused, and so is every other road
+// that could apply it. Each road offers only to drop the work or to stay, and either way the
+// object keeps every picture (an applied empty mask would be all black: the object gone from
+// the canvas, the files, the tester and the built skin).
+TEST_F(ImageEditorWindows, AClearedPictureIsNeverAppliedByTheCloseQuestion)
+{
+    enum TRoad { Exit, CloseBox, ProgramsEnd, OpenAgain };
+    struct TRoadCase {
+        bool Modal;
+        TRoad Road;
+        const char* Name;
+    };
+    const TRoadCase roads[] = {
+        {false, Exit, "modeless Exit"},         {false, CloseBox, "modeless close box"},
+        {false, ProgramsEnd, "the program's end"}, {false, OpenAgain, "opening it again"},
+        {true, Exit, "modal Exit"},             {true, CloseBox, "modal close box"},
+    };
+    const TWItemClassRef* kinds[] = {&TPageBackGround::StaticClass(),  &TPagePicture::StaticClass(),
+                                     &TPageMaskedPicture::StaticClass(), &TPageLockIcon::StaticClass(),
+                                     &TPageTrashIcon::StaticClass(),   &TUserButton::StaticClass(),
+                                     &TUserMaskedButton::StaticClass(), &TPageTODAYINDICATOR::StaticClass()};
+    for (const TWItemClassRef* kind : kinds) {
+        auto* object = static_cast<TPageObject*>(Objects.Add(*kind));
+        auto* other = static_cast<TPageObject*>(Objects.Add(*kind));
+        for (TPageObject* o : {object, other})
+            for (TBitmap32* picture : o->Pictures())
+                picture->SetSize(3, 3, clRed32);
+        const QString name = PageObjectEditorName(object);
+        auto* window = qobject_cast<TPageObjectImagesForm*>(GetIDEForm(name, nullptr));
+        ASSERT_NE(window, nullptr);
+        const QString question = QLatin1Char('"') + QLatin1String(window->Desc().Caption) +
+                                 QStringLiteral("\" has Changed \rEvery picture is needed to apply. Close without applying?");
+        for (int slot = 0; slot < window->Model().SlotCount(); ++slot) {
+            for (const TRoadCase& road : roads) {
+                for (const int answer : {int(mrCancel), int(mrOk)}) {   // stay, then drop
+                    SCOPED_TRACE(testing::Message() << kind->ClassName().toStdString() << " slot " << slot << ", "
+                                                    << road.Name << (answer == mrOk ? ", drop" : ", stay"));
+                    int applied = 0;
+                    bool leftAtOnce = false;
+                    const auto work = [&] {
+                        window->Slot(slot).Clear->trigger();
+                        EXPECT_FALSE(window->ActionExitOk->isEnabled());
+                        Dialogs->ClearCalls();
+                        Dialogs->QueueResult(answer);
+                        switch (road.Road) {
+                        case Exit: window->ActionExitCancel->trigger(); break;
+                        case CloseBox: window->close(); break;
+                        case ProgramsEnd: leftAtOnce = CloseQueryIDEForms(); break;
+                        case OpenAgain: ShowIDEForm(name, other, 0, 0, 0); break;
+                        }
+                        ASSERT_EQ(Dialogs->Calls().size(), 1u);
+                        EXPECT_EQ(Dialogs->Calls()[0].Text, question);
+                        EXPECT_EQ(Dialogs->Calls()[0].Buttons, mbOKCancel);
+                        for (const TBitmap32* picture : object->ConstPictures())
+                            EXPECT_EQ(picture->Pixel(1, 1), clRed32);
+                        const bool stayed = answer == mrCancel;
+                        if (road.Road == ProgramsEnd) {
+                            EXPECT_EQ(leftAtOnce, !stayed);
+                            // Dropped: the slots show the object again, nothing is asked any more.
+                            EXPECT_EQ(window->Model().HasPicture(slot), !stayed);
+                        } else if (road.Road == OpenAgain) {
+                            EXPECT_EQ(window->Model().Object(), stayed ? object : other);
+                        } else {
+                            EXPECT_EQ(window->isVisible(), stayed);
+                        }
+                        if (stayed) {
+                            // The work is there as it was, and the next Exit may drop it.
+                            EXPECT_EQ(window->Model().Object(), object);
+                            EXPECT_FALSE(window->Model().HasPicture(slot));
+                            Dialogs->QueueResult(mrOk);
+                            window->ActionExitCancel->trigger();
+                        } else if (window->isVisible()) {
+                            window->close();
+                        }
+                    };
+                    int result = 0;
+                    if (road.Modal) {
+                        SetModalHook([&](QDialog&) { work(); });
+                        result = ShowIDEForm(name, object, 0, 1, 0);
+                        SetModalHook(nullptr);
+                        EXPECT_EQ(result, int(mrCancel));
+                    } else {
+                        window->OnApply = [&](TCommonIDEForm*) { ++applied; };
+                        ShowIDEForm(name, object, 0, 0, 0);
+                        work();
+                    }
+                    EXPECT_FALSE(window->isVisible());
+                    EXPECT_EQ(applied, 0);
+                    for (const TBitmap32* picture : object->ConstPictures()) {
+                        EXPECT_EQ(picture->Width(), 3);
+                        EXPECT_EQ(picture->Pixel(1, 1), clRed32);
+                    }
+                }
+            }
+        }
+        Objects.Clear();
+    }
+}
+
 TEST_F(ImageEditorWindows, EveryKindOfUnappliedWorkIsAskedAbout)
 {
     TBitmap32 picture(2, 2);
@@ -499,6 +598,9 @@ TEST_F(ImageEditorWindows, EveryKindOfUnappliedWorkIsAskedAbout)
     struct TCase {
         const char* Name;
         std::function<void(TPageObjectImagesForm&)> Work;
+        // What drops the work: No to the apply question, OK to the one asked while a picture
+        // is missing.
+        int Drop = mrNo;
     };
     const TCase cases[] = {
         {"edited in the image editor", [](TPageObjectImagesForm& w) { PaintBlueIntoSlot(w, 0); }},
@@ -512,7 +614,7 @@ TEST_F(ImageEditorWindows, EveryKindOfUnappliedWorkIsAskedAbout)
              CopyBitmap32ToClipboard(&picture);
              w.Slot(1).Paste->trigger();
          }},
-        {"cleared", [](TPageObjectImagesForm& w) { w.Slot(1).Clear->trigger(); }},
+        {"cleared", [](TPageObjectImagesForm& w) { w.Slot(1).Clear->trigger(); }, mrOk},
         {"mask made", [](TPageObjectImagesForm& w) { w.Slot(0).MakeMask->click(); }},
         {"saved under another name",
          [&](TPageObjectImagesForm& w) {
@@ -531,7 +633,7 @@ TEST_F(ImageEditorWindows, EveryKindOfUnappliedWorkIsAskedAbout)
         TPageObjectImagesForm* window = Window("EditMasked");
         c.Work(*window);
         Dialogs->ClearCalls();
-        Dialogs->QueueResult(mrNo);
+        Dialogs->QueueResult(c.Drop);
         window->ActionExitCancel->trigger();
         ASSERT_EQ(Dialogs->Calls().size(), 1u);
         EXPECT_TRUE(Dialogs->Calls()[0].Text.startsWith(QStringLiteral("\"Masked Object Editor\" has Changed \r")));
@@ -588,6 +690,7 @@ TEST_F(ImageEditorWindows, TheWindowClosesWhenItsObjectIsDeleted)
             canvas.Build();
     };
     list.RowClicked(0);
+    Dialogs->QueueResult(mrYes);
     list.ActionDeleteExecute();
     ASSERT_EQ(Objects.Count(), 1);
     EXPECT_FALSE(window->isVisible());
@@ -619,7 +722,7 @@ TEST_F(ImageEditorWindows, EveryKindIsLeftAsItWasByExitAndLetGoWhenItIsDeleted)
             window->Slot(i).Clear->trigger();
             window->Model().Slot(i).Name = QStringLiteral("changed");
         }
-        Dialogs->QueueResult(mrNo);   // drop what was not applied
+        Dialogs->QueueResult(mrOk);   // drop what was not applied (and cannot be, without a picture)
         window->ActionExitCancel->trigger();
         EXPECT_FALSE(window->isVisible());
         for (const TBitmap32* picture : object->ConstPictures())
@@ -1147,6 +1250,7 @@ TEST_F(ImageEditorOfThePageEditor, ADoubleClickedObjectTakesTheLoadedPictureAndT
 
     // The object deleted from the list while the window is open: the window closes.
     Frame->PageEditor->ObjectsList->List.RowClicked(0);
+    Dialogs->QueueResult(mrYes);
     Frame->PageEditor->ObjectsList->List.ActionDeleteExecute();
     EXPECT_EQ(Page->Objects().Count(), 0);
     EXPECT_FALSE(window->isVisible());

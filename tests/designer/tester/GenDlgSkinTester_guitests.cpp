@@ -5,6 +5,9 @@
 #include "designer/app/ProgramModule.h"
 #include "designer/app/UnitIDEForms.h"
 #include "designer/app/VelmoranMainWin.h"
+#include "designer/canvas/ObjectsListController.h"
+#include "designer/canvas/PageEditorController.h"
+#include "designer/canvas/PopUpEditorController.h"
 #include "designer/canvas/UnitEditorLayers.h"
 #include "designer/explorer/FFrameSkinExplorer.h"
 #include "designer/explorer/SkinExplorerController.h"
@@ -341,6 +344,62 @@ TEST_F(SkinTesterWindowTest, DeletingOrClearingInTheExplorerNeverLeavesTheTester
         explorer.SetSkin(nullptr);
         FWindow.reset();
     }
+}
+
+// A page or popup file that its editor loads over what the tester shows is on the tester's
+// screen at once: the tester stays open beside the editor and is not clicked or activated.
+TEST_F(SkinTesterWindowTest, APageOrPopUpFileLoadedInItsEditorShowsInTheTesterAtOnce)
+{
+    TProgramFolderScope folder;
+    TSkinPage pageFile;
+    AddPicture(pageFile, 0, 0, 208, 276, Red);
+    const QString pageFileName = folder.File(QStringLiteral("other.Spf"));
+    ASSERT_TRUE(pageFile.SaveToFile(pageFileName));
+    TSkinPopUp popupFile;
+    popupFile.SetLeft(30);
+    popupFile.SetTop(170);
+    popupFile.SetWidth(160);
+    popupFile.SetHeight(110);
+    AddPicture(popupFile, 0, 0, 160, 110, DarkGreen);
+    const QString popupFileName = folder.File(QStringLiteral("other.Suf"));
+    ASSERT_TRUE(popupFile.SaveToFile(popupFileName));
+
+    TSkinComponent skin;
+    MakeTwoPageSkin(skin);
+    TDlgSkinTester& w = Open(skin, 1);
+    Click(20, 45);   // the second page's button opens the popup
+    ASSERT_EQ(w.Engine().PopUpStack().size(), 1u);
+    const auto shown = [&](int x, int y) {
+        TBitmap32 snapshot;
+        w.Engine().PaintSnapshot(snapshot);
+        return snapshot.Pixel(x, y);
+    };
+    ASSERT_EQ(shown(100, 100), Purple);
+    ASSERT_EQ(shown(100, 250), Blue);
+
+    TImgView32 editorView;
+    editorView.SetSize(208, 320);
+    TObjectsListController list;
+    {
+        TPageEditorController pages(editorView, list);
+        pages.ShowPage(skin.SkinPagesList().Items(1));
+        FDialogs->QueueFileName(pageFileName);
+        pages.ActionPageLoadFromFileExecute();
+        EXPECT_EQ(shown(100, 100), Red) << "the page loaded";
+        EXPECT_EQ(shown(100, 250), Blue) << "the popup stays open over it";
+        pages.ShowPage(nullptr);
+    }
+    {
+        TPopUpEditorController popups(editorView, list);
+        popups.ShowPopUp(skin.SkinPopUpsList().Items(0));
+        FDialogs->QueueFileName(popupFileName);
+        popups.ActionPopUpLoadFromFileExecute();
+        EXPECT_EQ(shown(100, 250), DarkGreen) << "the popup loaded";
+        EXPECT_EQ(shown(100, 100), Red);
+        popups.ShowPopUp(nullptr);
+    }
+    list.SetCollection(nullptr);
+    SaveGrab(w, QStringLiteral("tester-after-page-and-popup-files-loaded.png"));
 }
 
 TEST_F(SkinTesterWindowTest, NewAndOpenInTheMainWindowNeverLeaveTheTesterOnTheFreedSkin)

@@ -815,11 +815,13 @@ TEST_F(TesterBesideTheEditors, AnObjectFreedInAnEditorLeavesTheTesterAtOnce)
         {"deleted in the page editor", false,
          [&] {
              List.SelectVSTNodeByIndex(1);
+             Dialogs->QueueResult(mrYes);
              List.ActionDeleteExecute();
          }},
         {"deleted in the popup editor", true,
          [&] {
              List.SelectVSTNodeByIndex(1);
+             Dialogs->QueueResult(mrYes);
              List.ActionDeleteExecute();
          }},
         {"page file loaded over the page", false,
