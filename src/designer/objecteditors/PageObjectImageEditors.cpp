@@ -330,8 +330,15 @@ bool TPageObjectImagesForm::CloseQuery()
 
 void TPageObjectImagesForm::ActionApplyExecute()
 {
-    if (!FModal)
-        ApplyToObject();
+    if (FModal)
+        return;
+    // "Apply" stays enabled in a modeless opening, but an empty slot never reaches the object:
+    // its empty-picture default would be an all-black mask, the object gone from every view.
+    if (!FModel.AllSlotsFilled()) {
+        ShowMessage(QStringLiteral("Every picture is needed to apply."));
+        return;
+    }
+    ApplyToObject();
 }
 
 void TPageObjectImagesForm::ActionResetZoomExecute() { FModel.ResetZoom(); }

@@ -353,6 +353,14 @@ const QString kApplyQuestion = QStringLiteral("\"Button Object Editor\" has Chan
 const QString kCannotApplyQuestion =
     QStringLiteral("\"Button Object Editor\" has Changed \rEvery picture is needed to apply. Close without applying?");
 
+/** Every kind of page object that has an editor of its pictures. */
+std::vector<const TWItemClassRef*> EveryKindWithPictures()
+{
+    return {&TPageBackGround::StaticClass(),  &TPagePicture::StaticClass(),  &TPageMaskedPicture::StaticClass(),
+            &TPageLockIcon::StaticClass(),    &TPageTrashIcon::StaticClass(), &TUserButton::StaticClass(),
+            &TUserMaskedButton::StaticClass(), &TPageTODAYINDICATOR::StaticClass()};
+}
+
 /** The image editor paints a 3 x 3 blue picture into the slot, as a user's work applied there. */
 void PaintBlueIntoSlot(TPageObjectImagesForm& window, int slot)
 {
@@ -508,11 +516,7 @@ TEST_F(ImageEditorWindows, AClearedPictureIsNeverAppliedByTheCloseQuestion)
         {false, ProgramsEnd, "the program's end"}, {false, OpenAgain, "opening it again"},
         {true, Exit, "modal Exit"},             {true, CloseBox, "modal close box"},
     };
-    const TWItemClassRef* kinds[] = {&TPageBackGround::StaticClass(),  &TPagePicture::StaticClass(),
-                                     &TPageMaskedPicture::StaticClass(), &TPageLockIcon::StaticClass(),
-                                     &TPageTrashIcon::StaticClass(),   &TUserButton::StaticClass(),
-                                     &TUserMaskedButton::StaticClass(), &TPageTODAYINDICATOR::StaticClass()};
-    for (const TWItemClassRef* kind : kinds) {
+    for (const TWItemClassRef* kind : EveryKindWithPictures()) {
         auto* object = static_cast<TPageObject*>(Objects.Add(*kind));
         auto* other = static_cast<TPageObject*>(Objects.Add(*kind));
         for (TPageObject* o : {object, other})
@@ -586,6 +590,55 @@ TEST_F(ImageEditorWindows, AClearedPictureIsNeverAppliedByTheCloseQuestion)
                 }
             }
         }
+        Objects.Clear();
+    }
+}
+
+// "Apply" stays enabled in a modeless opening whatever the slots hold, but with a picture the
+// object needs cleared it says so and applies nothing; with every picture there it applies.
+TEST_F(ImageEditorWindows, ApplyWithAClearedPictureSaysSoAndLeavesTheObjectWhole)
+{
+    for (const TWItemClassRef* kind : EveryKindWithPictures()) {
+        auto* object = static_cast<TPageObject*>(Objects.Add(*kind));
+        for (TBitmap32* picture : object->Pictures())
+            picture->SetSize(3, 3, clRed32);
+        const QString name = PageObjectEditorName(object);
+        auto* window = qobject_cast<TPageObjectImagesForm*>(GetIDEForm(name, nullptr));
+        ASSERT_NE(window, nullptr);
+        for (int slot = 0; slot < window->Model().SlotCount(); ++slot) {
+            SCOPED_TRACE(testing::Message() << kind->ClassName().toStdString() << " slot " << slot);
+            int applied = 0;
+            window->OnApply = [&](TCommonIDEForm*) { ++applied; };
+            ShowIDEForm(name, object, 0, 0, 0);
+            window->Slot(slot).Clear->trigger();
+            Dialogs->ClearCalls();
+            EXPECT_TRUE(window->ActionApply->isEnabled());
+            window->ActionApply->trigger();
+            ASSERT_EQ(Dialogs->Calls().size(), 1u);
+            EXPECT_EQ(Dialogs->Calls()[0].Kind, QStringLiteral("ShowMessage"));
+            EXPECT_EQ(Dialogs->Calls()[0].Text, QStringLiteral("Every picture is needed to apply."));
+            EXPECT_EQ(applied, 0);
+            for (const TBitmap32* picture : object->ConstPictures()) {
+                EXPECT_EQ(picture->Width(), 3);
+                EXPECT_EQ(picture->Pixel(1, 1), clRed32);
+            }
+            // The work is still there and unapplied: dropping it closes the window.
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_FALSE(window->Model().HasPicture(slot));
+            Dialogs->QueueResult(mrOk);
+            window->ActionExitCancel->trigger();
+            EXPECT_FALSE(window->isVisible());
+        }
+        // With every picture there, Apply applies.
+        int applied = 0;
+        window->OnApply = [&](TCommonIDEForm*) { ++applied; };
+        ShowIDEForm(name, object, 0, 0, 0);
+        PaintBlueIntoSlot(*window, 0);
+        Dialogs->ClearCalls();
+        window->ActionApply->trigger();
+        EXPECT_TRUE(Dialogs->Calls().empty());
+        EXPECT_EQ(applied, 1);
+        window->close();
         Objects.Clear();
     }
 }
@@ -705,11 +758,7 @@ TEST_F(ImageEditorWindows, TheWindowClosesWhenItsObjectIsDeleted)
 
 TEST_F(ImageEditorWindows, EveryKindIsLeftAsItWasByExitAndLetGoWhenItIsDeleted)
 {
-    const TWItemClassRef* kinds[] = {&TPageBackGround::StaticClass(), &TPagePicture::StaticClass(),
-                                     &TPageMaskedPicture::StaticClass(), &TPageLockIcon::StaticClass(),
-                                     &TPageTrashIcon::StaticClass(), &TUserButton::StaticClass(),
-                                     &TUserMaskedButton::StaticClass(), &TPageTODAYINDICATOR::StaticClass()};
-    for (const TWItemClassRef* kind : kinds) {
+    for (const TWItemClassRef* kind : EveryKindWithPictures()) {
         SCOPED_TRACE(kind->ClassName().toStdString());
         auto* object = static_cast<TPageObject*>(Objects.Add(*kind));
         for (TBitmap32* picture : object->Pictures())
