@@ -35,6 +35,11 @@ bool IsSafePathComponent(const QString& name);
 /** The program folder (the executable's): only what the program reads, such as its help file. */
 QString ProgramFolder();
 void SetProgramFolder(const QString& folder);
+/** The folder of the program's own read-only files (its help file): for a copy installed
+ *  under a prefix (PREFIX/bin/velmoran) PREFIX/share/velmoran/, found from the program
+ *  folder, so that any prefix works; the program folder itself when there is no such folder
+ *  (a build folder). */
+QString ProgramDataFolder();
 /** The user's configuration folder for the program: Qt's application configuration location
  *  (~/.config/Velmoran/ on a usual desktop; XDG_CONFIG_HOME is followed). */
 QString UserConfigFolder();
