@@ -78,9 +78,12 @@ protected:
         FRoot = FTmp.filePath(QStringLiteral("root"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DESTDIR"), FRoot);
-        // Not the prefix the build was configured with: the install works under any prefix.
+        // The script of cmake --install without the list of installed files that cmake
+        // --install writes into the build folder; not the prefix the build was configured
+        // with, since the install works under any prefix.
         const TRun install = RunToEnd(QStringLiteral(VELMORAN_CMAKE),
-            {QStringLiteral("--install"), QStringLiteral(VELMORAN_BUILD_DIR), QStringLiteral("--prefix"), kPrefix}, env);
+            {QStringLiteral("-DCMAKE_INSTALL_PREFIX=") + kPrefix, QStringLiteral("-P"), QStringLiteral(VELMORAN_INSTALL_SCRIPT)},
+            env);
         ASSERT_EQ(install.ExitCode, 0) << install.Output.toStdString();
     }
     /** A path below the prefix in the temporary install. */
