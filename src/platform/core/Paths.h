@@ -32,7 +32,7 @@ bool IsSafePathComponent(const QString& name);
 // folder of its own (an empty name brings the usual one back). Nothing is written into the
 // program folder: the user's files live in the user's two folders.
 
-/** The program folder (the executable's): only what the program reads, such as its help file. */
+/** The program folder (the executable's); nothing is written there. */
 QString ProgramFolder();
 void SetProgramFolder(const QString& folder);
 /** The folder of the program's own read-only files (its help file): for a copy installed
