@@ -70,6 +70,32 @@ QString EntryValue(const QString& entry, const QString& key)
     return {};
 }
 
+/** An environment variable set for the life of the object, as it was afterwards. */
+class TVariableScope {
+public:
+    TVariableScope(const char* name, const QByteArray& value)
+        : FName(name)
+        , FWasSet(qEnvironmentVariableIsSet(name))
+        , FOld(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~TVariableScope()
+    {
+        if (FWasSet)
+            qputenv(FName, FOld);
+        else
+            qunsetenv(FName);
+    }
+    TVariableScope(const TVariableScope&) = delete;
+    TVariableScope& operator=(const TVariableScope&) = delete;
+
+private:
+    const char* FName;
+    bool FWasSet;
+    QByteArray FOld;
+};
+
 class InstalledProgram : public ::testing::Test {
 protected:
     void SetUp() override
@@ -148,8 +174,8 @@ TEST_F(InstalledProgram, TheDesktopsToolsAcceptTheEntryAndTheFileKinds)
     const QString mime = Installed(QStringLiteral("share/mime"));
     const TRun update = RunToEnd(QStringLiteral("update-mime-database"), {mime}, QProcessEnvironment::systemEnvironment());
     ASSERT_EQ(update.ExitCode, 0) << update.Output.toStdString();
-    qputenv("XDG_DATA_DIRS", QFile::encodeName(Installed(QStringLiteral("share"))));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(FTmp.filePath(QStringLiteral("no-data-home"))));
+    const TVariableScope dataDirs("XDG_DATA_DIRS", QFile::encodeName(Installed(QStringLiteral("share"))));
+    const TVariableScope dataHome("XDG_DATA_HOME", QFile::encodeName(FTmp.filePath(QStringLiteral("no-data-home"))));
     const QMimeDatabase database;
     const struct {
         const char* Name;
