@@ -83,6 +83,11 @@ int main(int argc, char** argv)
     ok &= Save(today, out.filePath(QStringLiteral("ImageListForTODAY.png")));
     ok &= Save(AboutPicture(), out.filePath(QStringLiteral("About.png")));
     ok &= Save(GlyphStrip({Glyph::Skin}, 48, Qt::transparent), out.filePath(QStringLiteral("Velmoran.png")));
+    // The program's icon for the desktop's menu, at the sizes of the hicolor icon theme.
+    QDir().mkpath(out.filePath(QStringLiteral("icons")));
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        ok &= Save(GlyphStrip({Glyph::Skin}, size, Qt::transparent),
+                   out.filePath(QStringLiteral("icons/velmoran-%1.png").arg(size)));
 
     if (argc > 2) {
         // 4x, on a light grey so that white edges show

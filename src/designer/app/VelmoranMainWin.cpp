@@ -76,7 +76,7 @@ TVLMMainWindow::TVLMMainWindow(QStringList arguments, std::unique_ptr<TMRunOnce>
         FRunOnce->SetOwnerWindow(this);
 
     // FormCreate
-    SetApplicationHelpFile(IncludeTrailingPathDelimiter(ProgramFolder()) + QStringLiteral("Velmoran.Chm"));
+    SetApplicationHelpFile(ProgramDataFolder() + QStringLiteral("Velmoran.Chm"));
     SetProgramSettings(TProgramSettings::CreateAtStart());
     FExplorer = new TFrameSkinExplorer(this);
     CreateActions();

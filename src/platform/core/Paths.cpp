@@ -128,6 +128,16 @@ QString ProgramFolder()
 
 void SetProgramFolder(const QString& folder) { OverrideFolder(TFolderKind::Program, folder); }
 
+QString ProgramDataFolder()
+{
+    // VELMORAN_DATA_FROM_PROGRAM: the install's path from its bin folder to its data folder.
+    const QString program = ProgramFolder();
+    const QString installed = QDir::cleanPath(program + QStringLiteral(VELMORAN_DATA_FROM_PROGRAM));
+    if (QFileInfo(installed).isDir())
+        return IncludeTrailingPathDelimiter(installed);
+    return program;
+}
+
 QString UserConfigFolder()
 {
     if (!OverriddenFolder(TFolderKind::UserConfig).isEmpty())

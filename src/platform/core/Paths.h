@@ -32,9 +32,14 @@ bool IsSafePathComponent(const QString& name);
 // folder of its own (an empty name brings the usual one back). Nothing is written into the
 // program folder: the user's files live in the user's two folders.
 
-/** The program folder (the executable's): only what the program reads, such as its help file. */
+/** The program folder (the executable's); nothing is written there. */
 QString ProgramFolder();
 void SetProgramFolder(const QString& folder);
+/** The folder of the program's own read-only files (its help file): for a copy installed
+ *  under a prefix (PREFIX/bin/velmoran) PREFIX/share/velmoran/, found from the program
+ *  folder, so that any prefix works; the program folder itself when there is no such folder
+ *  (a build folder). */
+QString ProgramDataFolder();
 /** The user's configuration folder for the program: Qt's application configuration location
  *  (~/.config/Velmoran/ on a usual desktop; XDG_CONFIG_HOME is followed). */
 QString UserConfigFolder();

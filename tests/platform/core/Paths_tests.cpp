@@ -1,5 +1,6 @@
 #include "platform/core/Paths.h"
 
+#include "common/TestFiles.h"
 #include "common/TestFolders.h"
 #include "platform/core/Exceptions.h"
 
@@ -114,6 +115,27 @@ TEST(Paths, EachOfTheThreeFoldersCanBeSetByATestAndComesBackWhenCleared)
         EXPECT_TRUE(usual.endsWith(QLatin1Char('/'))) << f.Name;
     }
     EXPECT_EQ(ProgramFolder(), IncludeTrailingPathDelimiter(QCoreApplication::applicationDirPath()));
+}
+
+// An installed copy (PREFIX/bin/velmoran) reads its own files from PREFIX/share/velmoran/;
+// a build folder has no such folder beside it and keeps them beside the program.
+TEST(Paths, TheDataFolderIsThePrefixsShareFolderOfAnInstalledCopyElseTheProgramFolder)
+{
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    const QString bin = prefix.filePath(QStringLiteral("bin/"));
+    QDir().mkpath(bin);
+    SetProgramFolder(bin);
+    EXPECT_EQ(ProgramDataFolder(), bin);
+    // A file of that name is no data folder.
+    QDir().mkpath(prefix.filePath(QStringLiteral("share")));
+    WriteFile(prefix.filePath(QStringLiteral("share/velmoran")), "x");
+    EXPECT_EQ(ProgramDataFolder(), bin);
+    QFile::remove(prefix.filePath(QStringLiteral("share/velmoran")));
+    QDir().mkpath(prefix.filePath(QStringLiteral("share/velmoran")));
+    EXPECT_EQ(ProgramDataFolder(), prefix.filePath(QStringLiteral("share/velmoran/")));
+    SetProgramFolder(QString());
+    EXPECT_EQ(ProgramDataFolder(), ProgramFolder());
 }
 
 TEST(Paths, TheUsersFoldersAreTheApplicationsOnesInTheHomeFolder)
