@@ -1,11 +1,13 @@
 #include "kernel/ChmHelpWindow.h"
 
 #include "kernel/TCommonIDEForm.h"
+#include "platform/widgets/FocusReturn.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -214,6 +216,15 @@ void TChmHelpWindow::ShowIndex(const QString& keyword)
 
 QString TChmHelpWindow::CurrentTopic() const { return FBrowser->source().path(); }
 
+void TChmHelpWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // The window manager would hand the focus to a window of its own choice (the main window
+    // behind the image editor, which the next Alt+F4 would close).
+    if (!event->spontaneous())
+        ActivateAgain(FAskedFrom);
+}
+
 void TChmHelpWindow::FollowLink(const QUrl& link)
 {
     const QString target = FBrowser->InternalTarget(link);
@@ -277,6 +288,8 @@ void TChmHelpLibrary::Present(TChmHelpWindow& window, QWidget* caller)
                                  Qt::SingleShotConnection);
         }
     }
+    QWidget* askedFrom = caller ? caller->window() : QApplication::activeWindow();
+    window.SetAskedFrom(askedFrom != &window ? askedFrom : nullptr);
     window.show();
     window.raise();
     window.activateWindow();

@@ -24,6 +24,7 @@
 #include "platform/widgets/ModalRunner.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -597,6 +599,99 @@ TEST_F(ImageEditorWindow, WhatReplacesAnOpaqueFilesBackgroundIsDrawnAsANewBackgr
     EXPECT_EQ(Doc().Background().DrawMode(), TDrawMode::dmOpaque);
     EXPECT_EQ(Doc().BitmapLayers().size(), 1u);
     Editor->hide();
+}
+
+// A window shown and made active, as the user would leave it.
+void ShowActive(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+/** As a modal window finishes, the window manager hands the focus to the main window (as
+ *  openbox does with a tool window that stays on top): what the test plays here. */
+void ManagerActivatesOnFinish(QDialog& dialog, QWidget& main)
+{
+    QObject::connect(&dialog, &QDialog::finished, &main, [&main] { main.activateWindow(); });
+}
+
+// The print preview gives the focus back to the editor however it closes: its close box,
+// Escape, or accepted as its Print button ends it; the next Alt+F4 closed the program.
+TEST_F(ImageEditorWindow, TheEditorIsActiveAgainAfterThePrintPreview)
+{
+    QWidget main;
+    main.resize(400, 300);
+    ShowActive(main);
+    OpenStandalone();
+    const std::pair<const char*, std::function<void(QDialog&)>> ways[] = {
+        {"close box", [](QDialog& d) { d.close(); }},
+        {"Escape", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"accepted, as Print ends it", [](QDialog& d) { d.accept(); }},
+    };
+    for (const auto& [way, close] : ways) {
+        SCOPED_TRACE(way);
+        ShowActive(*Editor);
+        bool previewed = false;
+        TModalHookScope hook([&, close = close](QDialog& dialog) {
+            previewed = dynamic_cast<QPrintPreviewDialog*>(&dialog) != nullptr;
+            ManagerActivatesOnFinish(dialog, main);
+            close(dialog);
+        });
+        Trigger(TImgAction::Print);
+        EXPECT_TRUE(previewed);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Editor.get()));
+        EXPECT_EQ(QApplication::activeWindow(), Editor.get());
+    }
+    Editor->hide();
+}
+
+// The editor working on a picture handed in by a page-object editor gives the focus back to
+// that editor as it closes, whichever way; the main window was active instead. Also when the
+// picture was handed to the editor while it was open already.
+TEST_F(ImageEditorWindow, TheWindowThatHandedThePictureInIsActiveAgainWhenTheEditorCloses)
+{
+    QWidget main;
+    main.resize(400, 300);
+    ShowActive(main);
+    QWidget handing(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    handing.resize(300, 200);
+    TScriptedDialogsGuard dialogs;
+    const std::pair<const char*, std::function<void(TCommonImageEditor&, QDialog&)>> ways[] = {
+        {"close box", [](TCommonImageEditor&, QDialog& d) { d.close(); }},
+        {"Close Editor...", [](TCommonImageEditor& e, QDialog&) { e.Action(TImgAction::CloseEditor)->trigger(); }},
+        {"Apply and Close Editor...", [](TCommonImageEditor& e, QDialog&) { e.Action(TImgAction::ApplyAndClose)->trigger(); }},
+    };
+    TBitmap32 picture(20, 10);
+    picture.Clear(0xFF336699u);
+    for (const auto& [way, close] : ways) {
+        SCOPED_TRACE(way);
+        ShowActive(handing);
+        TModalHookScope hook([&, close = close](QDialog& dialog) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            ManagerActivatesOnFinish(dialog, main);
+            close(*Editor, dialog);
+            if (dialog.isVisible()) {
+                ADD_FAILURE() << "the editor stayed open";
+                dialog.reject();
+            }
+        });
+        Editor->ExecuteFor(&picture);
+        EXPECT_FALSE(Editor->isVisible());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&handing));
+        EXPECT_EQ(QApplication::activeWindow(), &handing);
+    }
+
+    OpenStandalone();
+    ShowActive(handing);
+    EXPECT_EQ(Editor->ExecuteFor(&picture), 0);
+    ShowActive(*Editor);
+    ManagerActivatesOnFinish(*Editor, main);
+    Trigger(TImgAction::ApplyAndClose);
+    EXPECT_FALSE(Editor->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&handing));
+    EXPECT_EQ(QApplication::activeWindow(), &handing);
+    EXPECT_TRUE(dialogs->Calls().empty());
 }
 
 } // namespace

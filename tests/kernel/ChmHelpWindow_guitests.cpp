@@ -3,6 +3,7 @@
 #include "kernel/TCommonIDEForm.h"
 #include "platform/widgets/ModalRunner.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -11,6 +12,8 @@
 #include <QTreeWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #ifdef VELMORAN_HELP_FILE
 
@@ -144,6 +147,52 @@ TEST(ChmHelpWindow, HelpFromAWindowThatStaysOnTopOpensAboveIt)
     library.HtmlHelp(call);
     EXPECT_EQ(window->windowHandle()->transientParent(), nullptr);
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// Closing the help window made the main window active, whatever window the help was asked
+// for from (the image editor, a dialog, a tool window), so that the next Alt+F4 began to close
+// the program: the window the help was asked for from is active again, also when the window
+// manager hands the focus to the main window as the help window goes.
+TEST(ChmHelpWindow, TheWindowHelpWasAskedForFromIsActiveAgainWhenItCloses)
+{
+    struct TOnHide : QObject {
+        std::function<void()> Then;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Hide)
+                Then();
+            return false;
+        }
+    };
+    const auto showActive = [](QWidget& w) {
+        w.resize(300, 200);
+        w.show();
+        w.activateWindow();
+        return QTest::qWaitForWindowActive(&w);
+    };
+    TChmHelpLibrary library;
+    QWidget main;
+    ASSERT_TRUE(showActive(main));
+    QWidget onTop(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    QWidget plain;
+    for (QWidget* asker : {&onTop, &plain, &onTop}) {
+        SCOPED_TRACE(asker == &plain ? "from a plain window" : "from a window that stays on top");
+        ASSERT_TRUE(showActive(*asker));
+        THtmlHelpCall call = Call(THHCommand::HH_HELP_CONTEXT, kHelpFile, 1003);
+        call.Caller = QApplication::activeWindow();
+        library.HtmlHelp(call);
+        TChmHelpWindow* window = library.Window(kHelpFile);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        TOnHide manager;
+        manager.Then = [&main] { main.activateWindow(); };
+        window->installEventFilter(&manager);
+        window->close();
+        window->removeEventFilter(&manager);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(asker));
+        EXPECT_EQ(QApplication::activeWindow(), asker);
+    }
 }
 
 // The help window opens over the main window; once it was open, the next one opens where the
