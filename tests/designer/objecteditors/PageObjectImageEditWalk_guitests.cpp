@@ -65,6 +65,23 @@ protected:
         LastFormsPosX = 0;
         LastFormsPosY = 0;
     }
+    /** A picture object of 64 x 48 opaque ramps, its picture editor open on it modelessly. */
+    void OpenPictureEditor()
+    {
+        Picture = static_cast<TPagePicture*>(Objects.Add(TPagePicture::StaticClass()));
+        Picture->Bitmap.SetSize(64, 48);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                Picture->Bitmap.SetPixel(x, y, Color32(uint8_t(x * 4), uint8_t(200 - y * 3), uint8_t(x * y % 256), 255));
+        Original.Assign(Picture->Bitmap);
+        ShowIDEForm(QStringLiteral("EditPicture"), Picture, 0, 0, 0);
+        Window = qobject_cast<TPageObjectImagesForm*>(GetIDEForm(QStringLiteral("EditPicture"), nullptr));
+        ASSERT_NE(Window, nullptr);
+    }
+
+    TPagePicture* Picture = nullptr;
+    TBitmap32 Original;   // the picture as it was
+    TPageObjectImagesForm* Window = nullptr;
 };
 
 QAction* Item(QMenu* menu, int tag)
@@ -79,16 +96,10 @@ QAction* Item(QMenu* menu, int tag)
 
 TEST_F(PageObjectImageEditWalk, ATranslucentLayerWithEffectsAppliedByTheCloseBoxReachesThePictureAsComposed)
 {
-    auto* picture = static_cast<TPagePicture*>(Objects.Add(TPagePicture::StaticClass()));
-    picture->Bitmap.SetSize(64, 48);
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64; ++x)
-            picture->Bitmap.SetPixel(x, y, Color32(uint8_t(x * 4), uint8_t(200 - y * 3), uint8_t(x * y % 256), 255));
-    TBitmap32 original;
-    original.Assign(picture->Bitmap);
-    ShowIDEForm(QStringLiteral("EditPicture"), picture, 0, 0, 0);
-    auto* window = qobject_cast<TPageObjectImagesForm*>(GetIDEForm(QStringLiteral("EditPicture"), nullptr));
-    ASSERT_NE(window, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenPictureEditor());
+    TPagePicture* picture = Picture;
+    const TBitmap32& original = Original;
+    TPageObjectImagesForm* window = Window;
 
     constexpr TColor32 kLayerColour = 0xA0FF8000u;
     constexpr int kOpacity = 128;
@@ -178,16 +189,10 @@ TEST_F(PageObjectImageEditWalk, ATranslucentLayerWithEffectsAppliedByTheCloseBox
 // lines were painted into it.
 TEST_F(PageObjectImageEditWalk, WithTheGridShownThePictureTakesTheLayerAndNoGridPixel)
 {
-    auto* picture = static_cast<TPagePicture*>(Objects.Add(TPagePicture::StaticClass()));
-    picture->Bitmap.SetSize(64, 48);
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64; ++x)
-            picture->Bitmap.SetPixel(x, y, Color32(uint8_t(x * 4), uint8_t(200 - y * 3), uint8_t(x * y % 256), 255));
-    TBitmap32 original;
-    original.Assign(picture->Bitmap);
-    ShowIDEForm(QStringLiteral("EditPicture"), picture, 0, 0, 0);
-    auto* window = qobject_cast<TPageObjectImagesForm*>(GetIDEForm(QStringLiteral("EditPicture"), nullptr));
-    ASSERT_NE(window, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenPictureEditor());
+    TPagePicture* picture = Picture;
+    const TBitmap32& original = Original;
+    TPageObjectImagesForm* window = Window;
     // The picture looked at once in the image editor and closed: the grid of a run's first
     // opening is made before the view has its size and lies off the image.
     OnModalImageEditor([](TVelmoranImageEditor& editor) {
