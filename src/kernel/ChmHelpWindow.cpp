@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QCloseEvent>
 #include <QHideEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -216,11 +217,19 @@ void TChmHelpWindow::ShowIndex(const QString& keyword)
 
 QString TChmHelpWindow::CurrentTopic() const { return FBrowser->source().path(); }
 
+void TChmHelpWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    // The focus goes back while this window still has it: once it is gone, the window manager
+    // hands the focus to a window of its own choice (the main window behind the image editor,
+    // which the next Alt+F4 would close) and may refuse to take it back from there.
+    if (event->isAccepted())
+        ActivateAgain(FAskedFrom);
+}
+
 void TChmHelpWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    // The window manager would hand the focus to a window of its own choice (the main window
-    // behind the image editor, which the next Alt+F4 would close).
     if (!event->spontaneous())
         ActivateAgain(FAskedFrom);
 }

@@ -55,6 +55,7 @@ public:
     void SetAskedFrom(QWidget* window) { FAskedFrom = window; }
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

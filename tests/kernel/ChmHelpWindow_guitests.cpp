@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -151,8 +152,10 @@ TEST(ChmHelpWindow, HelpFromAWindowThatStaysOnTopOpensAboveIt)
 
 // Closing the help window made the main window active, whatever window the help was asked
 // for from (the image editor, a dialog, a tool window), so that the next Alt+F4 began to close
-// the program: the window the help was asked for from is active again, also when the window
-// manager hands the focus to the main window as the help window goes.
+// the program: the window the help was asked for from is active again. A window manager hands
+// the focus to a window of its own choice when the window that has it goes, and takes no
+// request back from there (openbox with the image editor, a tool window that stays on top):
+// offscreen the test plays it, under a window manager the manager does.
 TEST(ChmHelpWindow, TheWindowHelpWasAskedForFromIsActiveAgainWhenItCloses)
 {
     struct TOnHide : QObject {
@@ -170,6 +173,7 @@ TEST(ChmHelpWindow, TheWindowHelpWasAskedForFromIsActiveAgainWhenItCloses)
         w.activateWindow();
         return QTest::qWaitForWindowActive(&w);
     };
+    const bool playWindowManager = QGuiApplication::platformName() == QStringLiteral("offscreen");
     TChmHelpLibrary library;
     QWidget main;
     ASSERT_TRUE(showActive(main));
@@ -184,12 +188,24 @@ TEST(ChmHelpWindow, TheWindowHelpWasAskedForFromIsActiveAgainWhenItCloses)
         TChmHelpWindow* window = library.Window(kHelpFile);
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        bool managerChoosing = false;
         TOnHide manager;
-        manager.Then = [&main] { main.activateWindow(); };
-        window->installEventFilter(&manager);
+        manager.Then = [&] {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (QApplication::activeWindow() != window)
+                return;
+            managerChoosing = true;
+            QTimer::singleShot(0, &main, [&] {
+                main.activateWindow();
+                managerChoosing = false;
+            });
+        };
+        if (playWindowManager)
+            window->installEventFilter(&manager);
         window->close();
         window->removeEventFilter(&manager);
         EXPECT_FALSE(window->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !managerChoosing; }));
         EXPECT_TRUE(QTest::qWaitForWindowActive(asker));
         EXPECT_EQ(QApplication::activeWindow(), asker);
     }
