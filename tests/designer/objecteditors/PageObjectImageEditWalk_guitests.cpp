@@ -79,6 +79,25 @@ protected:
         ASSERT_NE(Window, nullptr);
     }
 
+    /** The editor's close box, its question answered with apply. */
+    void CloseAnsweringApply(QWidget& editor)
+    {
+        Dialogs->ClearCalls();
+        Dialogs->QueueResult(mrYes);
+        editor.close();
+        EXPECT_FALSE(editor.isVisible());
+        ASSERT_EQ(Dialogs->Calls().size(), 1u);
+        EXPECT_EQ(Dialogs->Calls()[0].Text, QStringLiteral("\"Image\" has Changed \rApply changes before closing?"));
+    }
+    /** The picture editor's Apply: the object's picture is then expected, byte for byte. */
+    void ExpectAppliedPicture(const TBitmap32& expected)
+    {
+        Window->ActionApply->trigger();
+        ASSERT_EQ(Picture->Bitmap.Width(), expected.Width());
+        ASSERT_EQ(Picture->Bitmap.Height(), expected.Height());
+        EXPECT_TRUE(SamePixels(Picture->Bitmap, expected));
+    }
+
     TPagePicture* Picture = nullptr;
     TBitmap32 Original;   // the picture as it was
     TPageObjectImagesForm* Window = nullptr;
@@ -97,7 +116,6 @@ QAction* Item(QMenu* menu, int tag)
 TEST_F(PageObjectImageEditWalk, ATranslucentLayerWithEffectsAppliedByTheCloseBoxReachesThePictureAsComposed)
 {
     ASSERT_NO_FATAL_FAILURE(OpenPictureEditor());
-    TPagePicture* picture = Picture;
     const TBitmap32& original = Original;
     TPageObjectImagesForm* window = Window;
 
@@ -146,12 +164,7 @@ TEST_F(PageObjectImageEditWalk, ATranslucentLayerWithEffectsAppliedByTheCloseBox
         EXPECT_TRUE(doc.HasUnappliedWork());
 
         // The close box asks; apply.
-        Dialogs->ClearCalls();
-        Dialogs->QueueResult(mrYes);
-        editor.close();
-        EXPECT_FALSE(editor.isVisible());
-        ASSERT_EQ(Dialogs->Calls().size(), 1u);
-        EXPECT_EQ(Dialogs->Calls()[0].Text, QStringLiteral("\"Image\" has Changed \rApply changes before closing?"));
+        CloseAnsweringApply(editor);
     });
     window->Slot(0).EditImage->trigger();
     SetModalHook(nullptr);
@@ -176,10 +189,7 @@ TEST_F(PageObjectImageEditWalk, ATranslucentLayerWithEffectsAppliedByTheCloseBox
     made.SetDrawMode(TDrawMode::dmBlend);
     made.SetMasterAlpha(kOpacity);
     made.DrawTo(expected, 0, 0);
-    window->ActionApply->trigger();
-    ASSERT_EQ(picture->Bitmap.Width(), 64);
-    ASSERT_EQ(picture->Bitmap.Height(), 48);
-    EXPECT_TRUE(SamePixels(picture->Bitmap, expected));
+    ExpectAppliedPicture(expected);
     window->close();
 }
 
@@ -190,7 +200,6 @@ TEST_F(PageObjectImageEditWalk, ATranslucentLayerWithEffectsAppliedByTheCloseBox
 TEST_F(PageObjectImageEditWalk, WithTheGridShownThePictureTakesTheLayerAndNoGridPixel)
 {
     ASSERT_NO_FATAL_FAILURE(OpenPictureEditor());
-    TPagePicture* picture = Picture;
     const TBitmap32& original = Original;
     TPageObjectImagesForm* window = Window;
     // The picture looked at once in the image editor and closed: the grid of a run's first
@@ -239,12 +248,7 @@ TEST_F(PageObjectImageEditWalk, WithTheGridShownThePictureTakesTheLayerAndNoGrid
         layerPixels.Assign(doc.SelectedLayer()->Bitmap());
         EXPECT_NE(layerPixels.Pixel(28, 20), 0x00FFFFFFu);   // painted
 
-        Dialogs->ClearCalls();
-        Dialogs->QueueResult(mrYes);
-        editor.close();
-        EXPECT_FALSE(editor.isVisible());
-        ASSERT_EQ(Dialogs->Calls().size(), 1u);
-        EXPECT_EQ(Dialogs->Calls()[0].Text, QStringLiteral("\"Image\" has Changed \rApply changes before closing?"));
+        CloseAnsweringApply(editor);
     });
     window->Slot(0).EditImage->trigger();
     SetModalHook(nullptr);
@@ -254,14 +258,11 @@ TEST_F(PageObjectImageEditWalk, WithTheGridShownThePictureTakesTheLayerAndNoGrid
     TBitmap32 expected;
     expected.Assign(original);
     layerPixels.DrawTo(expected, 0, 0);
-    window->ActionApply->trigger();
-    ASSERT_EQ(picture->Bitmap.Width(), 64);
-    ASSERT_EQ(picture->Bitmap.Height(), 48);
-    EXPECT_TRUE(SamePixels(picture->Bitmap, expected));
+    ExpectAppliedPicture(expected);
     int gridPixels = 0;
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x)
-            gridPixels += picture->Bitmap.Pixel(x, y) == kGridColour;
+            gridPixels += Picture->Bitmap.Pixel(x, y) == kGridColour;
     EXPECT_EQ(gridPixels, 0);
     window->close();
 }
