@@ -4,12 +4,14 @@
 #include "imageeditor/ImageEditorGlyphs.h"
 #include "imaging/files/XGR32_Procedures.h"
 #include "kernel/WHtmlHelp.h"
+#include "platform/widgets/FocusReturn.h"
 #include "platform/widgets/ImageViewWidget.h"
 #include "platform/widgets/ModalRunner.h"
 #include "platform/widgets/UiBoundary.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -469,6 +471,10 @@ void TCommonImageEditor::done(int Result)
     RunGuarded([&] { FDoc->ClearEditor(); });
     FInModal = false;
     TCommonIDEForm::done(Result);
+    // The window that handed the picture in is the user's again, not the window the window
+    // manager picks (the main window behind it, which the next Alt+F4 would close).
+    ActivateAgain(FHandedInBy);
+    FHandedInBy = nullptr;
 }
 
 void TCommonImageEditor::reject() { done(mrCancel); }
@@ -516,6 +522,8 @@ void TCommonImageEditor::SetEditedBitmap(TBitmap32* Bitmap)
 {
     SetIDEFormType(Bitmap ? TCommonIDEFormType::CFTEditor : TCommonIDEFormType::CFTNone);
     SetEditedObject(Bitmap);
+    QWidget* active = QApplication::activeWindow();
+    FHandedInBy = Bitmap && active != this ? active : nullptr;
 }
 
 void TCommonImageEditor::SetStayOnTop(bool OnTop)
@@ -568,6 +576,8 @@ bool TCommonImageEditor::RunAdjustmentDialog(TImgAdjustment Kind, TBitmap32& Bit
 
 void TCommonImageEditor::PrintImage(const TBitmap32& Image, const QString& Title)
 {
+    // The editor is the user's again once the preview is gone, however it was closed.
+    const TFocusReturn back(this);
     QPrinter printer;
     printer.setDocName(Title);
     QPrintPreviewDialog preview(&printer, this);

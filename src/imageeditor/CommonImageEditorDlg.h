@@ -149,4 +149,7 @@ private:
     std::array<QLabel*, 4> FStatus{};
     bool FInModal = false;
     bool FShowingList = false;
+    /** The window active when a picture was handed in (a page-object editor): active again
+     *  when the editor closes. */
+    QPointer<QWidget> FHandedInBy;
 };

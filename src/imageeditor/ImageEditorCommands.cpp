@@ -281,6 +281,7 @@ void TImageEditorDocument::ActionNewImage()
     if (!choice)
         return NothingDone();
     DeleteAllLayers(true);
+    DrawAsNewBackground();
     BackgroundColorGlobal = choice->Color;
     FSettings.Width = choice->Width;
     FSettings.Height = choice->Height;
@@ -323,6 +324,7 @@ void TImageEditorDocument::LoadImageFile(const QString& Name)
         FileName = Name;
     } else {
         Background().SwapPixels(picture);
+        DrawAsNewBackground();
         // The picture is no multi-layer file: Save must ask for a name, not write over the
         // one that was open.
         FileName = kUntitled;
@@ -387,21 +389,25 @@ void TImageEditorDocument::PaintViewInto(TBitmap32& Target, bool WithBackground)
 {
     struct TRestore {
         TImageEditorDocument& Doc;
-        TExtRubberBandLayer* Frame;
-        bool FrameVisible;
+        std::vector<TCustomLayer*> HiddenAids;
         std::vector<int> QuietStages;
         ~TRestore()
         {
             for (int i : QuietStages)
                 Doc.FView.PaintStages().Items(i).RunTime = true;
-            if (Frame)
-                Frame->SetVisible(FrameVisible);
+            for (TCustomLayer* aid : HiddenAids)
+                aid->SetVisible(true);
             Doc.FFlattening = false;
         }
-    } restore{*this, SelectionFrame(), SelectionFrame() && SelectionFrame()->Visible(), {}};
+    } restore{*this, {}, {}};
     FFlattening = true;
-    if (restore.Frame)
-        restore.Frame->SetVisible(false);
+    // The view aids (the selection frame, the grid) are drawn for the user, never into a
+    // picture.
+    for (TCustomLayer* aid : {static_cast<TCustomLayer*>(SelectionFrame()), static_cast<TCustomLayer*>(GridLayer())})
+        if (aid && aid->Visible()) {
+            aid->SetVisible(false);
+            restore.HiddenAids.push_back(aid);
+        }
     if (!WithBackground) {
         // Target already holds the background: drawing it again would blend it over itself.
         TPaintStages& stages = FView.PaintStages();
@@ -443,6 +449,7 @@ void TImageEditorDocument::ActionPaste()
     PasteBitmap32FromClipboard(&pasted);
     DeleteAllLayers(true);
     Background().SwapPixels(pasted);
+    DrawAsNewBackground();
     FileName = kUntitled;
 }
 

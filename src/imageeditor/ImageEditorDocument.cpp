@@ -44,7 +44,7 @@ float ZoomedOut(float Scale)
 }
 
 TImageEditorDocument::TImageEditorDocument(TImgView32& View, TImageEditorHost& Host, TImgDataModule& Settings)
-    : FileName(kUntitled), FView(View), FHost(Host), FSettings(Settings)
+    : FileName(kUntitled), FView(View), FHost(Host), FSettings(Settings), FNewBackground(TDrawingProperties::Of(View.Bitmap()))
 {
     EnableCustomBackgroundStage(&FView);
     // The checkerboard under the image follows from the view's mapping alone and keeps to the
@@ -54,6 +54,7 @@ TImageEditorDocument::TImageEditorDocument(TImgView32& View, TImageEditorHost& H
     FView.PaintStages().Items(0).PaintsConcurrently = true;
     FView.Bitmap().SetSize(FSettings.Width, FSettings.Height);
     FView.Bitmap().SetDrawMode(TDrawMode::dmBlend);
+    FNewBackground = TDrawingProperties::Of(FView.Bitmap());
     BackgroundColorGlobal = FSettings.BackgroundColor;
     FStatus[2] = QStringLiteral("Zoom 100%");
     FCaption = FHost.GetEditorCaption();
@@ -166,7 +167,18 @@ void TImageEditorDocument::ResetBackground()
 {
     Background().SetSize(FSettings.Width, FSettings.Height);
     BackgroundColorGlobal = FSettings.BackgroundColor;
+    DrawAsNewBackground();
     Background().Clear(BackgroundColorGlobal);
+}
+
+void TImageEditorDocument::DrawAsNewBackground()
+{
+    // A multi-layer file's background keeps the draw modes stored with it while it is shown;
+    // a picture in its place (a translucent one above all) would otherwise show opaque, black
+    // where it is clear, while Apply and Export give it right.
+    TDrawingProperties drawing = FNewBackground;
+    drawing.StretchFilter = FInterpolated ? TStretchFilter::sfLinear : TStretchFilter::sfNearest;
+    drawing.PutInto(Background());
 }
 
 void TImageEditorDocument::FillBackground() { Background().Clear(BackgroundColorGlobal); }
@@ -190,7 +202,7 @@ int TImageEditorDocument::OpenForBitmap(TBitmap32* Bitmap)
         Bitmap->Clear(FSettings.BackgroundColor);
     }
     Background().Assign(*Bitmap);
-    Background().SetDrawMode(TDrawMode::dmBlend);
+    DrawAsNewBackground();
     UpdateStatusBar();
     if (!FHost.WindowVisible()) {
         const TFlagScope modal(FModalHandIn);

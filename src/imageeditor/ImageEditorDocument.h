@@ -13,6 +13,7 @@
 //     doc.Execute(TImgAction::NewEmptyLayer);   // runs only while enabled
 
 #include "imageeditor/ImageEditorActions.h"
+#include "imageeditor/ImageEditorDrawing.h"
 #include "imageeditor/xImgModule.h"
 #include "imaging/layers/XGR32_ExtRubberBandLayer.h"
 #include "imaging/layers/XGR32_GridLayer.h"
@@ -191,8 +192,8 @@ public:
     void mnLayersClick();
     /** Loads a multi-layer file or any registered picture; nothing for an empty name. */
     void LoadImageFile(const QString& Name);
-    /** The view painted into a copy of the background (no frame, no background stage): what
-     *  Export and Copy hand on. */
+    /** The view painted into a copy of the background (no frame, no grid, no background
+     *  stage): what Export and Copy hand on. */
     void FlattenedImage(TBitmap32& Result);
     /** The About box's text. */
     QString AboutText() const;
@@ -244,8 +245,11 @@ private:
     void Zoom(float Scale);
     void SetEnabled(TImgAction Action, bool On);
     void SetCaption(const QString& Caption);
-    /** Paints the view into Target at 1:1 with the selection frame hidden and the background
-     *  stage quiet; WithBackground draws the background bitmap too. */
+    /** What replaced the background is drawn as a new background is (blended), whatever the
+     *  picture before it was drawn with; the stretch filter is the one "Interpolated" chose. */
+    void DrawAsNewBackground();
+    /** Paints the view into Target at 1:1 with the view aids (the selection frame, the grid)
+     *  hidden and the background stage quiet; WithBackground draws the background bitmap too. */
     void PaintViewInto(TBitmap32& Target, bool WithBackground);
     /** Ends each command that makes a layer. */
     void LayerMade(TExtBitmapLayer* Layer);
@@ -336,6 +340,8 @@ private:
     TLayerRef<TExtRubberBandLayer> FSelectionFrame;
     TLayerRef<TGridLayer> FGridLayer;
     TBitmap32Watch FTarget;
+    /** How a new background is drawn: as the window made its view's bitmap. */
+    TDrawingProperties FNewBackground;
     bool FFlattening = false;
     bool FSyncingLayerList = false;
     bool FModified = false;

@@ -2,41 +2,12 @@
 // submenus of the standard and the matrix effects.
 #include "imageeditor/ImageEditorDocument.h"
 
+#include "imageeditor/ImageEditorDrawing.h"
 #include "imaging/effects/XGR32_Convolution.h"
 #include "imaging/effects/XGR32_Effects.h"
 #include "platform/core/FlagScope.h"
 
 namespace {
-
-/** How the editor draws a bitmap: everything of it but its size and pixels. */
-struct TDrawingProperties {
-    TDrawMode DrawMode;
-    TCombineMode CombineMode;
-    uint8_t MasterAlpha;
-    TColor32 OuterColor;
-    TWrapMode WrapMode;
-    TStretchFilter StretchFilter;
-
-    static TDrawingProperties Of(const TBitmap32& b)
-    {
-        return {b.DrawMode(), b.CombineMode(), b.MasterAlpha(), b.OuterColor(), b.WrapMode(), b.StretchFilter()};
-    }
-    bool In(const TBitmap32& b) const
-    {
-        const TDrawingProperties now = Of(b);
-        return now.DrawMode == DrawMode && now.CombineMode == CombineMode && now.MasterAlpha == MasterAlpha &&
-               now.OuterColor == OuterColor && now.WrapMode == WrapMode && now.StretchFilter == StretchFilter;
-    }
-    void PutInto(TBitmap32& b) const
-    {
-        b.SetDrawMode(DrawMode);
-        b.SetCombineMode(CombineMode);
-        b.SetMasterAlpha(MasterAlpha);
-        b.SetOuterColor(OuterColor);
-        b.SetWrapMode(WrapMode);
-        b.SetStretchFilter(StretchFilter);
-    }
-};
 
 /** An effect changes a bitmap's pixels, never how the editor composes the layer or the
  *  background: several effects give their bitmap the drawing properties of a new one (opaque

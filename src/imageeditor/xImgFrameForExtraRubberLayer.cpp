@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Typed values take effect when they are entered (Enter, focus leaving, an arrow step), not
@@ -38,11 +40,40 @@ QDoubleSpinBox* NewNumberEdit(QWidget* parent, const char* name, double step, do
     return edit;
 }
 
+/** A side of the layer's bitmap as it is, 0 for a layer without width or height (which once read
+ *  1, the least a user gives); what is typed or stepped to is at least 1. */
+class TLayerSideEdit : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+    QValidator::State validate(QString& input, int& pos) const override
+    {
+        const QValidator::State state = QSpinBox::validate(input, pos);
+        return state == QValidator::Acceptable && valueFromText(input) < 1 ? QValidator::Intermediate : state;
+    }
+    void stepBy(int steps) override
+    {
+        const int least = std::min(value(), 1);
+        QSpinBox::stepBy(steps);
+        if (value() < least)
+            setValue(least);
+    }
+
+protected:
+    StepEnabled stepEnabled() const override
+    {
+        StepEnabled enabled = QSpinBox::stepEnabled();
+        if (value() <= 1)
+            enabled &= ~StepDownEnabled;
+        return enabled;
+    }
+};
+
 QSpinBox* NewSizeEdit(QWidget* parent, const char* name)
 {
-    auto* edit = new QSpinBox(parent);
+    auto* edit = new TLayerSideEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setRange(1, 10000);
+    edit->setRange(0, 10000);
     edit->setKeyboardTracking(false);
     return edit;
 }

@@ -204,7 +204,13 @@ void TLayerPanel::SetCropped(bool Cropped)
 void TLayerPanel::ResizeLayer(int Width, int Height)
 {
     TExtBitmapLayer* layer = BoundFrame() ? BitmapLayer() : nullptr;
-    if (!layer || Width < 1 || Height < 1 || (Width == layer->Bitmap().Width() && Height == layer->Bitmap().Height()))
+    if (!layer)
+        return;
+    // A side below 1 is none a user gives; a layer without width or height keeps that side.
+    const TBitmap32& bitmap = layer->Bitmap();
+    const auto given = [](int side, int now) { return side >= 1 || side == now; };
+    if (!given(Width, bitmap.Width()) || !given(Height, bitmap.Height()) ||
+        (Width == bitmap.Width() && Height == bitmap.Height()))
         return;
     ResizeBitmap32(&layer->Bitmap(), Width, Height, 0);
     LayerResized();

@@ -82,7 +82,7 @@ public:
     void SetCropped(bool Cropped);
     /** A confirmed new size of the layer's bitmap: ResizeBitmap32 with anchor 0 (the picture
      *  stays at the top-left corner), then the frame takes the new size. Nothing when the size
-     *  is the bitmap's already. */
+     *  is the bitmap's already or a side is below 1, but for a side of 0 that the bitmap has. */
     void ResizeLayer(int Width, int Height);
     /** The resize dialog confirmed a new size of the layer's bitmap: the frame takes it. */
     void LayerResized();

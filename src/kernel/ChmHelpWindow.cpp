@@ -1,11 +1,14 @@
 #include "kernel/ChmHelpWindow.h"
 
 #include "kernel/TCommonIDEForm.h"
+#include "platform/widgets/FocusReturn.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QCloseEvent>
+#include <QHideEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -214,6 +217,23 @@ void TChmHelpWindow::ShowIndex(const QString& keyword)
 
 QString TChmHelpWindow::CurrentTopic() const { return FBrowser->source().path(); }
 
+void TChmHelpWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    // The focus goes back while this window still has it: once it is gone, the window manager
+    // hands the focus to a window of its own choice (the main window behind the image editor,
+    // which the next Alt+F4 would close) and may refuse to take it back from there.
+    if (event->isAccepted())
+        ActivateAgain(FAskedFrom);
+}
+
+void TChmHelpWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        ActivateAgain(FAskedFrom);
+}
+
 void TChmHelpWindow::FollowLink(const QUrl& link)
 {
     const QString target = FBrowser->InternalTarget(link);
@@ -277,6 +297,8 @@ void TChmHelpLibrary::Present(TChmHelpWindow& window, QWidget* caller)
                                  Qt::SingleShotConnection);
         }
     }
+    QWidget* askedFrom = caller ? caller->window() : QApplication::activeWindow();
+    window.SetAskedFrom(askedFrom != &window ? askedFrom : nullptr);
     window.show();
     window.raise();
     window.activateWindow();

@@ -51,6 +51,12 @@ public:
 
     /** A link clicked in the topic: followed only inside the help file. */
     void FollowLink(const QUrl& link);
+    /** The window the help was asked for from: active again when the help window closes. */
+    void SetAskedFrom(QWidget* window) { FAskedFrom = window; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void FillContents();
@@ -64,6 +70,7 @@ private:
     QLineEdit* FIndexFilter;
     QListWidget* FIndex;
     THelpBrowser* FBrowser;
+    QPointer<QWidget> FAskedFrom;
 };
 
 /** The program's help library: one help window per help file, kept until HH_CLOSE_ALL. */

@@ -8,6 +8,8 @@
 #include "common/Grabs.h"
 #include "imageeditor/support/EditorWindowTest.h"
 #include "imageeditor/support/ImgEditorTestSupport.h"
+#include "imageeditor/support/PlainViewComposition.h"
+#include "common/Fixtures.h"
 #include "imageeditor/APIForImagesReg.h"
 #include "imageeditor/ImageEditorFrames.h"
 #include "imageeditor/XImgDlgNewImage.h"
@@ -22,6 +24,8 @@
 #include "platform/widgets/ModalRunner.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -30,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -513,6 +518,180 @@ TEST_F(ImageEditorWindow, GrabsOfTabsAndMenus)
     EXPECT_EQ(Editor->Menu(QStringLiteral("Image"))->actions().size(), 21);
     EXPECT_EQ(Editor->PopupMenuForSelected()->actions().size(), 12);
     EXPECT_EQ(Editor->ToolBar2()->actions().size(), 7);
+}
+
+// A multi-layer file whose background was stored to be drawn opaque keeps that while its
+// picture is shown. Whatever replaces that background afterwards is drawn as a new background
+// is, blended: the view showed a translucent picture brought in later as opaque, black where it
+// is transparent, while Export gave it right.
+TEST_F(ImageEditorWindow, WhatReplacesAnOpaqueFilesBackgroundIsDrawnAsANewBackground)
+{
+    TScriptedDialogsGuard dialogs;
+    const QString file = Dir.filePath(QStringLiteral("opaque.NVIx"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(HostileFixture(QStringLiteral("nvix"), QStringLiteral("nvix_layer_0x5_plain_bmp.NVIx")));
+    }
+    // A translucent picture: clear at the top, opaque at the bottom.
+    TBitmap32 translucent(24, 18);
+    for (int y = 0; y < 18; ++y)
+        for (int x = 0; x < 24; ++x)
+            translucent.SetPixel(x, y, Color32(uint8_t(x * 10), 90, uint8_t(y * 12), uint8_t(y * 15)));
+    const QString picture = Dir.filePath(QStringLiteral("translucent.png"));
+    ASSERT_TRUE(translucent.AsQImage().save(picture));
+    TBitmap32 fresh;   // the drawing properties of a new editor's background
+    fresh.Assign(TVelmoranImageEditor().Document().Background());
+    const auto drawnAsNew = [&fresh](const TBitmap32& b) {
+        return b.DrawMode() == fresh.DrawMode() && b.CombineMode() == fresh.CombineMode() &&
+               b.MasterAlpha() == fresh.MasterAlpha() && b.OuterColor() == fresh.OuterColor() &&
+               b.WrapMode() == fresh.WrapMode() && b.DrawMode() == TDrawMode::dmBlend;
+    };
+    TModalHookScope hook([](QDialog& dialog) {
+        auto* newImage = dynamic_cast<TDlgNewImage*>(&dialog);
+        ASSERT_NE(newImage, nullptr);
+        newImage->cTrasparent->setChecked(true);
+        newImage->OKButton->click();
+    });
+    TBitmap32 handedIn;
+    handedIn.Assign(translucent);
+    struct TRoad {
+        const char* Name;
+        std::function<void()> Replace;
+    };
+    const TRoad roads[] = {
+        {"Import New Image from File", [&] { dialogs->QueueFileName(picture); Trigger(TImgAction::ImportNewImage); }},
+        {"Image Load from File", [&] { dialogs->QueueFileName(picture); Trigger(TImgAction::ImageLoadFromFile); }},
+        {"Paste", [&] { CopyBitmap32ToClipboard(&translucent); Trigger(TImgAction::Paste); }},
+        {"New Image", [&] { Trigger(TImgAction::NewImage); }},
+        {"a picture handed in", [&] { EXPECT_EQ(Editor->ExecuteFor(&handedIn), 0); }},
+        {"the next opening", [&] {
+             GetImgDataModule().BackgroundColor = 0x40FF0000u;
+             ASSERT_TRUE(Editor->close());
+             BackgroundColorGlobal = 0x40FF0000u;
+             OpenStandalone();
+         }},
+    };
+    for (const TRoad& road : roads) {
+        SCOPED_TRACE(road.Name);
+        if (!Editor->isVisible())
+            OpenStandalone();
+        Doc().LoadImageFile(file);
+        ASSERT_EQ(Doc().BitmapLayers().size(), 1u);
+        EXPECT_EQ(Doc().Background().DrawMode(), TDrawMode::dmOpaque);
+        road.Replace();
+        EXPECT_FALSE(dialogs->AnswersLeft());
+        EXPECT_NE(Doc().Background().Width(), 16);
+        EXPECT_TRUE(drawnAsNew(Doc().Background()));
+        // The view shows what Export and Apply give: the picture blended over the checkerboard.
+        Editor->grab();
+        EXPECT_TRUE(ShowsThePlainComposition(Editor->ImgView()));
+        if (Doc().EditsHandedInBitmap())
+            Trigger(TImgAction::CloseEditor);
+    }
+
+    // The file's own draw mode stays as the file says, also once it is written again.
+    Doc().LoadImageFile(file);
+    const QString again = Dir.filePath(QStringLiteral("again.NVIx"));
+    dialogs->QueueFileName(again);
+    Trigger(TImgAction::ImageSaveAs);
+    Doc().LoadImageFile(again);
+    EXPECT_EQ(Doc().Background().DrawMode(), TDrawMode::dmOpaque);
+    EXPECT_EQ(Doc().BitmapLayers().size(), 1u);
+    Editor->hide();
+}
+
+// A window shown and made active, as the user would leave it.
+void ShowActive(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+/** As a modal window finishes, the window manager hands the focus to the main window (as
+ *  openbox does with a tool window that stays on top): what the test plays here. */
+void ManagerActivatesOnFinish(QDialog& dialog, QWidget& main)
+{
+    QObject::connect(&dialog, &QDialog::finished, &main, [&main] { main.activateWindow(); });
+}
+
+// The print preview gives the focus back to the editor however it closes: its close box,
+// Escape, or accepted as its Print button ends it; the next Alt+F4 closed the program.
+TEST_F(ImageEditorWindow, TheEditorIsActiveAgainAfterThePrintPreview)
+{
+    QWidget main;
+    main.resize(400, 300);
+    ShowActive(main);
+    OpenStandalone();
+    const std::pair<const char*, std::function<void(QDialog&)>> ways[] = {
+        {"close box", [](QDialog& d) { d.close(); }},
+        {"Escape", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"accepted, as Print ends it", [](QDialog& d) { d.accept(); }},
+    };
+    for (const auto& [way, close] : ways) {
+        SCOPED_TRACE(way);
+        ShowActive(*Editor);
+        bool previewed = false;
+        TModalHookScope hook([&, close = close](QDialog& dialog) {
+            previewed = dynamic_cast<QPrintPreviewDialog*>(&dialog) != nullptr;
+            ManagerActivatesOnFinish(dialog, main);
+            close(dialog);
+        });
+        Trigger(TImgAction::Print);
+        EXPECT_TRUE(previewed);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Editor.get()));
+        EXPECT_EQ(QApplication::activeWindow(), Editor.get());
+    }
+    Editor->hide();
+}
+
+// The editor working on a picture handed in by a page-object editor gives the focus back to
+// that editor as it closes, whichever way; the main window was active instead. Also when the
+// picture was handed to the editor while it was open already.
+TEST_F(ImageEditorWindow, TheWindowThatHandedThePictureInIsActiveAgainWhenTheEditorCloses)
+{
+    QWidget main;
+    main.resize(400, 300);
+    ShowActive(main);
+    QWidget handing(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    handing.resize(300, 200);
+    TScriptedDialogsGuard dialogs;
+    const std::pair<const char*, std::function<void(TCommonImageEditor&, QDialog&)>> ways[] = {
+        {"close box", [](TCommonImageEditor&, QDialog& d) { d.close(); }},
+        {"Close Editor...", [](TCommonImageEditor& e, QDialog&) { e.Action(TImgAction::CloseEditor)->trigger(); }},
+        {"Apply and Close Editor...", [](TCommonImageEditor& e, QDialog&) { e.Action(TImgAction::ApplyAndClose)->trigger(); }},
+    };
+    TBitmap32 picture(20, 10);
+    picture.Clear(0xFF336699u);
+    for (const auto& [way, close] : ways) {
+        SCOPED_TRACE(way);
+        ShowActive(handing);
+        TModalHookScope hook([&, close = close](QDialog& dialog) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            ManagerActivatesOnFinish(dialog, main);
+            close(*Editor, dialog);
+            if (dialog.isVisible()) {
+                ADD_FAILURE() << "the editor stayed open";
+                dialog.reject();
+            }
+        });
+        Editor->ExecuteFor(&picture);
+        EXPECT_FALSE(Editor->isVisible());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&handing));
+        EXPECT_EQ(QApplication::activeWindow(), &handing);
+    }
+
+    OpenStandalone();
+    ShowActive(handing);
+    EXPECT_EQ(Editor->ExecuteFor(&picture), 0);
+    ShowActive(*Editor);
+    ManagerActivatesOnFinish(*Editor, main);
+    Trigger(TImgAction::ApplyAndClose);
+    EXPECT_FALSE(Editor->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&handing));
+    EXPECT_EQ(QApplication::activeWindow(), &handing);
+    EXPECT_TRUE(dialogs->Calls().empty());
 }
 
 } // namespace

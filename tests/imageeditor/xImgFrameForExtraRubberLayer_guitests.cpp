@@ -220,3 +220,52 @@ TEST_F(TShownLayerPanel, AFreedLayerLeavesThePanelEmpty)
     EXPECT_EQ(panel.SelectionFrame(), nullptr);
     panel.cAngle->setValue(31);
 }
+
+// A layer 0 pixels wide or high reads as it is ("Width 1" stood for a layer without width), the
+// minimum of 1 still holds for what is typed or stepped to, and a size typed into the panel of
+// such a layer is applied as for any other, the side that is not typed kept as it is.
+TEST_F(TShownLayerPanel, ALayerWithoutWidthOrHeightShowsItsSizeAsItIs)
+{
+    struct TCase {
+        int Width, Height;
+    };
+    for (const TCase c : {TCase{0, 5}, TCase{9, 0}, TCase{0, 0}}) {
+        SCOPED_TRACE(std::to_string(c.Width) + " x " + std::to_string(c.Height));
+        layer->Bitmap().SetSize(c.Width, c.Height);
+        panel.BindSelectionFrame(selection);
+        const auto shows = [&](int width, int height) {
+            EXPECT_EQ(panel.cWidth->value(), width);
+            EXPECT_EQ(panel.cHeight->value(), height);
+            EXPECT_EQ(panel.cWidth->text(), QString::number(width));
+            EXPECT_EQ(panel.cHeight->text(), QString::number(height));
+            EXPECT_EQ(layer->Bitmap().Width(), width);
+            EXPECT_EQ(layer->Bitmap().Height(), height);
+        };
+        shows(c.Width, c.Height);
+        GrabAndCheckLaidOut(panel, "layer-panel-empty-side.png");
+
+        // A typed 0 is refused in either edit, and stepping down stops at 1.
+        Type(panel.cWidth, QStringLiteral("0"));
+        Type(panel.cHeight, QStringLiteral("0"));
+        shows(c.Width, c.Height);
+        panel.cHeight->setFocus();
+        panel.cHeight->stepDown();
+        panel.cHeight->stepDown();
+        EXPECT_GE(panel.cHeight->value(), c.Height == 0 ? 0 : 1);
+        panel.cName->setFocus();
+        QApplication::processEvents();
+        shows(c.Width, c.Height);
+
+        // A typed side is applied; the other keeps the layer's.
+        Type(c.Width == 0 ? panel.cHeight : panel.cWidth, QStringLiteral("7"));
+        shows(c.Width == 0 ? 0 : 7, c.Width == 0 ? 7 : c.Height);
+        Type(panel.cWidth, QStringLiteral("12"));
+        shows(12, c.Width == 0 ? 7 : c.Height);
+        panel.cWidth->setFocus();
+        panel.cWidth->selectAll();
+        QTest::keyClicks(panel.cWidth, QStringLiteral("1"));
+        panel.cWidth->stepDown();
+        QTest::keyClick(panel.cWidth, Qt::Key_Return);
+        EXPECT_EQ(layer->Bitmap().Width(), 1);
+    }
+}

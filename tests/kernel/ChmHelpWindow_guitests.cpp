@@ -3,14 +3,18 @@
 #include "kernel/TCommonIDEForm.h"
 #include "platform/widgets/ModalRunner.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #ifdef VELMORAN_HELP_FILE
 
@@ -144,6 +148,67 @@ TEST(ChmHelpWindow, HelpFromAWindowThatStaysOnTopOpensAboveIt)
     library.HtmlHelp(call);
     EXPECT_EQ(window->windowHandle()->transientParent(), nullptr);
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// Closing the help window made the main window active, whatever window the help was asked
+// for from (the image editor, a dialog, a tool window), so that the next Alt+F4 began to close
+// the program: the window the help was asked for from is active again. A window manager hands
+// the focus to a window of its own choice when the window that has it goes, and takes no
+// request back from there (openbox with the image editor, a tool window that stays on top):
+// offscreen the test plays it, under a window manager the manager does.
+TEST(ChmHelpWindow, TheWindowHelpWasAskedForFromIsActiveAgainWhenItCloses)
+{
+    struct TOnHide : QObject {
+        std::function<void()> Then;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Hide)
+                Then();
+            return false;
+        }
+    };
+    const auto showActive = [](QWidget& w) {
+        w.resize(300, 200);
+        w.show();
+        w.activateWindow();
+        return QTest::qWaitForWindowActive(&w);
+    };
+    const bool playWindowManager = QGuiApplication::platformName() == QStringLiteral("offscreen");
+    TChmHelpLibrary library;
+    QWidget main;
+    ASSERT_TRUE(showActive(main));
+    QWidget onTop(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    QWidget plain;
+    for (QWidget* asker : {&onTop, &plain, &onTop}) {
+        SCOPED_TRACE(asker == &plain ? "from a plain window" : "from a window that stays on top");
+        ASSERT_TRUE(showActive(*asker));
+        THtmlHelpCall call = Call(THHCommand::HH_HELP_CONTEXT, kHelpFile, 1003);
+        call.Caller = QApplication::activeWindow();
+        library.HtmlHelp(call);
+        TChmHelpWindow* window = library.Window(kHelpFile);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        bool managerChoosing = false;
+        TOnHide manager;
+        manager.Then = [&] {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (QApplication::activeWindow() != window)
+                return;
+            managerChoosing = true;
+            QTimer::singleShot(0, &main, [&] {
+                main.activateWindow();
+                managerChoosing = false;
+            });
+        };
+        if (playWindowManager)
+            window->installEventFilter(&manager);
+        window->close();
+        window->removeEventFilter(&manager);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !managerChoosing; }));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(asker));
+        EXPECT_EQ(QApplication::activeWindow(), asker);
+    }
 }
 
 // The help window opens over the main window; once it was open, the next one opens where the

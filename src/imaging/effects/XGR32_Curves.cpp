@@ -395,12 +395,22 @@ void TGimpCurvesTool32::Draw(int Flags, TBitmap32* Graph, TBitmap32* XBar, TBitm
         Graph->Changed();
     }
     if (Flags & CurvesDrawXBar) {
-        const auto& curve = Curves.Curve;
-        if (FChannel >= 1 && FChannel <= 3)
-            FColorBar->SetBars(curve[1], curve[2], curve[3]);
-        else
-            FColorBar->SetBars(curve[size_t(FChannel)], curve[size_t(FChannel)], curve[size_t(FChannel)]);
+        // The bar shows the channel the box says, as the side bar does: the three colour curves
+        // together showed grey for a colour channel at its identity (after "Channel Rest", say).
+        // Its bottom half is the plain ramp of the channel's colour, drawn whole again when that
+        // colour changes.
+        const int kind = FChannel >= 1 && FChannel <= 3 ? FChannel : 0;
         FColorBar->Orientation = TGimpColorBar32::Horizontal;
+        if (kind != FXBarKind) {
+            FColorBar->SetChannelKind(kind);
+            FColorBar->RenderWholeAgain();
+            FColorBar->Render(FXBar);
+            FXBarKind = kind;
+        }
+        static constexpr TCurveTable none{};
+        const TCurveTable& curve = Curves.Curve[size_t(FChannel)];
+        const auto part = [&](int component) -> const TCurveTable& { return kind == 0 || kind == component ? curve : none; };
+        FColorBar->SetBars(part(1), part(2), part(3));
         FColorBar->Render(FXBar);
         if (XBar) {
             FXBar.DrawTo(*XBar, 0, 0);

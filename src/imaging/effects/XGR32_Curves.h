@@ -112,6 +112,8 @@ public:
      *  identity the curves started from). Vertical: row y takes entry 255 - y * 256 div height,
      *  every column. Pixels keep their alpha; nothing on a bitmap without width or height. */
     void Render(TBitmap32& Bitmap);
+    /** The next horizontal rendering writes every row again. */
+    void RenderWholeAgain() { FDrawnOnce = false; }
 
     int Orientation = Horizontal;
     bool DrawnOnce() const { return FDrawnOnce; }
@@ -151,8 +153,9 @@ public:
     void CalculateCurve(int c);
 
     /** CurvesDrawGraph: the histogram and the curve graph onto Graph; CurvesDrawXBar: the
-     *  horizontal bar after the curves onto XBar; CurvesDrawYBar: the channel's ramp onto YBar.
-     *  Missing bitmaps are left out. */
+     *  horizontal bar onto XBar, the channel's curve in the channel's colour (grey for the value
+     *  channel) above the channel's ramp; CurvesDrawYBar: the channel's ramp onto YBar. Missing
+     *  bitmaps are left out. */
     void Draw(int Flags, TBitmap32* Graph, TBitmap32* XBar, TBitmap32* YBar);
     /** The curve graph alone (grid, curve, control points) on a picture of any size. */
     void DrawCurveGraph(TBitmap32& Graph) const;
@@ -209,6 +212,8 @@ private:
     std::unique_ptr<TGimpHistogram32> FHistogram;
     std::unique_ptr<TGimpColorBar32> FColorBar;
     TBitmap32 FXBar;
+    /** The channel kind whose ramp the bottom half of FXBar shows; -1 before the first drawing. */
+    int FXBarKind = -1;
     TBitmap32 FYBar;
     TBitmap32 FSource;
     int FHistogramScale = HistogramLinear;

@@ -1,6 +1,7 @@
 #include "platform/widgets/QtDialogProvider.h"
 
 #include "platform/core/Paths.h"
+#include "platform/widgets/FocusReturn.h"
 #include "platform/widgets/ModalRunner.h"
 
 #include <QApplication>
@@ -133,10 +134,8 @@ public:
     ~TDialogOwnership()
     {
         FDialog.hide();
-        if (CanOwnDialogs(FOpener) && FOpener != &FDialog) {
-            FOpener->raise();
-            FOpener->activateWindow();
-        }
+        if (CanOwnDialogs(FOpener) && FOpener != &FDialog)
+            ActivateAgain(FOpener);
     }
     TDialogOwnership(const TDialogOwnership&) = delete;
     TDialogOwnership& operator=(const TDialogOwnership&) = delete;

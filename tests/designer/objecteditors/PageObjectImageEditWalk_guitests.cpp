@@ -17,7 +17,9 @@
 #include "imageeditor/FVelmoranImageEditor.h"
 #include "imageeditor/ImageEditorFrames.h"
 #include "imageeditor/xImgFrameForExtraRubberLayer.h"
+#include "imageeditor/xImgFrameForGridLayer.h"
 #include "imageeditor/xImgModule.h"
+#include "imaging/colour/XGR32_G32ColorPickerPanel.h"
 #include "imaging/effects/XGR32_ColorShifts.h"
 #include "imaging/effects/XGR32_Effects.h"
 #include "imaging/effects/XGR32_Gradient.h"
@@ -31,11 +33,13 @@
 #include "platform/gfx/Color32.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,6 +65,42 @@ protected:
         LastFormsPosX = 0;
         LastFormsPosY = 0;
     }
+    /** A picture object of 64 x 48 opaque ramps, its picture editor open on it modelessly. */
+    void OpenPictureEditor()
+    {
+        Picture = static_cast<TPagePicture*>(Objects.Add(TPagePicture::StaticClass()));
+        Picture->Bitmap.SetSize(64, 48);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                Picture->Bitmap.SetPixel(x, y, Color32(uint8_t(x * 4), uint8_t(200 - y * 3), uint8_t(x * y % 256), 255));
+        Original.Assign(Picture->Bitmap);
+        ShowIDEForm(QStringLiteral("EditPicture"), Picture, 0, 0, 0);
+        Window = qobject_cast<TPageObjectImagesForm*>(GetIDEForm(QStringLiteral("EditPicture"), nullptr));
+        ASSERT_NE(Window, nullptr);
+    }
+
+    /** The editor's close box, its question answered with apply. */
+    void CloseAnsweringApply(QWidget& editor)
+    {
+        Dialogs->ClearCalls();
+        Dialogs->QueueResult(mrYes);
+        editor.close();
+        EXPECT_FALSE(editor.isVisible());
+        ASSERT_EQ(Dialogs->Calls().size(), 1u);
+        EXPECT_EQ(Dialogs->Calls()[0].Text, QStringLiteral("\"Image\" has Changed \rApply changes before closing?"));
+    }
+    /** The picture editor's Apply: the object's picture is then expected, byte for byte. */
+    void ExpectAppliedPicture(const TBitmap32& expected)
+    {
+        Window->ActionApply->trigger();
+        ASSERT_EQ(Picture->Bitmap.Width(), expected.Width());
+        ASSERT_EQ(Picture->Bitmap.Height(), expected.Height());
+        EXPECT_TRUE(SamePixels(Picture->Bitmap, expected));
+    }
+
+    TPagePicture* Picture = nullptr;
+    TBitmap32 Original;   // the picture as it was
+    TPageObjectImagesForm* Window = nullptr;
 };
 
 QAction* Item(QMenu* menu, int tag)
@@ -75,16 +115,9 @@ QAction* Item(QMenu* menu, int tag)
 
 TEST_F(PageObjectImageEditWalk, ATranslucentLayerWithEffectsAppliedByTheCloseBoxReachesThePictureAsComposed)
 {
-    auto* picture = static_cast<TPagePicture*>(Objects.Add(TPagePicture::StaticClass()));
-    picture->Bitmap.SetSize(64, 48);
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64; ++x)
-            picture->Bitmap.SetPixel(x, y, Color32(uint8_t(x * 4), uint8_t(200 - y * 3), uint8_t(x * y % 256), 255));
-    TBitmap32 original;
-    original.Assign(picture->Bitmap);
-    ShowIDEForm(QStringLiteral("EditPicture"), picture, 0, 0, 0);
-    auto* window = qobject_cast<TPageObjectImagesForm*>(GetIDEForm(QStringLiteral("EditPicture"), nullptr));
-    ASSERT_NE(window, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenPictureEditor());
+    const TBitmap32& original = Original;
+    TPageObjectImagesForm* window = Window;
 
     constexpr TColor32 kLayerColour = 0xA0FF8000u;
     constexpr int kOpacity = 128;
@@ -131,12 +164,7 @@ TEST_F(PageObjectImageEditWalk, ATranslucentLayerWithEffectsAppliedByTheCloseBox
         EXPECT_TRUE(doc.HasUnappliedWork());
 
         // The close box asks; apply.
-        Dialogs->ClearCalls();
-        Dialogs->QueueResult(mrYes);
-        editor.close();
-        EXPECT_FALSE(editor.isVisible());
-        ASSERT_EQ(Dialogs->Calls().size(), 1u);
-        EXPECT_EQ(Dialogs->Calls()[0].Text, QStringLiteral("\"Image\" has Changed \rApply changes before closing?"));
+        CloseAnsweringApply(editor);
     });
     window->Slot(0).EditImage->trigger();
     SetModalHook(nullptr);
@@ -161,9 +189,80 @@ TEST_F(PageObjectImageEditWalk, ATranslucentLayerWithEffectsAppliedByTheCloseBox
     made.SetDrawMode(TDrawMode::dmBlend);
     made.SetMasterAlpha(kOpacity);
     made.DrawTo(expected, 0, 0);
-    window->ActionApply->trigger();
-    ASSERT_EQ(picture->Bitmap.Width(), 64);
-    ASSERT_EQ(picture->Bitmap.Height(), 48);
-    EXPECT_TRUE(SamePixels(picture->Bitmap, expected));
+    ExpectAppliedPicture(expected);
+    window->close();
+}
+
+// The same walk with the grid shown: a layer added and painted with the pencil, an RGB shift
+// confirmed with OK, the close box answered with apply. The page object's picture is the
+// composition of the picture and the layer, byte for byte, with no grid pixel in it; the grid's
+// lines were painted into it.
+TEST_F(PageObjectImageEditWalk, WithTheGridShownThePictureTakesTheLayerAndNoGridPixel)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenPictureEditor());
+    const TBitmap32& original = Original;
+    TPageObjectImagesForm* window = Window;
+    // The picture looked at once in the image editor and closed: the grid of a run's first
+    // opening is made before the view has its size and lies off the image.
+    OnModalImageEditor([](TVelmoranImageEditor& editor) {
+        editor.resize(900, 640);
+        QCoreApplication::processEvents();
+        editor.close();
+    });
+    window->Slot(0).EditImage->trigger();
+    ASSERT_TRUE(Dialogs->Calls().empty());
+
+    constexpr TColor32 kGridColour = 0xFF00FF00u;   // in neither the picture nor the layer
+    TBitmap32 layerPixels;
+    bool confirmed = false;
+    OnModalImageEditor([&](TVelmoranImageEditor& editor) {
+        editor.resize(900, 640);
+        QCoreApplication::processEvents();
+        TImageEditorDocument& doc = editor.Document();
+        auto* grid = dynamic_cast<TFrameForImageGridLayer*>(editor.Frames().GridFrame());
+        ASSERT_NE(grid, nullptr);
+        grid->cGridSize->setValue(6);
+        grid->cPickerPanel[0]->Swatch().SetSelectedColor(kGridColour);
+        grid->cPickerPanel1Change();
+        grid->cGridVisible->setChecked(true);
+        ASSERT_TRUE(doc.GridLayer()->Visible());
+        // The grid shows over the picture.
+        const TBitmap32& shown = editor.ImgView().PaintBuffer();
+        const QRect image = editor.ImgView().GetBitmapRect();
+        int gridPixels = 0;
+        for (int y = image.top(); y <= image.bottom(); ++y)
+            for (int x = image.left(); x <= image.right(); ++x)
+                gridPixels += shown.Pixel(x, y) == kGridColour;
+        EXPECT_GT(gridPixels, 100);
+
+        editor.Action(TImgAction::NewEmptyLayer)->trigger();
+        ASSERT_NE(doc.SelectedLayer(), nullptr);
+        PencilStroke(editor, 0xC0FF2000u, 6, 50, 20);
+        PencilStroke(editor, 0xFF2040FFu, 10, 30, 34);
+        OnModal<TColorCtrlFormRGB>([&](TColorCtrlFormRGB& f) {
+            f.Row(2).SetValue(60);
+            f.OKButton->click();
+            confirmed = true;
+        });
+        editor.Action(TImgAction::AdjustRGB)->trigger();
+        layerPixels.Assign(doc.SelectedLayer()->Bitmap());
+        EXPECT_NE(layerPixels.Pixel(28, 20), 0x00FFFFFFu);   // painted
+
+        CloseAnsweringApply(editor);
+    });
+    window->Slot(0).EditImage->trigger();
+    SetModalHook(nullptr);
+    ASSERT_TRUE(confirmed);
+
+    // The layer, as it is drawn (blended at its own master alpha), over the picture.
+    TBitmap32 expected;
+    expected.Assign(original);
+    layerPixels.DrawTo(expected, 0, 0);
+    ExpectAppliedPicture(expected);
+    int gridPixels = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            gridPixels += Picture->Bitmap.Pixel(x, y) == kGridColour;
+    EXPECT_EQ(gridPixels, 0);
     window->close();
 }

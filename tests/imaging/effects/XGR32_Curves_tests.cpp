@@ -487,13 +487,16 @@ TEST(XGR32_Curves, HorizontalBarKeepsItsFirstRenderingInTheBottomHalf)
             ASSERT_EQ(xbar.Pixel(x, y), Gray32(uint8_t(x))) << x << "," << y;
     }
 
-    // On a colour channel the bar shows the three colour curves together.
+    // On a colour channel the bar shows that channel's curve in its colour over its plain ramp;
+    // the other colour curves do not show.
     tool.SetChannel(2);
     tool.Curves.Curve[1].fill(10);
+    tool.Curves.Curve[2][77] = 200;
     tool.Curves.Curve[3].fill(30);
     tool.Draw(CurvesDrawXBar, nullptr, &xbar, nullptr);
-    EXPECT_EQ(xbar.Pixel(77, 0), Color32(10, 77, 30));
-    EXPECT_EQ(xbar.Pixel(77, 11), Gray32(77));
+    EXPECT_EQ(xbar.Pixel(77, 0), Color32(0, 200, 0));
+    EXPECT_EQ(xbar.Pixel(78, 5), Color32(0, 78, 0));
+    EXPECT_EQ(xbar.Pixel(77, 11), Color32(0, 77, 0));
 }
 
 TEST(XGR32_Curves, BarsSpreadTheirColoursAndKeepAlpha)

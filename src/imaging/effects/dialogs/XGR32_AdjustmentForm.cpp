@@ -5,6 +5,7 @@
 #include "platform/core/FlagScope.h"
 #include "platform/core/Rounding.h"
 #include "platform/widgets/HourGlass.h"
+#include "platform/widgets/FocusReturn.h"
 #include "platform/widgets/ModalRunner.h"
 #include "platform/widgets/UiBoundary.h"
 
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
-#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -72,15 +72,9 @@ bool TAdjustmentToolDialog::ShowAtSharedPosition()
     if (isVisible())
         return false;
     FocusAsAtFirstOpening();
-    // The window the dialog works for: the window system would hand the focus to the main
-    // window behind a tool window as the dialog goes, and Alt+F4 would then close the program.
-    const QPointer<QWidget> opener = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
-    const int result = RunModal(*this);
-    if (opener && opener != this && opener->isVisible() && !opener->isMinimized()) {
-        opener->raise();
-        opener->activateWindow();
-    }
-    return result == mrOk;
+    // The window the dialog works for is active again once it is gone.
+    const TFocusReturn back(parentWidget() ? parentWidget()->window() : QApplication::activeWindow());
+    return RunModal(*this) == mrOk;
 }
 
 void TAdjustmentToolDialog::FocusAsAtFirstOpening()

@@ -221,6 +221,45 @@ TEST_F(CurvesDialogTest, ResetButtonsPreviewTheResetCurves)
     EXPECT_TRUE(SamePixels(Picture, Original));
 }
 
+// The two colour bars show the channel the box says, also after "Channel Rest": resetting Red
+// turned the bottom bar grey while the box still said Red. The bottom bar: the channel's curve in
+// the channel's colour above its plain ramp; the side bar: the plain ramp.
+TEST_F(CurvesDialogTest, TheColourBarsShowTheSelectedChannelAlsoAfterChannelRest)
+{
+    OnModal<TfrmGimpCurves>([&](TfrmGimpCurves& f) {
+        const auto inChannel = [](int channel, uint8_t v) {
+            return Color32(channel == 1 ? v : 0, channel == 2 ? v : 0, channel == 3 ? v : 0);
+        };
+        for (const int channel : {1, 2, 3}) {
+            SCOPED_TRACE(f.cmbbxCurvesChannel->itemText(channel).toStdString());
+            f.cmbbxCurvesChannel->setCurrentIndex(channel);
+            TStroke{{{128, 128}, {128, 200}}}.DrawOn(f); // the channel lowered
+            const TCurveTable& curve = f.Tool()->Curves.Curve[size_t(channel)];
+            ASSERT_LT(curve[128], 128);
+            for (const bool reset : {false, true}) {
+                SCOPED_TRACE(reset ? "after Channel Rest" : "lowered");
+                if (reset)
+                    QTest::mouseClick(f.btnCurveChannelRest, Qt::LeftButton);
+                if (reset && channel == 1)
+                    SaveGrab(f, QStringLiteral("curves-red-after-channel-rest.png"));
+                for (const int x : {0, 64, 128, 200, 255}) {
+                    EXPECT_EQ(f.XRangePicture().Pixel(x, 2), inChannel(channel, curve[size_t(x)])) << x;
+                    EXPECT_EQ(f.XRangePicture().Pixel(x, 9), inChannel(channel, uint8_t(x))) << x;
+                    EXPECT_EQ(f.YRangePicture().Pixel(5, 255 - x), inChannel(channel, uint8_t(x))) << x;
+                }
+            }
+            EXPECT_EQ(curve[128], 128);
+        }
+        // The value channel's bars are grey.
+        f.cmbbxCurvesChannel->setCurrentIndex(0);
+        EXPECT_EQ(f.XRangePicture().Pixel(200, 2), Gray32(200));
+        EXPECT_EQ(f.XRangePicture().Pixel(200, 9), Gray32(200));
+        EXPECT_EQ(f.YRangePicture().Pixel(5, 55), Gray32(200));
+        f.OKButton->click();
+    });
+    EXPECT_TRUE(Form.Execute(&Picture));
+}
+
 TEST_F(CurvesDialogTest, CancelAndTheCloseBoxPutThePictureBack)
 {
     // The close box counts as Cancel, so a preview never stays behind a closed window.
