@@ -858,8 +858,9 @@ TEST_F(SkinExplorerTest, ClearOnAPageOrPopUpAsksWheneverItResetsWhatWasTyped)
                 EXPECT_EQ(page.Objects().Count(), 0);
             } else {
                 const TSkinPopUp& p = *Skin().SkinPopUpsList().Items(0);
-                if (c.Question)
+                if (c.Question) {
                     EXPECT_EQ(p.FILENAME(), QStringLiteral("Menu"));
+                }
                 EXPECT_EQ((std::vector{p.Left(), p.Top(), p.Width(), p.Height()}), (std::vector{0, 0, 80, 80}));
                 EXPECT_EQ((std::vector{p.CLOSE_ANYCOMMAND(), p.CLOSE_FOCUSLOST(), p.CLOSE_OTHERPOPUPS(),
                                        p.CLOSE_INDICATOR()}),

@@ -666,8 +666,9 @@ TEST(BitmapOperations, ShadowWalksOnlyTheStepsThatCanLandInThePicture)
             };
             for (int64_t k : {int64_t(0), int64_t(c.Steps), run.First - 1, run.First - 2, run.First - 5, run.Last + 1,
                               run.Last + 2, run.Last + 5, (run.First + run.Last) / 2 + 3 * int64_t(c.Steps / 7)})
-                if (k >= 0 && k <= c.Steps && (k < run.First || k > run.Last))
+                if (k >= 0 && k <= c.Steps && (k < run.First || k > run.Last)) {
                     EXPECT_FALSE(lands(k)) << k;
+                }
         }
 
     // The pictures are those of walking every step: offsets of a milliard, 2^31 - 1 steps, the
