@@ -3,6 +3,7 @@
 // nothing in it opens a modal window at the start.
 #include "designer/app/VelmoranMainWin.h"
 
+#include "common/Grabs.h"
 #include "designer/app/FVelmoranProgramVars.h"
 #include "designer/app/ProgramModule.h"
 #include "designer/app/UnitIDEForms.h"
@@ -135,6 +136,8 @@ TEST_F(StoredWindowPlacesTest, EveryWindowsStoredPlaceIsBroughtWithinTheWorkArea
             EXPECT_LT(form->y(), kArea.Y + kArea.H) << what;
             const QImage picture = form->grab().toImage();
             EXPECT_EQ(picture.size(), form->size()) << what;
+            if (&c == cases)
+                SaveGrab(picture, QStringLiteral("stored-place-largest-%1.png").arg(rec.Name));
             if (form != &main)
                 form->hide();
         }
