@@ -28,35 +28,25 @@ const TWItemClassRef& TWCollectionItem::StaticClass()
 void TWCollectionItem::Assign(const TPersistent* source)
 {
     if (const auto* item = ClassCast<TWCollectionItem>(source)) {
-        FName = item->FName;
+        SetNameField(item->Name());
         return;
     }
     TPersistent::Assign(source);
 }
 
-void TWCollectionItem::WriteData(TWriter& writer) const { WriteItemHead(writer, FName); }
-
-void TWCollectionItem::ReadData(TReader& reader) { FName = ReadItemHead(reader); }
-
-int TWCollectionItem::GetIndex() const { return FCollection ? FCollection->IndexOf(this) : -1; }
-
 void TWCollectionItem::MoveUp()
 {
     const int index = GetIndex();
     if (index > 0)
-        FCollection->Exchange(index, index - 1);
+        Collection()->Exchange(index, index - 1);
 }
 
 void TWCollectionItem::MoveDown()
 {
     const int index = GetIndex();
-    if (index >= 0 && index < FCollection->Count() - 1)
-        FCollection->Exchange(index, index + 1);
+    if (index >= 0 && index < Collection()->Count() - 1)
+        Collection()->Exchange(index, index + 1);
 }
-
-TPersistent* TWCollectionItem::GetOwner() const { return FCollection; }
-
-QString TWCollectionItem::GetNamePath() const { return ItemNamePath(*this, FCollection, GetIndex()); }
 
 // ---------------------------------------------------------------------------------------------
 // TWCollection
@@ -68,11 +58,7 @@ const TClassRef& TWCollection::StaticClass()
     return ref;
 }
 
-TWCollection::~TWCollection() { Clear(); }
-
 const TWItemClassRef& TWCollection::ItemClass() const { return TWCollectionItem::StaticClass(); }
-
-TWCollectionItem* TWCollection::Items(int index) const { return FList.Items(index); }
 
 namespace {
 std::unique_ptr<TWCollectionItem> NewItem(const TWItemClassRef& itemClass)
@@ -83,12 +69,6 @@ std::unique_ptr<TWCollectionItem> NewItem(const TWItemClassRef& itemClass)
 
 TWCollectionItem* TWCollection::Add(const TWItemClassRef& itemClass) { return Append(NewItem(itemClass)); }
 
-TWCollectionItem* TWCollection::Append(std::unique_ptr<TWCollectionItem> item)
-{
-    Adopt(*item);
-    return FList.Append(std::move(item));
-}
-
 void TWCollection::AppendItemsOf(TWCollection& other)
 {
     if (&other == this)
@@ -98,26 +78,6 @@ void TWCollection::AppendItemsOf(TWCollection& other)
         FList.Append(std::move(item));
     }
 }
-
-void TWCollection::Delete(int index) { FList.Take(index)->FCollection = nullptr; }
-
-std::unique_ptr<TWCollectionItem> TWCollection::Extract(TWCollectionItem* item)
-{
-    std::unique_ptr<TWCollectionItem> owned = FList.Take(item);
-    if (owned)
-        owned->FCollection = nullptr;
-    return owned;
-}
-
-int TWCollection::IndexOf(const TWCollectionItem* item) const { return FList.IndexOf(item); }
-
-void TWCollection::Clear()
-{
-    for (auto& item : FList.TakeAll())
-        item->FCollection = nullptr;
-}
-
-void TWCollection::Exchange(int i, int j) { FList.Exchange(i, j); }
 
 int TWCollection::IndexOfClass(const TClassRef& itemClass) const
 {
@@ -134,8 +94,6 @@ TWCollectionItem* TWCollection::FindOrAdd(const TWItemClassRef& itemClass)
     const int index = IndexOfClass(itemClass);
     return index >= 0 ? FList.Items(index) : Add(itemClass);
 }
-
-bool TWCollection::CanAddClass(const TWItemClassRef& itemClass) const { return CanAddItemClassTo(itemClass, FList); }
 
 void TWCollection::Assign(const TPersistent* source)
 {
@@ -158,13 +116,6 @@ void TWCollection::Assign(const TPersistent* source)
     Clear();
     for (auto& copy : copies)
         Append(std::move(copy));
-}
-
-void TWCollection::WriteItems(TWriter& writer) const
-{
-    WriteClassTaggedItems(
-        writer, Count(), [this](int i) -> const TClassRef& { return FList.Items(i)->ClassType(); },
-        [this, &writer](int i) { FList.Items(i)->WriteData(writer); });
 }
 
 int64_t TWCollection::MinTrailingBytes(const TWCollectionItem&) const { return 0; }
@@ -234,11 +185,10 @@ void TWCollection::ReadItems(TReader& reader)
         const TWItemClassRef& cls = HeldClass(found);
         ChargeLoadObjects(1);
         items.push_back(NewItem(cls));
-        items.back()->FCollection = this;
+        Adopt(*items.back());
         items.back()->ReadData(reader);
     });
-    Clear();
-    FList.Replace(std::move(items));
+    ReplaceItems(std::move(items));
 }
 
 void TWCollection::SwapItems(TWCollection& other)
@@ -250,7 +200,7 @@ void TWCollection::SwapItems(TWCollection& other)
         other.Adopt(*item);
 }
 
-QString TWCollection::GetNamePath() const { return ListNamePath(*this, FOwner, QStringLiteral(".WCollection")); }
+QString TWCollection::GetNamePath() const { return ListNamePath(*this, Owner(), QStringLiteral(".WCollection")); }
 
 // ---------------------------------------------------------------------------------------------
 // Registry

@@ -3,8 +3,7 @@
 // them, copies them and streams them tagged by class, and the process-wide registry of the
 // item classes with their display records.
 
-#include "platform/core/ClassTaggedList.h"
-#include "platform/core/OwnedList.h"
+#include "platform/core/ClassTaggedCollection.h"
 
 #include <QString>
 #include <memory>
@@ -32,93 +31,48 @@ public:                                                                        \
 private:
 
 /** One item of a collection; it streams its own fields (version 0 first). */
-class TWCollectionItem : public TPersistent {
+class TWCollectionItem : public TClassTaggedItem<TWCollectionItem, TWCollection, TWItemClassRef> {
     DECLARE_WITEMCLASS()
 public:
     TWCollectionItem() = default;
-    TWCollectionItem(const TWCollectionItem&) = delete;
-    TWCollectionItem& operator=(const TWCollectionItem&) = delete;
     ~TWCollectionItem() override = default;
 
-    const TWItemClassRef& ItemClassType() const { return static_cast<const TWItemClassRef&>(ClassType()); }
-
     /** The owning collection; null while the item stands alone. */
-    TWCollection* Collection() const { return FCollection; }
-    const QString& Name() const { return FName; }
-    virtual void SetName(const QString& value) { FName = value; }
+    TWCollection* Collection() const { return OwningList(); }
 
     /** From another item copies Name; subclasses copy their own part first. */
     void Assign(const TPersistent* source) override;
-    /** Integer 0 (the format version) and Name; subclasses add their fields after it. */
-    virtual void WriteData(TWriter& writer) const;
-    /** Reads the version (anything but 0 raises "Assertion failure") and Name. */
-    virtual void ReadData(TReader& reader);
 
-    /** Position in the collection; -1 without one. */
-    int GetIndex() const;
     void MoveUp();
     void MoveDown();
-    TPersistent* GetOwner() const override;
-    QString GetNamePath() const override;
-
-    // Class answers through the item's class reference.
-    QString Description() const { return ItemClassType().Description(); }
-    QString Hint() const { return ItemClassType().Hint(); }
-    QString InfoText() const { return ItemClassType().InfoText(); }
-    bool SingleInstance() const { return ItemClassType().SingleInstance(); }
-
-private:
-    friend class TWCollection;
-    TWCollection* FCollection = nullptr;
-    QString FName;
 };
 
 /** The ordered items of one owner; owns them. */
-class TWCollection : public TPersistent {
+class TWCollection : public TClassTaggedCollection<TWCollection, TWCollectionItem, TWItemClassRef> {
     DECLARE_CLASSREF()
 public:
-    explicit TWCollection(TPersistent* owner = nullptr) : FOwner(owner) {}
-    TWCollection(const TWCollection&) = delete;
-    TWCollection& operator=(const TWCollection&) = delete;
-    ~TWCollection() override;
+    explicit TWCollection(TPersistent* owner = nullptr) : TClassTaggedCollection(owner) {}
 
-    TPersistent* Owner() const { return FOwner; }
-    TPersistent* GetOwner() const override { return FOwner; }
     /** The class every item must be of (or derive from). */
-    virtual const TWItemClassRef& ItemClass() const;
-
-    int Count() const { return FList.Count(); }
-    /** Raises "List index out of bounds (%d)" outside 0..Count-1. */
-    TWCollectionItem* Items(int index) const;
+    const TWItemClassRef& ItemClass() const override;
 
     /** A new item of the class, appended (the class's virtual constructor). Raises
      *  "Assertion failure" when the class has no factory or makes no collection item. */
     TWCollectionItem* Add(const TWItemClassRef& itemClass);
     /** Takes over an item that stands alone (or was extracted) and appends it; answers it. */
-    TWCollectionItem* Append(std::unique_ptr<TWCollectionItem> item);
+    TWCollectionItem* Append(std::unique_ptr<TWCollectionItem> item) { return AppendItem(std::move(item)); }
     /** Moves every item of other, in order, to the end of this collection. */
     void AppendItemsOf(TWCollection& other);
-    /** Removes and destroys the item at index. */
-    void Delete(int index);
-    /** Removes the item and hands it to the caller; null when it is not in this collection. */
-    std::unique_ptr<TWCollectionItem> Extract(TWCollectionItem* item);
-    int IndexOf(const TWCollectionItem* item) const;
-    void Clear();
-    void Exchange(int i, int j);
+    void Exchange(int i, int j) { FList.Exchange(i, j); }
     /** The first item of the class or of a class derived from it; -1 when none. */
     int IndexOfClass(const TClassRef& itemClass) const;
     /** The first item of the class, or a new one; the class must derive from ItemClass
      *  ("Assertion failure" otherwise). */
     TWCollectionItem* FindOrAdd(const TWItemClassRef& itemClass);
-    /** False when a single-instance rule forbids one more item of the class. */
-    virtual bool CanAddClass(const TWItemClassRef& itemClass) const;
 
     /** From a collection of exactly this class: copies of every item; nil clears. */
     void Assign(const TPersistent* source) override;
 
-    /** The item count, then per item the class name at its first occurrence (else its index
-     *  among the classes named so far) and the item's data. */
-    void WriteItems(TWriter& writer) const;
     /** Reads a list written by WriteItems. The items are read into a fresh list that replaces
      *  the current items only when the whole list was read, so a failure changes nothing.
      *  A first pass reads the items into scratch items and checks that what the rest of the
@@ -144,12 +98,8 @@ protected:
     int64_t LeastItemBytes(const TWItemClassRef& itemClass) const;
 
 private:
-    void Adopt(TWCollectionItem& item) { item.FCollection = this; }
     /** A class read from the stream as one this list may hold ("Assertion failure" otherwise). */
     const TWItemClassRef& HeldClass(const TItemClassRef& found) const;
-
-    TPersistent* FOwner;
-    TOwnedList<TWCollectionItem> FList;
 };
 
 /** Display data of one registered item class. */

@@ -26,6 +26,15 @@ int Clamped(int start, int length, int areaStart, int areaLength)
 }
 }
 
+TFormRect CutStoredSize(TFormRect r, TFormRect area, int titleHeight)
+{
+    const int mostW = std::clamp(area.W, 1, MaxWindowSide);
+    const int mostH = std::clamp(area.H - std::max(titleHeight, 0), 1, MaxWindowSide);
+    r.W = std::min(r.W, mostW);
+    r.H = std::min(r.H, mostH);
+    return r;
+}
+
 TFormRect PlaceIDEForm(TFormRect r, int currentWidth, int currentHeight, int screenWidth, int screenHeight)
 {
     if (r.W < 1 || r.H < 1) {
@@ -56,9 +65,11 @@ TFormRect KeepOnWorkArea(TFormRect r, TFormRect area, int titleHeight)
         const int64_t title = std::clamp(titleHeight, 1, r.H);
         // Across, the quarter rule keeps at least three quarters of the title bar on the area.
         const bool titleOnArea = Overlap(r.Y, title, area.Y, area.H) == title && Overlap(r.X, r.W, area.X, area.W) > 0;
+        // At most a quarter off, as whole - shown <= whole / 4 in whole numbers: no product
+        // beyond the two sides' own, so no size can overflow it.
         const int64_t whole = int64_t(r.W) * r.H;
         const int64_t shown = Overlap(r.X, r.W, area.X, area.W) * Overlap(r.Y, r.H, area.Y, area.H);
-        if (titleOnArea && (whole - shown) * 4 <= whole)
+        if (titleOnArea && whole - shown <= whole / 4)
             return r;
     }
     r.X = Clamped(r.X, r.W, area.X, area.W);

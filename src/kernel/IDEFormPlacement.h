@@ -11,6 +11,16 @@ struct TFormRect {
     friend bool operator==(const TFormRect&, const TFormRect&) = default;
 };
 
+/** The toolkit's largest width or height of a window (QWIDGETSIZE_MAX). */
+constexpr int MaxWindowSide = (1 << 24) - 1;
+
+/** A stored size as read from the settings file, which is outside data: a width beyond the work
+ *  area's, or a height beyond the work area's less the title bar, is cut to it (and never beyond
+ *  MaxWindowSide), so that no window is made larger than the screen can show. A width or
+ *  height below 1 is left for PlaceIDEForm, which takes the window's current size for it. The
+ *  place is kept: PlaceIDEForm centres one that lies off the screen. */
+TFormRect CutStoredSize(TFormRect stored, TFormRect workArea, int titleHeight);
+
 /** Corrects a stored place (already defaulted to the window's current values where a key
  *  was missing, and replaced by the shared tool position for shared windows):
  *  - a width or height below 1 takes the current size, centred on the screen;

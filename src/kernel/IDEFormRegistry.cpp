@@ -193,10 +193,13 @@ int ShowIDEForm(const QString& name, TPersistent* obj, int arg1, int arg2, int a
 void ShowStartupIDEForms()
 {
     TIDEFormsClassesList& list = GetIDEFormsClassesList();
-    // By index: a window opened here may register further names.
+    // By index: a window opened here may register further names. A window that only runs
+    // modally was not open at the last exit, whatever the settings file says: its modal loop
+    // would hold the start.
     for (int i = 0; i < list.Count(); ++i) {
         const TIDEFormClassRec& rec = list.Items(i);
-        if (!rec.SharedToolPosition && (rec.VisibleAtStart || rec.SingleExisting))
+        const bool reopened = rec.VisibleAtStart && !rec.FormClass->ModalOnly();
+        if (!rec.SharedToolPosition && (reopened || rec.SingleExisting))
             ShowIDEForm(rec.Name, nullptr, 0, -1, 0);
     }
 }

@@ -83,7 +83,9 @@ TCommonIDEForm* GetIDEForm(const QString& name, TPersistent* obj);
  *  creation or ExecuteFor reach the caller. */
 int ShowIDEForm(const QString& name, TPersistent* obj, int arg1, int arg2, int arg3);
 /** Opens, in registration order, every unshared window that was visible at the last exit
- *  and every single-existing one, with (null, 0, -1, 0). */
+ *  and every single-existing one, with (null, 0, -1, 0). A window class that only runs
+ *  modally (TCommonIDEForm::ModalOnly) is never reopened: it cannot have been open at the
+ *  exit, and its modal loop would hold the start. */
 void ShowStartupIDEForms();
 /** Closes every visible editor window; tells every visible multi-editor to let go. */
 void CloseAllEditorForms();

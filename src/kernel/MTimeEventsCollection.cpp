@@ -32,26 +32,16 @@ std::unique_ptr<TTimeEventsCollectionItem> TTimeEventsCollectionItem::Create(con
     return item;
 }
 
-void TTimeEventsCollectionItem::AfterConstruction() { FName = Description(); }
+void TTimeEventsCollectionItem::AfterConstruction() { SetNameField(Description()); }
 
 void TTimeEventsCollectionItem::Assign(const TPersistent* source)
 {
     if (const auto* item = ClassCast<TTimeEventsCollectionItem>(source)) {
-        SetName(item->FName);
+        SetName(item->Name());
         return;
     }
     TPersistent::Assign(source);
 }
-
-void TTimeEventsCollectionItem::WriteData(TWriter& writer) const { WriteItemHead(writer, FName); }
-
-void TTimeEventsCollectionItem::ReadData(TReader& reader) { FName = ReadItemHead(reader); }
-
-int TTimeEventsCollectionItem::GetIndex() const { return FOwner ? FOwner->IndexOf(this) : -1; }
-
-TPersistent* TTimeEventsCollectionItem::GetOwner() const { return FOwner; }
-
-QString TTimeEventsCollectionItem::GetNamePath() const { return ItemNamePath(*this, FOwner, GetIndex()); }
 
 // ---------------------------------------------------------------------------------------------
 // TTimeEventsCollection
@@ -63,41 +53,13 @@ const TClassRef& TTimeEventsCollection::StaticClass()
     return ref;
 }
 
-TTimeEventsCollection::~TTimeEventsCollection() { Clear(); }
-
 const TItemClassRef& TTimeEventsCollection::ItemClass() const { return TTimeEventsCollectionItem::StaticClass(); }
-
-TTimeEventsCollectionItem* TTimeEventsCollection::Items(int index) const { return FList.Items(index); }
 
 TTimeEventsCollectionItem* TTimeEventsCollection::Add(const TItemClassRef& itemClass)
 {
-    TTimeEventsCollectionItem* item = Append(NewBareItem(itemClass));
+    TTimeEventsCollectionItem* item = AppendItem(NewBareItem(itemClass));
     item->AfterConstruction();
     return item;
-}
-
-TTimeEventsCollectionItem* TTimeEventsCollection::Append(std::unique_ptr<TTimeEventsCollectionItem> item)
-{
-    item->FOwner = this;
-    return FList.Append(std::move(item));
-}
-
-void TTimeEventsCollection::Delete(int index) { FList.Take(index)->FOwner = nullptr; }
-
-std::unique_ptr<TTimeEventsCollectionItem> TTimeEventsCollection::Extract(TTimeEventsCollectionItem* item)
-{
-    std::unique_ptr<TTimeEventsCollectionItem> owned = FList.Take(item);
-    if (owned)
-        owned->FOwner = nullptr;
-    return owned;
-}
-
-int TTimeEventsCollection::IndexOf(const TTimeEventsCollectionItem* item) const { return FList.IndexOf(item); }
-
-void TTimeEventsCollection::Clear()
-{
-    for (auto& item : FList.TakeAll())
-        item->FOwner = nullptr;
 }
 
 int TTimeEventsCollection::IndexOfName(const QString& name) const
@@ -106,11 +68,6 @@ int TTimeEventsCollection::IndexOfName(const QString& name) const
         if (FList.Items(i)->Name() == name)
             return i;
     return -1;
-}
-
-bool TTimeEventsCollection::CanAddClass(const TItemClassRef& itemClass) const
-{
-    return CanAddItemClassTo(itemClass, FList);
 }
 
 void TTimeEventsCollection::Assign(const TPersistent* source)
@@ -131,13 +88,6 @@ void TTimeEventsCollection::Assign(const TPersistent* source)
         Add(item->ItemClassType())->Assign(item.get());
 }
 
-void TTimeEventsCollection::WriteItems(TWriter& writer) const
-{
-    WriteClassTaggedItems(
-        writer, Count(), [this](int i) -> const TClassRef& { return FList.Items(i)->ClassType(); },
-        [this, &writer](int i) { FList.Items(i)->WriteData(writer); });
-}
-
 void TTimeEventsCollection::ReadItems(TReader& reader)
 {
     std::vector<std::unique_ptr<TTimeEventsCollectionItem>> items;
@@ -148,15 +98,14 @@ void TTimeEventsCollection::ReadItems(TReader& reader)
                 RaiseAssertion(); // a registered kind that this list may not hold
             items.push_back(NewBareItem(cls));
             TTimeEventsCollectionItem& item = *items.back();
-            item.FOwner = this;
+            Adopt(item);
             item.AfterConstruction();
             item.ReadData(reader);
         });
-    Clear();
-    FList.Replace(std::move(items));
+    ReplaceItems(std::move(items));
 }
 
-QString TTimeEventsCollection::GetNamePath() const { return ListNamePath(*this, FOwner, QStringLiteral(".XCollection")); }
+QString TTimeEventsCollection::GetNamePath() const { return ListNamePath(*this, Owner(), QStringLiteral(".XCollection")); }
 
 // ---------------------------------------------------------------------------------------------
 // Kind registry

@@ -13,9 +13,14 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
+#include <QWidget>
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <utility>
 #include <vector>
+
+static_assert(MaxWindowSide == QWIDGETSIZE_MAX);
 
 namespace {
 const QString kVisible = QStringLiteral("Visible");
@@ -56,7 +61,11 @@ TFormRect WorkAreaFor(const TFormRect& place)
 {
     if (const TWorkAreaSeam& seam = WorkAreaSeam())
         return seam();
-    const QScreen* screen = QGuiApplication::screenAt(QPoint(place.X + place.W / 2, place.Y + place.H / 2));
+    // In 64 bits: a place read from the settings file may lie anywhere.
+    const auto middle = [](int start, int length) {
+        return int(std::clamp<int64_t>(int64_t(start) + length / 2, INT_MIN, INT_MAX));
+    };
+    const QScreen* screen = QGuiApplication::screenAt(QPoint(middle(place.X, place.W), middle(place.Y, place.H)));
     return WorkAreaOf(screen ? screen : QGuiApplication::primaryScreen());
 }
 
@@ -214,12 +223,17 @@ void TCommonIDEForm::LoadFormPosition(TSuperMemINI* ini, TIDEFormClassRec& rec)
         stored.Y = ToolsFormsY();
         storedPlace = true;
     }
-    const QSize screen = ScreenSize();
-    TFormRect placed = PlaceIDEForm(stored, width(), height(), screen.width(), screen.height());
-    const bool maximized = mainForm && ini->ReadBool(rec.Name, kMaximized, false);
     // The frame is not known before the window is shown: its title bar is taken to be the
     // style's, and the place is put right once the window system has told the frame.
     const int titleHeight = std::max(1, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    // The settings file is outside data: a size it stores that the work area cannot show is cut
+    // to it before anything is reckoned from it. (The window's own size is the toolkit's; a
+    // main window larger than the area at its first start is fitted with its real frame below.)
+    if (ini->ValueExists(rec.Name, kPosW) || ini->ValueExists(rec.Name, kPosH))
+        stored = CutStoredSize(stored, WorkAreaFor(stored), titleHeight);
+    const QSize screen = ScreenSize();
+    TFormRect placed = PlaceIDEForm(stored, width(), height(), screen.width(), screen.height());
+    const bool maximized = mainForm && ini->ReadBool(rec.Name, kMaximized, false);
     if (mainForm && storedPlace) {
         // Only the client area is kept on the work area for now: a frame guessed too large
         // would move a place that is on the work area.
@@ -374,10 +388,11 @@ void SetApplicationMainForm(QWidget* form)
     MainForm() = form;
 }
 
-TIDEFormClassRef::TIDEFormClassRef(QString className, const std::type_info& type, Factory factory)
+TIDEFormClassRef::TIDEFormClassRef(QString className, const std::type_info& type, Factory factory, bool modalOnly)
     : FClassName(std::move(className))
     , FType(type)
     , FFactory(std::move(factory))
+    , FModalOnly(modalOnly)
 {
 }
 

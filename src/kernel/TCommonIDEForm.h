@@ -39,6 +39,11 @@ public:
     /** Published and read-only: the window's type, readable by name through the meta-object. */
     Q_PROPERTY(TCommonIDEFormType IDEFormType READ IDEFormType)
 
+    /** Whether the class's windows always run modally. Such a window cannot be open when the
+     *  program ends (its modal loop holds the main window), so a stored Visible never reopens
+     *  it at the start. A descendant that always runs modally hides this with true. */
+    static constexpr bool ModalOnly = false;
+
     /** Type CFTNone, no edited or owner object; a descendant's constructor may set them. */
     explicit TCommonIDEForm(QWidget* parent = nullptr);
     ~TCommonIDEForm() override;
@@ -149,11 +154,13 @@ TWorkAreaSeam SetWorkAreaSeam(TWorkAreaSeam seam);
 class TIDEFormClassRef {
 public:
     using Factory = std::function<std::unique_ptr<TCommonIDEForm>()>;
-    TIDEFormClassRef(QString className, const std::type_info& type, Factory factory);
+    TIDEFormClassRef(QString className, const std::type_info& type, Factory factory, bool modalOnly = false);
     TIDEFormClassRef(const TIDEFormClassRef&) = delete;
     TIDEFormClassRef& operator=(const TIDEFormClassRef&) = delete;
 
     const QString& ClassName() const { return FClassName; }
+    /** The class's windows always run modally (TCommonIDEForm::ModalOnly). */
+    bool ModalOnly() const { return FModalOnly; }
     /** True when form is of exactly this class (not a descendant). */
     bool IsClassOf(const TCommonIDEForm* form) const;
     /** A new window without parent; null for a class that cannot be made by default. */
@@ -163,6 +170,7 @@ private:
     QString FClassName;
     std::type_index FType;
     Factory FFactory;
+    bool FModalOnly;
 };
 
 /** The one class reference of T; its factory is T's default constructor when it has one. */
@@ -176,6 +184,7 @@ const TIDEFormClassRef* IDEFormClass()
                 return std::make_unique<T>();
             else
                 return nullptr;
-        });
+        },
+        T::ModalOnly);
     return &ref;
 }

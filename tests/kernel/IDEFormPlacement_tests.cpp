@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ostream>
 
 std::ostream& operator<<(std::ostream& os, const TFormRect& r)
@@ -41,6 +42,14 @@ TEST(PlaceIDEForm, FollowsTheStoredValuesAndTheScreen)
         EXPECT_EQ(PlaceIDEForm(c.Stored, c.CurrentW, c.CurrentH, 1024, 768), c.Expected) << c.What;
 }
 
+// A work area of 1280 x 1000 below a 24-pixel panel, and a stored place with what becomes of it.
+const TFormRect kPanelArea{0, 24, 1280, 1000};
+struct TRectCase {
+    const char* What;
+    TFormRect Stored;
+    TFormRect Expected;
+};
+
 } // namespace
 
 // A main window's stored place (its frame) on a work area of 1280 x 1000 below a 24-pixel
@@ -48,13 +57,8 @@ TEST(PlaceIDEForm, FollowsTheStoredValuesAndTheScreen)
 // the area only when its title bar (20 pixels) is off the area or more than a quarter of it.
 TEST(KeepOnWorkArea, BringsAWindowThatFitsWhollyOntoTheArea)
 {
-    const TFormRect area{0, 24, 1280, 1000};
-    struct TCase {
-        const char* What;
-        TFormRect Stored;
-        TFormRect Expected;
-    };
-    const TCase cases[] = {
+    const TFormRect area = kPanelArea;
+    const TRectCase cases[] = {
         {"on the area stays", {100, 60, 641, 500}, {100, 60, 641, 500}},
         {"at every edge of the area stays", {0, 24, 1280, 1000}, {0, 24, 1280, 1000}},
         {"a little off to the right comes back", {800, 60, 640, 500}, {640, 60, 640, 500}},
@@ -69,7 +73,7 @@ TEST(KeepOnWorkArea, BringsAWindowThatFitsWhollyOntoTheArea)
         {"wider than the area with its title bar on it stays", {-20, 60, 1300, 500}, {-20, 60, 1300, 500}},
         {"wider than the area and more than a quarter off comes back", {400, 60, 1300, 500}, {0, 60, 1300, 500}},
     };
-    for (const TCase& c : cases)
+    for (const TRectCase& c : cases)
         EXPECT_EQ(KeepOnWorkArea(c.Stored, area, 20), c.Expected) << c.What;
 }
 
@@ -93,4 +97,62 @@ TEST(CentreOnWorkArea, CentresTheSizeCutToTheArea)
     };
     for (const TCase& c : cases)
         EXPECT_EQ(CentreOnWorkArea(c.W, c.H, c.Area), c.Expected) << c.What;
+}
+
+// A size read from the settings file is cut to what the work area (1280 x 1000 below a
+// 24-pixel panel, with a 20-pixel title bar) can show; the place is left to the placement rules.
+TEST(CutStoredSize, CutsASizeTheWorkAreaCannotShow)
+{
+    const TFormRect area = kPanelArea;
+    const TRectCase cases[] = {
+        {"a size the area shows stays", {100, 60, 641, 500}, {100, 60, 641, 500}},
+        {"as wide as the area, as tall as it less the title bar stays", {0, 24, 1280, 980}, {0, 24, 1280, 980}},
+        {"one wider and one taller is cut", {0, 24, 1281, 981}, {0, 24, 1280, 980}},
+        {"the largest integers are cut", {10, 10, INT_MAX, INT_MAX}, {10, 10, 1280, 980}},
+        {"beyond the toolkit's largest window is cut", {10, 10, MaxWindowSide + 1, MaxWindowSide}, {10, 10, 1280, 980}},
+        {"zero and negative sizes are left to the placement", {5, 6, 0, -300}, {5, 6, 0, -300}},
+        {"the smallest integers are left to the placement", {INT_MIN, INT_MIN, INT_MIN, INT_MIN},
+            {INT_MIN, INT_MIN, INT_MIN, INT_MIN}},
+        {"far places are left to the placement", {INT_MAX, INT_MIN, 300, 200}, {INT_MAX, INT_MIN, 300, 200}},
+    };
+    for (const TRectCase& c : cases)
+        EXPECT_EQ(CutStoredSize(c.Stored, area, 20), c.Expected) << c.What;
+    // A work area the toolkit could not make a window of: its largest side instead.
+    EXPECT_EQ(CutStoredSize({0, 0, INT_MAX, INT_MAX}, {0, 0, INT_MAX, INT_MAX}, 0),
+              (TFormRect{0, 0, MaxWindowSide, MaxWindowSide}));
+}
+
+// Every stored value goes through the placement rules and the main window's work area rule
+// without overflow (the sanitizer build stops at one) and ends on the screen with a size the
+// work area shows.
+TEST(PlaceIDEForm, HostileStoredValuesEndOnTheScreen)
+{
+    const TFormRect area{0, 0, 1024, 768};
+    const int values[] = {INT_MIN, INT_MIN + 1, -2000000000, -1, 0, 1, 700, 2000000000, INT_MAX - 1, INT_MAX};
+    for (const int x : values)
+        for (const int size : values) {
+            const TFormRect stored = CutStoredSize({x, x, size, size}, area, 20);
+            const TFormRect placed = PlaceIDEForm(stored, 400, 300, 1024, 768);
+            EXPECT_GE(placed.X, 0) << x << " " << size;
+            EXPECT_LE(placed.X, 1024 - 50) << x << " " << size;
+            EXPECT_GE(placed.Y, 0) << x << " " << size;
+            EXPECT_LE(placed.Y, 768 - 60) << x << " " << size;
+            EXPECT_LE(placed.W, 1024) << x << " " << size;
+            EXPECT_LE(placed.H, 768) << x << " " << size;
+            const TFormRect kept = KeepOnWorkArea(placed, area, 20);
+            EXPECT_GE(kept.X, 0) << x << " " << size;
+            EXPECT_GE(kept.Y, 0) << x << " " << size;
+        }
+}
+
+// The work area rule reckons without overflow whatever it is given, the largest sizes too.
+TEST(KeepOnWorkArea, TheLargestSizesAreReckonedWithoutOverflow)
+{
+    const TFormRect area = kPanelArea;
+    EXPECT_EQ(KeepOnWorkArea({0, 24, INT_MAX, INT_MAX}, area, 20), (TFormRect{0, 24, INT_MAX, INT_MAX}));
+    EXPECT_EQ(KeepOnWorkArea({INT_MAX, INT_MIN, INT_MAX, INT_MAX}, area, 20), (TFormRect{0, 24, INT_MAX, INT_MAX}));
+    EXPECT_EQ(KeepOnWorkArea({INT_MIN, INT_MAX, 640, 500}, area, 20), (TFormRect{0, 524, 640, 500}));
+    // Exactly a quarter off keeps its place, a pixel more does not: the rule as it was.
+    EXPECT_EQ(KeepOnWorkArea({-320, 24, 1280, 1000}, {0, 24, 1000, 1000}, 20), (TFormRect{-320, 24, 1280, 1000}));
+    EXPECT_EQ(KeepOnWorkArea({-321, 24, 1280, 1000}, {0, 24, 1000, 1000}, 20), (TFormRect{0, 24, 1280, 1000}));
 }

@@ -112,6 +112,13 @@ public:
     }
 };
 
+// A dialog that only runs modally: it cannot be open when the program ends.
+class TModalOnlyProbeForm : public TProbeForm {
+    Q_OBJECT
+public:
+    static constexpr bool ModalOnly = true;
+};
+
 // The main window: made by the program, never by the registry.
 class TMainProbeForm : public TProbeForm {
     Q_OBJECT
@@ -467,6 +474,28 @@ TEST_F(IDEFormRegistryTest, WindowsOpenAtExitAreReopenedAtTheNextStart)
     EXPECT_EQ(reopened->Calls[0].Arg2, -1);
     EXPECT_EQ(reopened->Calls[0].Arg3, 0);
     EXPECT_EQ(Placement(reopened), QRect(120, 90, 333, 222));
+}
+
+// A stored Visible=1 of a window that only runs modally is damage (it cannot have been open at
+// the exit): it is not opened at the start, not even made, and keeps its section; the window
+// opens as usual when asked for.
+TEST_F(IDEFormRegistryTest, AWindowThatOnlyRunsModallyIsNotReopenedAtTheStart)
+{
+    const QString file = Folder.File(QStringLiteral("VelmoranSettings.log"));
+    WriteTextFile(file, {QStringLiteral("[DlgIDESettings]"), QStringLiteral("Visible=1"), QStringLiteral("PosX=7"),
+                         QStringLiteral("[DlgSkinTester]"), QStringLiteral("Visible=1")});
+    RegisterIDEForm(QStringLiteral("DlgIDESettings"), IDEFormClass<TModalOnlyProbeForm>(), 0, 0, 0);
+    RegisterIDEForm(QStringLiteral("DlgSkinTester"), IDEFormClass<TProbeForm>(), 0, 0, 0);
+    LoadIDELayout(file);
+    EXPECT_TRUE(IDEFormClass<TModalOnlyProbeForm>()->ModalOnly());
+    EXPECT_FALSE(IDEFormClass<TProbeForm>()->ModalOnly());
+    ShowStartupIDEForms();
+    EXPECT_TRUE(FindIDEFormClassRecByName(QStringLiteral("DlgIDESettings"))->Instance.isNull());
+    ASSERT_EQ(ScreenIDEForms().size(), 1);
+    EXPECT_TRUE(GetIDEForm(QStringLiteral("DlgSkinTester"), nullptr)->isVisible());
+    EXPECT_EQ(GetSettingsIni()->ReadInteger(QStringLiteral("DlgIDESettings"), QStringLiteral("PosX"), 0), 7);
+    EXPECT_EQ(ShowIDEForm(QStringLiteral("DlgIDESettings"), nullptr, 0, 0, 0), 42);
+    EXPECT_EQ(GetIDEForm(QStringLiteral("DlgIDESettings"), nullptr)->pos().x(), 7);
 }
 
 // A window without a stored place of its own opens over the main window, not in a corner of

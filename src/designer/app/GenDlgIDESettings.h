@@ -31,6 +31,8 @@ public:
     ~TDlgIDESettings() override;
 
     static constexpr int HelpContext = 30060;
+    /** Always modal (ExecuteFor): never reopened at the start. */
+    static constexpr bool ModalOnly = true;
     /** The registered name. */
     static const QString FormName;
 

@@ -32,6 +32,8 @@ public:
     ~TSkinBuild() override;
 
     static constexpr int HelpContext = 30070;
+    /** Always modal (ExecuteFor): never reopened at the start. */
+    static constexpr bool ModalOnly = true;
     /** The registered name. */
     static const QString FormName;
 

@@ -192,7 +192,8 @@ constexpr TColorShiftKernels Avx512Set{"avx512", RGBRowAvx512, HSLRowAvx512, CMY
 
 const std::vector<TColorShiftKernels>& Sets()
 {
-    static const std::vector<TColorShiftKernels> sets = KernelSetsThisCpuRuns(ScalarSet, BaselineSet, Avx2Set, Avx512Set);
+    static const std::vector<TColorShiftKernels>& sets =
+        KeptToProcessEnd(KernelSetsThisCpuRuns(ScalarSet, BaselineSet, Avx2Set, Avx512Set));
     return sets;
 }
 

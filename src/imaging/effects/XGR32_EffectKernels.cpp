@@ -273,7 +273,7 @@ VELMORAN_EFFECT_KERNELS(Avx512, VELMORAN_TARGET_AVX512)
 
 std::span<const TEffectKernels> SupportedEffectKernels()
 {
-    static const std::vector<TEffectKernels> list = [] {
+    static const std::vector<TEffectKernels>& list = KeptToProcessEnd([] {
         std::vector<TEffectKernels> sets{VELMORAN_KERNEL_SET("x86-64", Baseline)};
         if (CpuRunsAvx2())
             sets.push_back(VELMORAN_KERNEL_SET("avx2", Avx2));
@@ -289,7 +289,7 @@ std::span<const TEffectKernels> SupportedEffectKernels()
             sets.push_back(vbmi);
         }
         return sets;
-    }();
+    }());
     return list;
 }
 

@@ -265,9 +265,9 @@ std::span<const TEffectSpans> SupportedEffectSpans()
 #define VELMORAN_SPAN_SET(name, suffix)                                                                      \
     TEffectSpans { name, &FourCornerMean##suffix, &Average3x3##suffix, &Emboss##suffix, &Median5x5##suffix, \
                    &Min3##suffix, &Max3##suffix }
-    static const std::vector<TEffectSpans> list = KernelSetsThisCpuRuns<TEffectSpans>(
+    static const std::vector<TEffectSpans>& list = KeptToProcessEnd(KernelSetsThisCpuRuns<TEffectSpans>(
         VELMORAN_SPAN_SET("scalar", Scalar), VELMORAN_SPAN_SET("x86-64", Baseline), VELMORAN_SPAN_SET("avx2", Avx2),
-        VELMORAN_SPAN_SET("avx512", Avx512));
+        VELMORAN_SPAN_SET("avx512", Avx512)));
 #undef VELMORAN_SPAN_SET
     return list;
 }

@@ -213,9 +213,9 @@ void MergeSpanScalar(const TColor32* src, TColor32* dst, int count, uint8_t mast
 
 std::span<const TSpanKernels> SupportedSpanKernels()
 {
-    static const std::vector<TSpanKernels> list = KernelSetsThisCpuRuns<TSpanKernels>(
+    static const std::vector<TSpanKernels>& list = KeptToProcessEnd(KernelSetsThisCpuRuns<TSpanKernels>(
         {"scalar", &BlendSpanScalar, &MergeSpanScalar}, {"x86-64", &BlendSpanBaseline, &MergeSpanBaseline},
-        {"avx2", &BlendSpanAvx2, &MergeSpanAvx2}, {"avx512", &BlendSpanAvx512, &MergeSpanAvx512});
+        {"avx2", &BlendSpanAvx2, &MergeSpanAvx2}, {"avx512", &BlendSpanAvx512, &MergeSpanAvx512}));
     return list;
 }
 

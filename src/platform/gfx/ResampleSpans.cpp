@@ -200,10 +200,10 @@ __attribute__((optimize("no-tree-vectorize"))) void GatherScalar(const TColor32*
 
 std::span<const TResampleKernels> SupportedResampleKernels()
 {
-    static const std::vector<TResampleKernels> list = KernelSetsThisCpuRuns<TResampleKernels>(
+    static const std::vector<TResampleKernels>& list = KeptToProcessEnd(KernelSetsThisCpuRuns<TResampleKernels>(
         {"scalar", &GatherScalar, &HorizontalScalar, &VerticalScalar},
         {"x86-64", &GatherBaseline, &HorizontalBaseline, &VerticalBaseline},
-        {"avx2", &GatherAvx2, &HorizontalAvx2, &VerticalAvx2}, {"avx512", &GatherAvx512, &HorizontalAvx512, &VerticalAvx512});
+        {"avx2", &GatherAvx2, &HorizontalAvx2, &VerticalAvx2}, {"avx512", &GatherAvx512, &HorizontalAvx512, &VerticalAvx512}));
     return list;
 }
 

@@ -4,6 +4,7 @@
 // the plain x86-64 instance runs anywhere. Used by the bitmap library and the imaging
 // library's effect loops.
 
+#include <utility>
 #include <vector>
 
 #define VELMORAN_INLINE inline __attribute__((always_inline))
@@ -21,6 +22,14 @@ inline bool CpuRunsAvx512()
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
            __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
+}
+
+/** A loop's table of kernel sets, made once and never destroyed: a drawing still under way on
+ *  another thread when the program exits goes on reading it to its end. */
+template <class TKernels>
+const std::vector<TKernels>& KeptToProcessEnd(std::vector<TKernels> sets)
+{
+    return *new const std::vector<TKernels>(std::move(sets));
 }
 
 /** The sets of kernels this processor runs, widest last: the plain ones and the baseline
