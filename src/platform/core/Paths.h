@@ -55,6 +55,29 @@ enum class TFileSync { Synced, NotSynced };
  *  raises "Cannot create file "<name>". <reason>" with the reason of the call that failed and
  *  leaves the old file whole on failure. */
 void WriteFileAtomically(const QString& fileName, const QByteArray& bytes, TFileSync sync = TFileSync::Synced);
+/** A file written in pieces (a stream compressed as it is written) to a temporary file in the
+ *  target's folder, which Commit renames over the target: until then, and whenever a step
+ *  fails, the old file stays whole and the temporary file goes. Every failure raises
+ *  "Cannot create file "<name>". <reason>" with the reason of the call that failed. */
+class TAtomicFile {
+public:
+    explicit TAtomicFile(const QString& fileName);
+    /** Removes the temporary file of a file that was not committed. */
+    ~TAtomicFile();
+    TAtomicFile(const TAtomicFile&) = delete;
+    TAtomicFile& operator=(const TAtomicFile&) = delete;
+
+    void Write(const char* data, int64_t size);
+    void Commit(TFileSync sync = TFileSync::Synced);
+
+private:
+    [[noreturn]] void Fail(int error);
+
+    QString FFileName;
+    QByteArray FTarget;
+    QByteArray FTemporary;
+    int FFd = -1;
+};
 /** Reads a whole file, at most maxBytes; raises "Cannot open file ..." when it cannot. */
 QByteArray ReadWholeFile(const QString& fileName, qint64 maxBytes = qint64(1) << 30);
 /** An existing file name whose letters may differ in case from the given one; empty when none. */
