@@ -44,8 +44,12 @@ TGridLayer* CreateGridLayer(TCustomImage32* View, const TGridPanelSettings& Sett
         return nullptr;
     TGridLayer* grid = View->Layers().Add<TGridLayer>();
     try {
-        const TFloatPoint centre = View->ControlToBitmap(TFloatPoint{TFloat(View->Width() / 2), TFloat(View->Height() / 2)});
-        grid->SetPosition(centre.X - TFloat(View->Bitmap().Width()) / 2, centre.Y - TFloat(View->Bitmap().Height()) / 2);
+        // The grid's origin is the image's: its lines lie at the multiples of the grid size in
+        // image pixels, where Snap puts a point. Taken from the view's visible area, the place
+        // would be the origin only while the image is centred there, and the grid is often made
+        // when it is not: before the window is laid out (its first opening), zoomed in and
+        // scrolled (a flatten), or for an image larger than the view.
+        grid->SetPosition(0, 0);
         grid->SetScaled(true);
         grid->SetIndex(0);
         ApplyGridSettings(*grid, Settings);

@@ -29,8 +29,9 @@ struct TGridPanelSettings {
 /** Visibility, size and threshold, the four colours, the display flags and the snap flags
  *  (each set when ticked, cleared otherwise, other bits kept), then the view repaints. */
 void ApplyGridSettings(TGridLayer& Grid, const TGridPanelSettings& Settings);
-/** A grid layer added to the view: placed at the centre of the view's visible area in bitmap
- *  coordinates less half the background's size ((0, 0) while the image is centred), Scaled,
- *  moved to index 0, with the settings applied. nullptr without a view; an error on the way
- *  frees the layer and is passed on. */
+/** A grid layer added to the view: at the image's origin ((0, 0), where a view that centres
+ *  the image puts it, however the view is laid out, zoomed or scrolled), Scaled (so it
+ *  follows the zoom, the scrolling and the window's size), moved to index 0, with the
+ *  settings applied. nullptr without a view; an error on the way frees the layer and is
+ *  passed on. */
 TGridLayer* CreateGridLayer(TCustomImage32* View, const TGridPanelSettings& Settings);

@@ -147,17 +147,11 @@ protected:
         QGuiApplication::clipboard()->clear();
     }
 
-    /** A new editor window, opened and closed once as the user first looks at it: the grid
-     *  made at that closing lies over the image (the grid of the very first opening is placed
-     *  while the view is not laid out yet). */
+    /** A new editor window, not opened yet. */
     TPrintRecordingEditor& NewEditor()
     {
         Editor = std::make_unique<TPrintRecordingEditor>();
         Editor->resize(900, 640);
-        Editor->ExecuteFor(nullptr, 0, -1, 0);
-        EXPECT_TRUE(Editor->close());
-        EXPECT_EQ(Editor->Document().GridLayer()->PositionX(), 0);
-        EXPECT_EQ(Editor->Document().GridLayer()->PositionY(), 0);
         return *Editor;
     }
     /** A standalone editor with the scene and the grid set up. */

@@ -130,16 +130,42 @@ TEST(xImgGridPanel, AGridMadeAfterDeletingAllLayersTakesTheSameSettings)
     EXPECT_EQ(again->Color(gcLines), 0xFF102030u);
 }
 
-TEST(xImgGridPanel, AGridOfAScrolledViewSitsWhereTheViewShowsTheImage)
+TEST(xImgGridPanel, AGridSitsAtTheImagesOriginHoweverTheViewShowsTheImage)
 {
-    // A 1000 x 1000 image in a 400 x 300 view scrolled to its top-left: the view's centre
-    // (200, 150) shows image point (200, 150), less half the image: (-300, -350).
-    TImgView32 view;
-    view.SetSize(400, 300);
-    view.SetScaleMode(TScaleMode::smScale);
-    view.Bitmap().SetSize(1000, 1000, clWhite32);
-    view.SetScrollPos(0, 0);
-    TGridLayer* grid = CreateGridLayer(&view, TGridPanelSettings{});
-    EXPECT_EQ(grid->PositionX(), -300);
-    EXPECT_EQ(grid->PositionY(), -350);
+    // The grid is made while the view shows its image in many ways: before the window has laid
+    // the view out, scrolled, zoomed. Wherever the view's visible area lies, the grid's origin
+    // is the image's, and its rectangle is where the view shows the image. Taken from the
+    // visible area, the grid of a 1000 x 1000 image scrolled to its top-left in a 400 x 300
+    // view sat at (-300, -350).
+    struct Case {
+        const char* What;
+        QSize View, Image;
+        float Scale;
+        QPoint Scroll;
+    };
+    const Case cases[] = {
+        {"a view not laid out yet", {98, 28}, {256, 256}, 1, {0, 0}},
+        {"scrolled to the top-left", {400, 300}, {1000, 1000}, 1, {0, 0}},
+        {"scrolled to the middle", {400, 300}, {1000, 1000}, 1, {300, 350}},
+        {"zoomed in and scrolled", {400, 300}, {200, 100}, 4.4f, {37, 61}},
+        {"zoomed out, centred", {400, 300}, {1000, 800}, 0.25f, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TImgView32 view;
+        view.SetSize(c.View.width(), c.View.height());
+        view.Bitmap().SetSize(c.Image.width(), c.Image.height(), clWhite32);
+        view.SetScale(c.Scale);
+        view.SetScrollPos(c.Scroll.x(), c.Scroll.y());
+        TGridLayer* grid = CreateGridLayer(&view, TGridPanelSettings{});
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->PositionX(), 0);
+        EXPECT_EQ(grid->PositionY(), 0);
+        const TFloatRect shown = grid->GetLayerRect();
+        const QRect image = view.GetBitmapRect();
+        EXPECT_NEAR(shown.Left, image.left(), 0.01);
+        EXPECT_NEAR(shown.Top, image.top(), 0.01);
+        EXPECT_NEAR(shown.Right, image.left() + image.width(), 1);
+        EXPECT_NEAR(shown.Bottom, image.top() + image.height(), 1);
+    }
 }

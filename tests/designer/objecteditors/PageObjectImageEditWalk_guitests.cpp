@@ -202,16 +202,6 @@ TEST_F(PageObjectImageEditWalk, WithTheGridShownThePictureTakesTheLayerAndNoGrid
     ASSERT_NO_FATAL_FAILURE(OpenPictureEditor());
     const TBitmap32& original = Original;
     TPageObjectImagesForm* window = Window;
-    // The picture looked at once in the image editor and closed: the grid of a run's first
-    // opening is made before the view has its size and lies off the image.
-    OnModalImageEditor([](TVelmoranImageEditor& editor) {
-        editor.resize(900, 640);
-        QCoreApplication::processEvents();
-        editor.close();
-    });
-    window->Slot(0).EditImage->trigger();
-    ASSERT_TRUE(Dialogs->Calls().empty());
-
     constexpr TColor32 kGridColour = 0xFF00FF00u;   // in neither the picture nor the layer
     TBitmap32 layerPixels;
     bool confirmed = false;
