@@ -90,9 +90,13 @@ void ExpectErrorOrImage(const TSample& s, const QByteArray& bytes, const char* w
 
 TEST(DamagedFiles, EveryTruncationGivesAnErrorOrAnImage)
 {
-    for (const TSample& s : Samples())
-        for (int n = 0; n < s.Bytes.size(); ++n)
+    // Every length; past the first 4 KiB (where the Photo CD file's headers are), in its
+    // 40 KiB of image rows, which it checks by their end, one length in 97 and the last 256.
+    for (const TSample& s : Samples()) {
+        const int size = int(s.Bytes.size());
+        for (int n = 0; n < size; n += n < 4096 || size - n <= 256 ? 1 : 97)
             ExpectErrorOrImage(s, s.Bytes.left(n), "truncated to", n);
+    }
 }
 
 TEST(DamagedFiles, RandomByteDamageGivesAnErrorOrAnImage)
