@@ -2,6 +2,7 @@
 #include "brixel/BrixelBmp.h"
 
 #include "brixel/support/ExpectRefused.h"
+#include "common/TailBuffers.h"
 #include "common/TestBytes.h"
 #include "common/Fixtures.h"
 #include "platform/core/Streams.h"
@@ -152,6 +153,6 @@ TEST(BrixelBmp, DamagedAndUnsupportedFilesAreRefusedWithTheReason)
         {HostileFixture(u"brixel_bmp"_s, u"brixel_bmp_alphabitfields52.bmp"_s), "the bitmap file is truncated"},
     };
     for (const auto& c : cases)
-        ExpectRefused([&] { DecodeBrixelBmp(c.File); }, c.Message);
+        ExpectRefused([&] { DecodeBrixelBmp(TTailBytes(c.File)); }, c.Message);
 }
 }

@@ -83,6 +83,43 @@ auto SetsNamedAfter(const TSets& sets, const TInstructionSet& is)
         GTEST_SKIP() << "this processor lacks " << missing << ": the " << is.Name << " loops did not run here";    \
     ASSERT_FALSE(found.empty()) << "the processor has " << is.Name << " but no " << is.Name << " loops run on it"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORAN_TESTS_WITH_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORAN_TESTS_WITH_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+/** The build checks its code with AddressSanitizer (test.sh's), whose checks keep GCC from
+ *  vectorising the library's loops: the vector code that ships then runs only in the sets
+ *  built "unsanitized" beside them. */
+#ifdef VELMORAN_TESTS_WITH_ADDRESS_SANITIZER
+constexpr bool AddressSanitizerBuild = true;
+#else
+constexpr bool AddressSanitizerBuild = false;
+#endif
+
+/** Fails unless, for each of the instruction sets the processor has, the family runs the loops
+ *  as the release build compiles them: the library's own set of that name, or in a build with
+ *  AddressSanitizer the set "<name> unsanitized". Without this, a sanitizer build that lost
+ *  those sets would hold no vector code to the plain loops and every test would still pass. */
+template <class TSets>
+void ExpectTheShippedLoopsRunForEachInstructionSet(const TSets& sets, const std::vector<TInstructionSet>& iss,
+                                                   const char* family)
+{
+    int checked = 0;
+    for (const TInstructionSet& is : iss) {
+        if (!MissingFlags(is).empty())
+            continue;
+        ++checked;
+        const std::string wanted = std::string(is.Name) + (AddressSanitizerBuild ? " unsanitized" : "");
+        const bool found = std::any_of(sets.begin(), sets.end(), [&](const auto& set) { return set.Name == wanted; });
+        EXPECT_TRUE(found) << family << ": the processor has " << is.Name << " but no set \"" << wanted << "\" runs";
+    }
+    EXPECT_GT(checked, 0) << "the processor has none of the instruction sets";
+}
+
 /** A test name's suffix for the set: its name without the characters gtest does not take. */
 inline std::string InstructionSetName(const testing::TestParamInfo<TInstructionSet>& info)
 {

@@ -1,9 +1,15 @@
 #pragma once
 // Buffers for sweeping row loops over small and odd lengths: each span lies at the very end of
 // an allocation of its own, so that AddressSanitizer reports the first value read or written
-// past it, and starts a few values into it, off the vector alignment.
+// past it, and starts a few values into it, off the vector alignment. And bytes for readers in
+// the same place.
+
+#include <QByteArray>
+#include <QByteArrayView>
 
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -40,4 +46,28 @@ public:
 private:
     std::vector<T> FValues;
     size_t FFirst;
+};
+
+/** A copy of bytes in an allocation of exactly their size, seen as a QByteArray that does not
+ *  copy them. A QByteArray's own data always ends in a NUL that is not counted in its size, so
+ *  a reader that runs one byte past the end of one reads that NUL unseen; here nothing lies
+ *  after the last byte, and AddressSanitizer reports the first byte read past it. */
+class TTailBytes {
+public:
+    explicit TTailBytes(QByteArrayView bytes)
+        : FData(std::make_unique_for_overwrite<char[]>(size_t(bytes.size())))
+        , FBytes(QByteArray::fromRawData(FData.get(), bytes.size()))
+    {
+        if (!bytes.isEmpty())
+            std::memcpy(FData.get(), bytes.data(), size_t(bytes.size()));
+    }
+    TTailBytes(const TTailBytes&) = delete;
+    TTailBytes& operator=(const TTailBytes&) = delete;
+    /** Valid while this object lives. */
+    const QByteArray& Bytes() const { return FBytes; }
+    operator const QByteArray&() const { return FBytes; }
+
+private:
+    std::unique_ptr<char[]> FData;
+    QByteArray FBytes;
 };

@@ -10,6 +10,7 @@
 #include "platform/core/ZlibStreams.h"
 #include "common/HostileFixtures.h"
 #include "common/RequestsSource.h"
+#include "common/TailBuffers.h"
 #include "common/ZlibBytes.h"
 #include "document/support/DocumentTestSupport.h"
 
@@ -507,8 +508,9 @@ TEST(SkinPage, PublishedPropertiesAndWhatIsStored)
 
 namespace {
 
-// Every byte of a small payload damaged, and every truncation of it: the reader answers or
-// raises, never crashes, and never reads beyond its data (the sanitizers watch).
+// Every byte of a small payload damaged, and every truncation of it and of the file (ending
+// where its allocation ends): the reader answers or raises, never crashes, and never reads
+// beyond its data (the sanitizers watch).
 TEST(PageFileFromBytes, DamagedPayloadSweep)
 {
     TSkinPage page;
@@ -533,7 +535,7 @@ TEST(PageFileFromBytes, DamagedPayloadSweep)
     for (int size = 0; size < payload.size(); ++size)
         EXPECT_FALSE(LoadPageFileFromBytes(header + Deflated(payload.left(size)))) << size;
     for (int size = 0; size < file.size(); ++size)
-        EXPECT_FALSE(LoadPageFileFromBytes(file.left(size))) << size;
+        EXPECT_FALSE(LoadPageFileFromBytes(TTailBytes(file.left(size)))) << size;
 }
 
 // --- hostile files ----------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "designer/app/GenDlgIDESettings.h"
 
+#include "common/Grabs.h"
 #include "common/QtPrinters.h"
 #include "designer/app/FVelmoranProgramVars.h"
 #include "designer/app/FrameInspectorsSettings.h"
@@ -18,7 +19,6 @@
 #include "platform/widgets/PropertyInspector.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -525,8 +525,6 @@ TEST_F(SettingsDialogTest, TheEditorsInspectorsTakeWhatTheInspectorPageChangesAt
 
 TEST_F(SettingsDialogTest, GrabsOfTheFourPages)
 {
-    const QString dir = QDir::temp().filePath(u"velmoran-settings-grabs"_s);
-    QDir().mkpath(dir);
     const char* const names[] = {"General", "Directories", "ImageEditor", "ObjectInspectors"};
     for (int page = 0; page < TDlgIDESettings::PageCount; ++page) {
         QImage shot;
@@ -552,7 +550,7 @@ TEST_F(SettingsDialogTest, GrabsOfTheFourPages)
             shot = d.grab().toImage();
         }, ClickCancel);
         ASSERT_FALSE(shot.isNull());
-        shot.save(QDir(dir).filePath(QLatin1String(names[page]) + u".png"_s));
+        EXPECT_TRUE(SaveGrab(shot, u"settings-"_s + QLatin1String(names[page]) + u".png"_s));
     }
     // The sample by category, with the gutter, an expanded object and a flat selection.
     QStringList categories;
@@ -566,7 +564,7 @@ TEST_F(SettingsDialogTest, GrabsOfTheFourPages)
             categories << sample.model()->index(row, 0).data().toString();
         sample.expand(sample.FindRow(u"ActivePage"_s).siblingAtColumn(0));
         sample.setCurrentIndex(sample.FindRow(u"Left"_s));
-        d.grab().toImage().save(QDir(dir).filePath(u"ObjectInspectorsByCategory.png"_s));
+        EXPECT_TRUE(SaveGrab(d, u"settings-ObjectInspectorsByCategory.png"_s));
     }, ClickCancel);
     EXPECT_EQ(categories, (QStringList{u"Help and Hints"_s, u"Input"_s, u"Layout"_s, u"Miscellaneous"_s, u"Visual"_s}));
 }

@@ -1053,11 +1053,14 @@ TEST_F(PageCanvas, RefreshSelectsTheSameIndexAgain)
     AddLabel(*Page, 40, 0, 30, 12, QStringLiteral("x"));
     Show(Page);
     Canvas->SelectLayer(Layer(1));
-    TPageObjectLayer* before = Layer(1);
+    // The old layer says when it goes (its address may come back for the new one).
+    bool oldLayerFreed = false;
+    Layer(1)->OnDestroy = [&](TCustomLayer*) { oldLayerFreed = true; };
     Canvas->PositionControlsChanged(25, 5, 10, 10);
     RefreshEditors(0);
+    EXPECT_TRUE(oldLayerFreed);                    // a new layer, the same object
     ASSERT_NE(Canvas->SelectedLayer(), nullptr);
-    EXPECT_NE(Canvas->SelectedLayer(), before);   // a new layer, the same object
+    EXPECT_EQ(Canvas->SelectedLayer(), Layer(1));
     EXPECT_EQ(Canvas->SelectedLayer()->Obj(), Page->Objects().Items(1));
     EXPECT_EQ(Page->Objects().Items(1)->X(), 25);   // stored before the rebuild
     EXPECT_EQ(List.SelectedRow(), 1);

@@ -601,16 +601,16 @@ TEST_F(FrameSkinPropertiesTest, GrabsOfEveryTab)
         QApplication::processEvents();
         const QImage image = Frame->grab().toImage();
         ASSERT_FALSE(image.isNull());
-        image.save(QDir::temp().filePath(QStringLiteral("skinprops-%1.png").arg(QLatin1String(names[tab]))));
+        EXPECT_TRUE(SaveGrab(image, QStringLiteral("skinprops-%1.png").arg(QLatin1String(names[tab]))));
     }
     Frame->cZentrel3->click();
     QApplication::processEvents();
     Frame->FlatPageControl1->setCurrentIndex(1);
-    Frame->grab().toImage().save(QDir::temp().filePath(QStringLiteral("skinprops-colors3.png")));
+    EXPECT_TRUE(SaveGrab(*Frame, QStringLiteral("skinprops-colors3.png")));
     QTest::keyClicks(Frame->Memo1, QStringLiteral("\""));
     Frame->FlatPageControl1->setCurrentIndex(0);
     QApplication::processEvents();
-    Frame->grab().toImage().save(QDir::temp().filePath(QStringLiteral("skinprops-refused.png")));
+    EXPECT_TRUE(SaveGrab(*Frame, QStringLiteral("skinprops-refused.png")));
     EXPECT_FALSE(Frame->EntryWarning->isHidden());
 }
 

@@ -359,33 +359,60 @@ TEST_F(ImagesModel, AMaskedPictureWritesItsNamesBackUnchanged)
 
 // --- enabled states and zoom ----------------------------------------------------------------
 
-TEST_F(ImagesModel, CopySaveAndClearFollowEachSlotAndApplyAndExitAllOfThem)
+TEST_F(ImagesModel, TheSlotButtonsFollowTheirOwnSlotAndApplyAndExitAllOfThem)
 {
+    // Copy, Save and Clear of a slot are enabled while it holds a picture (HasPicture), Apply
+    // and Exit while every slot does; Save and Clear act on their own slot only. (Copy's work
+    // needs the clipboard: the window's tests.)
     auto* stages = AddAt<TPageTODAYINDICATOR>(0);
     TPageObjectImagesModel model(EditMasked3StageObjDesc());
     int changes = 0;
     model.OnChanged = [&] { ++changes; };
     model.Open(stages);
-    for (int i = 0; i < model.SlotCount(); ++i) {
+    const int slotCount = model.SlotCount();
+    ASSERT_EQ(slotCount, 6);
+    auto colourOf = [](int slot) { return Color32(uint8_t(40 * slot), uint8_t(200 - 30 * slot), 90); };
+    for (int i = 0; i < slotCount; ++i) {
         EXPECT_FALSE(model.HasPicture(i));
         EXPECT_FALSE(model.CanMakeMask(i));
     }
-    for (int i = 0; i < model.SlotCount(); ++i) {
-        EXPECT_FALSE(model.AllSlotsFilled());
-        model.Slot(i).Bitmap.SetSize(1, 1, clBlack32);
-        EXPECT_TRUE(model.HasPicture(i));
+    for (int i = 0; i < slotCount; ++i) {
+        EXPECT_FALSE(model.AllSlotsFilled()) << i;
+        model.Slot(i).Bitmap.SetSize(i + 1, 1, colourOf(i));
+        for (int j = 0; j < slotCount; ++j)
+            EXPECT_EQ(model.HasPicture(j), j <= i) << "slot " << j << " after filling " << i;
     }
     EXPECT_TRUE(model.AllSlotsFilled());
     EXPECT_TRUE(model.CanMakeMask(2));
     EXPECT_FALSE(model.CanMakeMask(3));   // a mask slot has no mask of its own
+
+    for (int i : {0, 2, 5}) {
+        const QString file = File(QStringLiteral("slot%1.bmp").arg(i));
+        model.SaveToFile(i, file);
+        TBitmap32 saved;
+        LoadBitmap32FromFile(&saved, file);
+        EXPECT_EQ(saved.Width(), i + 1) << i;
+        EXPECT_EQ(saved.Pixel(0, 0), colourOf(i)) << i;
+    }
+
     const int before = changes;
     model.ClearClick(2);
     EXPECT_GT(changes, before);
-    EXPECT_FALSE(model.HasPicture(2));
     EXPECT_EQ(model.Slot(2).Bitmap.Width(), 0);
+    for (int j = 0; j < slotCount; ++j) {
+        EXPECT_EQ(model.HasPicture(j), j != 2) << j;
+        if (j != 2) {
+            EXPECT_EQ(model.Slot(j).Bitmap.Width(), j + 1) << j;
+            EXPECT_EQ(model.Slot(j).Bitmap.Pixel(0, 0), colourOf(j)) << j;
+        }
+    }
     EXPECT_FALSE(model.CanMakeMask(2));
-    EXPECT_TRUE(model.HasPicture(3));
     EXPECT_FALSE(model.AllSlotsFilled());
+    // The emptied slot has nothing to save: no dialog, no file.
+    model.SaveClick(2);
+    EXPECT_TRUE(Dialogs->Calls().empty());
+    model.SaveToFile(2, File(QStringLiteral("empty.bmp")));
+    EXPECT_FALSE(QFile::exists(File(QStringLiteral("empty.bmp"))));
 }
 
 TEST_F(ImagesModel, PlusEnlargesOnlyItsOwnViewAndResetPutsEveryViewBack)

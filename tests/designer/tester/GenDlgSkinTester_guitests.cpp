@@ -25,10 +25,9 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -207,8 +206,8 @@ TEST_F(SkinTesterWindowTest, TheSnapshotGoesToTheClipboardAndToAFile)
     EXPECT_EQ(pasted.Pixel(1, 22), DefaultMenuColor::Background);
     EXPECT_EQ(pasted.Pixel(120, 74), DefaultMenuColor::Highlight);
 
-    const QString fileName = QDir::temp().filePath(QStringLiteral("tester-snapshot-test.bmp"));
-    QFile::remove(fileName);
+    const QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("snapshot.bmp"));
     FDialogs->QueueFileName(fileName);
     w.ActionImageSaveToFile->trigger();
     ASSERT_EQ(FDialogs->Calls().size(), 1u);
@@ -219,7 +218,6 @@ TEST_F(SkinTesterWindowTest, TheSnapshotGoesToTheClipboardAndToAFile)
     saved.LoadFromFile(fileName);
     ASSERT_EQ(QSize(saved.Width(), saved.Height()), QSize(208, 320));
     EXPECT_EQ(SetAlpha(saved.Pixel(1, 22), 0xFF), DefaultMenuColor::Background);
-    QFile::remove(fileName);
 }
 
 TEST_F(SkinTesterWindowTest, TheSkinHandedInIsTestedNotTheProgramsOwn)

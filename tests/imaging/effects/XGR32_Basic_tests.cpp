@@ -74,6 +74,12 @@ TEST(XGR32_Basic, TablesGiveTheValuesOfTheirFormulas)
         {"brightness 0.1", [] { return BrightnessTable(0.1); }, {{0, 26}, {1, 27}, {100, 126}, {229, 255}, {255, 255}}, {}},
         {"gamma 0.5", [] { return GammaTable(0.5); }, {{0, 0}, {1, 16}, {2, 23}, {64, 128}, {128, 181}, {255, 255}}, {}},
         {"gamma 2.2", [] { return GammaTable(2.2); }, {{0, 0}, {10, 0}, {128, 56}, {254, 253}, {255, 255}}, {}},
+        // The top of the range the contrast dialog offers (0..5), by hand: 128 / 255 = 0.50196,
+        // to the 4.5th 0.044980 (x 255 = 11.47), to the 5th 0.031867 (8.13); 200 / 255 = 0.78431,
+        // 0.33512 (85.46) and 0.29679 (75.68); 254 / 255 = 0.99608, 0.98247 (250.53) and
+        // 0.98054 (250.04); 64 / 255 = 0.25098, 0.0019878 (0.507) and 0.00099586 (0.254).
+        {"gamma 4.5", [] { return GammaTable(4.5); }, {{0, 0}, {64, 1}, {128, 11}, {200, 85}, {254, 251}, {255, 255}}, {}},
+        {"gamma 5", [] { return GammaTable(5); }, {{0, 0}, {64, 0}, {128, 8}, {200, 76}, {254, 250}, {255, 255}}, {}},
         {"a huge contrast clamps, never wraps", [] { return ContrastTable(1e300); }, {{0, 0}, {127, 0}, {128, 255}, {255, 255}}, {}},
         {"a NaN amount gives 0", [] { return BrightnessTable(std::nan("")); }, {}, [] { return Filled(0); }},
     };

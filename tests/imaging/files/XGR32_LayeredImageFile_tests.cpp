@@ -9,6 +9,7 @@
 
 #include "common/Fixtures.h"
 #include "common/QtPrinters.h"
+#include "common/TailBuffers.h"
 #include "common/TestBytes.h"
 #include "common/ZlibBytes.h"
 
@@ -192,9 +193,11 @@ QByteArray RawFileOf(const std::vector<const TExtBitmapLayer*>& layers)
 }
 
 // The outcome of reading bytes into a view: the exception's message, or empty.
+// The bytes end where their allocation ends, so that a read past them is reported.
 QString ReadMessage(TCustomImage32& view, const QByteArray& bytes)
 {
-    TMemoryStream stream(bytes);
+    const TTailBytes input(bytes);
+    TMemoryStream stream(input);
     try {
         ReadLayeredImage(&view, &stream);
     } catch (const Exception& e) {

@@ -3,12 +3,17 @@
 #include "platform/core/Exceptions.h"
 
 #include "common/HostileFixtures.h"
+#include "common/QtPrinters.h"
 #include "common/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -160,7 +165,57 @@ TEST(MemIniFile, FilesAreWindows1252WithCrLf)
     EXPECT_TRUE(back.ReadSections().isEmpty());
 }
 
+/** While it lives, no file of this process may grow beyond bytes: a write past them fails
+ *  (EFBIG, as on a full disk) instead of raising the signal that would end the process. */
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &FBefore);
+        FSignalBefore = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = FBefore;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &FBefore);
+        std::signal(SIGXFSZ, FSignalBefore);
+    }
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    rlimit FBefore{};
+    void (*FSignalBefore)(int) = SIG_DFL;
+};
+
 TEST(MemIniFile, FailedSaveLeavesTheOldFileWhole)
+{
+    // The save over an old file fails part-way through writing the new text: the old file
+    // keeps every byte, and nothing is left beside it.
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("settings.ini"));
+    const QByteArray old("[Old]\r\nKey=the text saved before\r\n\r\n");
+    WriteFile(name, old);
+    TMemIniFile ini;
+    ini.WriteString(QStringLiteral("New"), QStringLiteral("Key"), QString(200, QLatin1Char('n')));
+    {
+        const TFileSizeLimit limit(16);
+        try {
+            ini.SaveToFile(name);
+            ADD_FAILURE() << "no error";
+        } catch (const EFCreateError& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot create file \"") + name + QStringLiteral("\". ")))
+                << e.what();
+        }
+    }
+    EXPECT_EQ(ReadFile(name), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("settings.ini")});
+}
+
+TEST(MemIniFile, ASaveIntoAMissingFolderNamesTheFile)
 {
     QTemporaryDir dir;
     TMemIniFile ini;

@@ -20,6 +20,8 @@
 #include "platform/gfx/Picture.h"
 #include "platform/formats/support/Fixtures.h"
 
+#include "common/TailBuffers.h"
+
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -33,6 +35,13 @@ struct TSample {
     QByteArray Bytes;
     TDecoder Decode;
 };
+
+// The smallest Photo CD file: its Base/16 image, grey.
+QByteArray PcdFixture()
+{
+    const std::vector<uint8_t> luma(192 * 128, 100), chroma1(96 * 64, 156), chroma2(96 * 64, 137);
+    return EncodePcdBase16(luma.data(), chroma1.data(), chroma2.data(), 0);
+}
 
 std::vector<TSample> Samples()
 {
@@ -58,17 +67,20 @@ std::vector<TSample> Samples()
         {"Autodesk", AutodeskFixture(), DecodeAutodesk},
         {"Dr. Halo", HaloCutFixture(), DecodeHaloCut},
         {"PSP", PspFixture(), DecodePsp},
+        {"PCD", PcdFixture(), DecodePcd},
     };
 }
 
-// Runs the decoder; only the loader's own errors may come out, and a failed decode leaves
+// Runs the decoder on the bytes, which end where their allocation ends (so that a read past
+// them is reported); only the loader's own errors may come out, and a failed decode leaves
 // the bitmap as it was.
 void ExpectErrorOrImage(const TSample& s, const QByteArray& bytes, const char* what, int index)
 {
     TBitmap32 bitmap(1, 1);
     bitmap.Clear(0x12345678u);
+    const TTailBytes input(bytes);
     try {
-        s.Decode(bytes, bitmap);
+        s.Decode(input, bitmap);
         EXPECT_LE(int64_t(bitmap.Width()) * bitmap.Height(), int64_t(1) << 20) << s.Name << " " << what << " " << index;
     } catch (const Exception&) {
         EXPECT_EQ(bitmap.Width(), 1) << s.Name << " " << what << " " << index;
@@ -78,9 +90,13 @@ void ExpectErrorOrImage(const TSample& s, const QByteArray& bytes, const char* w
 
 TEST(DamagedFiles, EveryTruncationGivesAnErrorOrAnImage)
 {
-    for (const TSample& s : Samples())
-        for (int n = 0; n < s.Bytes.size(); ++n)
+    // Every length; past the first 4 KiB (where the Photo CD file's headers are), in its
+    // 40 KiB of image rows, which it checks by their end, one length in 97 and the last 256.
+    for (const TSample& s : Samples()) {
+        const int size = int(s.Bytes.size());
+        for (int n = 0; n < size; n += n < 4096 || size - n <= 256 ? 1 : 97)
             ExpectErrorOrImage(s, s.Bytes.left(n), "truncated to", n);
+    }
 }
 
 TEST(DamagedFiles, RandomByteDamageGivesAnErrorOrAnImage)
@@ -120,7 +136,7 @@ TEST(DamagedFiles, HugeClaimedSizesAreRefused)
     };
     for (const TSample& s : hostile) {
         TBitmap32 bitmap;
-        EXPECT_THROW(s.Decode(s.Bytes, bitmap), EInvalidGraphic) << s.Name;
+        EXPECT_THROW(s.Decode(TTailBytes(s.Bytes), bitmap), EInvalidGraphic) << s.Name;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/formats/support/Fixtures.h"
 
 #include "common/Fixtures.h"
+#include "common/TailBuffers.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ void ExpectRefusedKeepingBitmap(const TDecoder& decode, const QByteArray& bytes,
     TBitmap32 bitmap(1, 1);
     bitmap.Clear(0x12345678u);
     try {
-        decode(bytes, bitmap);
+        decode(TTailBytes(bytes), bitmap);
         ADD_FAILURE() << what << ": accepted as " << bitmap.Width() << " x " << bitmap.Height();
     } catch (const EInvalidGraphic& e) {
         EXPECT_EQ(e.Message(), message) << what;

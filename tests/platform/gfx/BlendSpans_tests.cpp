@@ -1,5 +1,7 @@
 #include "platform/gfx/BlendSpans.h"
 
+#include "platform/gfx/Blend.h"
+
 #include "common/InstructionSets.h"
 #include "common/TailBuffers.h"
 #include "platform/gfx/sets/SetsUnderTest.h"
@@ -132,7 +134,39 @@ TEST(BlendSpans, EveryAlphaPairAndEveryChannelPair)
     ExpectEverySetAgrees(AlphaAndChannelPairs(7), {255}, "sampled pairs", {TCombineMode::cmMerge});
 }
 
-TEST(BlendSpans, MergeHalvesRoundToEven)
+TEST(BlendSpans, MergeHalvesGoToTheEvenNeighbourInEverySet)
+{
+    // By hand: C = (Fc Fa 255 + Bc Ba (255 - Fa)) / (Fa 255 + Ba (255 - Fa)), alpha = that
+    // divisor / 255, both rounded, the channels' halves to the even neighbour.
+    const struct {
+        const char* Name;
+        TColor32 F, B, Expected;
+    } cases[] = {
+        // Fa = Ba = 2: divisor 510 + 506 = 1016 (alpha 3.98: 4); red 254 x 506 / 1016 = 126.5.
+        {"126.5 gives 126", 0x02000000u, 0x02FE0000u, 0x047E0000u},
+        // Red as above; green 254 x 510 / 1016 = 127.5 and blue (510 + 255 x 506) / 1016 = 127.5.
+        {"126.5, 127.5 and 127.5", 0x0200FE01u, 0x02FE00FFu, 0x047E8080u},
+        // Fa = Ba = 128: divisor 32640 + 16256 = 48896 (alpha 191.75: 192); red and blue
+        // 191 x 16256 / 48896 = 63.5, green (32640 + 192 x 16256) / 48896 = 64.5.
+        {"63.5, 64.5 and 63.5", 0x80000100u, 0x80BFC0BFu, 0xC0404040u},
+    };
+    const auto& sets = SpanKernelsUnderTest();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(MergeReg(c.F, c.B), c.Expected) << std::hex << MergeReg(c.F, c.B);
+        // Each set at every place of a span of 70 pixels: in and after the vector blocks.
+        for (const TSpanKernels& set : sets)
+            for (int at : {0, 5, 31, 63, 64, 69}) {
+                TPixels src(70, 0x80123456u), dst(70, 0x80654321u);
+                src[size_t(at)] = c.F;
+                dst[size_t(at)] = c.B;
+                set.Merge(src.data(), dst.data(), int(dst.size()), 255);
+                EXPECT_EQ(dst[size_t(at)], c.Expected) << set.Name << " at " << at << " gives " << std::hex << dst[size_t(at)];
+            }
+    }
+}
+
+TEST(BlendSpans, EverySetAgreesOnTheMergesHalves)
 {
     // cmMerge channels that are exact halves (n / d with 2n = d modulo 2d), where a float
     // estimate may land on either side; collected from a spread of alpha pairs.

@@ -9,6 +9,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include "common/TailBuffers.h"
 #include "common/TestBytes.h"
 
 namespace {
@@ -527,7 +528,8 @@ namespace {
 TEST(BmpRead, DamagedBytesNeverCrash)
 {
     // Every byte of small fixtures of each kind replaced by a few values, and every
-    // truncation: each read either succeeds or raises one of the two errors.
+    // truncation, each ending where its allocation ends: each read either succeeds or raises
+    // one of the two errors, and reads nothing past the end.
     TFixture rle;
     rle.Width = 4;
     rle.Height = 2;
@@ -559,7 +561,7 @@ TEST(BmpRead, DamagedBytesNeverCrash)
         for (const QByteArray& d : damaged) {
             TBitmap32 b;
             try {
-                DecodeBmp(d, b);
+                DecodeBmp(TTailBytes(d), b);
             } catch (const Exception& e) {
                 EXPECT_TRUE(e.Message() == QLatin1String(ReadError) || e.Message() == QLatin1String(NotValid))
                     << e.what();

@@ -4,6 +4,7 @@
 
 #include "platform/gfx/IcoCodec.h"
 
+#include "common/TailBuffers.h"
 #include "common/TestBytes.h"
 #include "platform/core/Exceptions.h"
 #include "platform/gfx/Picture.h"
@@ -167,10 +168,25 @@ TEST(IcoCodec, DamagedFilesAreRefusedAndTheTargetKept)
     for (const auto& c : cases) {
         TBitmap32 target(1, 1);
         target.SetPixel(0, 0, 0xFF123456u);
-        EXPECT_THROW(DecodeIco(c.Bytes, target), Exception) << c.What;
+        EXPECT_THROW(DecodeIco(TTailBytes(c.Bytes), target), Exception) << c.What;
         EXPECT_EQ(target.Width(), 1) << c.What;
         EXPECT_EQ(target.Pixel(0, 0), 0xFF123456u) << c.What;
     }
+    // Every truncation, ending where its allocation ends: refused with the target kept, or
+    // read (a cut-off mask leaves the pixels opaque) without a byte read past the end.
+    const QByteArray deep = OneImage(2, 1, 32, Cat({InfoHeader(2, 1, 32), Bytes({1, 2, 3, 0x80, 4, 5, 6, 0xFF}),
+                                                    Bytes({0x40, 0, 0, 0})}));
+    for (const QByteArray& whole : {mono, deep})
+        for (int n = 0; n < whole.size(); ++n) {
+            TBitmap32 target(1, 1);
+            target.SetPixel(0, 0, 0xFF123456u);
+            try {
+                DecodeIco(TTailBytes(whole.left(n)), target);
+            } catch (const Exception&) {
+                EXPECT_EQ(target.Width(), 1) << n;
+                EXPECT_EQ(target.Pixel(0, 0), 0xFF123456u) << n;
+            }
+        }
     // A PNG image needs a PNG graphic class, which this layer does not register.
     const QByteArray png = OneImage(1, 1, 32, Cat({QByteArray("\x89PNG\r\n\x1A\n", 8), QByteArray(8, '\0')}));
     TBitmap32 target;
