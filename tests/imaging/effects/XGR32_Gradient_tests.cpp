@@ -312,8 +312,9 @@ TEST(XGR32_Gradient, EndEntriesReachTheEdgesAtAnyWidthOrHeight)
             for (int i = 0; i < n; ++i) {
                 const double exact = double(i) * 255.0 / double(n - 1);
                 ASSERT_LE(std::abs(entry(i) - exact), 0.5) << i;
-                if (i > 0)
+                if (i > 0) {
                     ASSERT_GE(entry(i), entry(i - 1)) << i;
+                }
             }
         }
     }
