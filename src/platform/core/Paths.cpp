@@ -205,6 +205,10 @@ void WriteFileAtomically(const QString& fileName, const QByteArray& bytes, TFile
     // A file system that cannot sync says so; that is no failure of the write.
     if (sync == TFileSync::Synced && ::fdatasync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
         fail(errno);
+    // The disk takes the file while the next ones are made: the one wait at the end then finds
+    // most of them written. Only a start: nothing waits, and nothing is lost when it cannot.
+    if (sync == TFileSync::Later)
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
@@ -215,6 +219,20 @@ void WriteFileAtomically(const QString& fileName, const QByteArray& bytes, TFile
         ::unlink(temporary.constData());
         RaiseCannotCreateFile(fileName, SystemErrorText(error));
     }
+}
+
+void SyncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        RaiseCannotCreateFile(folder, SystemErrorText(errno));
+    // One wait for the whole file system, not one per file: the files, their names and the
+    // folders reach the disk together.
+    const bool synced = ::syncfs(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+    const int error = errno;
+    ::close(fd);
+    if (!synced)
+        RaiseCannotCreateFile(folder, SystemErrorText(error));
 }
 
 QByteArray ReadWholeFile(const QString& fileName, qint64 maxBytes)

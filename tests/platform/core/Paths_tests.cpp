@@ -164,7 +164,7 @@ TEST(Paths, FailedWritesGiveTheReasonOfTheCallThatFailed)
         {dir.filePath(QStringLiteral("plain/x")), QByteArray("x"), QStringLiteral("Not a directory"), false},
         {old, QByteArray(256 * 1024, 'n'), QStringLiteral("File too large"), true},
     };
-    for (const TFileSync sync : {TFileSync::Synced, TFileSync::NotSynced})
+    for (const TFileSync sync : {TFileSync::Synced, TFileSync::NotSynced, TFileSync::Later})
         for (const TCase& c : cases) {
             struct rlimit saved {};
             ::getrlimit(RLIMIT_FSIZE, &saved);
@@ -193,7 +193,7 @@ TEST(Paths, WritesReplaceTheFileAndKeepItsPermissions)
 {
     QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("tool"));
-    for (const TFileSync sync : {TFileSync::Synced, TFileSync::NotSynced}) {
+    for (const TFileSync sync : {TFileSync::Synced, TFileSync::NotSynced, TFileSync::Later}) {
         WriteFileAtomically(name, QByteArray("first"), sync);
         ASSERT_TRUE(QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         WriteFileAtomically(name, QByteArray("second"), sync);
@@ -202,6 +202,24 @@ TEST(Paths, WritesReplaceTheFileAndKeepItsPermissions)
         QFile::remove(name);
     }
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+// The one wait for many files: a folder that is there syncs, one that is not says why.
+TEST(Paths, AFolderIsSyncedOnceOrTheReasonIsGiven)
+{
+    QTemporaryDir dir;
+    for (int i = 0; i < 3; ++i)
+        WriteFileAtomically(dir.filePath(QStringLiteral("f%1").arg(i)), QByteArray(5000, char('a' + i)), TFileSync::Later);
+    EXPECT_NO_THROW(SyncFolder(dir.path()));
+    EXPECT_EQ(ReadWholeFile(dir.filePath(QStringLiteral("f2"))), QByteArray(5000, 'c'));
+    const QString missing = dir.filePath(QStringLiteral("missing"));
+    QString message;
+    try {
+        SyncFolder(missing);
+    } catch (const EFCreateError& e) {
+        message = e.Message();
+    }
+    EXPECT_EQ(message, QStringLiteral("Cannot create file \"%1\". No such file or directory").arg(missing));
 }
 
 // A file is read into a buffer of its own size, not of the reading limit; files that say
