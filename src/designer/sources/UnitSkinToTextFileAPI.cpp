@@ -420,7 +420,7 @@ void WriteSkinSources(TSkinComponent* Skin, const QString& Dir, TFileSync Sync)
     Skin->SetSkinDirectory(Dir);
 
     // The disk is waited for once, after the last file, for all of them together.
-    const TFileSync eachFile = Sync == TFileSync::NotSynced ? TFileSync::NotSynced : TFileSync::Later;
+    const TFileSync eachFile = TFileSync::NotSynced;
     WriteFileAtomically(JoinPath(buildFolder, Skin->TITLE() + QStringLiteral(".bat")),
                         ToAnsi(QStringLiteral("Brixel.exe ") + Skin->TITLE() + QStringLiteral("\r\n")), eachFile);
     // Each source, then its pictures; pages before popups. A later file of the same name
@@ -431,7 +431,7 @@ void WriteSkinSources(TSkinComponent* Skin, const QString& Dir, TFileSync Sync)
         for (const TPictureJob& picture : source.Pictures)
             SaveBitmapWithPixelFormat(picture.Bitmap, JoinPath(bitmapFolder, picture.FileName), format, eachFile);
     }
-    if (Sync != TFileSync::NotSynced)
+    if (Sync == TFileSync::Synced)
         SyncFolder(buildFolder);
 }
 

@@ -205,10 +205,6 @@ void WriteFileAtomically(const QString& fileName, const QByteArray& bytes, TFile
     // A file system that cannot sync says so; that is no failure of the write.
     if (sync == TFileSync::Synced && ::fdatasync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
         fail(errno);
-    // The disk takes the file while the next ones are made: the one wait at the end then finds
-    // most of them written. Only a start: nothing waits, and nothing is lost when it cannot.
-    if (sync == TFileSync::Later)
-        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());

@@ -164,7 +164,7 @@ TEST(Paths, FailedWritesGiveTheReasonOfTheCallThatFailed)
         {dir.filePath(QStringLiteral("plain/x")), QByteArray("x"), QStringLiteral("Not a directory"), false},
         {old, QByteArray(256 * 1024, 'n'), QStringLiteral("File too large"), true},
     };
-    for (const TFileSync sync : {TFileSync::Synced, TFileSync::NotSynced, TFileSync::Later})
+    for (const TFileSync sync : {TFileSync::Synced, TFileSync::NotSynced})
         for (const TCase& c : cases) {
             struct rlimit saved {};
             ::getrlimit(RLIMIT_FSIZE, &saved);
@@ -193,7 +193,7 @@ TEST(Paths, WritesReplaceTheFileAndKeepItsPermissions)
 {
     QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("tool"));
-    for (const TFileSync sync : {TFileSync::Synced, TFileSync::NotSynced, TFileSync::Later}) {
+    for (const TFileSync sync : {TFileSync::Synced, TFileSync::NotSynced}) {
         WriteFileAtomically(name, QByteArray("first"), sync);
         ASSERT_TRUE(QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         WriteFileAtomically(name, QByteArray("second"), sync);
@@ -209,7 +209,7 @@ TEST(Paths, AFolderIsSyncedOnceOrTheReasonIsGiven)
 {
     QTemporaryDir dir;
     for (int i = 0; i < 3; ++i)
-        WriteFileAtomically(dir.filePath(QStringLiteral("f%1").arg(i)), QByteArray(5000, char('a' + i)), TFileSync::Later);
+        WriteFileAtomically(dir.filePath(QStringLiteral("f%1").arg(i)), QByteArray(5000, char('a' + i)), TFileSync::NotSynced);
     EXPECT_NO_THROW(SyncFolder(dir.path()));
     EXPECT_EQ(ReadWholeFile(dir.filePath(QStringLiteral("f2"))), QByteArray(5000, 'c'));
     const QString missing = dir.filePath(QStringLiteral("missing"));
