@@ -37,7 +37,7 @@ int64_t CheckedProduct(const QString& format, int64_t a, int64_t b);
 struct TRawImage {
     int Width = 0;
     int Height = 0;
-    std::vector<TColor32> Pixels;
+    TPixelVector Pixels;
 
     /** Checks the size (see CheckImageSize) and allocates, filled with fill. */
     void Allocate(const QString& format, int64_t width, int64_t height, int64_t inputBytes, int64_t maxPixelsPerByte,

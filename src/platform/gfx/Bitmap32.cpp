@@ -46,15 +46,32 @@ void TBitmap32::SetSize(int width, int height)
     height = std::max(height, 0);
     if (width == FWidth && height == FHeight)
         return;
-    // A fresh zeroed buffer: old rows are not reflowed to the new width.
-    std::vector<TColor32> bits(size_t(width) * size_t(height));
+    BeginUpdate();
+    SetSizeForOverwrite(width, height);
+    EndUpdate();
+    // Memory fresh from the kernel is zero already: filling it would only touch every page.
+    const size_t bytes = FBits.size() * sizeof(TColor32);
+    if (!PixelMemory::FreshIsZero(bytes))
+        std::fill(FBits.begin(), FBits.end(), TColor32(0));
+    Changed();
+}
+
+void TBitmap32::SetSizeForOverwrite(int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == FWidth && height == FHeight)
+        return;
+    // A fresh buffer: old rows are not reflowed to the new width.
+    TPixelVector bits;
+    bits.resize(size_t(width) * size_t(height));
     FBits.swap(bits);
     FWidth = width;
     FHeight = height;
     Changed();
 }
 
-void TBitmap32::AdoptPixels(int width, int height, std::vector<TColor32>&& pixels)
+void TBitmap32::AdoptPixels(int width, int height, TPixelVector&& pixels)
 {
     if (width <= 0 || height <= 0 || pixels.size() != size_t(width) * size_t(height)) {
         width = height = 0;
@@ -308,7 +325,7 @@ void TBitmap32::DrawTo(TBitmap32& dst, int x, int y, const QRect& srcRect) const
     const int h = int(sy2 - sy1);
 
     // An overlapping self-draw reads from a copy taken first.
-    std::vector<TColor32> copy;
+    TPixelVector copy;
     const TColor32* srcBits = FBits.data();
     if (&dst == this) {
         copy = FBits;

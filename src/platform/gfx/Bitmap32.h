@@ -3,6 +3,7 @@
 
 #include "platform/core/ClassRef.h"
 #include "platform/gfx/Blend.h"
+#include "platform/gfx/PixelMemory.h"
 
 #include <QImage>
 #include <QRect>
@@ -28,13 +29,17 @@ public:
     int Height() const { return FHeight; }
     bool Empty() const { return FWidth == 0 || FHeight == 0; }
     QRect BoundsRect() const { return QRect(0, 0, FWidth, FHeight); }
-    /** Resizes; new content is undefined unless fill is given. Negative sizes are 0. */
+    /** Resizes to a fresh picture of zero pixels (transparent black), or of fill; the same size
+     *  keeps the pixels (and takes fill when given). Negative sizes are 0. */
     void SetSize(int width, int height);
     void SetSize(int width, int height, TColor32 fill);
+    /** Resizes for a caller that writes every pixel next (a decoder): the new pixels are not
+     *  filled first and read as whatever the memory held until written. */
+    void SetSizeForOverwrite(int width, int height);
     void Delete() { SetSize(0, 0); }
     /** Takes width * height pixels (rows top first) without copying them; drawing properties
      *  stay. A decoder hands its image over this way. */
-    void AdoptPixels(int width, int height, std::vector<TColor32>&& pixels);
+    void AdoptPixels(int width, int height, TPixelVector&& pixels);
     /** Exchanges size and pixels, not drawing properties, with another bitmap. */
     void SwapPixels(TBitmap32& other);
 
@@ -123,7 +128,7 @@ private:
     // Shared with every watch on this bitmap; points to it until it is freed. Made by the
     // first watch.
     std::shared_ptr<TBitmap32*> FWatched;
-    std::vector<TColor32> FBits;
+    TPixelVector FBits;
     int FWidth = 0;
     int FHeight = 0;
     TDrawMode FDrawMode = TDrawMode::dmOpaque;
