@@ -44,10 +44,10 @@ load() { echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"; }
 
 # The machine and the paths the figures below come from.
 {
-    echo "processor: $(lscpu | sed -n 's/^Model name: *//p') ($(nproc) processors usable)"
+    echo "processor: $(lscpu | sed -n 's/^Model name: *//p'), family $(lscpu | sed -n 's/^CPU family: *//p') model $(lscpu | sed -n 's/^Model: *//p') ($(nproc) processors usable)"
     echo "instruction sets: $(grep -m1 '^flags' /proc/cpuinfo | tr ' ' '\n' | grep -xE 'avx2|avx512f|avx512bw|avx512vbmi' | tr '\n' ' ')"
     for program in imaging/imaging_bench imageeditor/imageeditor_bench platform/widgets/platform_widgets_bench designer/designer_bench; do
-        echo "paths of ${program##*/}: $("$build/bench/$program" --benchmark_filter='^PathsInUse$' --benchmark_format=json 2>/dev/null | sed -n 's/.*"label": "\(.*\)".*/\1/p')"
+        echo "paths of ${program##*/}: $("$build/bench/$program" --benchmark_filter='^PathsInUse' --benchmark_format=json 2>/dev/null | sed -n 's/.*"label": "\(.*\)".*/\1/p')"
     done
     echo "environment of the program's benchmarks: GLIBC_TUNABLES ${GLIBC_TUNABLES:-unset}; of the peers: GLIBC_TUNABLES=$peer_tunables"
     uptime

@@ -21,6 +21,7 @@
 
 #include "../../tests/imageeditor/support/FakeImageEditorHost.h"
 
+#include "common/ProcessorSeconds.h"
 #include "platform/gfx/DrawThreads.h"
 
 #include <benchmark/benchmark.h>
@@ -34,8 +35,6 @@
 #include <chrono>
 #include <thread>
 #include <vector>
-
-#include <time.h>
 
 namespace {
 
@@ -117,13 +116,6 @@ void BM_RedrawTenLayers(benchmark::State& state)
     }
     SetDrawThreads(threads);
     state.counters["redraws/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-}
-
-double ProcessorSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 // A redraw on every core, then a second in which the program draws nothing: what its threads

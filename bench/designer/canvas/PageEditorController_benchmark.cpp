@@ -6,8 +6,8 @@
 // PageEditorDrag: a picture dragged by its selection frame back and forth across the page, a
 // pixel a mouse move, 200 moves an iteration, the view's buffer brought up to date after every
 // move, as the view does before it shows it ("moves" per second); the picture is the topmost
-// one that no other object covers at its centre, where the drag grabs it, and a drag that
-// leaves it in place fails the benchmark. Aim: at least 1000. The
+// one that no other object covers at its centre, where the drag grabs it, and a drag whose
+// end (10 pixels left of its start) the picture does not reach fails the benchmark. Aim: at least 1000. The
 // yardstick in the same run, PageEditorDragFullRedraw, redraws the whole view after each move
 // instead of the areas the object and its frame were and are.
 
@@ -74,9 +74,10 @@ const TPageObjectLayer* TopmostObjectLayerAt(TImgView32& view, int x, int y)
     return nullptr;
 }
 
+// The centre of a layer on the view, where the mouse grabs it.
 QPoint Centre(const TPageObjectLayer& layer)
 {
-    const TFloatRect r = layer.Location();
+    const TFloatRect r = layer.GetAdjustedLocation();
     return QPoint(int((r.Left + r.Right) / 2), int((r.Top + r.Bottom) / 2));
 }
 
@@ -106,8 +107,8 @@ void Drag(benchmark::State& state, bool fullRedraw)
     }
     edited.Canvas.SelectLayer(layer);
     const auto left = layer->Location().Left;
-    const int y = Centre(*layer).y();
-    int x = Centre(*layer).x();
+    const int y = Centre(*layer).y(), startX = Centre(*layer).x();
+    int x = startX;
     edited.View.PaintBuffer();
     edited.View.MouseDown(TMouseButton::mbLeft, ssLeft, x, y);
     int direction = 1;
@@ -122,9 +123,13 @@ void Drag(benchmark::State& state, bool fullRedraw)
             benchmark::DoNotOptimize(edited.View.PaintBuffer().Bits());
         }
     }
-    edited.View.MouseUp(TMouseButton::mbLeft, 0, x, y);
-    // Each run of moves ends 40 pixels left of where it began.
-    if (!layer->Modified() || layer->Location().Left == left)
+    // The runs of moves may end where they began: the drag ends 10 pixels left of its start,
+    // where the picture must follow. (The editor stores a moved layer into its object as it
+    // goes, so the layer's Modified says nothing here.)
+    const int endX = startX - 10;
+    edited.View.MouseMove(ssLeft, endX, y);
+    edited.View.MouseUp(TMouseButton::mbLeft, 0, endX, y);
+    if (layer->Location().Left != left - 10)
         state.SkipWithError("the drag did not move the object's layer");
     state.counters["moves"] =
         benchmark::Counter(double(MovesPerDrag), benchmark::Counter::kIsIterationInvariantRate);
