@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-
 namespace {
 
 constexpr int RowsPerBandAtLeast = 32;

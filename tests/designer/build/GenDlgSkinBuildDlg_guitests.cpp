@@ -273,7 +273,8 @@ class SkinBuildDiskWaits : public SkinBuildTest, public ::testing::WithParamInte
 
 // The build waits for the disk only for what it keeps, and once, when every file of the build
 // folder is in place: options 1 and 2 keep the sources and pictures (the index, the page source,
-// the picture; option 1 the batch file too), option 3 nothing; the tool is never waited for.
+// the picture; option 1 the batch file too, which option 2 deletes after the tool ran), option 3
+// nothing; the tool is never waited for.
 TEST_P(SkinBuildDiskWaits, OnceForTheFilesTheBuildKeeps)
 {
     const int option = GetParam();
