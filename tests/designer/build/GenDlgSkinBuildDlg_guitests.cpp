@@ -285,9 +285,10 @@ TEST_P(SkinBuildDiskWaits, OnceForTheFilesTheBuildKeeps)
     const int waits = gDiskWaits;
     const int expected[] = {0, 1, 1, 0};
     EXPECT_EQ(waits, expected[option]);
-    if (option != 3)
+    if (option != 3) {
         EXPECT_EQ(gTreeAtFolderSync, (QStringList{QStringLiteral("Bitmaps/"), QStringLiteral("Bitmaps/pic.bmp"),
                                                   QStringLiteral("Demo"), QStringLiteral("Demo.bat"), QStringLiteral("Home")}));
+    }
     EXPECT_EQ(Build->LogLines().mid(Build->LogLines().size() - 3), kSuccess);
 }
 
