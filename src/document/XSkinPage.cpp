@@ -12,6 +12,9 @@
 #include "platform/core/Win1252.h"
 #include "platform/gfx/Bitmap32.h"
 #include "platform/gfx/BmpCodec.h"
+#include "platform/gfx/DrawThreadsDeflate.h"
+
+#include <zlib.h>
 
 #include <QFileInfo>
 
@@ -156,17 +159,16 @@ void WritePicture(const TBitmap32& bitmap, TMemoryStream& stream)
 
 void ReadPicture(TBitmap32& bitmap, TMemoryStream& stream)
 {
-    if (stream.Remaining() < BmpHeadersSize)
+    const uint8_t* p = stream.Remaining() < BmpHeadersSize ? nullptr : stream.Peek(BmpHeadersSize);
+    if (!p)
         RaiseStreamReadError();
-    const QByteArray& data = stream.Data();
-    const auto* p = reinterpret_cast<const uint8_t*>(data.constData()) + stream.Position();
     if (p[0] == 'B' && p[1] == 'M' && LE::U32(p + BmpFileHeaderSize) >= 40) {
         const int64_t width = int32_t(LE::U32(p + 18));
         const int64_t height = int32_t(LE::U32(p + 22));
         if (width == 0 || height == 0) {
             const int64_t declared = LE::U32(p + 2);
             const int64_t size = declared >= BmpHeadersSize && declared <= stream.Remaining() ? declared : BmpHeadersSize;
-            stream.Seek(size, TSeekOrigin::soCurrent);
+            stream.Skip(size);
             bitmap.Delete();
             return;
         }
@@ -270,17 +272,28 @@ bool TSkinCollectionItem::SaveToStream(TMemoryStream* stream) const
 {
     if (!stream)
         return false;
+    // Gathered first: a refused item writes nothing into the stream.
+    QByteArray image;
+    WriteFileImage([&image](const char* data, int64_t size) { image.append(data, qsizetype(size)); });
+    stream->WriteBytes(image);
+    return true;
+}
+
+void TSkinCollectionItem::WriteFileImage(const std::function<void(const char* data, int64_t size)>& output) const
+{
     // What a load of the file would refuse is refused here, before anything is written.
     TLoadBudget budget;
     CheckObjectsLoadable(*FObjects, budget);
-    TMemoryStream payload;
+    const QByteArray header = FileHeader(FileSignature(), FileKind());
+    output(header.constData(), header.size());
+    const std::unique_ptr<TDeflateWriter> deflate = MakeDeflateOnDrawThreads(output, Z_BEST_COMPRESSION);
+    TMemoryStream payload(*deflate);
     WriteObjects(payload);
     TWriter writer(payload);
     WriteTrailer(writer);
-    CheckInflatedSize(payload.Size());
-    stream->WriteBytes(FileHeader(FileSignature(), FileKind()));
-    CompressStream(payload, *stream);
-    return true;
+    payload.Flush();
+    CheckInflatedSize(deflate->Taken());
+    deflate->Finish();
 }
 
 bool TSkinCollectionItem::LoadFromStream(TMemoryStream* stream)
@@ -315,15 +328,21 @@ bool TSkinCollectionItem::SaveToFile(const QString& fileName) const
 {
     if (fileName.isEmpty())
         return false;
-    TMemoryStream image;
-    bool saved = false;
     try {
-        saved = SaveToStream(&image);
+        // Refused before the file is made, as before anything else.
+        TLoadBudget budget;
+        CheckObjectsLoadable(*FObjects, budget);
     } catch (const ESaveRefusedError& e) {
         throw ESaveRefusedError(CannotSaveText(fileName, e.Message()));
     }
-    WriteFileAtomically(fileName, image.Data());
-    return saved;
+    TAtomicFile file(fileName);
+    try {
+        WriteFileImage([&file](const char* data, int64_t size) { file.Write(data, size); });
+    } catch (const ESaveRefusedError& e) {
+        throw ESaveRefusedError(CannotSaveText(fileName, e.Message()));
+    }
+    file.Commit();
+    return true;
 }
 
 bool TSkinCollectionItem::LoadFromFile(const QString& fileName)

@@ -136,8 +136,13 @@ public:
      *  a budget of its own (LoadBudget.h), and takes it over only when it was read whole; the
      *  payload's errors are raised and leave the item as it was. */
     void LoadPayload(const QByteArray& payload);
-    /** The whole file image written to a temporary file renamed over the target; False for an
-     *  empty name. Raises "Cannot save "%s": <reason>" (ESaveRefusedError) for an item whose
+    /** Writes the file image to output in order: the header, then the payload compressed as it
+     *  is written (never whole in memory), on the drawing threads. Raises ESaveRefusedError when
+     *  a load would refuse the file: before anything is written for CheckObjectsLoadable, before
+     *  the stream's end for CheckInflatedSize. */
+    void WriteFileImage(const std::function<void(const char* data, int64_t size)>& output) const;
+    /** The whole file image written to a temporary file renamed over the target as it is
+     *  compressed; False for an empty name. Raises "Cannot save "%s": <reason>" (ESaveRefusedError) for an item whose
      *  file would not open again, and "Cannot create file "%s". %s"; nothing is written then. */
     bool SaveToFile(const QString& fileName) const;
     /** False for an empty name or a missing file; otherwise LoadFromStream of its bytes. */

@@ -9,6 +9,7 @@
 #include "platform/core/InputText.h"
 #include "platform/core/ZlibStreams.h"
 #include "common/HostileFixtures.h"
+#include "common/RequestsSource.h"
 #include "common/ZlibBytes.h"
 #include "document/support/DocumentTestSupport.h"
 
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 using namespace DocumentTest;
@@ -797,3 +799,64 @@ TEST(PageObjectWatch, AHandlerMayFreeAnotherWatchOfTheSameObject)
 }
 
 } // namespace
+
+namespace {
+
+QByteArray Le32(uint32_t value)
+{
+    QByteArray bytes;
+    LE::Append32(bytes, value);
+    return bytes;
+}
+
+/** A 32-bit bitmap file image of width x height, rows bottom-up (height > 0) or top-down, the
+ *  pixel at (x, y) 0xAARRGGBB = y << 16 | x | 0x80000000, written by hand from the layout. */
+QByteArray PlainBmp32(int width, int height)
+{
+    const int rows = height < 0 ? -height : height;
+    QByteArray bmp = Cat({QByteArray("BM"), Le32(54 + 4 * width * rows), Le32(0), Le32(54), Le32(40), Le32(width),
+                          Le32(height), Hex("01 00 20 00"), Le32(0), Le32(4 * width * rows), Le32(0), Le32(0), Le32(0),
+                          Le32(0)});
+    for (int r = 0; r < rows; ++r) {
+        const int y = height < 0 ? r : rows - 1 - r;
+        for (int x = 0; x < width; ++x)
+            bmp += Le32(0x80000000u | uint32_t(y) << 16 | uint32_t(x));
+    }
+    return bmp;
+}
+} // namespace
+
+TEST_F(SkinPageFileTest, PulledPicturesGoStraightIntoTheirBitmapsRowsInPlace)
+{
+    // Two pictures, bottom-up and top-down, read from a stream that is pulled (as an inflating
+    // project's is): each picture's pixels come in one request, straight into the bitmap.
+    TSkinPage page;
+    page.Objects().Add(TPagePicture::StaticClass());
+    page.Objects().Add(TPagePicture::StaticClass());
+    const QByteArray block = Cat({WrittenItems(page.Objects()), PlainBmp32(300, 40), PlainBmp32(200, -30)});
+    TRequestsSource source(block);
+    TMemoryStream stream(source);
+    stream.BoundTo(block.size());
+    TSkinPage read;
+    read.ReadObjects(stream);
+    ASSERT_EQ(read.Objects().Count(), 2);
+    const TBitmap32& first = static_cast<const TPagePicture*>(read.Objects().Items(0))->Bitmap;
+    const TBitmap32& second = static_cast<const TPagePicture*>(read.Objects().Items(1))->Bitmap;
+    ASSERT_EQ(first.Width(), 300);
+    ASSERT_EQ(first.Height(), 40);
+    ASSERT_EQ(second.Height(), 30);
+    for (const auto& [bitmap, x, y] : {std::tuple{&first, 0, 0}, {&first, 299, 0}, {&first, 17, 39}, {&second, 0, 0},
+                                       {&second, 199, 29}, {&second, 5, 13}})
+        EXPECT_EQ(bitmap->Pixel(x, y), 0x80000000u | uint32_t(y) << 16 | uint32_t(x)) << x << ", " << y;
+    EXPECT_EQ(stream.Position(), block.size());
+    int straight = 0;
+    for (int64_t request : source.Requests)
+        straight += request >= 200 * 30 * 4 - 4096;
+    EXPECT_EQ(straight, 2) << "each picture's pixels in one pull of about their size";
+
+    // The same bytes from memory read the same.
+    TMemoryStream memory(block);
+    TSkinPage fromMemory;
+    fromMemory.ReadObjects(memory);
+    EXPECT_EQ(static_cast<const TPagePicture*>(fromMemory.Objects().Items(1))->Bitmap.Pixel(5, 13), second.Pixel(5, 13));
+}

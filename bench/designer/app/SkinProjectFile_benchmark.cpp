@@ -1,21 +1,36 @@
-// Opening and saving a large skin project against the bare zlib calls on the same bytes, in
-// the same run: the open against inflating its stream into a buffer of the stream's size, the
-// save against compressing its component stream at level 9 (and libdeflate at level 12, a
-// faster compressor of the same format). The skin is 51 pages of 20 full-screen pictures with
-// gradients, varying alpha and a little noise, like painted artwork: about 266 MB of stream.
+// Opening and saving large skin projects beside their yardsticks in the same run: the open
+// (the file's bytes to the skin's objects) beside libdeflate inflating the same compressed bytes
+// into one buffer of the stream's size, the open in the program (File, Open until the explorer
+// shows the project) beside the library's open of the same file, and the save (the objects to
+// the file's bytes) beside libdeflate compressing the same component stream at the files' level
+// (9) on one thread. The skins are made here: 40 and 160 pages of 25 pictures of 200 x 150, and
+// 40 pages of 400 x 300 (160 pages of those hold 480 Mi pixels, twice a load's budget: no file
+// opens them), each picture painted like artwork (colour ramps in steps, a soft round alpha,
+// a sprinkle of noise).
 //
-// Counters: MBps of raw stream, and for the open the peak memory it adds, over the stream size.
+// Counters: MBps of inflated stream (wall time); for the open peakAddedOverStream, the peak
+// memory above what the opened skin keeps, over the stream's size; for the save
+// peakAddedOverStream, the peak above the memory before it, and fileOverLibdeflate, the file's
+// size over libdeflate's whole-buffer zlib stream of the same bytes at level 9.
 
+#include "common/BenchApplication.h"
+#include "designer/app/FVelmoranProgramVars.h"
+#include "designer/app/ProgramModule.h"
 #include "designer/app/SkinProjectFile.h"
+#include "designer/app/VelmoranMainWin.h"
 #include "document/XSkin.h"
 #include "document/XSkinPageObjects.h"
-#include "platform/core/Streams.h"
+#include "kernel/IDEFormRegistry.h"
+#include "platform/core/Paths.h"
+#include "platform/gfx/DrawThreads.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
-#include <zlib.h>
 
-#include <chrono>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -23,29 +38,32 @@
 
 namespace {
 
-constexpr int kPages = 51;
-constexpr int kPicturesPerPage = 20;
-constexpr int kWidth = 208;
-constexpr int kHeight = 320;
+struct TShape {
+    int Pages;
+    int Width;
+    int Height;
+};
+constexpr int kPicturesPerPage = 25;
+constexpr std::array<TShape, 3> kShapes = {{{40, 200, 150}, {160, 200, 150}, {40, 400, 300}}};
 
 /** A picture like artwork: colour gradients in steps, a soft round alpha edge, a sprinkle of
  *  noise. About ten to one under deflate, as the skins of the designer's users are. */
-void PaintPicture(TBitmap32& bitmap, int seed)
+void PaintPicture(TBitmap32& bitmap, int width, int height, int seed)
 {
-    bitmap.SetSize(kWidth, kHeight);
+    bitmap.SetSizeForOverwrite(width, height);
     uint32_t noise = 0x9E3779B9u * uint32_t(seed + 1);
-    const double cx = kWidth * (0.3 + 0.4 * ((seed * 37) % 100) / 100.0);
-    const double cy = kHeight * (0.3 + 0.4 * ((seed * 61) % 100) / 100.0);
-    const double radius = 60 + seed % 90;
-    for (int y = 0; y < kHeight; ++y) {
+    const double cx = width * (0.3 + 0.4 * ((seed * 37) % 100) / 100.0);
+    const double cy = height * (0.3 + 0.4 * ((seed * 61) % 100) / 100.0);
+    const double radius = width * (0.3 + (seed % 90) / 200.0);
+    for (int y = 0; y < height; ++y) {
         TColor32* row = bitmap.ScanLine(y);
-        for (int x = 0; x < kWidth; ++x) {
+        for (int x = 0; x < width; ++x) {
             noise = noise * 1664525u + 1013904223u;
             const int jitter = (noise >> 24) == 0 ? int((noise >> 16) & 7) - 3 : 0;
             const double d = std::hypot(x - cx, y - cy);
             const int alpha = std::clamp(int(255 * (radius - d) / 24.0) + 128, 0, 255);
-            const int r = std::clamp((x / 16 * 16 * 255) / kWidth + (seed * 7) % 64 + jitter, 0, 255);
-            const int g = std::clamp((y / 8 * 8 * 255) / kHeight + jitter, 0, 255);
+            const int r = std::clamp((x / 16 * 16 * 255) / width + (seed * 7) % 64 + jitter, 0, 255);
+            const int g = std::clamp((y / 8 * 8 * 255) / height + jitter, 0, 255);
             const int b = std::clamp(int(128 + 100 * std::sin((y / 8 + seed) * 0.4)) + jitter, 0, 255);
             row[x] = (uint32_t(alpha) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
         }
@@ -55,170 +73,250 @@ void PaintPicture(TBitmap32& bitmap, int seed)
 struct TLargeProject {
     TProjectHeader Header{};
     TSkinComponent Skin;
-    QByteArray Stream; // the component stream, uncompressed
-    QByteArray File;   // the whole project file
+    QByteArray Stream;  // the component stream, uncompressed
+    QByteArray File;    // the whole project file as the program saves it
+    QString FileName;   // the same bytes on disk, for the opens from a file
+    size_t LibdeflateBytes = 0;
 
-    TLargeProject()
+    TLargeProject(const TShape& shape, const QString& folder)
     {
+        RegisterPageObjectClasses();
         InitProjectHeader(Header);
         Skin.SetTITLE(QStringLiteral("Large"));
-        for (int p = 0; p < kPages; ++p) {
+        for (int p = 0; p < shape.Pages; ++p) {
             TSkinPage* page = Skin.SkinPagesList().Add();
             page->SetNAME(QStringLiteral("Page %1").arg(p + 1));
             page->SetFILENAME(QStringLiteral("Page%1").arg(p + 1));
             for (int o = 0; o < kPicturesPerPage; ++o) {
                 auto* picture = static_cast<TPagePicture*>(page->Objects().Add(TPagePicture::StaticClass()));
                 picture->SetImageName(QStringLiteral("p%1_%2").arg(p).arg(o));
-                PaintPicture(picture->Bitmap, p * kPicturesPerPage + o);
+                picture->SetX(o % 5 * 40);
+                picture->SetY(o / 5 * 60);
+                PaintPicture(picture->Bitmap, shape.Width, shape.Height, p * kPicturesPerPage + o);
             }
         }
         Stream = WriteSkinComponentStream(Skin);
         File = BuildProjectFile(Header, Skin);
+        FileName = folder + QStringLiteral("/Large%1x%2x%3.Qvx").arg(shape.Pages).arg(shape.Width).arg(shape.Height);
+        WriteFileAtomically(FileName, File, TFileSync::NotSynced);
+        libdeflate_compressor* compressor = libdeflate_alloc_compressor(9);
+        const size_t bound = libdeflate_zlib_compress_bound(compressor, size_t(Stream.size()));
+        std::unique_ptr<char[]> out(new char[bound]);
+        LibdeflateBytes = libdeflate_zlib_compress(compressor, Stream.constData(), size_t(Stream.size()), out.get(), bound);
+        libdeflate_free_compressor(compressor);
     }
 };
 
-TLargeProject& Project()
+QTemporaryDir& Folder()
 {
-    static TLargeProject project;
-    return project;
+    static QTemporaryDir folder;
+    return folder;
 }
 
-int64_t PeakResident()
+TLargeProject& Project(int64_t index)
+{
+    static std::array<std::unique_ptr<TLargeProject>, kShapes.size()> projects;
+    auto& project = projects[size_t(index)];
+    if (!project)
+        project = std::make_unique<TLargeProject>(kShapes[size_t(index)], Folder().path());
+    return *project;
+}
+
+int64_t StatusBytes(const char* key)
 {
     std::ifstream status("/proc/self/status");
+    const std::string prefix = std::string(key) + ":";
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stoll(line.substr(6)) * 1024;
+        if (line.rfind(prefix, 0) == 0)
+            return std::stoll(line.substr(prefix.size())) * 1024;
     return 0;
 }
-
+/** Sets the peak back to the memory in use now. */
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-void SetThroughput(benchmark::State& state, int64_t bytes)
+void ShapeArgs(benchmark::internal::Benchmark* b)
 {
-    state.counters["MBps"] = benchmark::Counter(double(bytes) * double(state.iterations()) / 1e6,
-                                                benchmark::Counter::kIsRate);
-    state.counters["streamMB"] = double(bytes) / 1e6;
+    b->ArgName("shape");
+    for (size_t i = 0; i < kShapes.size(); ++i)
+        b->Arg(int64_t(i));
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 }
 
-void BM_ProjectOpen(benchmark::State& state)
+std::string ShapeLabel(int64_t index)
 {
-    TLargeProject& project = Project();
-    double peakOverStream = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ResetPeak();
-        const int64_t before = PeakResident();
-        state.ResumeTiming();
-        TProjectImage image = ReadProjectFile(project.File);
-        benchmark::DoNotOptimize(image.Skin.get());
-        state.PauseTiming();
-        peakOverStream = std::max(peakOverStream, double(PeakResident() - before) / double(project.Stream.size()));
-        image.Skin.reset();
-        state.ResumeTiming();
-    }
-    SetThroughput(state, project.Stream.size());
-    state.counters["peakOverStream"] = peakOverStream;
+    const TShape& s = kShapes[size_t(index)];
+    return std::to_string(s.Pages) + " pages of " + std::to_string(kPicturesPerPage) + " x " + std::to_string(s.Width) + "x" +
+           std::to_string(s.Height);
+}
+
+/** The counters every benchmark here shows, and the shape's label. */
+void SetCounters(benchmark::State& state, const TLargeProject& project)
+{
+    state.SetLabel(ShapeLabel(state.range(0)));
+    state.counters["MBps"] = benchmark::Counter(double(project.Stream.size()) * double(state.iterations()) / 1e6,
+                                                benchmark::Counter::kIsRate);
+    state.counters["streamMB"] = double(project.Stream.size()) / 1e6;
     state.counters["fileMB"] = double(project.File.size()) / 1e6;
 }
 
-void BM_BareInflate(benchmark::State& state)
+// --- open -----------------------------------------------------------------------------------
+
+/** The yardstick of the open: libdeflate inflating the file's compressed bytes into one buffer of
+ *  the stream's size, fresh each time (the kernel's first touches of it included). */
+void BM_OpenYardstickLibdeflateInflate(benchmark::State& state)
 {
-    TLargeProject& project = Project();
-    const QByteArray compressed = project.File.mid(SkinProjectFile::HeaderSize);
+    TLargeProject& project = Project(state.range(0));
+    libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+    const char* in = project.File.constData() + SkinProjectFile::HeaderSize;
+    const size_t inSize = size_t(project.File.size() - SkinProjectFile::HeaderSize);
     for (auto _ : state) {
-        std::unique_ptr<Bytef[]> out(new Bytef[size_t(project.Stream.size())]);
-        uLongf size = uLongf(project.Stream.size());
-        const int rc = uncompress(out.get(), &size, reinterpret_cast<const Bytef*>(compressed.constData()),
-                                  uLong(compressed.size()));
-        if (rc != Z_OK || size != uLongf(project.Stream.size()))
+        std::unique_ptr<char[]> out(new char[size_t(project.Stream.size())]);
+        size_t size = 0;
+        if (libdeflate_zlib_decompress(decompressor, in, inSize, out.get(), size_t(project.Stream.size()), &size)
+                != LIBDEFLATE_SUCCESS
+            || size != size_t(project.Stream.size()))
             state.SkipWithError("inflate failed");
         benchmark::DoNotOptimize(out.get());
         state.PauseTiming();
         out.reset();
         state.ResumeTiming();
     }
-    SetThroughput(state, project.Stream.size());
+    libdeflate_free_decompressor(decompressor);
+    SetCounters(state, project);
 }
 
-/** Bare inflate and open, one after the other in each iteration, so that a busy machine slows
- *  both alike: the counter "openOverInflate" is the open's speed as a share of the inflate's. */
-void BM_OpenBesideInflate(benchmark::State& state)
+/** The same inflate into a buffer that is in memory already: the inflate alone, without the
+ *  first touches of fresh memory (which the open's pictures may pay or find done). */
+void BM_OpenYardstickLibdeflateInflateWarm(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
-    TLargeProject& project = Project();
-    const QByteArray compressed = project.File.mid(SkinProjectFile::HeaderSize);
-    double inflateSeconds = 0, openSeconds = 0;
+    TLargeProject& project = Project(state.range(0));
+    libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+    const char* in = project.File.constData() + SkinProjectFile::HeaderSize;
+    const size_t inSize = size_t(project.File.size() - SkinProjectFile::HeaderSize);
+    QByteArray out(project.Stream.size(), '\0');
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        {
-            std::unique_ptr<Bytef[]> out(new Bytef[size_t(project.Stream.size())]);
-            uLongf size = uLongf(project.Stream.size());
-            uncompress(out.get(), &size, reinterpret_cast<const Bytef*>(compressed.constData()), uLong(compressed.size()));
-            benchmark::DoNotOptimize(out.get());
-            inflateSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
-        }
-        const auto t1 = Clock::now();
+        size_t size = 0;
+        if (libdeflate_zlib_decompress(decompressor, in, inSize, out.data(), size_t(out.size()), &size) != LIBDEFLATE_SUCCESS
+            || size != size_t(project.Stream.size()))
+            state.SkipWithError("inflate failed");
+        benchmark::DoNotOptimize(out.data());
+    }
+    libdeflate_free_decompressor(decompressor);
+    SetCounters(state, project);
+}
+
+/** The open: the file's bytes (in memory) to the skin's objects. */
+void BM_Open(benchmark::State& state)
+{
+    TLargeProject& project = Project(state.range(0));
+    double peakAdded = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetPeak();
+        state.ResumeTiming();
         TProjectImage image = ReadProjectFile(project.File);
-        openSeconds += std::chrono::duration<double>(Clock::now() - t1).count();
+        benchmark::DoNotOptimize(image.Skin.get());
+        state.PauseTiming();
+        peakAdded = std::max(peakAdded, double(StatusBytes("VmHWM") - StatusBytes("VmRSS")) / double(project.Stream.size()));
+        image.Skin.reset();
+        state.ResumeTiming();
+    }
+    SetCounters(state, project);
+    state.counters["peakAddedOverStream"] = peakAdded;
+}
+
+/** The library's open of the file on disk: the yardstick of the open in the program. */
+void BM_OpenFromFile(benchmark::State& state)
+{
+    TLargeProject& project = Project(state.range(0));
+    for (auto _ : state) {
+        TProjectImage image = ReadProjectFromFile(project.FileName);
+        benchmark::DoNotOptimize(image.Skin.get());
         state.PauseTiming();
         image.Skin.reset();
         state.ResumeTiming();
     }
-    state.counters["openOverInflate"] = inflateSeconds / openSeconds;
+    SetCounters(state, project);
 }
 
-void BM_ProjectSave(benchmark::State& state)
+/** The open in the program: the main window's File, Open of the file until the explorer shows
+ *  the project (its events handled); a New between the rounds frees it. */
+void BM_OpenInProgram(benchmark::State& state)
 {
-    TLargeProject& project = Project();
-    int64_t size = 0;
-    for (auto _ : state) {
-        const QByteArray file = BuildProjectFile(project.Header, project.Skin);
-        size = file.size();
-        benchmark::DoNotOptimize(file.constData());
+    TLargeProject& project = Project(state.range(0));
+    TBenchApplication application;
+    QTemporaryDir config;
+    SetUserConfigFolder(config.path());
+    SetUserWorkingFolder(config.path());
+    CreateIDEGlobals();
+    {
+        TSkinModule module;
+        TVLMMainWindow window(QStringList{QStringLiteral("velmoran")});
+        window.show();
+        QCoreApplication::processEvents();
+        for (auto _ : state) {
+            if (!window.OpenProjectFile(project.FileName))
+                state.SkipWithError("the open failed");
+            QCoreApplication::processEvents();
+            state.PauseTiming();
+            window.ActionNew->trigger();
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
     }
-    SetThroughput(state, project.Stream.size());
-    state.counters["fileMB"] = double(size) / 1e6;
+    SetProgramSettings(nullptr);
+    FreeIDEGlobals();
+    SetCounters(state, project);
 }
 
-void BM_BareDeflateLevel9(benchmark::State& state)
-{
-    TLargeProject& project = Project();
-    const QByteArray& stream = project.Stream;
-    uLongf size = 0;
-    for (auto _ : state) {
-        uLongf bound = compressBound(uLong(stream.size()));
-        std::unique_ptr<Bytef[]> out(new Bytef[bound]);
-        size = bound;
-        compress2(out.get(), &size, reinterpret_cast<const Bytef*>(stream.constData()), uLong(stream.size()), 9);
-        benchmark::DoNotOptimize(out.get());
-    }
-    SetThroughput(state, stream.size());
-    state.counters["fileMB"] = double(size + SkinProjectFile::HeaderSize) / 1e6;
-}
+// --- save -----------------------------------------------------------------------------------
 
-void BM_LibdeflateLevel(benchmark::State& state)
+/** The yardstick of the save: libdeflate at level 9 compressing the component stream on one
+ *  thread into a fresh buffer. */
+void BM_SaveYardstickLibdeflateDeflate(benchmark::State& state)
 {
-    TLargeProject& project = Project();
-    const QByteArray& stream = project.Stream;
-    libdeflate_compressor* compressor = libdeflate_alloc_compressor(int(state.range(0)));
-    size_t size = 0;
+    TLargeProject& project = Project(state.range(0));
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(9);
     for (auto _ : state) {
-        const size_t bound = libdeflate_zlib_compress_bound(compressor, size_t(stream.size()));
+        const size_t bound = libdeflate_zlib_compress_bound(compressor, size_t(project.Stream.size()));
         std::unique_ptr<char[]> out(new char[bound]);
-        size = libdeflate_zlib_compress(compressor, stream.constData(), size_t(stream.size()), out.get(), bound);
-        benchmark::DoNotOptimize(out.get());
+        benchmark::DoNotOptimize(
+            libdeflate_zlib_compress(compressor, project.Stream.constData(), size_t(project.Stream.size()), out.get(), bound));
     }
     libdeflate_free_compressor(compressor);
-    SetThroughput(state, stream.size());
-    state.counters["fileMB"] = double(size + SkinProjectFile::HeaderSize) / 1e6;
+    SetCounters(state, project);
+}
+
+/** The save: the skin's objects to the file's bytes (compressed as they are written, on the
+ *  drawing threads), handed to an output that only counts them. */
+void BM_Save(benchmark::State& state)
+{
+    TLargeProject& project = Project(state.range(0));
+    double peakAdded = 0;
+    int64_t size = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetPeak();
+        const int64_t before = StatusBytes("VmRSS");
+        state.ResumeTiming();
+        size = 0;
+        WriteProjectFile(project.Header, project.Skin, [&size](const char*, int64_t n) { size += n; });
+        state.PauseTiming();
+        peakAdded = std::max(peakAdded, double(StatusBytes("VmHWM") - before) / double(project.Stream.size()));
+        state.ResumeTiming();
+    }
+    SetCounters(state, project);
+    state.counters["peakAddedOverStream"] = peakAdded;
+    state.counters["fileOverLibdeflate"] = double(size) / double(project.LibdeflateBytes + SkinProjectFile::HeaderSize);
+    state.counters["threads"] = DrawThreadCount();
 }
 
 } // namespace
 
-BENCHMARK(BM_BareInflate)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_ProjectOpen)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_OpenBesideInflate)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_BareDeflateLevel9)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_LibdeflateLevel)->Arg(9)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_OpenYardstickLibdeflateInflate)->Apply(ShapeArgs);
+BENCHMARK(BM_OpenYardstickLibdeflateInflateWarm)->Apply(ShapeArgs);
+BENCHMARK(BM_Open)->Apply(ShapeArgs);
+BENCHMARK(BM_OpenFromFile)->Apply(ShapeArgs);
+BENCHMARK(BM_OpenInProgram)->Apply(ShapeArgs);
+BENCHMARK(BM_SaveYardstickLibdeflateDeflate)->Apply(ShapeArgs);
+BENCHMARK(BM_Save)->Apply(ShapeArgs);

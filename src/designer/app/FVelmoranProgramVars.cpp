@@ -168,13 +168,7 @@ void TProgramSettings::SaveProject(const QString& fileName)
 {
     if (!Skin || fileName.isEmpty())
         return;
-    QByteArray file;
-    try {
-        file = BuildProjectFile(ProjectHeader, *Skin);
-    } catch (const ESaveRefusedError& e) {
-        throw ESaveRefusedError(CannotSaveText(fileName, e.Message()));
-    }
-    WriteFileAtomically(fileName, file);
+    SaveProjectFile(fileName, ProjectHeader, *Skin);
     LastProjectFile = fileName;
 }
 

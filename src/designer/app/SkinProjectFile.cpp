@@ -4,9 +4,13 @@
 #include "document/XSkin.h"
 #include "platform/core/ComponentStream.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/InputText.h"
 #include "platform/core/LoadBudget.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Streams.h"
+#include "platform/gfx/DrawThreadsDeflate.h"
+
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -106,7 +110,9 @@ void ReadSkinComponentStream(const QByteArray& bytes, TSkinComponent& skin)
 {
     TLoadBudget budget;
     TLoadBudgetScope scope(budget);
-    TMemoryStream stream(bytes);
+    // Pulled as a project file's inflated stream is, so that its entry point reads the same way.
+    TBytesSource source(bytes);
+    TMemoryStream stream(source);
     ReadComponents(stream, skin);
 }
 
@@ -135,17 +141,42 @@ void CheckSkinLoadable(const TSkinComponent& skin)
         CheckObjectsLoadable(skin.SkinPopUpsList().Items(i)->Objects(), budget);
 }
 
-QByteArray BuildProjectFile(const TProjectHeader& header, const TSkinComponent& skin)
+void WriteProjectFile(const TProjectHeader& header, const TSkinComponent& skin, const TDeflateWriter::TOutput& output)
 {
     CheckSkinLoadable(skin);
-    TMemoryStream components;
+    output(reinterpret_cast<const char*>(header.data()), int64_t(header.size()));
+    // The stream is compressed as it is written, on the drawing threads: it is never whole in
+    // memory.
+    const std::unique_ptr<TDeflateWriter> deflate = MakeDeflateOnDrawThreads(output, Z_BEST_COMPRESSION);
+    TMemoryStream components(*deflate);
     TWriter writer(components);
     WriteComponentStream(writer, skin, skin.Name(), SkinStreamClasses());
-    CheckInflatedSize(components.Size());
-    TMemoryStream file;
-    file.Write(header.data(), int64_t(header.size()));
-    CompressStream(components, file);
-    return file.Data();
+    components.Flush();
+    CheckInflatedSize(deflate->Taken());
+    deflate->Finish();
+}
+
+QByteArray BuildProjectFile(const TProjectHeader& header, const TSkinComponent& skin)
+{
+    QByteArray file;
+    WriteProjectFile(header, skin, [&file](const char* data, int64_t size) { file.append(data, qsizetype(size)); });
+    return file;
+}
+
+void SaveProjectFile(const QString& fileName, const TProjectHeader& header, const TSkinComponent& skin)
+{
+    try {
+        CheckSkinLoadable(skin); // refused before the file is made, as before anything else
+    } catch (const ESaveRefusedError& e) {
+        throw ESaveRefusedError(CannotSaveText(fileName, e.Message()));
+    }
+    TAtomicFile file(fileName);
+    try {
+        WriteProjectFile(header, skin, [&file](const char* data, int64_t size) { file.Write(data, size); });
+    } catch (const ESaveRefusedError& e) {
+        throw ESaveRefusedError(CannotSaveText(fileName, e.Message()));
+    }
+    file.Commit();
 }
 
 qint64 SkinProjectFile::MaxFileSize() { return HeaderSize + MaxDeflatedSize(InflateCap()); }
@@ -157,15 +188,21 @@ TProjectImage ReadProjectFile(const QByteArray& bytes, int64_t maxStreamSize, co
     file.ReadBuffer(image.Header.data(), int64_t(image.Header.size()));
     TLoadBudget budget;
     TLoadBudgetScope scope(budget);
-    TMemoryStream components;
-    DecompressStream(file, components, maxStreamSize);
-    // Read once, front to back: what was parsed goes back to the system while the pictures
-    // it became are made, so the stream and the skin are never both whole in memory.
-    components.SetReleaseAsRead(true);
+    // The stream is read as it is inflated, straight into the skin and its pictures: it is never
+    // whole in memory. An inflate refuses the whole stream before a byte of it is read, so its
+    // errors come first: an error of the reading is raised only once the rest inflates soundly.
+    TInflateSource source(bytes.constData() + file.Position(), file.Remaining(), maxStreamSize);
+    TMemoryStream components(source);
     image.Skin = std::make_unique<TSkinComponent>();
     if (base)
         image.Skin->AssignProperties(*base);
-    ReadComponents(components, *image.Skin);
+    try {
+        ReadComponents(components, *image.Skin);
+    } catch (...) {
+        source.Drain();
+        throw;
+    }
+    source.Drain();
     return image;
 }
 

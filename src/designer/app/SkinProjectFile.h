@@ -3,6 +3,7 @@
 // stream (level 9) of the skin's component stream ("TPF0", TSkinComponent, its properties,
 // the pages and popups as collections with their objects as the binary "xObjects").
 
+#include "platform/core/DeflateWriter.h"
 #include "platform/core/ZlibStreams.h"
 
 #include <QByteArray>
@@ -48,10 +49,17 @@ bool LoadSkinComponentStreamFromBytes(const QByteArray& bytes);
  *  the bitmap file form holds. The stream's own size is checked by BuildProjectFile. */
 void CheckSkinLoadable(const TSkinComponent& skin);
 
-/** The whole file image: the header, then the compressed component stream. Raises
- *  ESaveRefusedError, before anything is compressed, when the file would not open again
- *  (CheckSkinLoadable, and a stream larger than the inflate cap). */
+/** Writes the file image to output in order: the header, then the component stream compressed
+ *  as it is written (never whole in memory), on the drawing threads. Raises ESaveRefusedError
+ *  when the file would not open again: before anything is written for CheckSkinLoadable, once
+ *  the stream is written (before its end) for a stream larger than the inflate cap. */
+void WriteProjectFile(const TProjectHeader& header, const TSkinComponent& skin, const TDeflateWriter::TOutput& output);
+/** The whole file image in memory (WriteProjectFile). */
 QByteArray BuildProjectFile(const TProjectHeader& header, const TSkinComponent& skin);
+/** Writes the file image to a temporary file beside fileName as it is compressed, and renames it
+ *  over fileName: a save that fails or is refused ("Cannot save "<file>": <reason>") leaves the
+ *  old file whole. Raises "Cannot create file "%s". %s" when the file cannot be written. */
+void SaveProjectFile(const QString& fileName, const TProjectHeader& header, const TSkinComponent& skin);
 
 /** A project file read whole: its header and the skin its stream holds. */
 struct TProjectImage {
@@ -60,7 +68,7 @@ struct TProjectImage {
 };
 
 /** Reads a file image whole into a skin of its own, within one load budget (LoadBudget.h):
- *  the header, the stream inflated at once into its final buffer and parsed once. The skin
+ *  the header, then the stream read as it is inflated, straight into the skin. The skin
  *  starts with base's properties (those of a reset skin without one), so that what the stream
  *  leaves out keeps base's values. Raises "Stream read error" for a file shorter than its
  *  header, the zlib wrapper's error for damaged compressed data or more than maxStreamSize

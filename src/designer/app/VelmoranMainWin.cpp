@@ -26,6 +26,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 const QString kBuilderWindow = QStringLiteral("SkinBuild");
@@ -319,12 +321,16 @@ void TVLMMainWindow::ShowCannotOpen(const QString& fileName, const QString& reas
 bool TVLMMainWindow::OpenProjectFile(const QString& fileName)
 {
     TProgramSettings& settings = Settings();
+    // The wait is shown until the explorer shows the project, from the menu, the command line
+    // or the start alike; a refusal is shown after it.
+    std::optional<THourGlass> wait(std::in_place);
     // Read whole into a skin of its own first: a file that cannot be read leaves the open
     // project, its name and its caption as they were.
     TProjectImage image;
     try {
         image = ReadProjectFromFile(fileName);
     } catch (const std::exception& e) {
+        wait.reset();
         ShowCannotOpen(fileName, ReasonOf(e));
         return false;
     }
@@ -368,7 +374,6 @@ void TVLMMainWindow::ActionProjectOpenExecute()
     const std::optional<QString> fileName = OpenFileName(options);
     if (!fileName)
         return;
-    THourGlass hourGlass;
     OpenProjectFile(*fileName);
 }
 
@@ -551,6 +556,7 @@ void TVLMMainWindow::FormShow()
     if (!OpenProjectFromCommandLine()) {
         settings.LastProjectFile = lastProject;
         try {
+            const THourGlass wait;
             if (settings.ReopenLastProject())
                 UpdateMainCaption();
         } catch (const std::exception& e) {

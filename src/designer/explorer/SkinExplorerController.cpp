@@ -9,6 +9,7 @@
 #include "kernel/IDEFormRegistry.h"
 #include "platform/core/Dialogs.h"
 #include "platform/core/Exceptions.h"
+#include "platform/widgets/HourGlass.h"
 #include "platform/core/Paths.h"
 
 #include <algorithm>
@@ -677,6 +678,7 @@ void TSkinExplorerController::AddFromFiles(int kind)
     };
     const int before = count();
     QStringList refused;
+    std::optional<THourGlass> wait(std::in_place);
     try {
         refused = kind == nkPage ? AddItemsFromFiles(FSkin->SkinPagesList(), *fileNames, NameAddedPage)
                                  : AddItemsFromFiles(FSkin->SkinPopUpsList(), *fileNames, NameAddedPopUp);
@@ -689,6 +691,7 @@ void TSkinExplorerController::AddFromFiles(int kind)
     // A choice of which no file could be taken changes nothing.
     if (count() != before)
         ChangedThenSelect(list);
+    wait.reset();
     // The box comes over the tree that already shows the files that were taken.
     if (!refused.isEmpty())
         MessageDlg(refused.join(QLatin1Char('\r')), TMsgDlgType::mtError, mbOK, 0,

@@ -56,6 +56,17 @@ public:
             TMemoryStream& stream = FWriter.Stream();
             WriteShortName(stream, prefix + prop->Name);
             FWriter.WriteValue(TValueType::vaBinary);
+            if (stream.HasSink()) {
+                // A stream that goes to its sink as it is written cannot go back for the count:
+                // the block is made first (in memory kept from block to block), then written.
+                FBlock.SetSize(0);
+                prop->WriteData(instance, FBlock);
+                if (FBlock.Size() > int64_t(UINT32_MAX))
+                    throw EStreamError(SysTexts::StreamWrite);
+                stream.WriteU32(uint32_t(FBlock.Size()));
+                stream.Write(FBlock.Data().constData(), FBlock.Size());
+                continue;
+            }
             const int64_t countAt = stream.Position();
             stream.WriteU32(0);
             prop->WriteData(instance, stream);
@@ -134,6 +145,7 @@ private:
 
     TWriter& FWriter;
     const TStreamClasses& FClasses;
+    TMemoryStream FBlock;
 };
 
 class ComponentReader {
@@ -168,6 +180,10 @@ private:
             return;
         }
         if (const TBinaryProperty* prop = FClasses.FindBinaryProperty(instance->ClassType(), name)) {
+            if (FReader.Stream().HasSource()) {
+                ReadBinaryAsPulled(*instance, *prop);
+                return;
+            }
             // Binary blocks are the bulk of a stream (a page's pictures): read in place, and
             // given back once read when the stream asks for it.
             TMemoryStream data(FReader.ReadBinaryView());
@@ -176,6 +192,31 @@ private:
             return;
         }
         RaiseRead(ComponentStreamTexts::PropertyDoesNotExist(path));
+    }
+
+    /** A binary block of a stream read as it is pulled (an inflating project): read in place out
+     *  of the stream, bounded to the block's length, so its pictures go straight to their
+     *  bitmaps. Read from memory, the block's length is checked before any of it is read; here a
+     *  block that the stream does not hold whole is found once an error stops its reading (or at
+     *  its end), and that error is the one raised, as from memory. */
+    void ReadBinaryAsPulled(TPersistent& instance, const TBinaryProperty& prop)
+    {
+        TMemoryStream& stream = FReader.Stream();
+        if (FReader.ReadValue() != TValueType::vaBinary)
+            RaiseInvalidPropertyValue();
+        const uint32_t count = stream.ReadU32();
+        const int64_t end = stream.Position() + count;
+        const int64_t outer = stream.BoundTo(end);
+        try {
+            prop.ReadData(instance, stream);
+            stream.Skip(end - stream.Position()); // what the block's reader left
+        } catch (...) {
+            stream.RestoreBound(outer);
+            if (stream.Position() <= end && stream.Gather(end - stream.Position()) < end - stream.Position())
+                RaiseStreamReadError();
+            throw;
+        }
+        stream.RestoreBound(outer);
     }
 
     void ReadPropertyValue(TPersistent& instance, const TPropInfo& prop)

@@ -162,10 +162,8 @@ int CreateTemporaryBeside(const QByteArray& target, QByteArray& temporary)
     }
 }
 
-bool WriteAll(int fd, const QByteArray& bytes)
+bool WriteAll(int fd, const char* p, int64_t left)
 {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, p, size_t(left));
         if (n < 0 && errno == EINTR)
@@ -182,39 +180,66 @@ bool WriteAll(int fd, const QByteArray& bytes)
 
 } // namespace
 
-void WriteFileAtomically(const QString& fileName, const QByteArray& bytes, TFileSync sync)
+TAtomicFile::TAtomicFile(const QString& fileName)
+    : FFileName(fileName)
+    , FTarget(QFile::encodeName(fileName))
 {
     // Each step by itself, so that a failure is reported with the reason of the very call that
     // failed (a full disk, a read-only or missing folder), not a later or general one.
-    const QByteArray target = QFile::encodeName(fileName);
-    QByteArray temporary;
-    const int fd = CreateTemporaryBeside(target, temporary);
-    if (fd < 0)
+    FFd = CreateTemporaryBeside(FTarget, FTemporary);
+    if (FFd < 0)
         RaiseCannotCreateFile(fileName, SystemErrorText(errno));
-    const auto fail = [&](int error) {
-        ::close(fd);
-        ::unlink(temporary.constData());
-        RaiseCannotCreateFile(fileName, SystemErrorText(error));
-    };
     // A file that is replaced keeps its permissions.
     struct stat existing {};
-    if (::stat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
-        ::fchmod(fd, existing.st_mode & 07777);
-    if (!WriteAll(fd, bytes))
-        fail(errno);
+    if (::stat(FTarget.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+        ::fchmod(FFd, existing.st_mode & 07777);
+}
+
+TAtomicFile::~TAtomicFile()
+{
+    if (FFd >= 0) {
+        ::close(FFd);
+        ::unlink(FTemporary.constData());
+    }
+}
+
+void TAtomicFile::Fail(int error)
+{
+    if (FFd >= 0)
+        ::close(FFd);
+    FFd = -1;
+    ::unlink(FTemporary.constData());
+    RaiseCannotCreateFile(FFileName, SystemErrorText(error));
+}
+
+void TAtomicFile::Write(const char* data, int64_t size)
+{
+    if (FFd < 0)
+        Fail(EBADF);
+    if (!WriteAll(FFd, data, size))
+        Fail(errno);
+}
+
+void TAtomicFile::Commit(TFileSync sync)
+{
+    if (FFd < 0)
+        Fail(EBADF);
     // A file system that cannot sync says so; that is no failure of the write.
-    if (sync == TFileSync::Synced && ::fdatasync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
-        fail(errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        RaiseCannotCreateFile(fileName, SystemErrorText(error));
-    }
-    if (::rename(temporary.constData(), target.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        RaiseCannotCreateFile(fileName, SystemErrorText(error));
-    }
+    if (sync == TFileSync::Synced && ::fdatasync(FFd) != 0 && errno != EINVAL && errno != ENOTSUP)
+        Fail(errno);
+    const int fd = FFd;
+    FFd = -1;
+    if (::close(fd) != 0)
+        Fail(errno);
+    if (::rename(FTemporary.constData(), FTarget.constData()) != 0)
+        Fail(errno);
+}
+
+void WriteFileAtomically(const QString& fileName, const QByteArray& bytes, TFileSync sync)
+{
+    TAtomicFile file(fileName);
+    file.Write(bytes.constData(), bytes.size());
+    file.Commit(sync);
 }
 
 void SyncFolder(const QString& folder)

@@ -55,6 +55,29 @@ void WriteFileAtomically(const QString& fileName, const QByteArray& bytes, TFile
  *  on the disk, with one sync of the folder's file system; raises "Cannot create file "<folder>".
  *  <reason>" when that fails (the disk could not take what was written). */
 void SyncFolder(const QString& folder);
+/** A file written in pieces (a stream compressed as it is written) to a temporary file in the
+ *  target's folder, which Commit renames over the target: until then, and whenever a step
+ *  fails, the old file stays whole and the temporary file goes. Every failure raises
+ *  "Cannot create file "<name>". <reason>" with the reason of the call that failed. */
+class TAtomicFile {
+public:
+    explicit TAtomicFile(const QString& fileName);
+    /** Removes the temporary file of a file that was not committed. */
+    ~TAtomicFile();
+    TAtomicFile(const TAtomicFile&) = delete;
+    TAtomicFile& operator=(const TAtomicFile&) = delete;
+
+    void Write(const char* data, int64_t size);
+    void Commit(TFileSync sync = TFileSync::Synced);
+
+private:
+    [[noreturn]] void Fail(int error);
+
+    QString FFileName;
+    QByteArray FTarget;
+    QByteArray FTemporary;
+    int FFd = -1;
+};
 /** Reads a whole file, at most maxBytes; raises "Cannot open file ..." when it cannot. */
 QByteArray ReadWholeFile(const QString& fileName, qint64 maxBytes = qint64(1) << 30);
 /** An existing file name whose letters may differ in case from the given one; empty when none. */

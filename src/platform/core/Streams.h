@@ -8,11 +8,74 @@
 
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 
+/** Where a stream's bytes come from when they are not all in memory at once (an inflater). */
+class TStreamSource {
+public:
+    virtual ~TStreamSource() = default;
+    /** Writes up to count bytes at out and answers how many; 0 only once the bytes have ended.
+     *  Raises the source's own error for damaged data. */
+    virtual int64_t Pull(void* out, int64_t count) = 0;
+};
+
+/** Bytes held in memory handed out as a stream pulls them: the readers' fuzz entry points and
+ *  tests read through the pulling path with it. */
+class TBytesSource : public TStreamSource {
+public:
+    explicit TBytesSource(QByteArray bytes) : FBytes(std::move(bytes)) {}
+    int64_t Pull(void* out, int64_t count) override;
+
+private:
+    QByteArray FBytes;
+    int64_t FPosition = 0;
+};
+
+/** Where a stream's bytes go when they are not kept in memory (a compressor). */
+class TStreamSink {
+public:
+    virtual ~TStreamSink() = default;
+    /** Takes count bytes, in the order written. */
+    virtual void Take(const char* data, int64_t count) = 0;
+};
+
 /** A growable in-memory stream of bytes with a position (the toolkit's TMemoryStream). */
 class TMemoryStream {
 public:
     TMemoryStream() = default;
     explicit TMemoryStream(QByteArray data) : FData(std::move(data)) {}
+    /** A stream read front to back as its source gives the bytes, without ever holding them all:
+     *  small reads go through a window of the bytes pulled so far, large ones straight into the
+     *  reader's buffer. Positions count from the source's first byte; the window keeps every byte
+     *  since the last large read, so a reader may go back to any position after it. Size and
+     *  Remaining are unknown until a Bound gives them (Remaining then answers MaxSize - position,
+     *  and reads beyond the source's end raise "Stream read error"). Not for writing. */
+    explicit TMemoryStream(TStreamSource& source) : FSource(&source) {}
+    /** A stream written front to back into a sink, holding only what was written since the sink
+     *  took the last bytes: a writer may go back over those (to fill in a count) but not further
+     *  ("Stream write error"). Large writes go straight to the sink. Flush hands the sink the
+     *  rest. Not for reading. */
+    explicit TMemoryStream(TStreamSink& sink) : FSink(&sink) {}
+    TMemoryStream(const TMemoryStream&) = default;
+    TMemoryStream& operator=(const TMemoryStream&) = default;
+
+    bool HasSource() const { return FSource != nullptr; }
+    bool HasSink() const { return FSink != nullptr; }
+    /** With a sink: hands it every byte written so far. */
+    void Flush();
+    /** Reading is bounded to end (a block of known length): Size answers it and nothing beyond it
+     *  is read. Raises "Stream read error" when end lies beyond the current bound. Answers the
+     *  bound before, for RestoreBound. */
+    int64_t BoundTo(int64_t end);
+    void RestoreBound(int64_t bound) { FLimit = bound; }
+    bool Bounded() const { return FLimit < MaxSize; }
+
+    /** Makes up to count bytes from the position present in memory (pulling them from the source)
+     *  and answers how many are, at most Remaining(). */
+    int64_t Gather(int64_t count);
+    /** The next count bytes in memory without consuming them, or null when fewer remain: valid
+     *  until the next read or write. */
+    const uint8_t* Peek(int64_t count);
+    /** Moves the position count bytes on; "Stream read error" when fewer remain. */
+    void Skip(int64_t count);
 
     /** Reads up to count bytes; answers how many were read. */
     int64_t Read(void* buffer, int64_t count);
@@ -34,9 +97,12 @@ public:
     int64_t Seek(int64_t offset, TSeekOrigin origin);
     int64_t Position() const { return FPosition; }
     void SetPosition(int64_t position);
-    int64_t Size() const { return FData.size(); }
+    int64_t Size() const
+    {
+        return FSource ? (Bounded() ? FLimit : FBase + FData.size()) : FBase + FData.size();
+    }
     void SetSize(int64_t size);
-    int64_t Remaining() const { return Size() - FPosition; }
+    int64_t Remaining() const { return (FSource ? FLimit : Size()) - FPosition; }
     void Clear();
 
     const QByteArray& Data() const { return FData; }
@@ -79,8 +145,21 @@ public:
     void WriteI64(int64_t v) { WriteU64(static_cast<uint64_t>(v)); }
 
 private:
+    /** The window's bytes from the position: pulls until count are there or the source ends. */
+    int64_t Fill(int64_t count);
+    /** Copies what the window holds from the position into buffer, pulls the rest straight into
+     *  it; answers how many bytes it got. */
+    int64_t ReadFromSource(void* buffer, int64_t count);
+
     QByteArray FData;
     int64_t FPosition = 0;
+    TStreamSource* FSource = nullptr;
+    TStreamSink* FSink = nullptr;
+    /** With a source or a sink: the position of FData's first byte; with a source, the reading
+     *  bound. */
+    int64_t FBase = 0;
+    int64_t FLimit = MaxSize;
+    bool FSourceEnded = false;
     bool FReleaseAsRead = false;
     int64_t FReleased = 0;
 };

@@ -222,9 +222,10 @@ void TWriter::WriteFloat(long double value)
 
 TValueType TReader::NextValue() const
 {
-    if (FStream.Remaining() < 1)
+    const uint8_t* next = FStream.Peek(1);
+    if (!next)
         RaiseStreamReadError();
-    return static_cast<TValueType>(static_cast<uint8_t>(FStream.Data().at(FStream.Position())));
+    return static_cast<TValueType>(*next);
 }
 
 TValueType TReader::ReadValue() { return static_cast<TValueType>(FStream.ReadU8()); }

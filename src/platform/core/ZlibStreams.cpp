@@ -106,6 +106,84 @@ private:
 
 } // namespace
 
+struct TInflateSource::TState {
+    TState(const char* data, int64_t size, int64_t limit) : Inflater(data, size), Limit(std::max<int64_t>(limit, 0)), Empty(size <= 0) {}
+    TInflater Inflater;
+    int64_t Limit;
+    bool Empty;
+    int64_t Produced = 0;
+    bool Ended = false;
+    QString Failure;
+
+    [[noreturn]] void Fail(const QString& text)
+    {
+        Failure = text;
+        throw EZDecompressionError(text);
+    }
+    [[noreturn]] void FailWith(int code)
+    {
+        try {
+            RaiseInflateError(code);
+        } catch (const EZDecompressionError& e) {
+            Fail(e.Message());
+        }
+    }
+};
+
+TInflateSource::TInflateSource(const char* data, int64_t size, int64_t limit)
+    : F(std::make_unique<TState>(data, std::max<int64_t>(size, 0), limit))
+{
+}
+
+TInflateSource::~TInflateSource() = default;
+
+int64_t TInflateSource::Inflated() const { return F->Produced; }
+
+int64_t TInflateSource::Pull(void* out, int64_t count)
+{
+    TState& s = *F;
+    if (!s.Failure.isEmpty())
+        throw EZDecompressionError(s.Failure);
+    if (s.Ended || s.Empty || count <= 0)
+        return 0;
+    auto* into = static_cast<char*>(out);
+    int64_t done = 0;
+    while (done < count) {
+        int64_t written = 0;
+        int rc;
+        if (s.Produced == s.Limit) {
+            // At the limit the stream may only end now, its trailer aside.
+            char probe;
+            rc = s.Inflater.Step(&probe, 1, written);
+            if (written > 0)
+                s.Fail(InflateCapText(s.Limit));
+        } else {
+            rc = s.Inflater.Step(into + done, std::min(count - done, s.Limit - s.Produced), written);
+            done += written;
+            s.Produced += written;
+        }
+        if (rc == Z_STREAM_END) {
+            s.Ended = true;
+            break;
+        }
+        if (rc == Z_OK)
+            continue;
+        if (rc != Z_BUF_ERROR)
+            s.FailWith(rc);
+        // No progress with room left: the input ended before the stream did.
+        if (written == 0)
+            s.FailWith(Z_BUF_ERROR);
+    }
+    return done;
+}
+
+void TInflateSource::Drain()
+{
+    char scratch[64 << 10];
+    while (Pull(scratch, sizeof scratch) > 0) {
+    }
+}
+
 int64_t InflateCapForMemory(int64_t physicalMemory) { return std::max(MinInflateCap, physicalMemory / 4); }
 
 int64_t InflateCap()

@@ -8,9 +8,11 @@
 // before they write, so that every file saved opens again.
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Streams.h"
 
 #include <QByteArray>
 #include <cstdint>
+#include <memory>
 
 class TMemoryStream;
 
@@ -67,6 +69,31 @@ inline QByteArray ZInflate(const QByteArray& data, int64_t limit, TInflateEnd en
 {
     return ZInflate(data.constData(), data.size(), limit, end, inputUsed);
 }
+
+/** A zlib stream inflated as its reader pulls the bytes (a TMemoryStream's source), so that
+ *  the inflated stream is never whole in memory: it goes straight into what its reader makes.
+ *  It refuses what ZInflate with TInflateEnd::WholeStream refuses, with the same errors, as the
+ *  bytes are pulled: damaged data, input that ends before the stream does, and more than limit
+ *  bytes of output. No input at all is an empty stream (as DecompressStream takes it). Once it
+ *  failed every pull raises that error again. */
+class TInflateSource : public TStreamSource {
+public:
+    TInflateSource(const char* data, int64_t size, int64_t limit = InflateCap());
+    ~TInflateSource() override;
+    TInflateSource(const TInflateSource&) = delete;
+    TInflateSource& operator=(const TInflateSource&) = delete;
+
+    int64_t Pull(void* out, int64_t count) override;
+    /** Inflates what the reader left to the stream's end, checking it as a whole inflate would
+     *  (its reader stopped early, or read all it wanted: the stream must still be sound). */
+    void Drain();
+    /** Bytes inflated so far. */
+    int64_t Inflated() const;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> F;
+};
 
 /** Appends one zlib stream of size bytes at data, compressed at level (0 to 9, or
  *  Z_DEFAULT_COMPRESSION) by libdeflate, to out; the output is written in place. Any zlib

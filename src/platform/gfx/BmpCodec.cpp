@@ -211,7 +211,7 @@ void ReadRows(const TByteView& v, const TBmpInfo& info, const std::vector<TColor
     const int64_t stride = ((int64_t(info.Width) * info.BitCount + 31) / 32) * 4;
     const uint8_t* data = v.At(info.OffBits, stride * info.Height);
     ChargeLoadPixels(info.Width, info.Height);
-    bmp.SetSize(info.Width, info.Height);
+    bmp.SetSizeForOverwrite(info.Width, info.Height); // every row below writes every pixel
 
     uint32_t masks[4] = {info.Masks[0], info.Masks[1], info.Masks[2], info.Masks[3]};
     if (!info.HasMasks && info.BitCount == 16) { // BI_RGB 16-bit is X1R5G5B5
@@ -358,12 +358,58 @@ int64_t DecodeImage(const TByteView& v, TBitmap32& bmp)
 
 } // namespace
 
+namespace {
+
+/** The plain 32-bit form (BI_RGB, a 40-byte header, no palette: the form a bitmap's stream form
+ *  writes) read straight out of the stream into the bitmap's pixels, with the checks, the
+ *  budget's charge and the end of DecodeImage. False, having read nothing, for any other form
+ *  and for headers DecodeImage refuses (it says why), and for a stream whose length is unknown. */
+bool DecodePlain32(TMemoryStream& stream, TBitmap32& bitmap)
+{
+    static_assert(std::endian::native == std::endian::little, "pixels are read as they lie in the stream");
+    if (stream.HasSource() && !stream.Bounded())
+        return false;
+    const uint8_t* p = stream.Peek(FileHeaderSize + InfoHeaderSize);
+    if (!p || p[0] != 'B' || p[1] != 'M' || LE::U32(p + 14) != InfoHeaderSize || LE::U16(p + 28) != 32
+        || LE::U32(p + 30) != BI_RGB)
+        return false;
+    const int64_t width = int32_t(LE::U32(p + 18));
+    const int64_t signedHeight = int32_t(LE::U32(p + 22));
+    const int64_t height = signedHeight < 0 ? -signedHeight : signedHeight;
+    const int64_t offBits = LE::U32(p + 10);
+    const int64_t fileSize = LE::U32(p + 2);
+    if (width <= 0 || height <= 0 || width > MaxBmpDimension || height > MaxBmpDimension
+        || width * height > MaxBmpPixels || offBits < FileHeaderSize + InfoHeaderSize)
+        return false;
+    const int64_t avail = std::max<int64_t>(stream.Remaining(), 0);
+    const int64_t pixelBytes = width * 4 * height;
+    const int64_t dataEnd = offBits + pixelBytes;
+    if (dataEnd > avail)
+        RaiseStreamReadError();
+    ChargeLoadPixels(width, height);
+    TBitmap32 fresh;
+    fresh.SetSizeForOverwrite(int(width), int(height)); // the rows below write every pixel
+    stream.Skip(offBits);
+    // One read of all the rows: an inflating stream writes them in place in one go.
+    stream.ReadBuffer(fresh.Bits(), pixelBytes);
+    if (signedHeight > 0) // bottom-up: the rows came last first
+        for (int top = 0, bottom = int(height) - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(fresh.ScanLine(top), fresh.ScanLine(top) + width, fresh.ScanLine(bottom));
+    if (fileSize <= avail && fileSize >= dataEnd)
+        stream.Skip(fileSize - dataEnd);
+    bitmap.TakePixels(fresh);
+    return true;
+}
+
+} // namespace
+
 void DecodeBmp(TMemoryStream& stream, TBitmap32& bitmap)
 {
+    if (DecodePlain32(stream, bitmap))
+        return;
     const int64_t start = stream.Position();
-    const int64_t avail = std::max<int64_t>(stream.Remaining(), 0);
-    const TByteView view(reinterpret_cast<const uint8_t*>(stream.Data().constData()) + std::min(start, stream.Size()),
-                         avail);
+    const int64_t avail = stream.Gather(std::max<int64_t>(stream.Remaining(), 0));
+    const TByteView view(avail > 0 ? stream.Peek(avail) : nullptr, avail);
     // Decoded into a fresh bitmap: a damaged image leaves the target and the stream position
     // as they were.
     TBitmap32 fresh;

@@ -1,8 +1,20 @@
 #include "platform/widgets/HourGlass.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 
-THourGlass::THourGlass() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+// Without a graphical application object (work run headless, or under a plain core
+// application) there is no cursor to set.
+THourGlass::THourGlass()
+    : FShown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+{
+    if (FShown)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
 
-THourGlass::~THourGlass() { QGuiApplication::restoreOverrideCursor(); }
+THourGlass::~THourGlass()
+{
+    if (FShown)
+        QGuiApplication::restoreOverrideCursor();
+}

@@ -8,4 +8,7 @@ public:
     ~THourGlass();
     THourGlass(const THourGlass&) = delete;
     THourGlass& operator=(const THourGlass&) = delete;
+
+private:
+    bool FShown;
 };

@@ -5,6 +5,7 @@
 #include "document/XSkinPageObjects.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Paths.h"
+#include "platform/core/ComponentStream.h"
 #include "platform/core/Streams.h"
 #include "designer/sources/UnitSkinToTextFileAPI.h"
 #include "designer/sources/SkinSourceFormat.h"
@@ -17,6 +18,9 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <zlib.h>
 
 using namespace DesignerTest;
 
@@ -395,6 +399,96 @@ TEST_F(ProjectFile, DamagedFilesGiveTheirErrorAndChangeNothing)
     }
 }
 
+/** The error a file gives when its stream is inflated whole first and then read from memory:
+ *  the order of errors a project file's reader keeps. */
+QString WholeInflateError(const QByteArray& file)
+{
+    try {
+        if (file.size() < SkinProjectFile::HeaderSize)
+            RaiseStreamReadError();
+        TMemoryStream packed(file.mid(SkinProjectFile::HeaderSize));
+        TMemoryStream stream;
+        DecompressStream(packed, stream);
+        TLoadBudget budget;
+        TLoadBudgetScope scope(budget);
+        TSkinComponent skin;
+        TReader reader(stream);
+        ReadComponentStream(reader, skin, SkinStreamClasses());
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+QString ReadError(const QByteArray& file)
+{
+    try {
+        ReadProjectFile(file);
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+TEST_F(ProjectFile, ReadAsInflatedAFileGivesTheErrorOfAWholeInflateFirst)
+{
+    // A reading error early in the stream gives way to damage of the compressed data after it,
+    // and an object block that the stream does not hold whole to its length, as when the stream
+    // was inflated whole before a byte of it was read.
+    FillSkin(Skin());
+    const QByteArray header = NewProjectHeader();
+    const QByteArray good = WriteSkinComponentStream(Skin());
+    const qsizetype objects = good.indexOf("xObjects");
+    ASSERT_GT(objects, 0);
+    const qsizetype count = objects + 9; // the name, then tag 10
+    const qsizetype picture = good.indexOf("BM", count);
+    ASSERT_GT(picture, count);
+    const auto changed = [&good](qsizetype at, const QByteArray& bytes) {
+        QByteArray stream = good;
+        stream.replace(at, bytes.size(), bytes);
+        return stream;
+    };
+    const auto le32 = [](uint32_t v) {
+        QByteArray b;
+        LE::Append32(b, v);
+        return b;
+    };
+    const uint32_t blockBytes = LE::U32(reinterpret_cast<const uint8_t*>(good.constData()) + count);
+    const struct {
+        const char* What;
+        QByteArray Stream;
+        int CutCompressed; // bytes cut off the compressed data's end
+        std::optional<QString> Error; // none: whatever the whole inflate gives
+    } cases[] = {
+        {"whole", good, 0, QString()},
+        {"cut short after its end", good, 2, QStringLiteral("data error")},
+        {"wrong signature, the data cut short after it", changed(0, "TPF1"), 30, QStringLiteral("data error")},
+        {"unknown property, the data cut short after it", changed(good.indexOf("SkinPagesList"), "Zkin"), 30,
+         QStringLiteral("data error")},
+        {"a picture's width beyond the block", changed(picture + 18, le32(100000)), 0, QStringLiteral("Stream read error")},
+        {"a picture's header size unknown", changed(picture + 14, le32(12)), 0,
+         QStringLiteral("Bitmap image is not valid")},
+        {"a picture's header size unknown, the data cut short after it", changed(picture + 14, le32(12)), 30,
+         QStringLiteral("data error")},
+        {"a block one byte longer than the stream holds", changed(count, le32(blockBytes + 1)), 0, std::nullopt},
+        {"a block longer than the stream holds", changed(count, le32(blockBytes + 100000)), 0,
+         QStringLiteral("Stream read error")},
+        {"a block shorter than its objects", changed(count, le32(blockBytes - 10)), 0, QStringLiteral("Stream read error")},
+        {"the stream cut inside a picture", good.left(picture + 200), 0, QStringLiteral("Stream read error")},
+    };
+    for (const auto& c : cases) {
+        QByteArray file = header + Deflated(c.Stream);
+        file.chop(c.CutCompressed);
+        const QString whole = WholeInflateError(file);
+        if (c.Error) {
+            EXPECT_EQ(whole, *c.Error) << c.What;
+        }
+        EXPECT_EQ(ReadError(file), whole) << c.What;
+    }
+    // Bytes after the compressed stream are not read, as before.
+    EXPECT_EQ(ReadError(header + Deflated(good) + QByteArray("trailing")), QString());
+}
+
 TEST_F(ProjectFile, InflatingIsCapped)
 {
     const QByteArray stream = Stream({Name("COMMENT"), Hex("0C 00 10 00 00"), QByteArray(0x1000, 'x')});
@@ -448,6 +542,23 @@ QString SaveError(TProgramSettings& settings, const QString& file)
     return QString();
 }
 
+TEST_F(ProjectFile, TheSavedStreamIsOneZlibStreamThatZlibItselfInflates)
+{
+    FillSkin(Skin());
+    const QString file = FFolder.File(QStringLiteral("Saved.Qvx"));
+    FSettings->SaveProject(file);
+    const QByteArray packed = FileBytes(file).mid(SkinProjectFile::HeaderSize);
+    const QByteArray stream = WriteSkinComponentStream(Skin());
+    QByteArray inflated(stream.size() + 16, '\0');
+    uLongf size = uLongf(inflated.size());
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size, reinterpret_cast<const Bytef*>(packed.constData()),
+                         uLong(packed.size())),
+              Z_OK);
+    inflated.resize(qsizetype(size));
+    EXPECT_EQ(inflated, stream);
+    EXPECT_EQ(packed.left(2).toHex(), QByteArray("78da")) << "level 9, as before";
+}
+
 TEST_F(ProjectFile, SaveRefusesBeforeWritingAProjectThatWouldNotOpen)
 {
     FillSkin(Skin());
@@ -465,6 +576,9 @@ TEST_F(ProjectFile, SaveRefusesBeforeWritingAProjectThatWouldNotOpen)
                                            .arg(streamSize - 1)));
         EXPECT_EQ(FileBytes(file), QByteArray("previous"));
         EXPECT_EQ(FSettings->LastProjectFile, before);
+        // Refused once its stream was compressed into the temporary file: that file is gone.
+        EXPECT_EQ(QDir(FFolder.Path()).entryList({QStringLiteral("Big.Qvx*")}, QDir::Files),
+                  QStringList{QStringLiteral("Big.Qvx")});
     }
     {
         // Right at the cap it saves, and opens again.

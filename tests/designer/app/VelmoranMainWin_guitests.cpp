@@ -894,6 +894,36 @@ TEST_F(MainWindowTest, SaveOnANewProjectAsksForAFileThenWritesThereWithoutADialo
     EXPECT_TRUE(QFileInfo::exists(file));
 }
 
+namespace {
+/** Scripted dialogs that note, with each message, whether the wait cursor is up. */
+class TWaitWatchingDialogs : public TScriptedDialogs {
+public:
+    int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext,
+                   const QString& caption) override
+    {
+        WaitingAtMessage.push_back(QApplication::overrideCursor() != nullptr);
+        return TScriptedDialogs::MessageDlg(message, type, buttons, helpContext, caption);
+    }
+    std::vector<bool> WaitingAtMessage;
+};
+} // namespace
+
+TEST_F(MainWindowTest, AnOpenThatIsRefusedSaysSoOnceTheWaitCursorIsGone)
+{
+    // Named on the command line and chosen from the menu alike: the wait is shown while the
+    // file is read, and the error box comes after it, not under an hourglass.
+    const QString broken = WriteDamagedProject();
+    auto owned = std::make_unique<TWaitWatchingDialogs>();
+    TWaitWatchingDialogs& dialogs = *owned;
+    std::unique_ptr<IDialogProvider> previous = SetDialogProvider(std::move(owned));
+    TVLMMainWindow& window = Start({broken});
+    dialogs.QueueFileName(broken);
+    window.ActionProjectOpen->trigger();
+    EXPECT_EQ(dialogs.WaitingAtMessage, (std::vector<bool>{false, false}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    SetDialogProvider(std::move(previous));
+}
+
 TEST_F(MainWindowTest, AFailedOpenKeepsTheOpenProjectAndItsCaption)
 {
     TVLMMainWindow& window = Start();
