@@ -36,6 +36,9 @@ struct TProgram {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(Folders.filePath(QStringLiteral("xdg-config"))));
+        // Without the variable Qt makes a runtime folder of its own in the shared /tmp; it makes
+        // this one, in the run's private folder, with the owner-only rights it checks for.
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Folders.filePath(QStringLiteral("runtime"))));
         App = std::make_unique<QApplication>(Argc, Argv);
         SetProgramFolder(Folders.filePath(QStringLiteral("program")));
         SetUserConfigFolder(Folders.filePath(QStringLiteral("config")));
@@ -70,7 +73,13 @@ struct TProgram {
 
 TProgram& Program()
 {
-    static TProgram* const program = new TProgram;
+    // Made once and never destroyed; its folders still go at the exit, so a run leaves nothing
+    // in the temporary folder.
+    static TProgram* const program = [] {
+        auto* made = new TProgram;
+        std::atexit([] { Program().Folders.remove(); });
+        return made;
+    }();
     return *program;
 }
 
