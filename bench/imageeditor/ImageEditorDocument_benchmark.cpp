@@ -11,6 +11,9 @@
 // - the redraw while a stroke is drawn on the selected layer or the layer is dragged, with the
 //   top one or the fourth from the top selected (the view keeps the picture of what lies below
 //   the selected layer);
+// - the program's processor time over the second after one such redraw on every core (ms of
+//   processor time of all its threads; the aim is none: the drawing threads sleep once the
+//   drawing ends), beside the redraw's own processor time;
 // - flattening those layers onto a copy of the background (Export, Copy), in megapixels of
 //   layer pixels per second, beside the yardstick of the same run: a plain loop of the cmBlend
 //   formula over as many pixels (the loop of the blend benchmark).
@@ -18,6 +21,7 @@
 
 #include "../../tests/imageeditor/support/FakeImageEditorHost.h"
 
+#include "common/ProcessorSeconds.h"
 #include "platform/gfx/DrawThreads.h"
 
 #include <benchmark/benchmark.h>
@@ -28,6 +32,8 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -110,6 +116,32 @@ void BM_RedrawTenLayers(benchmark::State& state)
     }
     SetDrawThreads(threads);
     state.counters["redraws/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// A redraw on every core, then a second in which the program draws nothing: what its threads
+// cost the machine then.
+void BM_ProcessorTimeAfterRedraw(benchmark::State& state)
+{
+    const int threads = DrawThreads();
+    SetDrawThreads(0);
+    TEditor editor;
+    editor.View.SetSize(ImageSize, ImageSize * 3 / 4);
+    editor.Open();
+    editor.AddLayers();
+    double redraw = 0, after = 0;
+    for (auto _ : state) {
+        const double start = ProcessorSeconds();
+        editor.View.Invalidate();
+        benchmark::DoNotOptimize(editor.View.PaintBuffer().Bits());
+        const double drawn = ProcessorSeconds();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        redraw += drawn - start;
+        after += ProcessorSeconds() - drawn;
+    }
+    SetDrawThreads(threads);
+    const double runs = double(state.iterations());
+    state.counters["cpuMsRedraw"] = benchmark::Counter(redraw * 1e3 / runs);
+    state.counters["cpuMsSecondAfter"] = benchmark::Counter(after * 1e3 / runs);
 }
 
 // The yardstick of the redraw: QPainter on one thread drawing the background and the 10 layers
@@ -235,6 +267,7 @@ BENCHMARK(BM_RedrawTenLayers)
     ->Args({1280, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_ProcessorTimeAfterRedraw)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(QPainterTenLayers)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RedrawWhileEditing)
     ->ArgNames({"view", "drag", "row"})

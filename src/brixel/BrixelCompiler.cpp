@@ -1,14 +1,17 @@
 #include "brixel/BrixelCompiler.h"
 
 #include "brixel/BrixelBmp.h"
+#include "brixel/KvnBitmapPackers.h"
 #include "platform/core/InputText.h"
 #include "brixel/BrixelSourceLine.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Paths.h"
+#include "platform/core/UsableProcessors.h"
 #include "platform/core/Win1252.h"
 
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -120,7 +123,15 @@ private:
     /** Bitmap files already read, by path: their index, or the problem they gave. */
     QHash<QString, uint32_t> FBitmapIndex;
     QHash<QString, QString> FBitmapFailure;
-    TKvnBitmapPacker FPacker;
+    /** Where each bitmap of the table was first named, and the start of a problem about it. */
+    struct TBitmapUse {
+        QString File;
+        int Line;
+        QString Problem;
+    };
+    std::vector<TBitmapUse> FBitmapUses;
+    // The calling thread reads and decodes; the others pack.
+    TKvnBitmapPackers FPackers{std::max(UsableProcessors() - 1, 0)};
 };
 
 bool TSkinSourceCompiler::LoadLines(const QString& path, std::vector<QString>& lines)
@@ -311,10 +322,10 @@ std::optional<uint32_t> TSkinSourceCompiler::Bitmap(const QString& keyword, cons
     QString failure = FBitmapFailure.value(found);
     if (failure.isEmpty()) {
         try {
-            const TBrixelBmpImage image = DecodeBrixelBmp(ReadWholeFile(found, KvnMaxBitmapBytes + (qint64(1) << 20)));
-            FResult.Skin.Bitmaps.push_back(FPacker.Pack(ExtractFileBaseName(pathText), image.SourceBits,
-                                                         image.Width, image.Height, image.Pixels));
-            const auto index = uint32_t(FResult.Skin.Bitmaps.size() - 1);
+            TBrixelBmpImage image = DecodeBrixelBmp(ReadWholeFile(found, KvnMaxBitmapBytes + (qint64(1) << 20)));
+            const uint32_t index = FPackers.Add(ExtractFileBaseName(pathText), image.SourceBits, image.Width,
+                                                image.Height, std::move(image.Pixels));
+            FBitmapUses.push_back({FFile, FLine, QStringLiteral("%1: %2 bitmap file \"%3\": ").arg(keyword, name, InputExcerpt(pathText))});
             FBitmapIndex.insert(found, index);
             return index;
         } catch (const Exception& e) {
@@ -456,6 +467,14 @@ TBrixelResult TSkinSourceCompiler::Run()
         CompilePage(entry);
     for (const TSourceEntry& entry : FPopUps)
         CompilePopUp(entry);
+    // A picture that could not be packed (no memory for it) is a problem of the line that
+    // named it first.
+    std::vector<TKvnBitmapPackers::TFailure> failures;
+    FResult.Skin.Bitmaps = FPackers.Finish(failures);
+    for (const TKvnBitmapPackers::TFailure& failure : failures) {
+        const TBitmapUse& use = FBitmapUses[failure.Index];
+        FResult.Problems.push_back({use.File, use.Line, use.Problem + failure.Message});
+    }
     return std::move(FResult);
 }
 }

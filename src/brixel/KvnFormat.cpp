@@ -7,6 +7,8 @@
 #include "platform/core/Win1252.h"
 #include "platform/core/ZlibStreams.h"
 
+#include <algorithm>
+#include <vector>
 #include <zlib.h>
 
 namespace {
@@ -179,6 +181,9 @@ const TKvnObjectDef* FindKvnObjectDef(const QString& keyword)
 struct TKvnBitmapPacker::TState {
     z_stream Stream{};
     bool Ready = false;
+    // Deflate writes here and the entry takes a copy of its size: a buffer of the bound for
+    // every picture would be fresh memory to touch each time, and mostly unused.
+    std::vector<Bytef> Out;
 };
 
 TKvnBitmapPacker::TKvnBitmapPacker() : FState(std::make_unique<TState>())
@@ -203,17 +208,30 @@ TKvnBitmap TKvnBitmapPacker::Pack(const QString& name, uint16_t sourceBits, int3
     bitmap.Height = height;
     z_stream& zs = FState->Stream;
     // Pictures are at most KvnMaxBitmapBytes, so every count fits zlib's 32-bit ones.
+    // A large picture is packed straight into its entry: a buffer kept for it would hold its
+    // size for as long as the packer lives.
+    constexpr size_t KeptBufferBytes = size_t(4) << 20;
+    bool inBuffer = false;
     const bool packed = FState->Ready && deflateReset(&zs) == Z_OK && [&] {
-        bitmap.Packed.resize(qsizetype(deflateBound(&zs, uLong(pixels.size()))));
+        const size_t bound = deflateBound(&zs, uLong(pixels.size()));
+        inBuffer = bound <= KeptBufferBytes;
+        std::vector<Bytef>& out = FState->Out;
+        if (inBuffer)
+            out.resize(std::max(out.size(), bound));
+        else
+            bitmap.Packed.resize(qsizetype(bound));
         zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(pixels.constData()));
         zs.avail_in = uInt(pixels.size());
-        zs.next_out = reinterpret_cast<Bytef*>(bitmap.Packed.data());
-        zs.avail_out = uInt(bitmap.Packed.size());
+        zs.next_out = inBuffer ? out.data() : reinterpret_cast<Bytef*>(bitmap.Packed.data());
+        zs.avail_out = uInt(inBuffer ? out.size() : bound);
         return deflate(&zs, Z_FINISH) == Z_STREAM_END;
     }();
     if (!packed)
         throw Exception(QStringLiteral("The picture %1 could not be compressed.").arg(InputExcerpt(name)));
-    bitmap.Packed.resize(qsizetype(zs.total_out));
+    if (inBuffer)
+        bitmap.Packed = QByteArray(reinterpret_cast<const char*>(FState->Out.data()), qsizetype(zs.total_out));
+    else
+        bitmap.Packed.resize(qsizetype(zs.total_out));
     bitmap.PixelCrc = Crc32(pixels.constData(), pixels.size());
     return bitmap;
 }
@@ -244,7 +262,21 @@ QByteArray UnpackKvnBitmap(const TKvnBitmap& bitmap)
 
 QByteArray EncodeKvn(const TKvnSkin& skin)
 {
-    TMemoryStream body;
+    // The whole file in one buffer of about its size: the pictures' bytes are copied once.
+    int64_t estimate = KvnHeaderSize + (int64_t(1) << 16);
+    for (const TKvnBitmap& bitmap : skin.Bitmaps)
+        estimate += bitmap.Packed.size() + 2 * bitmap.Name.size() + 16;
+    TMemoryStream file;
+    file.Data().reserve(qsizetype(std::min<int64_t>(estimate, int64_t(1) << 30)));
+    file.Write(KvnMagic, 4);
+    file.WriteU16(KvnVersion);
+    file.WriteU16(KvnHeaderSize);
+    file.WriteU32(uint32_t(skin.Pages.size()));
+    file.WriteU32(uint32_t(skin.PopUps.size()));
+    file.WriteU32(uint32_t(skin.Bitmaps.size()));
+    file.WriteU32(0); // the CRC, once the body is there
+
+    TMemoryStream& body = file;
     PutText(body, skin.TITLE);
     PutText(body, skin.AUTHOR);
     PutText(body, skin.COMMENT);
@@ -274,15 +306,10 @@ QByteArray EncodeKvn(const TKvnSkin& skin)
         body.WriteBytes(bitmap.Packed);
     }
 
-    QByteArray file(KvnMagic, 4);
-    LE::Append16(file, KvnVersion);
-    LE::Append16(file, KvnHeaderSize);
-    LE::Append32(file, uint32_t(skin.Pages.size()));
-    LE::Append32(file, uint32_t(skin.PopUps.size()));
-    LE::Append32(file, uint32_t(skin.Bitmaps.size()));
-    LE::Append32(file, Crc32(body.Data().constData(), body.Size()));
-    file.append(body.Data());
-    return file;
+    QByteArray& bytes = file.Data();
+    LE::Put32(reinterpret_cast<uint8_t*>(bytes.data()) + 20,
+              Crc32(bytes.constData() + KvnHeaderSize, bytes.size() - KvnHeaderSize));
+    return std::move(bytes);
 }
 
 TKvnSkin DecodeKvn(const QByteArray& bytes)

@@ -1,8 +1,12 @@
-// A whole build of a 200-page skin (sources, bitmaps, the tool written out and run over them,
-// the result moved), with option 3 (the sources deleted afterwards) and option 2 (the sources
-// kept), against writing the same bytes alone with plain writes: what the builder adds to the
-// files it writes. The counter "syncs" is the build's waits for the disk, per build.
+// A whole build of a large skin (sources, bitmaps, the tool written out and run over them, the
+// result moved), with option 3 (the sources deleted afterwards), option 2 (the sources kept) and
+// option 1 (the sources and bitmaps only, no tool), against writing the same bytes alone with
+// plain writes: what the builder adds to the files it writes. Two skins: 200 pages of 20
+// pictures of 48 x 48 (pages:200), and 40 pages of 25 pictures of 200 x 150 painted like
+// artwork (pages:40). Aim: option 1 at most option 3's time on the same skin. The counter
+// "syncs" is the build's waits for the disk, per build.
 
+#include "common/ArtworkPixels.h"
 #include "common/BenchApplication.h"
 #include "designer/app/FVelmoranProgramVars.h"
 #include "designer/build/GenDlgSkinBuildDlg.h"
@@ -25,15 +29,11 @@
 
 namespace {
 
-constexpr int kPages = 200;
-constexpr int kObjectsPerPage = 20;
-constexpr int kPictureSide = 48;
-
 std::atomic<long> gSyncs{0};
 
 } // namespace
 
-// Every wait of this program for the disk passes here.
+// Every wait of this program for the disk passes here: one file's, or a whole file system's.
 extern "C" int fdatasync(int fd)
 {
     ++gSyncs;
@@ -42,24 +42,58 @@ extern "C" int fdatasync(int fd)
     return real(fd);
 }
 
+extern "C" int syncfs(int fd)
+{
+    ++gSyncs;
+    using TSync = int (*)(int);
+    static const auto real = reinterpret_cast<TSync>(dlsym(RTLD_NEXT, "syncfs"));
+    return real(fd);
+}
+
 namespace {
 
-// 200 pages of 20 pictures, each with a picture of its own whose alpha and colours vary.
-void FillSkin(TSkinComponent& skin)
+struct TSkinShape {
+    int Pages;
+    int PicturesPerPage;
+    int Width;
+    int Height;
+    bool Artwork;
+};
+
+TSkinShape Shape(int pages)
+{
+    return pages == 40 ? TSkinShape{40, 25, 200, 150, true} : TSkinShape{200, 20, 48, 48, false};
+}
+
+void PaintArtwork(TBitmap32& bitmap, int width, int height, int seed)
+{
+    bitmap.SetSize(width, height);
+    TArtworkPixels pixels(width, height, seed);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bitmap.SetPixel(x, y, pixels.Next(x, y));
+}
+
+// Pages of pictures, each with a picture of its own whose alpha and colours vary.
+void FillSkin(TSkinComponent& skin, const TSkinShape& shape)
 {
     skin.SetTITLE(QStringLiteral("Large"));
-    for (int p = 0; p < kPages; ++p) {
+    for (int p = 0; p < shape.Pages; ++p) {
         TSkinPage* page = skin.SkinPagesList().Add();
         page->SetFILENAME(QStringLiteral("Page%1").arg(p + 1));
         page->SetNAME(QStringLiteral("Page %1").arg(p + 1));
-        for (int o = 0; o < kObjectsPerPage; ++o) {
+        for (int o = 0; o < shape.PicturesPerPage; ++o) {
             auto* picture = static_cast<TPagePicture*>(page->Objects().Add(TPagePicture::StaticClass()));
             picture->SetImageName(QStringLiteral("p%1_%2").arg(p).arg(o));
             picture->SetX(o * 8);
             picture->SetY(o * 12);
-            picture->Bitmap.SetSize(kPictureSide, kPictureSide, 0);
-            for (int y = 0; y < kPictureSide; ++y)
-                for (int x = 0; x < kPictureSide; ++x)
+            if (shape.Artwork) {
+                PaintArtwork(picture->Bitmap, shape.Width, shape.Height, p * shape.PicturesPerPage + o);
+                continue;
+            }
+            picture->Bitmap.SetSize(shape.Width, shape.Height, 0);
+            for (int y = 0; y < shape.Height; ++y)
+                for (int x = 0; x < shape.Width; ++x)
                     picture->Bitmap.SetPixel(x, y, TColor32((uint32_t((x * 5 + y * 3) & 0xFF) << 24)
                                                             | (uint32_t(p * 4099 + o * 97 + x * 131 + y * 7) & 0xFFFFFF)));
         }
@@ -70,11 +104,14 @@ void BM_BuildLargeSkin(benchmark::State& state)
 {
     TBenchApplication application;
     SetProgramSettings(TProgramSettings::Create());
-    FillSkin(*GetProgramSettings()->Skin);
+    FillSkin(*GetProgramSettings()->Skin, Shape(int(state.range(1))));
     QTemporaryDir out;
     TSkinBuild build;
-    build.Edit1->setText(out.path());
-    (state.range(0) == 3 ? build.cBuild3 : build.cBuild2)->setChecked(true);
+    build.Edit1->setText(out.path() + QLatin1Char('/'));
+    const int option = int(state.range(0));
+    (option == 3 ? build.cBuild3 : option == 2 ? build.cBuild2 : build.cBuild1)->setChecked(true);
+    // What the build leaves: the skin file, or with option 1 the sources' folder.
+    const QString result = out.path() + (option == 1 ? QStringLiteral("/Large/Large") : QStringLiteral("/Large.kvn"));
     gSyncs = 0;
     for (auto _ : state) {
         QEventLoop loop;
@@ -82,13 +119,18 @@ void BM_BuildLargeSkin(benchmark::State& state)
         build.ActionBuildExecute();
         if (build.Building())
             loop.exec();
-        if (!QFileInfo(out.path() + QStringLiteral("/Large.kvn")).isFile())
-            state.SkipWithError("the build made no skin file");
+        if (!QFileInfo(result).isFile() || !build.LogLines().contains(QStringLiteral("Skin building finish OK.")))
+            state.SkipWithError("the build did not end well");
     }
     state.counters["syncs"] = benchmark::Counter(double(gSyncs), benchmark::Counter::kAvgIterations);
     SetProgramSettings(nullptr);
 }
-BENCHMARK(BM_BuildLargeSkin)->ArgName("option")->Arg(3)->Arg(2)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_BuildLargeSkin)
+    ->ArgNames({"option", "pages"})
+    ->ArgsProduct({{3, 2, 1}, {200, 40}})
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 void WriteBare(const QString& fileName, const QByteArray& bytes)
 {
@@ -103,7 +145,7 @@ void BM_WriteSameFilesBare(benchmark::State& state)
 {
     TBenchApplication application;
     TSkinComponent skin;
-    FillSkin(skin);
+    FillSkin(skin, Shape(int(state.range(0))));
     QTemporaryDir out;
     QDir().mkpath(out.path() + QStringLiteral("/Bitmaps"));
     for (auto _ : state) {
@@ -120,6 +162,6 @@ void BM_WriteSameFilesBare(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_WriteSameFilesBare)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_WriteSameFilesBare)->ArgName("pages")->Arg(200)->Arg(40)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
 
 } // namespace

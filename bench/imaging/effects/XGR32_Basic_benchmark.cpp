@@ -37,6 +37,10 @@ void LookupTableIntoDest(benchmark::State& state)
     TLookupTable table{};
     for (int i = 0; i < 256; ++i)
         table[size_t(i)] = uint8_t(255 - i);
+    // A new bitmap's memory is not filled, so the first write into it touches it first; that
+    // is a cost of the bitmap (on a virtual machine hundreds of ms for these 64 MB), not of
+    // the table: it is paid before the timing.
+    ApplyLookupTable(dest, source, table);
     for (auto _ : state) {
         ApplyLookupTable(dest, source, table);
         benchmark::DoNotOptimize(dest.Bits());

@@ -6,10 +6,13 @@
 //   MedianPlainForm is the per-pixel sorting form on 1 thread, for scale.
 // - Effect2048/<number>: every effect at its start values (and the slowest parameters where
 //   they cost more) on 2048 x 2048 on all cores, wall time per run in ms; the aim is at most
-//   100 ms. PlainCopy2048, the yardstick, copies the picture once. Effect2048OneThread runs
-//   the costliest on one thread.
+//   100 ms. PlainCopy2048, the yardstick, copies the picture once. The counter cpuMs is the
+//   processor time of all the program's threads per run: on a machine busy with other work
+//   the wall time grows, cpuMs / threads is what the run takes on free processors.
+//   Effect2048OneThread runs the costliest on one thread.
 #include "imaging/effects/XGR32_Effects.h"
 
+#include "common/ProcessorSeconds.h"
 #include "imaging/EffectsBench.h"
 #include "imaging/SkinPicture.h"
 
@@ -65,13 +68,19 @@ void Effect2048(benchmark::State& state)
     state.SetLabel(StandardEffectNames[size_t(effect)].toStdString());
     TBitmap32 picture, work;
     FillPicture(picture, 2048);
+    double cpuSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         work.Assign(picture);
+        const double before = ProcessorSeconds();
         state.ResumeTiming();
         ApplyStandardEffect(work, effect, p[0], p[1], p[2]);
         benchmark::DoNotOptimize(work.Bits());
+        state.PauseTiming();
+        cpuSeconds += ProcessorSeconds() - before;
+        state.ResumeTiming();
     }
+    state.counters["cpuMs"] = 1000 * cpuSeconds / double(state.iterations());
 }
 
 void EffectArguments(benchmark::internal::Benchmark* b)

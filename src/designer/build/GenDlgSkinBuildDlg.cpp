@@ -151,11 +151,10 @@ TSkinBuild::TSkinBuild(QWidget* parent)
     addAction(contextHelp);
 
     RessourceStore1.LoadFromImage(SkinBuildStore());
-    // What the build deletes again is not waited for on the disk: with option 3 the sources
-    // and bitmaps, with options 2 and 3 the batch file.
+    // What the build keeps (the sources and bitmaps of options 1 and 2) is waited for on the
+    // disk once, after the last file; what option 3 deletes again is not waited for.
     SourcesWriter = [this](TSkinComponent& skin, const QString& dir) {
-        WriteSkinSources(&skin, dir, FBuildOption == 3 ? TFileSync::NotSynced : TFileSync::Synced,
-                         FBuildOption == 1 ? TFileSync::Synced : TFileSync::NotSynced);
+        WriteSkinSources(&skin, dir, FBuildOption == 3 ? TFileSync::NotSynced : TFileSync::Synced);
     };
 }
 

@@ -386,7 +386,7 @@ void WritePopUpTextFile(const TSkinPopUp* PopUp, const QString& FileName)
     PopUpTextLines(*PopUp).SaveToFile(NormalizeSeparators(FileName));
 }
 
-void WriteSkinSources(TSkinComponent* Skin, const QString& Dir, TFileSync SourcesSync, TFileSync BatchSync)
+void WriteSkinSources(TSkinComponent* Skin, const QString& Dir, TFileSync Sync)
 {
     const QString dir = NormalizeSeparators(Dir);
     if (!Skin || dir.isEmpty() || !QFileInfo(dir).isDir())
@@ -419,16 +419,20 @@ void WriteSkinSources(TSkinComponent* Skin, const QString& Dir, TFileSync Source
     MakeFolders(bitmapFolder);
     Skin->SetSkinDirectory(Dir);
 
+    // The disk is waited for once, after the last file, for all of them together.
+    const TFileSync eachFile = TFileSync::NotSynced;
     WriteFileAtomically(JoinPath(buildFolder, Skin->TITLE() + QStringLiteral(".bat")),
-                        ToAnsi(QStringLiteral("Brixel.exe ") + Skin->TITLE() + QStringLiteral("\r\n")), BatchSync);
+                        ToAnsi(QStringLiteral("Brixel.exe ") + Skin->TITLE() + QStringLiteral("\r\n")), eachFile);
     // Each source, then its pictures; pages before popups. A later file of the same name
     // replaces an earlier one.
     const TPixelFormat format = BitmapFileFormat(Skin->PixelFormat());
     for (const TSource& source : sources) {
-        source.Lines.SaveToFile(JoinPath(buildFolder, source.FileName), SourcesSync);
+        source.Lines.SaveToFile(JoinPath(buildFolder, source.FileName), eachFile);
         for (const TPictureJob& picture : source.Pictures)
-            SaveBitmapWithPixelFormat(picture.Bitmap, JoinPath(bitmapFolder, picture.FileName), format, SourcesSync);
+            SaveBitmapWithPixelFormat(picture.Bitmap, JoinPath(bitmapFolder, picture.FileName), format, eachFile);
     }
+    if (Sync == TFileSync::Synced)
+        SyncFolder(buildFolder);
 }
 
 QString ObjectKeyword(const TPageObject& Object, bool InPopUp)

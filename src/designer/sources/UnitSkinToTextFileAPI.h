@@ -74,10 +74,10 @@ void WritePopUpTextFile(const TSkinPopUp* PopUp, const QString& FileName);
  *  not exist. Every name and text is checked first: ESkinSourceError is raised before any
  *  folder or file is made, so nothing is ever written outside the build folder. A folder that
  *  cannot be made raises "Cannot create folder "<folder>". <reason>" (EFCreateError).
- *  SourcesSync is for the sources and pictures, BatchSync for the batch file: a build that
- *  deletes them again does not wait for them to reach the disk. */
-void WriteSkinSources(TSkinComponent* Skin, const QString& Dir, TFileSync SourcesSync = TFileSync::Synced,
-                      TFileSync BatchSync = TFileSync::Synced);
+ *  Synced waits once, after the last file, until all of them are on the disk (SyncFolder);
+ *  a build that deletes them again (NotSynced) does not wait for them. A file or that wait
+ *  that fails raises "Cannot create file ..." with the reason. */
+void WriteSkinSources(TSkinComponent* Skin, const QString& Dir, TFileSync Sync = TFileSync::Synced);
 
 /** One picture an object writes: its bitmap, its name (the file name without ".bmp") and the
  *  name field it comes from. */

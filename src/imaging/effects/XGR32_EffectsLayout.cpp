@@ -66,9 +66,14 @@ public:
             return false;
         const int ox = int(Round((nw - w) / 2.0)), oy = int(Round((nh - h) / 2.0));
         TBitmap32 framed(nw, nh); // every pixel 0
-        // An empty picture has no rows to copy (a bitmap of width 0 has none to address).
-        for (int y = 0; y < h && w > 0; ++y)
-            std::memcpy(framed.ScanLine(y + oy) + ox, bitmap.ScanLine(y), size_t(w) * sizeof(TColor32));
+        // An empty picture has no rows to copy (a bitmap of width 0 has none to address). The
+        // rows go in bands on the drawing threads: a large frame is fresh memory, whose first
+        // touches (the kernel clearing its pages) are then shared out too.
+        if (w > 0)
+            ForRowBands(h, int64_t(nw) * h, [&](int first, int end) {
+                for (int y = first; y < end; ++y)
+                    std::memcpy(framed.ScanLine(y + oy) + ox, bitmap.ScanLine(y), size_t(w) * sizeof(TColor32));
+            });
         bitmap.SwapPixels(framed);
         TakeNewBitmapProperties(bitmap);
         return true;

@@ -252,6 +252,20 @@ void WriteFileAtomically(const QString& fileName, const QByteArray& bytes, TFile
     file.Commit(sync);
 }
 
+void SyncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        RaiseCannotCreateFile(folder, SystemErrorText(errno));
+    // One wait for the whole file system, not one per file: the files, their names and the
+    // folders reach the disk together.
+    const bool synced = ::syncfs(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+    const int error = errno;
+    ::close(fd);
+    if (!synced)
+        RaiseCannotCreateFile(folder, SystemErrorText(error));
+}
+
 QByteArray ReadWholeFile(const QString& fileName, qint64 maxBytes)
 {
     QFile file(fileName);

@@ -49,12 +49,17 @@ QString UserWorkingFolder();
 void SetUserWorkingFolder(const QString& folder);
 
 /** Whether a write waits until its data is on the disk. Files that are deleted again before
- *  long (the scratch files of a build) need not wait. */
+ *  long (the scratch files of a build) need not wait. Many files written together (a build
+ *  folder) wait once, together, after the last: each is written NotSynced, then SyncFolder. */
 enum class TFileSync { Synced, NotSynced };
 /** Writes bytes to a temporary file in the target's folder and renames it over the target;
  *  raises "Cannot create file "<name>". <reason>" with the reason of the call that failed and
  *  leaves the old file whole on failure. */
 void WriteFileAtomically(const QString& fileName, const QByteArray& bytes, TFileSync sync = TFileSync::Synced);
+/** Waits once until everything written into folder (its files written NotSynced among them) is
+ *  on the disk, with one sync of the folder's file system; raises "Cannot create file "<folder>".
+ *  <reason>" when that fails (the disk could not take what was written). */
+void SyncFolder(const QString& folder);
 /** A file written in pieces (a stream compressed as it is written) to a temporary file in the
  *  target's folder, which Commit renames over the target: until then, and whenever a step
  *  fails, the old file stays whole and the temporary file goes. Every failure raises

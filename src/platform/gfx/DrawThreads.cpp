@@ -1,5 +1,7 @@
 #include "platform/gfx/DrawThreads.h"
 
+#include "platform/core/UsableProcessors.h"
+
 #include <algorithm>
 #include <atomic>
 #include <climits>
@@ -10,34 +12,22 @@
 #include <thread>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
 constexpr int RowsPerBandAtLeast = 32;
 constexpr int BandsPerThread = 3;
 constexpr int MostBands = 96;
-// A thread that has run out of bands looks for the next drawing this many times before it
-// sleeps: a redraw hands out dozens of drawings one after the other, and waking a sleeping
-// thread costs more than a short one of them.
-constexpr int SpinsBeforeSleep = 4000;
 std::atomic<int> ThreadSetting{0};
 // Set while the thread runs a band of a drawing: the bands a band asks for run on its own
 // thread, the drawing it is part of keeping the others busy.
 thread_local bool InBand = false;
 std::atomic<int64_t> PixelsForThreads{int64_t(1) << 18};
 
-int ProcessorThreads() { return int(std::max(1u, std::thread::hardware_concurrency())); }
-
-inline void Pause()
+// Counted once: the pool is sized by it at its start, and every drawing asks.
+int ProcessorThreads()
 {
-#if defined(__SSE2__)
-    _mm_pause();
-#else
-    std::this_thread::yield();
-#endif
+    static const int processors = UsableProcessors();
+    return processors;
 }
 
 } // namespace
@@ -81,7 +71,6 @@ struct TDrawPool::TState {
     std::mutex Mutex;
     std::condition_variable Wake;
     std::vector<TDrawJob*> Queue;     // under Mutex
-    std::atomic<int> Queued{0};       // Queue's size, for the threads that look without the mutex
     int Sleeping = 0;                 // under Mutex
     std::atomic<bool> Stopping{false};
     std::vector<std::thread> Threads;
@@ -95,24 +84,16 @@ struct TDrawPool::TState {
         return nullptr;
     }
 
+    // A thread with no bands to run sleeps at once: a thread that looked on for the next drawing
+    // would cost the user's processor time after the last one, for no drawing at all.
     void Work()
     {
         std::unique_lock<std::mutex> lock(Mutex);
         for (;;) {
             TDrawJob* job = nullptr;
-            while (!Stopping.load() && !(job = JobToHelp())) {
-                lock.unlock();
-                for (int spin = 0; spin < SpinsBeforeSleep && Queued.load(std::memory_order_relaxed) == 0 &&
-                                   !Stopping.load(std::memory_order_relaxed);
-                     ++spin)
-                    Pause();
-                lock.lock();
-                if (Stopping.load() || (job = JobToHelp()))
-                    break;
-                ++Sleeping;
-                Wake.wait(lock, [&] { return Stopping.load() || JobToHelp() != nullptr; });
-                --Sleeping;
-            }
+            ++Sleeping;
+            Wake.wait(lock, [&] { return Stopping.load() || (job = JobToHelp()) != nullptr; });
+            --Sleeping;
             if (Stopping.load())
                 return;
             --job->Helpers;
@@ -172,7 +153,6 @@ void TDrawPool::Run(int bands, int helpers, const std::function<void(int band)>&
             const std::lock_guard<std::mutex> lock(s.Mutex);
             if (!s.Stopping.load()) {
                 s.Queue.push_back(&job);
-                s.Queued.fetch_add(1);
                 queued = true;
                 wake = std::min(s.Sleeping, job.Helpers);
             }
@@ -186,7 +166,6 @@ void TDrawPool::Run(int bands, int helpers, const std::function<void(int band)>&
     if (queued) {
         std::unique_lock<std::mutex> lock(s.Mutex);
         s.Queue.erase(std::find(s.Queue.begin(), s.Queue.end(), &job));
-        s.Queued.fetch_sub(1);
         job.Left.wait(lock, [&] { return job.Active == 0; });
     }
     if (job.Error)

@@ -9,11 +9,12 @@
 #include <functional>
 #include <memory>
 
-/** How many threads a large drawing may use: 0, the default, for as many as the processor
- *  runs at once; 1 for the calling thread only. */
+/** How many threads a large drawing may use: 0, the default, for as many as the program may
+ *  keep busy (UsableProcessors: its affinity, cut to a control group's CPU quota); 1 for the
+ *  calling thread only. */
 void SetDrawThreads(int threads);
 int DrawThreads();
-/** The threads a large drawing uses now: the setting, or for 0 the processor's count. */
+/** The threads a large drawing uses now: the setting, or for 0 the usable processors. */
 int DrawThreadCount();
 /** The least destination pixels a drawing needs to run on several threads (256 x 1024 by
  *  default: below that, the threads' share costs about what it saves, and a small picture
@@ -74,6 +75,7 @@ private:
  *  (a drawing under way then finishes on its own thread) and never freed, so that a drawing
  *  after that still finds it. */
 TDrawPool& DrawPool();
-/** How many threads the program's pool has: one fewer than the processor runs at once (the
- *  calling thread is the other), at least one. */
+/** How many threads the program's pool has: one fewer than the processors the program may use
+ *  (the calling thread is the other), at least one. Its threads sleep while no drawing wants
+ *  them. */
 int DrawPoolThreads();

@@ -46,14 +46,33 @@ using namespace DesignerTest;
 
 namespace {
 std::atomic<int> gDiskWaits{0};
+// What the folder of the last sync of a whole file system held at that moment, and the error
+// the next such syncs fail with (0: none). The builder syncs on the window's thread.
+QStringList gTreeAtFolderSync;
+int gFolderSyncError = 0;
+QStringList Tree(const QString& root);
 }
 
-// Every wait of this program for the disk: a file written with TFileSync::Synced ends with one.
+// Every wait of this program for the disk: a file written with TFileSync::Synced ends with one,
+// a folder's files written together end with one sync of the file system.
 extern "C" int fdatasync(int fd)
 {
     ++gDiskWaits;
     using TSync = int (*)(int);
     static const auto real = reinterpret_cast<TSync>(dlsym(RTLD_NEXT, "fdatasync"));
+    return real(fd);
+}
+
+extern "C" int syncfs(int fd)
+{
+    ++gDiskWaits;
+    gTreeAtFolderSync = Tree(QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget());
+    if (gFolderSyncError != 0) {
+        errno = gFolderSyncError;
+        return -1;
+    }
+    using TSync = int (*)(int);
+    static const auto real = reinterpret_cast<TSync>(dlsym(RTLD_NEXT, "syncfs"));
     return real(fd);
 }
 
@@ -252,19 +271,44 @@ INSTANTIATE_TEST_SUITE_P(OptionsByTool, SkinBuildOutcome,
 
 class SkinBuildDiskWaits : public SkinBuildTest, public ::testing::WithParamInterface<int> {};
 
-// The build waits for the disk only for what it keeps: option 1 keeps everything (the index,
-// the page source, the picture and the batch file), option 2 the sources and pictures, option 3
-// nothing; the batch file and the tool, which it deletes, are never waited for.
-TEST_P(SkinBuildDiskWaits, OnlyForTheFilesTheBuildKeeps)
+// The build waits for the disk only for what it keeps, and once, when every file of the build
+// folder is in place: options 1 and 2 keep the sources and pictures (the index, the page source,
+// the picture; option 1 the batch file too, which option 2 deletes after the tool ran), option 3
+// nothing; the tool is never waited for.
+TEST_P(SkinBuildDiskWaits, OnceForTheFilesTheBuildKeeps)
 {
     const int option = GetParam();
     SelectOption(option);
     gDiskWaits = 0;
+    gTreeAtFolderSync.clear();
     RunBuild();
     const int waits = gDiskWaits;
-    const int expected[] = {0, 4, 3, 0};
+    const int expected[] = {0, 1, 1, 0};
     EXPECT_EQ(waits, expected[option]);
+    if (option != 3) {
+        EXPECT_EQ(gTreeAtFolderSync, (QStringList{QStringLiteral("Bitmaps/"), QStringLiteral("Bitmaps/pic.bmp"),
+                                                  QStringLiteral("Demo"), QStringLiteral("Demo.bat"), QStringLiteral("Home")}));
+    }
     EXPECT_EQ(Build->LogLines().mid(Build->LogLines().size() - 3), kSuccess);
+}
+
+// The one wait for the disk can fail as a write can (the disk could not take the files): the
+// build ends with its reason, as after a failed write.
+TEST_F(SkinBuildTest, AFailedWaitForTheDiskEndsTheBuildWithItsReason)
+{
+    for (const int option : {1, 2}) {
+        SelectOption(option);
+        gFolderSyncError = EIO;
+        RunBuild();
+        gFolderSyncError = 0;
+        QStringList expected = Head(option);
+        expected << QStringLiteral("Saving Skin Source files...")
+                 << QStringLiteral("Error: Cannot create file \"") + Out + QStringLiteral("Demo\". Input/output error");
+        if (option == 2)
+            expected << QStringLiteral("Delete Applications files...");
+        expected << kErrors;
+        ExpectLog(Build->LogLines(), expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, SkinBuildDiskWaits, ::testing::Values(1, 2, 3));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // A small pair of classes with published properties, and one unrelated class.
@@ -146,7 +148,10 @@ TEST(ClassRef, AssignCopiesOrFailsWithTheToolkitText)
     EXPECT_EQ(target.Width(), 42);
     EXPECT_EQ(target.Caption, QStringLiteral("c"));
 
-    TBaz baz;
+    // On the heap: GCC follows the inlined cast into a TFoo's field of a stack TBaz and warns of a
+    // read the class check never lets happen.
+    const auto bazOwner = std::make_unique<TBaz>();
+    TBaz& baz = *bazOwner;
     try {
         target.Assign(&baz);
         FAIL();

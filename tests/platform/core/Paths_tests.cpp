@@ -226,6 +226,24 @@ TEST(Paths, WritesReplaceTheFileAndKeepItsPermissions)
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
+// The one wait for many files: a folder that is there syncs, one that is not says why.
+TEST(Paths, AFolderIsSyncedOnceOrTheReasonIsGiven)
+{
+    QTemporaryDir dir;
+    for (int i = 0; i < 3; ++i)
+        WriteFileAtomically(dir.filePath(QStringLiteral("f%1").arg(i)), QByteArray(5000, char('a' + i)), TFileSync::NotSynced);
+    EXPECT_NO_THROW(SyncFolder(dir.path()));
+    EXPECT_EQ(ReadWholeFile(dir.filePath(QStringLiteral("f2"))), QByteArray(5000, 'c'));
+    const QString missing = dir.filePath(QStringLiteral("missing"));
+    QString message;
+    try {
+        SyncFolder(missing);
+    } catch (const EFCreateError& e) {
+        message = e.Message();
+    }
+    EXPECT_EQ(message, QStringLiteral("Cannot create file \"%1\". No such file or directory").arg(missing));
+}
+
 // A file is read into a buffer of its own size, not of the reading limit; files that say
 // nothing of their size (system files) are still read whole.
 TEST(Paths, WholeFilesAreReadIntoBuffersOfTheirSize)

@@ -1,6 +1,20 @@
 #include "platform/gfx/DrawThreads.h"
 
+#include "platform/core/UsableProcessors.h"
+#include "platform/gfx/Bitmap32.h"
+#include "platform/gfx/Resamplers.h"
+
 #include <gtest/gtest.h>
+
+#include <sched.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
 
 #include <atomic>
 #include <latch>
@@ -38,6 +52,87 @@ struct TBandThreads {
 };
 
 } // namespace
+
+// Set for the copy of this program that the test below starts with fewer processors.
+constexpr const char* ChildProcessors = "VELMORAN_DRAW_THREADS_CHILD_PROCESSORS";
+
+// The drawing threads are as many as the processors the program may use, not as the machine
+// has: a program started on two processors draws on two threads, its pool holding one.
+TEST(DrawThreadCount, FollowsTheProcessorsTheProgramMayUse)
+{
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    const int allowed = CPU_COUNT(&all);
+    if (allowed < 2)
+        GTEST_SKIP() << "one processor only";
+    // A copy of this program started on two of them runs the check below.
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = 0, set = 0; set < 2; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &two);
+            ++set;
+        }
+    std::string self(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", self.data(), self.size() - 1);
+    ASSERT_GT(length, 0);
+    self.resize(size_t(length));
+    std::string filter = "--gtest_filter=DrawThreadCount.InACopyStartedOnTwoProcessors";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e)
+        environment.emplace_back(*e);
+    environment.push_back(std::string(ChildProcessors) + "=2");
+    std::vector<char*> envp;
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data());
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    ASSERT_EQ(spawned, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the copy on two processors failed its check (its output is above)";
+}
+
+TEST(DrawThreadCount, InACopyStartedOnTwoProcessors)
+{
+    const char* processors = std::getenv(ChildProcessors);
+    if (!processors)
+        GTEST_SKIP() << "run by FollowsTheProcessorsTheProgramMayUse";
+    const int expected = std::atoi(processors);
+    SetDrawThreads(0);
+    EXPECT_EQ(DrawThreadCount(), expected);
+    EXPECT_EQ(DrawPoolThreads(), expected - 1);
+    EXPECT_EQ(DrawPool().Workers(), expected - 1);
+    SetDrawThreadsFrom(1 << 16);
+    EXPECT_EQ(DrawBandCount(int64_t(4096) * 4096, 4096, true), expected * 3);
+}
+
+// The pool of the program's own size gives the bytes of one thread: a large blended stretch
+// drawn on the calling thread alone, on the usable processors and on three threads.
+TEST_F(DrawThreadsTest, ThePoolGivesTheBytesOfOneThread)
+{
+    std::mt19937 random(5);
+    TBitmap32 src(700, 500);
+    for (int i = 0; i < src.Width() * src.Height(); ++i)
+        src.Bits()[i] = random();
+    src.SetDrawMode(TDrawMode::dmBlend);
+    src.SetCombineMode(TCombineMode::cmMerge);
+    src.SetStretchFilter(TStretchFilter::sfLinear);
+    std::vector<std::unique_ptr<TBitmap32>> results;
+    for (const int threads : {1, 0, 3}) {
+        SetDrawThreads(threads);
+        TBitmap32& dst = *results.emplace_back(std::make_unique<TBitmap32>(1500, 1100));
+        dst.Clear(0x80405060u);
+        StretchDraw(src, dst, dst.BoundsRect());
+    }
+    for (size_t i = 1; i < results.size(); ++i)
+        EXPECT_TRUE(std::equal(results[0]->Bits(), results[0]->Bits() + 1500 * 1100, results[i]->Bits())) << i;
+}
 
 TEST_F(DrawThreadsTest, BandCountsKeepEveryThreadBusyButNoBandThin)
 {
