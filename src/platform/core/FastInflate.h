@@ -43,7 +43,8 @@ class TFastInflate {
 public:
     /** The history a match may reach back into. */
     static constexpr int64_t HistoryBytes = int64_t(32) << 10;
-    /** The most one DecodePiece adds to the window. */
+    /** The most one DecodePiece adds to the window after the first (the first may fill the
+     *  history's room too). */
     static constexpr int64_t PieceBytes = int64_t(224) << 10;
 
     /** data must outlive the inflater. */
@@ -52,7 +53,7 @@ public:
     TFastInflate(const TFastInflate&) = delete;
     TFastInflate& operator=(const TFastInflate&) = delete;
 
-    /** Inflates the next piece, up to PieceBytes, into the window; Piece() then holds it. Does
+    /** Inflates the next piece into the window; Piece() then holds it. Does
      *  nothing once Finished(). The bytes of the piece before are gone from the window. */
     void DecodePiece();
     const uint8_t* Piece() const { return FWindow.get() + FPieceBegin; }
