@@ -3,7 +3,7 @@
 // whose compressed bytes are all in memory, as a project file's are once read. It produces the
 // inflated bytes piece by piece into a window of its own (the last 32 KiB, which matches may
 // reach back into, then the new piece), so that a reader takes them as they come and the whole
-// stream is never in memory. About twice as fast as zlib's inflate: a 64-bit bit buffer filled
+// stream is never in memory. Faster than zlib's inflate: a 64-bit bit buffer filled
 // a word at a time, one table lookup per code with the extra bits in the entry, matches copied
 // by words.
 //
