@@ -309,7 +309,8 @@ struct TFastInflate::TTables {
 };
 
 TFastInflate::TFastInflate(const uint8_t* data, int64_t size)
-    : FInBegin(data), FIn(data), FInEnd(data + std::max<int64_t>(size, 0)), FWindow(new uint8_t[size_t(kWindowBytes)])
+    : FInBegin(data), FIn(data), FInEnd(data + std::max<int64_t>(size, 0)), FWindow(new uint8_t[size_t(kWindowBytes)]),
+      FTables(std::make_unique<TTables>())
 {
 }
 
@@ -456,8 +457,6 @@ void TFastInflate::ReadDynamicTables()
     Drop(14);
     if (litLenCount > 286 || distCount > 30)
         return Fail(TInflateFault::SymbolCounts);
-    if (!FTables)
-        FTables = std::make_unique<TTables>();
     TTables& t = *FTables;
 
     uint8_t codeLengthLengths[19] = {};

@@ -47,7 +47,7 @@ public:
      *  history's room too). */
     static constexpr int64_t PieceBytes = int64_t(224) << 10;
 
-    /** data must outlive the inflater. */
+    /** data must outlive the inflater. All its memory is taken here (std::bad_alloc). */
     TFastInflate(const uint8_t* data, int64_t size);
     ~TFastInflate();
     TFastInflate(const TFastInflate&) = delete;

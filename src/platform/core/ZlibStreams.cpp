@@ -110,8 +110,10 @@ private:
 
 struct TInflateSource::TState {
     TState(const char* data, int64_t size, int64_t limit)
-        : Inflater(reinterpret_cast<const uint8_t*>(data), size), Limit(std::max<int64_t>(limit, 0)), Empty(size <= 0)
-    {
+    try : Inflater(reinterpret_cast<const uint8_t*>(data), size), Limit(std::max<int64_t>(limit, 0)), Empty(size <= 0) {
+    } catch (const std::bad_alloc&) {
+        // As zlib's inflateInit said when it found no memory.
+        throw EZDecompressionError(QString::fromLatin1(zError(Z_MEM_ERROR)));
     }
     TFastInflate Inflater;
     int64_t Limit;
