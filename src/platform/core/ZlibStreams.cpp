@@ -1,5 +1,6 @@
 #include "platform/core/ZlibStreams.h"
 
+#include "platform/core/FastInflate.h"
 #include "platform/core/Streams.h"
 
 #include <libdeflate.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -107,11 +109,16 @@ private:
 } // namespace
 
 struct TInflateSource::TState {
-    TState(const char* data, int64_t size, int64_t limit) : Inflater(data, size), Limit(std::max<int64_t>(limit, 0)), Empty(size <= 0) {}
-    TInflater Inflater;
+    TState(const char* data, int64_t size, int64_t limit)
+    try : Inflater(reinterpret_cast<const uint8_t*>(data), size), Limit(std::max<int64_t>(limit, 0)), Empty(size <= 0) {
+    } catch (const std::bad_alloc&) {
+        // As zlib's inflateInit said when it found no memory.
+        throw EZDecompressionError(QString::fromLatin1(zError(Z_MEM_ERROR)));
+    }
+    TFastInflate Inflater;
     int64_t Limit;
     bool Empty;
-    int64_t Produced = 0;
+    int64_t Handed = 0;
     bool Ended = false;
     QString Failure;
 
@@ -119,14 +126,6 @@ struct TInflateSource::TState {
     {
         Failure = text;
         throw EZDecompressionError(text);
-    }
-    [[noreturn]] void FailWith(int code)
-    {
-        try {
-            RaiseInflateError(code);
-        } catch (const EZDecompressionError& e) {
-            Fail(e.Message());
-        }
     }
 };
 
@@ -137,7 +136,7 @@ TInflateSource::TInflateSource(const char* data, int64_t size, int64_t limit)
 
 TInflateSource::~TInflateSource() = default;
 
-int64_t TInflateSource::Inflated() const { return F->Produced; }
+int64_t TInflateSource::Inflated() const { return F->Handed; }
 
 int64_t TInflateSource::Pull(void* out, int64_t count)
 {
@@ -146,34 +145,40 @@ int64_t TInflateSource::Pull(void* out, int64_t count)
         throw EZDecompressionError(s.Failure);
     if (s.Ended || s.Empty || count <= 0)
         return 0;
+    TFastInflate& inflater = s.Inflater;
     auto* into = static_cast<char*>(out);
+    const int64_t wanted = s.Handed + std::min(count, std::numeric_limits<int64_t>::max() - s.Handed);
+    const int64_t need = std::min(wanted, s.Limit);
+    // The inflater runs ahead in pieces; the pull raises what zlib's inflate, asked for the same
+    // bytes, would have raised. zlib goes on reading codes after the last byte it was asked for
+    // until it needs room for the next, so a fault right behind the bytes asked for is raised
+    // with them, unless it is one zlib finds only with room to write (FaultWaitsForRoom): hence
+    // the piece after them is inflated before they are handed out.
     int64_t done = 0;
-    while (done < count) {
-        int64_t written = 0;
-        int rc;
-        if (s.Produced == s.Limit) {
-            // At the limit the stream may only end now, its trailer aside.
-            char probe;
-            rc = s.Inflater.Step(&probe, 1, written);
-            if (written > 0)
-                s.Fail(InflateCapText(s.Limit));
-        } else {
-            rc = s.Inflater.Step(into + done, std::min(count - done, s.Limit - s.Produced), written);
-            done += written;
-            s.Produced += written;
+    for (;;) {
+        const int64_t ready = std::min(inflater.Produced(), need) - s.Handed;
+        if (ready > 0) {
+            const int64_t pieceStart = inflater.Produced() - inflater.PieceSize();
+            std::memcpy(into + done, inflater.Piece() + (s.Handed - pieceStart), size_t(ready));
+            done += ready;
+            s.Handed += ready;
         }
-        if (rc == Z_STREAM_END) {
-            s.Ended = true;
+        if (inflater.Produced() > need || inflater.Finished())
             break;
-        }
-        if (rc == Z_OK)
-            continue;
-        if (rc != Z_BUF_ERROR)
-            s.FailWith(rc);
-        // No progress with room left: the input ended before the stream did.
-        if (written == 0)
-            s.FailWith(Z_BUF_ERROR);
+        inflater.DecodePiece();
     }
+    const int64_t produced = inflater.Produced();
+    if (inflater.Finished() && !inflater.Ended()) {
+        // Beyond the limit zlib is asked for one byte more: a fault there is raised with room.
+        const bool withRoom = need < wanted || !inflater.FaultWaitsForRoom();
+        // zlib says "data error" for every damage (RaiseInflateError), a stream cut short too.
+        if (produced < need || (produced == need && withRoom))
+            s.Fail(QString::fromLatin1(zError(Z_DATA_ERROR)));
+    }
+    if (wanted > s.Limit && produced > s.Limit)
+        s.Fail(InflateCapText(s.Limit));
+    if (inflater.Ended() && s.Handed == produced)
+        s.Ended = true;
     return done;
 }
 

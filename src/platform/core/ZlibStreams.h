@@ -70,12 +70,12 @@ inline QByteArray ZInflate(const QByteArray& data, int64_t limit, TInflateEnd en
     return ZInflate(data.constData(), data.size(), limit, end, inputUsed);
 }
 
-/** A zlib stream inflated as its reader pulls the bytes (a TMemoryStream's source), so that
- *  the inflated stream is never whole in memory: it goes straight into what its reader makes.
- *  It refuses what ZInflate with TInflateEnd::WholeStream refuses, with the same errors, as the
- *  bytes are pulled: damaged data, input that ends before the stream does, and more than limit
- *  bytes of output. No input at all is an empty stream (as DecompressStream takes it). Once it
- *  failed every pull raises that error again. */
+/** A zlib stream inflated (by TFastInflate) as its reader pulls the bytes, a TMemoryStream's
+ *  source: the inflated stream is never whole in memory. It refuses what zlib's inflate refuses
+ *  (as ZInflate with TInflateEnd::WholeStream), with the same errors at the same pull as zlib's
+ *  inflate asked for those bytes: damaged data, input that ends before the stream does, and more
+ *  than limit bytes of output. No input at all is an empty stream (as DecompressStream takes it).
+ *  Once it failed every pull raises that error again. */
 class TInflateSource : public TStreamSource {
 public:
     TInflateSource(const char* data, int64_t size, int64_t limit = InflateCap());
