@@ -29,7 +29,7 @@ mkdir -p "$out"
 {
     echo "processor: $(lscpu | sed -n 's/^Model name: *//p')"
     echo "cores: $(nproc)"
-    # zlib's inflate (the open) is plain x86-64 code; libdeflate (the save's pieces, both
+    # The open's inflater is plain x86-64 code; libdeflate (the save's pieces, both
     # yardsticks) picks BMI2 for inflating and AVX2 for its Adler-32 and match finder at run time.
     echo "instruction sets: $(grep -m1 '^flags' /proc/cpuinfo | tr ' ' '\n' | grep -x -E 'sse4_2|avx2|bmi2|avx512f|avx512bw|avx512vl' | tr '\n' ' ')"
     echo "transparent huge pages: $(cat /sys/kernel/mm/transparent_hugepage/enabled)"
