@@ -9,35 +9,44 @@
 #include "brixel/BrixelBmp.h"
 #include "brixel/BrixelCompiler.h"
 #include "platform/core/Paths.h"
-#include "platform/core/Streams.h"
 #include "brixel/support/BuildFolder.h"
 #include "common/ArtworkPixels.h"
 
 #include <QDir>
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
 constexpr int Pages = 50;
 constexpr int ObjectsPerPage = 20;
 
+// Writes a skin's index source, named title, and its pages' sources: each page's pictures placed
+// step by step down and to the right, their bitmap files written by writePicture(name, seed).
+void WriteSkin(const TBuildFolder& folder, const QString& title, int pages, int perPage, int dx, int dy,
+               const std::function<void(const QString& name, int seed)>& writePicture)
+{
+    QStringList index = SourceHeader(TSourceHeader::Skin) + QStringList{QStringLiteral("TITLE=\"%1\"").arg(title)};
+    for (int page = 1; page <= pages; ++page) {
+        index << QStringLiteral("PAGE=%1,\"P%1\",\"Page %1\"").arg(page);
+        QStringList lines = SourceHeader(TSourceHeader::Page) + QStringList{QStringLiteral("FULLSCREEN=0")};
+        for (int n = 0; n < perPage; ++n) {
+            const QString name = QStringLiteral("p%1_%2").arg(page).arg(n);
+            writePicture(name, page * perPage + n);
+            lines << QStringLiteral("PICTURE=%1,%2,\"Bitmaps\\%3.bmp\"").arg(n * dx).arg(n * dy).arg(name);
+        }
+        folder.WriteSource(QStringLiteral("P%1").arg(page), lines);
+    }
+    folder.WriteSource(title, index);
+}
+
 const TBuildFolder& BigSkin()
 {
     static const TBuildFolder folder = [] {
         TBuildFolder f;
-        QStringList index = SourceHeader(TSourceHeader::Skin) + QStringList{QStringLiteral("TITLE=\"Big\"")};
-        for (int page = 1; page <= Pages; ++page) {
-            index << QStringLiteral("PAGE=%1,\"P%1\",\"Page %1\"").arg(page);
-            QStringList lines = SourceHeader(TSourceHeader::Page) + QStringList{QStringLiteral("FULLSCREEN=0")};
-            for (int n = 0; n < ObjectsPerPage; ++n) {
-                const QString name = QStringLiteral("p%1_%2").arg(page).arg(n);
-                f.WriteBitmap(name, 40, 40, uint8_t(page * 20 + n));
-                lines << QStringLiteral("PICTURE=%1,%2,\"Bitmaps\\%3.bmp\"").arg(n * 10).arg(n * 12).arg(name);
-            }
-            f.WriteSource(QStringLiteral("P%1").arg(page), lines);
-        }
-        f.WriteSource(QStringLiteral("Big"), index);
+        WriteSkin(f, QStringLiteral("Big"), Pages, ObjectsPerPage, 10, 12,
+                  [&f](const QString& name, int seed) { f.WriteBitmap(name, 40, 40, uint8_t(seed)); });
         return f;
     }();
     return folder;
@@ -53,17 +62,7 @@ constexpr int ArtworkHeight = 150;
 QByteArray ArtworkBmp(int seed)
 {
     const int stride = (ArtworkWidth * 3 + 3) / 4 * 4;
-    QByteArray file("BM");
-    LE::Append32(file, uint32_t(54 + stride * ArtworkHeight));
-    LE::Append32(file, 0);
-    LE::Append32(file, 54);
-    LE::Append32(file, 40);
-    LE::Append32(file, uint32_t(ArtworkWidth));
-    LE::Append32(file, uint32_t(ArtworkHeight));
-    LE::Append16(file, 1);
-    LE::Append16(file, 24);
-    for (int i = 0; i < 6; ++i)
-        LE::Append32(file, 0);
+    QByteArray file = BmpFileHeaders(ArtworkWidth, ArtworkHeight, 24);
     TArtworkPixels pixels(ArtworkWidth, ArtworkHeight, seed);
     std::vector<QByteArray> rows(ArtworkHeight);
     for (int y = 0; y < ArtworkHeight; ++y) {
@@ -86,18 +85,9 @@ const TBuildFolder& ArtworkSkin()
     static const TBuildFolder folder = [] {
         TBuildFolder f;
         QDir().mkpath(f.File(QStringLiteral("Bitmaps")));
-        QStringList index = SourceHeader(TSourceHeader::Skin) + QStringList{QStringLiteral("TITLE=\"Art\"")};
-        for (int page = 1; page <= ArtworkPages; ++page) {
-            index << QStringLiteral("PAGE=%1,\"P%1\",\"Page %1\"").arg(page);
-            QStringList lines = SourceHeader(TSourceHeader::Page) + QStringList{QStringLiteral("FULLSCREEN=0")};
-            for (int n = 0; n < ArtworkPerPage; ++n) {
-                const QString name = QStringLiteral("p%1_%2").arg(page).arg(n);
-                f.WriteRaw(QStringLiteral("Bitmaps/%1.bmp").arg(name), ArtworkBmp(page * ArtworkPerPage + n));
-                lines << QStringLiteral("PICTURE=%1,%2,\"Bitmaps\\%3.bmp\"").arg(n * 4).arg(n * 6).arg(name);
-            }
-            f.WriteSource(QStringLiteral("P%1").arg(page), lines);
-        }
-        f.WriteSource(QStringLiteral("Art"), index);
+        WriteSkin(f, QStringLiteral("Art"), ArtworkPages, ArtworkPerPage, 4, 6, [&f](const QString& name, int seed) {
+            f.WriteRaw(QStringLiteral("Bitmaps/%1.bmp").arg(name), ArtworkBmp(seed));
+        });
         return f;
     }();
     return folder;

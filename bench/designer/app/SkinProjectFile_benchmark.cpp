@@ -13,6 +13,7 @@
 // peakAddedOverStream, the peak above the memory before it, and fileOverLibdeflate, the file's
 // size over libdeflate's whole-buffer zlib stream of the same bytes at level 9.
 
+#include "common/ArtworkBitmap.h"
 #include "common/BenchApplication.h"
 #include "designer/app/FVelmoranProgramVars.h"
 #include "designer/app/ProgramModule.h"
@@ -31,7 +32,6 @@
 #include <libdeflate.h>
 
 #include <array>
-#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -45,30 +45,6 @@ struct TShape {
 };
 constexpr int kPicturesPerPage = 25;
 constexpr std::array<TShape, 3> kShapes = {{{40, 200, 150}, {160, 200, 150}, {40, 400, 300}}};
-
-/** A picture like artwork: colour gradients in steps, a soft round alpha edge, a sprinkle of
- *  noise. About ten to one under deflate, as the skins of the designer's users are. */
-void PaintPicture(TBitmap32& bitmap, int width, int height, int seed)
-{
-    bitmap.SetSizeForOverwrite(width, height);
-    uint32_t noise = 0x9E3779B9u * uint32_t(seed + 1);
-    const double cx = width * (0.3 + 0.4 * ((seed * 37) % 100) / 100.0);
-    const double cy = height * (0.3 + 0.4 * ((seed * 61) % 100) / 100.0);
-    const double radius = width * (0.3 + (seed % 90) / 200.0);
-    for (int y = 0; y < height; ++y) {
-        TColor32* row = bitmap.ScanLine(y);
-        for (int x = 0; x < width; ++x) {
-            noise = noise * 1664525u + 1013904223u;
-            const int jitter = (noise >> 24) == 0 ? int((noise >> 16) & 7) - 3 : 0;
-            const double d = std::hypot(x - cx, y - cy);
-            const int alpha = std::clamp(int(255 * (radius - d) / 24.0) + 128, 0, 255);
-            const int r = std::clamp((x / 16 * 16 * 255) / width + (seed * 7) % 64 + jitter, 0, 255);
-            const int g = std::clamp((y / 8 * 8 * 255) / height + jitter, 0, 255);
-            const int b = std::clamp(int(128 + 100 * std::sin((y / 8 + seed) * 0.4)) + jitter, 0, 255);
-            row[x] = (uint32_t(alpha) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
-        }
-    }
-}
 
 struct TLargeProject {
     TProjectHeader Header{};
@@ -92,7 +68,7 @@ struct TLargeProject {
                 picture->SetImageName(QStringLiteral("p%1_%2").arg(p).arg(o));
                 picture->SetX(o % 5 * 40);
                 picture->SetY(o / 5 * 60);
-                PaintPicture(picture->Bitmap, shape.Width, shape.Height, p * kPicturesPerPage + o);
+                PaintArtwork(picture->Bitmap, shape.Width, shape.Height, p * kPicturesPerPage + o);
             }
         }
         Stream = WriteSkinComponentStream(Skin);

@@ -6,7 +6,7 @@
 // artwork (pages:40). Aim: option 1 at most option 3's time on the same skin. The counter
 // "syncs" is the build's waits for the disk, per build.
 
-#include "common/ArtworkPixels.h"
+#include "common/ArtworkBitmap.h"
 #include "common/BenchApplication.h"
 #include "designer/app/FVelmoranProgramVars.h"
 #include "designer/build/GenDlgSkinBuildDlg.h"
@@ -63,15 +63,6 @@ struct TSkinShape {
 TSkinShape Shape(int pages)
 {
     return pages == 40 ? TSkinShape{40, 25, 200, 150, true} : TSkinShape{200, 20, 48, 48, false};
-}
-
-void PaintArtwork(TBitmap32& bitmap, int width, int height, int seed)
-{
-    bitmap.SetSize(width, height);
-    TArtworkPixels pixels(width, height, seed);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            bitmap.SetPixel(x, y, pixels.Next(x, y));
 }
 
 // Pages of pictures, each with a picture of its own whose alpha and colours vary.

@@ -38,10 +38,9 @@ void TBuildFolder::WriteSource(const QString& name, const QStringList& lines) co
     WriteRaw(name, bytes);
 }
 
-QByteArray TBuildFolder::WriteBitmap(const QString& name, int width, int height, uint8_t seed, int bits) const
+QByteArray BmpFileHeaders(int width, int height, int bits)
 {
-    const int bytesPerPixel = bits / 8;
-    const int stride = (width * bytesPerPixel + 3) / 4 * 4;
+    const int stride = (width * (bits / 8) + 3) / 4 * 4;
     QByteArray file("BM");
     LE::Append32(file, uint32_t(54 + stride * height));
     LE::Append32(file, 0);
@@ -53,6 +52,14 @@ QByteArray TBuildFolder::WriteBitmap(const QString& name, int width, int height,
     LE::Append16(file, uint16_t(bits));
     for (int i = 0; i < 6; ++i)
         LE::Append32(file, 0);
+    return file;
+}
+
+QByteArray TBuildFolder::WriteBitmap(const QString& name, int width, int height, uint8_t seed, int bits) const
+{
+    const int bytesPerPixel = bits / 8;
+    const int stride = (width * bytesPerPixel + 3) / 4 * 4;
+    QByteArray file = BmpFileHeaders(width, height, bits);
     QByteArray expected(width * height * 4, 0);
     for (int row = height - 1; row >= 0; --row) { // bottom-up
         QByteArray line;

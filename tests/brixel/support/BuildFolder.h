@@ -31,5 +31,9 @@ private:
     QTemporaryDir FDir;
 };
 
+/** The file and information headers (54 bytes) of a bottom-up, uncompressed bitmap file of
+ *  width x height pixels at bits per pixel, its rows padded to four bytes. */
+QByteArray BmpFileHeaders(int width, int height, int bits);
+
 /** CRC-32 of bytes as eight capital hexadecimal digits, as the listing shows it. */
 QString Crc32Text(const QByteArray& bytes);
